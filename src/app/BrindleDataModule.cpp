@@ -1,0 +1,24 @@
+#include "app/BrindleDataModule.h"
+
+#include "BuildVersion.h"
+
+TKorrData* KorrData = nullptr;
+
+void TKorrData::DataModuleCreate() {
+    WaveDir = std::make_unique<TPath>();
+    TargetDir = std::make_unique<TPath>();
+    LastFile = std::make_unique<TPath>();
+    OutputDir = std::make_unique<TPath>();
+}
+
+void TKorrData::DataModuleDestroy() {
+    WaveDir.reset();
+    TargetDir.reset();
+    LastFile.reset();
+    OutputDir.reset();
+}
+
+std::string TKorrData::VersionText() const {
+    return std::to_string(BRINDLE_VERSION_MAJOR) + "." + std::to_string(BRINDLE_VERSION_MINOR) +
+           "." + std::to_string(BRINDLE_VERSION_PATCH);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// TfrmMenu: the main window. Its commands change the track list and rebuild the view from it.
+// Every handler runs inside the error guard.
+
+#include "join/TrackList.h"
+
+#include <QMainWindow>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenuBar;
+class QTableWidget;
+class QToolBar;
+
+class TfrmMenu : public QMainWindow {
+    Q_OBJECT
+public:
+    // FormCreate: builds the window and creates the process-wide objects. `arguments` are the
+    // WAV files named on the command line, opened at the first showing.
+    explicit TfrmMenu(std::vector<std::string> arguments = {}, QWidget* parent = nullptr);
+    ~TfrmMenu() override;
+
+    // Track list view (published operations).
+    void ShowTracks();
+    void ClearTracks();
+
+    // The process-wide track list (replaced by New).
+    TTrackList& Tracks() { return *TrackList; }
+
+    // Actions, in the order of the action table.
+    QAction* ActionNew = nullptr;
+    QAction* ActionOpen = nullptr;
+    QAction* ActionPreviewTracks = nullptr;
+    QAction* ActionSaveTracks = nullptr;
+    QAction* ActionExit = nullptr;
+    QAction* ActionMoveUp = nullptr;
+    QAction* ActionMoveDown = nullptr;
+    QAction* ActionDelete = nullptr;
+    QAction* ActionPreferences = nullptr;
+    QAction* ActionContents = nullptr;
+    QAction* ActionHomePage = nullptr;
+    QAction* ActionAbout = nullptr;
+
+    QMenuBar* ActionMainMenuBar = nullptr;
+    QToolBar* ActionToolBar = nullptr;
+    QTableWidget* lstTracks = nullptr;
+    QLabel* StatusPanel0 = nullptr; // hints
+    QLabel* StatusPanel1 = nullptr; // total size
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void FormDestroy();
+
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateTrackView();
+    void CreateStatusBar();
+
+    void ActionExitExecute();
+
+    std::vector<std::string> Arguments;
+    std::unique_ptr<TTrackList> TrackList;
+    bool Shown = false;
+    bool StatusAutoHint = true;
+};
+
+// The main window; the first form created.
+extern TfrmMenu* frmMenu;
+
+// The picture of ImageList entry `index` (command and track pictures).
+class QIcon;
+QIcon ImageListIcon(int index);

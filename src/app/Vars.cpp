@@ -1,0 +1,8 @@
+#include "app/Vars.h"
+
+int32_t GapLength = 0;
+bool ToolTips = true;
+bool StatusTips = true;
+bool XPStyles = true;
+bool DeleteFiles = false;
+int32_t PreferenceTab = 0;

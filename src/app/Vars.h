@@ -1,0 +1,11 @@
+#pragma once
+// Program-wide preference variables, holding their initial values until the settings load.
+
+#include <cstdint>
+
+extern int32_t GapLength;     // seconds of silence before every track after the first
+extern bool ToolTips;         // the application shows tool tips
+extern bool StatusTips;       // status-bar panel 0 shows the long hint under the mouse
+extern bool XPStyles;         // menu bar and tool bar use the XP style
+extern bool DeleteFiles;      // each source is deleted once it has been joined
+extern int32_t PreferenceTab; // page of the preferences dialog shown first

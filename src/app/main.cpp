@@ -1,0 +1,32 @@
+// Program entry: the application object, the forms created once, the message loop.
+
+#include "app/BrindleDataModule.h"
+#include "app/Main.h"
+
+#include <QApplication>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Brindle"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Brindle"));
+    QApplication::setOrganizationName(QStringLiteral("Harrowgate"));
+
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i)
+        files.emplace_back(argv[i]);
+
+    // Forms in their creation order; the shared data module last.
+    auto mainWindow = std::make_unique<TfrmMenu>(std::move(files));
+    auto data = std::make_unique<TKorrData>();
+    KorrData = data.get();
+
+    mainWindow->show();
+    const int result = QApplication::exec();
+    mainWindow.reset();
+    KorrData = nullptr;
+    return result;
+}

@@ -1,0 +1,77 @@
+#include "join/TrackList.h"
+
+#include "platform/Checked.h"
+
+#include <algorithm>
+#include <utility>
+
+void TShortString::Assign(const std::string& text) {
+    length_ = static_cast<uint8_t>(std::min(text.size(), MaxLength));
+    std::copy_n(text.data(), length_, chars_.data());
+}
+
+const TTrack& TTrackList::Slot(int index) const {
+    return Entries[static_cast<std::size_t>(CheckRange(index, 0, MaxTracks - 1))];
+}
+
+TTrack& TTrackList::Slot(int index) {
+    return Entries[static_cast<std::size_t>(CheckRange(index, 0, MaxTracks - 1))];
+}
+
+void TTrackList::AddTrack(const std::string& title, int64_t size, int64_t bytesPerSecond) {
+    if (Count == MaxTracks)
+        return;
+    // Everything that can fail is computed before the list changes.
+    const int32_t size32 = RangeChecked<int32_t>(size);
+    const int32_t length = RangeChecked<int32_t>(CheckedDiv(CheckedMul<int64_t>(size, 10), bytesPerSecond));
+    const int32_t start =
+        Count == 0 ? 0 : CheckedAdd(Entries[Count - 1].Start, Entries[Count - 1].Length);
+
+    TTrack& slot = Entries[static_cast<std::size_t>(Count)];
+    slot.Title.Assign(title);
+    slot.Size = size32;
+    slot.Length = length;
+    slot.Start = start;
+    Count += 1;
+    Current = Count - 1;
+}
+
+void TTrackList::DeleteTrack(int index) {
+    CheckRange(index, 0, Count - 1);
+    Count -= 1;
+    for (int k = index; k < Count; ++k)
+        Entries[k] = Entries[k + 1];
+}
+
+void TTrackList::MoveTrack(int from, int to) {
+    CheckRange(from, 0, MaxTracks - 1);
+    CheckRange(to, 0, MaxTracks - 1);
+    TTrack saved = Entries[from];
+    if (to < from) {
+        for (int k = from; k > to; --k)
+            Entries[k] = Entries[k - 1];
+    } else {
+        for (int k = from; k < to; ++k)
+            Entries[k] = Entries[k + 1];
+    }
+    Entries[to] = saved;
+}
+
+void TTrackList::SwapTracks(int a, int b) { std::swap(Slot(a), Slot(b)); }
+
+void TTrackList::Next() { Current = std::min(Current + 1, Count - 1); }
+
+void TTrackList::RecalcStarts() {
+    Entries[0].Start = 0;
+    for (int i = 1; i < Count; ++i) {
+        Current = i;
+        Entries[i].Start = CheckedAdd(Entries[i - 1].Start, Entries[i - 1].Length);
+    }
+}
+
+uint64_t TTrackList::TotalSize() const {
+    uint64_t total = 0;
+    for (int i = 0; i < Count; ++i)
+        total += static_cast<uint64_t>(Entries[i].Size);
+    return total;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// TTrackList: the tracks to be joined, in order. A fixed block of 64 slots with a count and a
+// cursor; a track's fields are read through the cursor. Plain data: copying a list gives an
+// independent list with the same tracks.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// A title stored inside its slot: a length and up to 255 characters, so the list never
+// allocates after its creation.
+class TShortString {
+public:
+    static constexpr std::size_t MaxLength = 255;
+    TShortString() = default;
+    // Keeps the first MaxLength characters of text.
+    TShortString(const std::string& text) { Assign(text); }
+    void Assign(const std::string& text);
+    std::string Str() const { return std::string(chars_.data(), length_); }
+    operator std::string() const { return Str(); }
+    std::size_t Length() const { return length_; }
+    bool operator==(const TShortString& other) const { return Str() == other.Str(); }
+
+private:
+    uint8_t length_ = 0;
+    std::array<char, MaxLength> chars_{};
+};
+
+struct TTrack {
+    int32_t Start = 0;  // tenths of a second within the joined result
+    int32_t Length = 0; // tenths of a second
+    int32_t Size = 0;   // bytes of audio data
+    TShortString Title; // the source's full path, cut to its first 255 characters
+};
+
+class TTrackList {
+public:
+    static constexpr int MaxTracks = 64;
+
+    // Appends a track of `size` bytes playing at `bytesPerSecond`. A full list ignores the call.
+    // "Range check error" for a size or length outside 32-bit signed, "Division by zero" for a
+    // zero byte rate; a failed add leaves the list exactly as it was. The cursor moves to the
+    // new track.
+    void AddTrack(const std::string& title, int64_t size, int64_t bytesPerSecond);
+    // Removes track index (0..Count-1); the freed slot keeps its content; starts go stale.
+    void DeleteTrack(int index);
+    // Takes the track at `from` out and puts it at `to`; the tracks between shift towards
+    // `from`. Indices outside 0..63 are "Range check error". Starts go stale.
+    void MoveTrack(int from, int to);
+    // Exchanges two slots (0..63, else "Range check error"). Starts go stale.
+    void SwapTracks(int a, int b);
+
+    void First() { Current = 0; }
+    // Moves to the next track, staying on the last one.
+    void Next();
+    void SetCurrent(int index) { Current = index; }
+
+    // Fields of slot Current; "Range check error" unless Current lies in 0..63.
+    int32_t CurrentStart() const { return Slot(Current).Start; }
+    int32_t CurrentLength() const { return Slot(Current).Length; }
+    int32_t CurrentSize() const { return Slot(Current).Size; }
+    std::string CurrentTitle() const { return Slot(Current).Title.Str(); }
+
+    // Recomputes every start from the lengths; leaves the cursor on the last track when
+    // Count >= 2.
+    void RecalcStarts();
+    // Sum of the sizes of the tracks in use.
+    uint64_t TotalSize() const;
+
+    int Current = 0;
+    int Count = 0;
+    std::array<TTrack, MaxTracks> Entries{};
+
+private:
+    const TTrack& Slot(int index) const;
+    TTrack& Slot(int index);
+};

@@ -1,0 +1,45 @@
+#pragma once
+// The application error box and the one guard every GUI entry point runs in: an error raised by
+// a command, event handler, timer or notification is shown here and the program goes on.
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+// The text the box shows: the message with a period appended when it does not end in one.
+std::string ErrorBoxText(const std::string& message);
+
+// Shows the error box: caption "Brindle", error icon, OK button, ErrorBoxText(message).
+void ShowErrorBox(const std::string& message);
+
+// Replaces the box (tests capture the text instead of showing it). An empty hook restores it.
+// The hook receives the text as shown, period included.
+using ErrorBoxHook = std::function<void(const std::string& text)>;
+void SetErrorBoxHook(ErrorBoxHook hook);
+
+// Shows the error box for whatever the current catch block caught.
+void ShowCurrentException();
+
+// Runs f; any error it raises is shown in the error box instead of leaving.
+template <typename F> void Guarded(F&& f) {
+    try {
+        std::forward<F>(f)();
+    } catch (...) {
+        ShowCurrentException();
+    }
+}
+
+// f wrapped in Guarded, for connecting to signals: Guard([this] { ActionOpenExecute(); }).
+// The signal's arguments are passed on when f takes them and dropped when it takes none.
+template <typename F> auto Guard(F f) {
+    return [f = std::move(f)](auto&&... args) {
+        Guarded([&] {
+            if constexpr (std::is_invocable_v<const F&, decltype(args)...>)
+                f(args...);
+            else
+                f();
+        });
+    };
+}

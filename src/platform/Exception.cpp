@@ -1,0 +1,29 @@
+#include "platform/Exception.h"
+
+#include <cstring>
+
+void RaiseRangeError() { throw ERangeError("Range check error"); }
+
+void RaiseIntOverflow() { throw EIntOverflow("Integer overflow"); }
+
+void RaiseDivByZero() { throw EDivByZero("Division by zero"); }
+
+std::string SystemErrorText(int errnoValue) {
+    char buffer[256];
+    // GNU strerror_r may return a static string instead of filling the buffer.
+    const char* text = strerror_r(errnoValue, buffer, sizeof buffer);
+    return text;
+}
+
+void RaiseFileOpenError(const std::string& fileName, int errnoValue) {
+    throw EFOpenError("Cannot open file \"" + fileName + "\". " + SystemErrorText(errnoValue));
+}
+
+void RaiseFileCreateError(const std::string& fileName, int errnoValue) {
+    throw EFCreateError("Cannot create file \"" + fileName + "\". " +
+                        SystemErrorText(errnoValue));
+}
+
+void RaiseListIndexError(long long index) {
+    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The program's errors: each carries one user-readable English message. Nothing between the
+// raising code and the GUI guard catches them by kind; the kinds exist so that tests and the
+// few callers that must tell them apart (the command-line joiner's exit code) can.
+
+#include <stdexcept>
+#include <string>
+
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+    std::string Message() const { return what(); }
+};
+
+#define BRINDLE_EXCEPTION_KIND(Name)                                                               \
+    class Name : public Exception {                                                                \
+    public:                                                                                        \
+        using Exception::Exception;                                                                \
+    }
+
+BRINDLE_EXCEPTION_KIND(EFileError);      // a short write
+BRINDLE_EXCEPTION_KIND(EWaveError);      // WAV refusals, size and disk-space refusals, MM errors
+BRINDLE_EXCEPTION_KIND(ECancel);         // the user cancelled a join
+BRINDLE_EXCEPTION_KIND(ESoundCardError); // no playback device at start-up
+BRINDLE_EXCEPTION_KIND(ERangeError);     // "Range check error"
+BRINDLE_EXCEPTION_KIND(EIntOverflow);    // "Integer overflow"
+BRINDLE_EXCEPTION_KIND(EDivByZero);      // "Division by zero"
+BRINDLE_EXCEPTION_KIND(EFOpenError);     // "Cannot open file ..."
+BRINDLE_EXCEPTION_KIND(EFCreateError);   // "Cannot create file ..."
+BRINDLE_EXCEPTION_KIND(EInOutError);     // a failed read or seek of an open file
+BRINDLE_EXCEPTION_KIND(EListError);      // "List index out of bounds (%d)"
+BRINDLE_EXCEPTION_KIND(EConvertError);   // a value of the wrong stored type
+BRINDLE_EXCEPTION_KIND(ERegistryError);  // the settings store could not write
+
+#undef BRINDLE_EXCEPTION_KIND
+
+// Raisers for the platform's fixed messages.
+[[noreturn]] void RaiseRangeError();
+[[noreturn]] void RaiseIntOverflow();
+[[noreturn]] void RaiseDivByZero();
+// "Cannot open file "NAME". REASON" with the system's text for errnoValue.
+[[noreturn]] void RaiseFileOpenError(const std::string& fileName, int errnoValue);
+// "Cannot create file "NAME". REASON" with the system's text for errnoValue.
+[[noreturn]] void RaiseFileCreateError(const std::string& fileName, int errnoValue);
+// "List index out of bounds (INDEX)".
+[[noreturn]] void RaiseListIndexError(long long index);
+
+// The system's text for an errno value ("No such file or directory").
+std::string SystemErrorText(int errnoValue);

@@ -1,0 +1,43 @@
+#pragma once
+// The WAV format: the canonical 44-byte header, its checked reader and its writer.
+
+#include "wave/DataFile.h"
+
+#include <array>
+#include <cstdint>
+
+// The canonical 44-byte WAV header, fields in file order.
+struct TWaveHeader {
+    std::array<uint8_t, 4> RiffId{};
+    uint32_t RiffSize = 0;
+    std::array<uint8_t, 4> WaveId{};
+    std::array<uint8_t, 4> FmtId{};
+    uint32_t FmtSize = 0;
+    uint16_t FormatTag = 0;
+    uint16_t Channels = 0;
+    uint32_t SampleRate = 0;
+    uint32_t BytesPerSec = 0;
+    uint16_t BlockAlign = 0;
+    uint16_t BitsPerSample = 0;
+    std::array<uint8_t, 4> DataId{};
+    uint32_t DataSize = 0;
+
+    bool operator==(const TWaveHeader&) const = default;
+};
+
+constexpr uint32_t WaveHeaderSize = 44;
+
+// A TDataFile that also holds one parsed header.
+class TWaveFile : public TDataFile {
+public:
+    TWaveHeader Header;
+};
+
+// Rewinds, reads and checks the header of a file opened for reading and fills Header; on return
+// the file is positioned at the first audio byte. Raises EWaveError on a refused file (and
+// "Range check error" for a chunk size of 2^31 or more); the file stays open.
+void ReadWaveHeader(TWaveFile& file);
+
+// Writes the 44-byte canonical header from file.Header at the current position of a file created
+// for writing, and sets Header.FmtSize to 16. The caller sets DataSize and RiffSize first.
+void WriteWaveHeader(TWaveFile& file);

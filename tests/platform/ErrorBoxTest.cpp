@@ -1,0 +1,58 @@
+#include "GuiTestSupport.h"
+#include "platform/ErrorBox.h"
+#include "platform/Exception.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <gtest/gtest.h>
+
+using testing_support::CapturedErrors;
+using testing_support::ClearErrors;
+
+TEST(ErrorBox, AddsAFinalPeriodOnlyWhenMissing) {
+    EXPECT_EQ(ErrorBoxText("Soundcard playback device not found"),
+              "Soundcard playback device not found.");
+    EXPECT_EQ(ErrorBoxText("The total WAV file size cannot be larger than 2Gb."),
+              "The total WAV file size cannot be larger than 2Gb.");
+    EXPECT_EQ(ErrorBoxText(""), ".");
+}
+
+TEST(ErrorBox, GuardShowsTheErrorAndGoesOn) {
+    ClearErrors();
+    bool after = false;
+    Guarded([] { throw EWaveError("Copying Cancelled"); });
+    auto slot = Guard([](int value) {
+        if (value > 1)
+            throw ERangeError("Range check error");
+    });
+    slot(1);
+    slot(2);
+    after = true;
+    EXPECT_TRUE(after);
+    ASSERT_EQ(CapturedErrors().size(), 2u);
+    EXPECT_EQ(CapturedErrors()[0], "Copying Cancelled.");
+    EXPECT_EQ(CapturedErrors()[1], "Range check error.");
+}
+
+TEST(ErrorBox, RealBoxHasCaptionIconAndOk) {
+    SetErrorBoxHook({});
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    testing_support::OnNextModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = static_cast<int>(box->buttons().size());
+        box->accept();
+    });
+    ShowErrorBox("Error writing file");
+    SetErrorBoxHook([](const std::string& t) { CapturedErrors().push_back(t); });
+    EXPECT_EQ(caption, "Brindle");
+    EXPECT_EQ(text, "Error writing file.");
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(buttons, 1);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Helpers for offscreen GUI tests. The test main gives every test process its own config, state
+// and runtime folders (so settings never touch the user's), and captures the error box.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace testing_support {
+
+// Texts the error box would have shown, in order, since the last ClearErrors().
+std::vector<std::string>& CapturedErrors();
+void ClearErrors();
+
+// The temporary folder standing in for the user's home of this test process.
+std::string TestHome();
+
+// Runs `act` on the next modal widget that appears (polling the event loop), e.g. to close a
+// dialog that a command shows with exec(). Arm it before the call that shows the dialog.
+void OnNextModal(std::function<void(QWidget*)> act, int timeoutMs = 5000);
+
+} // namespace testing_support

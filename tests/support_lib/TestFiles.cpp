@@ -1,0 +1,88 @@
+#include "TestFiles.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+namespace testing_support {
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brindle-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+void WriteFileBytes(const std::string& name, const Bytes& bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + name);
+}
+
+Bytes ReadFileBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + name);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void PutId(Bytes& out, const char (&id)[5]) { out.insert(out.end(), id, id + 4); }
+
+void PutU16(Bytes& out, uint16_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void PutU32(Bytes& out, uint32_t v) {
+    PutU16(out, static_cast<uint16_t>(v));
+    PutU16(out, static_cast<uint16_t>(v >> 16));
+}
+
+Bytes MakeWav(const WavSpec& spec, const Bytes& audio) {
+    const uint16_t blockAlign = spec.blockAlign
+                                    ? spec.blockAlign
+                                    : static_cast<uint16_t>(spec.channels * spec.bitsPerSample / 8);
+    const uint32_t bytesPerSec = spec.bytesPerSec ? spec.bytesPerSec : blockAlign * spec.sampleRate;
+    Bytes out;
+    PutId(out, "RIFF");
+    PutU32(out, static_cast<uint32_t>(36 + audio.size()));
+    PutId(out, "WAVE");
+    PutId(out, "fmt ");
+    PutU32(out, 16);
+    PutU16(out, spec.formatTag);
+    PutU16(out, spec.channels);
+    PutU32(out, spec.sampleRate);
+    PutU32(out, bytesPerSec);
+    PutU16(out, blockAlign);
+    PutU16(out, spec.bitsPerSample);
+    PutId(out, "data");
+    PutU32(out, static_cast<uint32_t>(audio.size()));
+    out.insert(out.end(), audio.begin(), audio.end());
+    return out;
+}
+
+Bytes PatternAudio(uint32_t dataBytes, uint32_t seed) {
+    Bytes audio(dataBytes);
+    uint32_t x = seed * 2654435761u + 1;
+    for (auto& b : audio) {
+        x = x * 1664525u + 1013904223u;
+        b = static_cast<uint8_t>((x >> 24) | 1);
+    }
+    return audio;
+}
+
+Bytes WriteWav(const std::string& name, const WavSpec& spec, uint32_t dataBytes, uint32_t seed) {
+    Bytes audio = PatternAudio(dataBytes, seed);
+    WriteFileBytes(name, MakeWav(spec, audio));
+    return audio;
+}
+
+} // namespace testing_support

@@ -1,0 +1,56 @@
+#pragma once
+// Test fixtures made by the tests themselves: temporary folders, files and WAV files.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+using Bytes = std::vector<uint8_t>;
+
+// A fresh folder under the system's temporary folder, removed with its contents at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+    // Full name of a file inside the folder.
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+void WriteFileBytes(const std::string& name, const Bytes& bytes);
+Bytes ReadFileBytes(const std::string& name);
+
+// Little-endian appenders for building files by hand.
+void PutId(Bytes& out, const char (&id)[5]);
+void PutU16(Bytes& out, uint16_t v);
+void PutU32(Bytes& out, uint32_t v);
+
+struct WavSpec {
+    uint16_t formatTag = 1;
+    uint16_t channels = 2;
+    uint32_t sampleRate = 44100;
+    uint16_t bitsPerSample = 16;
+    // 0: derived from the three above.
+    uint32_t bytesPerSec = 0;
+    uint16_t blockAlign = 0;
+};
+
+// A canonical 44-byte-header WAV file holding `audio` as its data chunk.
+Bytes MakeWav(const WavSpec& spec, const Bytes& audio);
+
+// dataBytes of a repeating non-zero pattern that differs per seed (never silence).
+Bytes PatternAudio(uint32_t dataBytes, uint32_t seed = 1);
+
+// Writes MakeWav(spec, PatternAudio(dataBytes, seed)) to name and returns the audio.
+Bytes WriteWav(const std::string& name, const WavSpec& spec, uint32_t dataBytes,
+               uint32_t seed = 1);
+
+} // namespace testing_support
