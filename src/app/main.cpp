@@ -2,6 +2,7 @@
 
 #include "app/BrindleDataModule.h"
 #include "app/Main.h"
+#include "platform/ErrorBox.h"
 
 #include <QApplication>
 
@@ -14,6 +15,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Brindle"));
     QApplication::setApplicationDisplayName(QStringLiteral("Brindle"));
     QApplication::setOrganizationName(QStringLiteral("Harrowgate"));
+
+    SetErrorBoxHook(ShowErrorDialog);
 
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i)

@@ -1,7 +1,6 @@
 #include "platform/ErrorBox.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include <cstdio>
 
 namespace {
 ErrorBoxHook& Hook() {
@@ -20,13 +19,10 @@ void SetErrorBoxHook(ErrorBoxHook hook) { Hook() = std::move(hook); }
 
 void ShowErrorBox(const std::string& message) {
     const std::string text = ErrorBoxText(message);
-    if (Hook()) {
+    if (Hook())
         Hook()(text);
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Brindle"), QString::fromStdString(text),
-                    QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    else
+        std::fprintf(stderr, "Brindle: %s\n", text.c_str());
 }
 
 void ShowCurrentException() {

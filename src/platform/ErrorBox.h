@@ -11,13 +11,17 @@
 // The text the box shows: the message with a period appended when it does not end in one.
 std::string ErrorBoxText(const std::string& message);
 
-// Shows the error box: caption "Brindle", error icon, OK button, ErrorBoxText(message).
+// Shows the error box with ErrorBoxText(message) through the installed presenter; without one
+// (a program with no windows) the text goes to stderr.
 void ShowErrorBox(const std::string& message);
 
-// Replaces the box (tests capture the text instead of showing it). An empty hook restores it.
-// The hook receives the text as shown, period included.
+// Installs what shows the box: the GUI installs ShowErrorDialog at start-up; tests install a
+// hook that captures the text. The presenter receives the text as shown, period included.
 using ErrorBoxHook = std::function<void(const std::string& text)>;
 void SetErrorBoxHook(ErrorBoxHook hook);
+
+// The real box (library brindle_gui): caption "Brindle", error icon, OK button.
+void ShowErrorDialog(const std::string& text);
 
 // Shows the error box for whatever the current catch block caught.
 void ShowCurrentException();

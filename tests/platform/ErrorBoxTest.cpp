@@ -36,7 +36,6 @@ TEST(ErrorBox, GuardShowsTheErrorAndGoesOn) {
 }
 
 TEST(ErrorBox, RealBoxHasCaptionIconAndOk) {
-    SetErrorBoxHook({});
     QString caption, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
@@ -49,8 +48,7 @@ TEST(ErrorBox, RealBoxHasCaptionIconAndOk) {
         buttons = static_cast<int>(box->buttons().size());
         box->accept();
     });
-    ShowErrorBox("Error writing file");
-    SetErrorBoxHook([](const std::string& t) { CapturedErrors().push_back(t); });
+    ShowErrorDialog(ErrorBoxText("Error writing file"));
     EXPECT_EQ(caption, "Brindle");
     EXPECT_EQ(text, "Error writing file.");
     EXPECT_EQ(icon, QMessageBox::Critical);
