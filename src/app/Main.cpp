@@ -117,8 +117,7 @@ void TfrmMenu::CreateActions() {
                                    "Preferences|Set preferred options");
     ActionContents = MakeAction(this, "Help", "&Contents and Index", {}, 15, 0,
                                 "Help Contents|Display the on-line help");
-    ActionHomePage =
-        MakeAction(this, "Help", "Harrowgate &Software Home Page", {}, -1, 0, "");
+    ActionHomePage = MakeAction(this, "Help", "Harrowgate &Software Home Page", {}, -1, 0, "");
     ActionAbout = MakeAction(this, "Help", "&About...", {}, 16, 2,
                              "About|Brindle Version number, web site etc.");
     ActionSaveTracks->setEnabled(false);
@@ -232,8 +231,8 @@ void TfrmMenu::showEvent(QShowEvent* event) {
     Shown = true;
     // The first showing's steps run once the window is on screen, so that an error box raised
     // by them stands over it.
-    QMetaObject::invokeMethod(this, [this] { Guarded([this] { FormShow(); }); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Guarded([this] { FormShow(); }); }, Qt::QueuedConnection);
 }
 
 void TfrmMenu::FormShow() {
@@ -258,4 +257,6 @@ void TfrmMenu::ClearTracks() {
         lstTracks->removeRow(row);
 }
 
-void TfrmMenu::ActionExitExecute() { close(); }
+void TfrmMenu::ActionExitExecute() {
+    close();
+}

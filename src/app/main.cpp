@@ -1,7 +1,7 @@
 // Program entry: the application object, the forms created once, the message loop.
 
-#include "app/BrindleDataModule.h"
 #include "app/Main.h"
+#include "app/BrindleDataModule.h"
 #include "platform/ErrorBox.h"
 
 #include <QApplication>

@@ -23,7 +23,8 @@ void TTrackList::AddTrack(const std::string& title, int64_t size, int64_t bytesP
         return;
     // Everything that can fail is computed before the list changes.
     const int32_t size32 = RangeChecked<int32_t>(size);
-    const int32_t length = RangeChecked<int32_t>(CheckedDiv(CheckedMul<int64_t>(size, 10), bytesPerSecond));
+    const int32_t length =
+        RangeChecked<int32_t>(CheckedDiv(CheckedMul<int64_t>(size, 10), bytesPerSecond));
     const int32_t start =
         Count == 0 ? 0 : CheckedAdd(Entries[Count - 1].Start, Entries[Count - 1].Length);
 
@@ -57,9 +58,13 @@ void TTrackList::MoveTrack(int from, int to) {
     Entries[to] = saved;
 }
 
-void TTrackList::SwapTracks(int a, int b) { std::swap(Slot(a), Slot(b)); }
+void TTrackList::SwapTracks(int a, int b) {
+    std::swap(Slot(a), Slot(b));
+}
 
-void TTrackList::Next() { Current = std::min(Current + 1, Count - 1); }
+void TTrackList::Next() {
+    Current = std::min(Current + 1, Count - 1);
+}
 
 void TTrackList::RecalcStarts() {
     Entries[0].Start = 0;

@@ -15,7 +15,9 @@ std::string ErrorBoxText(const std::string& message) {
     return message + ".";
 }
 
-void SetErrorBoxHook(ErrorBoxHook hook) { Hook() = std::move(hook); }
+void SetErrorBoxHook(ErrorBoxHook hook) {
+    Hook() = std::move(hook);
+}
 
 void ShowErrorBox(const std::string& message) {
     const std::string text = ErrorBoxText(message);

@@ -2,11 +2,17 @@
 
 #include <cstring>
 
-void RaiseRangeError() { throw ERangeError("Range check error"); }
+void RaiseRangeError() {
+    throw ERangeError("Range check error");
+}
 
-void RaiseIntOverflow() { throw EIntOverflow("Integer overflow"); }
+void RaiseIntOverflow() {
+    throw EIntOverflow("Integer overflow");
+}
 
-void RaiseDivByZero() { throw EDivByZero("Division by zero"); }
+void RaiseDivByZero() {
+    throw EDivByZero("Division by zero");
+}
 
 std::string SystemErrorText(int errnoValue) {
     char buffer[256];
@@ -20,8 +26,7 @@ void RaiseFileOpenError(const std::string& fileName, int errnoValue) {
 }
 
 void RaiseFileCreateError(const std::string& fileName, int errnoValue) {
-    throw EFCreateError("Cannot create file \"" + fileName + "\". " +
-                        SystemErrorText(errnoValue));
+    throw EFCreateError("Cannot create file \"" + fileName + "\". " + SystemErrorText(errnoValue));
 }
 
 void RaiseListIndexError(long long index) {

@@ -11,7 +11,9 @@ BrowseHook& Hook() {
 }
 } // namespace
 
-void SetBrowseHook(BrowseHook hook) { Hook() = std::move(hook); }
+void SetBrowseHook(BrowseHook hook) {
+    Hook() = std::move(hook);
+}
 
 bool BrowseForDirectory(const std::string& title, const std::string& /*root*/,
                         std::string& directory) {

@@ -8,9 +8,13 @@
 
 namespace {
 
-std::string LastChar(const std::string& text) { return text.empty() ? "" : text.substr(text.size() - 1); }
+std::string LastChar(const std::string& text) {
+    return text.empty() ? "" : text.substr(text.size() - 1);
+}
 
-std::string WithSlash(const std::string& text) { return LastChar(text) == "/" ? text : text + "/"; }
+std::string WithSlash(const std::string& text) {
+    return LastChar(text) == "/" ? text : text + "/";
+}
 
 std::string ParentOf(const std::string& path) {
     const auto slash = path.find_last_of('/');

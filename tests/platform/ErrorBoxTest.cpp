@@ -1,5 +1,5 @@
-#include "GuiTestSupport.h"
 #include "platform/ErrorBox.h"
+#include "GuiTestSupport.h"
 #include "platform/Exception.h"
 
 #include <QAbstractButton>

@@ -27,9 +27,13 @@ std::vector<std::string>& CapturedErrors() {
     return errors;
 }
 
-void ClearErrors() { CapturedErrors().clear(); }
+void ClearErrors() {
+    CapturedErrors().clear();
+}
 
-std::string TestHome() { return Home(); }
+std::string TestHome() {
+    return Home();
+}
 
 void OnNextModal(std::function<void(QWidget*)> act, int timeoutMs) {
     auto timer = std::make_shared<QElapsedTimer>();
@@ -75,9 +79,8 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
     QApplication app(argc, argv);
-    SetErrorBoxHook([](const std::string& text) {
-        testing_support::CapturedErrors().push_back(text);
-    });
+    SetErrorBoxHook(
+        [](const std::string& text) { testing_support::CapturedErrors().push_back(text); });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

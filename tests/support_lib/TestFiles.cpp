@@ -22,7 +22,8 @@ TempDir::~TempDir() {
 
 void WriteFileBytes(const std::string& name, const Bytes& bytes) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + name);
 }
@@ -34,7 +35,9 @@ Bytes ReadFileBytes(const std::string& name) {
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-void PutId(Bytes& out, const char (&id)[5]) { out.insert(out.end(), id, id + 4); }
+void PutId(Bytes& out, const char (&id)[5]) {
+    out.insert(out.end(), id, id + 4);
+}
 
 void PutU16(Bytes& out, uint16_t v) {
     out.push_back(static_cast<uint8_t>(v));

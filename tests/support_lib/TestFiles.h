@@ -50,7 +50,6 @@ Bytes MakeWav(const WavSpec& spec, const Bytes& audio);
 Bytes PatternAudio(uint32_t dataBytes, uint32_t seed = 1);
 
 // Writes MakeWav(spec, PatternAudio(dataBytes, seed)) to name and returns the audio.
-Bytes WriteWav(const std::string& name, const WavSpec& spec, uint32_t dataBytes,
-               uint32_t seed = 1);
+Bytes WriteWav(const std::string& name, const WavSpec& spec, uint32_t dataBytes, uint32_t seed = 1);
 
 } // namespace testing_support

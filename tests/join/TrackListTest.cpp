@@ -1,0 +1,189 @@
+#include "join/TrackList.h"
+#include "platform/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int64_t StereoRate = 176400; // 16-bit stereo 44.1 kHz
+
+std::vector<std::string> Titles(TTrackList& list) {
+    std::vector<std::string> titles;
+    for (int i = 0; i < list.Count; ++i) {
+        list.SetCurrent(i);
+        titles.push_back(list.CurrentTitle());
+    }
+    return titles;
+}
+
+TTrackList Letters(const std::string& letters) {
+    TTrackList list;
+    for (char c : letters)
+        list.AddTrack(std::string(1, c), StereoRate, StereoRate);
+    return list;
+}
+
+} // namespace
+
+TEST(TrackList, LengthIsTheFloorOfTenthsOfASecond) {
+    TTrackList list;
+    list.AddTrack("a", 441000, StereoRate);
+    EXPECT_EQ(list.CurrentLength(), 25);
+    list.AddTrack("b", 176399, StereoRate);
+    EXPECT_EQ(list.CurrentLength(), 9);
+    EXPECT_EQ(list.Current, 1);
+}
+
+TEST(TrackList, StartsFollowFromLengthsWhenAddedAndRecalculated) {
+    TTrackList list;
+    list.AddTrack("a", 441000, StereoRate);
+    list.AddTrack("b", 176400, StereoRate);
+    list.AddTrack("c", 123480, StereoRate);
+    const int32_t expected[] = {0, 25, 35};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < 3; ++i) {
+            list.SetCurrent(i);
+            EXPECT_EQ(list.CurrentStart(), expected[i]) << "pass " << pass << " track " << i;
+        }
+        list.RecalcStarts();
+        EXPECT_EQ(list.Current, 2);
+    }
+}
+
+TEST(TrackList, CapacityIsSixtyFourAndAFullListIgnoresAdds) {
+    TTrackList list;
+    for (int i = 0; i < TTrackList::MaxTracks; ++i)
+        list.AddTrack("t" + std::to_string(i), 1000, StereoRate);
+    EXPECT_EQ(list.Count, 64);
+    TTrackList before = list;
+    EXPECT_NO_THROW(list.AddTrack("extra", 1000, StereoRate));
+    EXPECT_EQ(list.Count, 64);
+    EXPECT_EQ(Titles(list), Titles(before));
+    EXPECT_EQ(list.TotalSize(), 64000u);
+}
+
+TEST(TrackList, FailedAddsLeaveTheListUnchanged) {
+    struct Case {
+        int64_t size;
+        int64_t rate;
+        const char* message;
+    } cases[] = {
+        {2147483648LL, StereoRate, "Range check error"}, // size beyond 32-bit signed
+        {2000000000LL, 1, "Range check error"},          // length beyond 32-bit signed
+        {1000, 0, "Division by zero"},                   // no byte rate
+    };
+    for (const Case& c : cases) {
+        TTrackList list = Letters("AB");
+        try {
+            list.AddTrack("bad", c.size, c.rate);
+            ADD_FAILURE() << "no error for size " << c.size;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+        EXPECT_EQ(list.Count, 2);
+        EXPECT_EQ(list.Current, 1);
+        EXPECT_EQ(Titles(list), (std::vector<std::string>{"A", "B"}));
+    }
+    TTrackList list;
+    list.AddTrack("max", 2147483647LL, 2147483647LL);
+    EXPECT_EQ(list.CurrentSize(), 2147483647);
+    EXPECT_EQ(list.CurrentLength(), 10);
+}
+
+TEST(TrackList, StartsBeyondThirtyTwoBitsAreAnOverflow) {
+    TTrackList list;
+    list.AddTrack("a", 2000000000LL, 10); // 2,000,000,000 tenths
+    list.AddTrack("b", 2000000000LL, 10); // starts at 2,000,000,000
+    EXPECT_THROW(list.AddTrack("c", 2000000000LL, 10), EIntOverflow);
+    EXPECT_EQ(list.Count, 2);
+}
+
+TEST(TrackList, MoveSwapAndDeleteOrders) {
+    struct Case {
+        const char* name;
+        void (*op)(TTrackList&);
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"move 0 to 3", [](TTrackList& l) { l.MoveTrack(0, 3); }, {"B", "C", "D", "A", "E"}},
+        {"move 3 to 0", [](TTrackList& l) { l.MoveTrack(3, 0); }, {"D", "A", "B", "C", "E"}},
+        {"move onto itself", [](TTrackList& l) { l.MoveTrack(2, 2); }, {"A", "B", "C", "D", "E"}},
+        {"swap 2 and 3", [](TTrackList& l) { l.SwapTracks(2, 3); }, {"A", "B", "D", "C", "E"}},
+        {"delete 1", [](TTrackList& l) { l.DeleteTrack(1); }, {"A", "C", "D", "E"}},
+    };
+    for (const Case& c : cases) {
+        TTrackList list = Letters("ABCDE");
+        c.op(list);
+        EXPECT_EQ(Titles(list), c.expected) << c.name;
+    }
+}
+
+TEST(TrackList, DeleteKeepsTheFreedSlotAndStaleStartsUntilRecalc) {
+    TTrackList list;
+    list.AddTrack("A", 441000, StereoRate); // 25
+    list.AddTrack("B", 176400, StereoRate); // 10
+    list.AddTrack("C", 123480, StereoRate); // 7
+    list.DeleteTrack(1);
+    EXPECT_EQ(list.Count, 2);
+    EXPECT_EQ(list.Entries[2].Title.Str(), "C"); // the freed slot keeps its content
+    list.SetCurrent(1);
+    EXPECT_EQ(list.CurrentStart(), 35); // stale
+    list.RecalcStarts();
+    list.SetCurrent(1);
+    EXPECT_EQ(list.CurrentStart(), 25);
+}
+
+TEST(TrackList, TotalSizeCountsOnlyTracksInUse) {
+    TTrackList list;
+    EXPECT_EQ(list.TotalSize(), 0u);
+    list.AddTrack("a", 2147483647LL, StereoRate);
+    list.AddTrack("b", 2147483647LL, StereoRate);
+    EXPECT_EQ(list.TotalSize(), 4294967294u);
+    list.DeleteTrack(1);
+    list.DeleteTrack(0);
+    EXPECT_EQ(list.TotalSize(), 0u);
+    EXPECT_EQ(list.Entries[0].Size, 2147483647); // slot 0 still holds the data
+}
+
+TEST(TrackList, CursorStaysOnTheLastTrack) {
+    TTrackList list = Letters("A");
+    list.First();
+    list.Next();
+    EXPECT_EQ(list.Current, 0);
+    list = Letters("ABC");
+    list.SetCurrent(2);
+    list.Next();
+    EXPECT_EQ(list.Current, 2);
+}
+
+TEST(TrackList, IndicesOutsideTheSlotsAreRangeErrors) {
+    TTrackList list = Letters("AB");
+    list.SetCurrent(64);
+    EXPECT_THROW(list.CurrentTitle(), ERangeError);
+    list.SetCurrent(-1);
+    EXPECT_THROW(list.CurrentSize(), ERangeError);
+    list.SetCurrent(63); // a slot, not a track: readable
+    EXPECT_EQ(list.CurrentSize(), 0);
+    EXPECT_THROW(list.MoveTrack(0, 64), ERangeError);
+    EXPECT_THROW(list.SwapTracks(-1, 1), ERangeError);
+    EXPECT_THROW(list.DeleteTrack(2), ERangeError);
+    EXPECT_EQ(Titles(list), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST(TrackList, TitlesAreCutTo255Characters) {
+    TTrackList list;
+    const std::string title(300, 'x');
+    list.AddTrack(title, 1000, StereoRate);
+    EXPECT_EQ(list.CurrentTitle(), title.substr(0, 255));
+}
+
+TEST(TrackList, ACopyIsIndependent) {
+    TTrackList list = Letters("ABC");
+    TTrackList copy = list;
+    copy.Current = 0;
+    list.MoveTrack(0, 2);
+    list.DeleteTrack(0);
+    EXPECT_EQ(Titles(copy), (std::vector<std::string>{"A", "B", "C"}));
+}
