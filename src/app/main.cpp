@@ -5,6 +5,7 @@
 #include "platform/ErrorBox.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Brindle"));
     QApplication::setApplicationDisplayName(QStringLiteral("Brindle"));
     QApplication::setOrganizationName(QStringLiteral("Harrowgate"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/brindle.svg")));
 
     SetErrorBoxHook(ShowErrorDialog);
 
