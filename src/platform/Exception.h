@@ -8,8 +8,14 @@
 
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const std::string& message) : std::runtime_error(message) {}
-    std::string Message() const { return what(); }
+    explicit Exception(const std::string& message)
+        : std::runtime_error(message), message_(message) {}
+    // The whole message; what() ends at its first zero character (a WAV id at the end of a file
+    // is reported as four of them).
+    std::string Message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 #define BRINDLE_EXCEPTION_KIND(Name)                                                               \

@@ -1,7 +1,10 @@
 #pragma once
 // TDataFile: a buffered little-endian binary file, opened for reading or created for writing,
 // accessed a byte, a 16-bit word or a 32-bit word at a time through one 8192-byte buffer.
+// The stream is touched only in refills of up to 8192 bytes and flushes of 8192 bytes (plus the
+// final partial flush); the bulk operations keep exactly that pattern.
 
+#include "platform/Checked.h"
 #include "platform/Exception.h"
 
 #include <array>
@@ -13,36 +16,81 @@ public:
     static constexpr int BufferSize = 8192;
 
     TDataFile() = default;
+    // Closes the file. A failing final flush is not raised from here: call Close to learn of it.
     virtual ~TDataFile();
     TDataFile(const TDataFile&) = delete;
     TDataFile& operator=(const TDataFile&) = delete;
 
     // Opens an existing file for reading (releasing any stream still held, without flushing),
-    // records its length and seeks to the start. "Cannot open file ..." on failure.
+    // records its length and seeks to the start. "Cannot open file ..." on failure; the object
+    // then holds no stream.
     void OpenForRead(const std::string& fileName);
     // Creates (or truncates) the file for writing. "Cannot create file ..." on failure.
     void CreateForWrite(const std::string& fileName);
 
-    // Read side: moves to absolute position p (below 2^31, else "Range check error").
+    // Read side: moves to absolute position p (below 2^31, else "Range check error") and
+    // refills the buffer there.
     void Seek(uint32_t p);
     void SeekToStart() { Seek(0); }
 
-    // Reads at or past FileLength yield 0 and consume nothing.
-    uint8_t ReadByte();
-    uint16_t ReadWord();
-    uint32_t ReadDWord();
-    // Fills bytes[0..n-1] by n successive ReadByte calls.
+    // Reads at or past FileLength yield 0 and consume nothing. A refill that delivers fewer
+    // bytes than remain before FileLength (read error, file truncated while open) raises
+    // EInOutError naming the file.
+    uint8_t ReadByte() {
+        if (Position_ >= FileLength_)
+            return 0;
+        if (BufferIndex > BufferCount)
+            FillBuffer(Position_);
+        const uint8_t b = Buffer[static_cast<size_t>(BufferIndex - 1)];
+        ++BufferIndex;
+        ++Position_; // below FileLength, so it cannot pass 2^32 - 1
+        return b;
+    }
+    uint16_t ReadWord() {
+        const uint8_t lo = ReadByte();
+        return static_cast<uint16_t>(lo | (ReadByte() << 8));
+    }
+    uint32_t ReadDWord() {
+        const uint16_t lo = ReadWord();
+        return lo | (static_cast<uint32_t>(ReadWord()) << 16);
+    }
+    // Fills bytes[0..n-1] as n successive ReadByte calls would. Negative n: "Range check error".
     void ReadBytes(uint8_t* bytes, int n);
+    // Fills dst[0..n-1] as n successive ReadByte calls would (zeros past FileLength, the same
+    // refills) and returns how many of the bytes came from the file.
+    uint32_t ReadBlock(uint8_t* dst, uint32_t n);
+    // Consumes n bytes as n successive ReadByte calls would, without handing them out.
+    void Skip(uint32_t n);
 
-    void WriteByte(uint8_t b);
-    void WriteWord(uint16_t w);
-    void WriteDWord(uint32_t d);
+    // "Integer overflow" (nothing written) when Position would pass 2^32 - 1.
+    void WriteByte(uint8_t b) {
+        const uint32_t next = CheckedAdd<uint32_t>(Position_, 1);
+        if (BufferIndex > BufferSize)
+            Flush();
+        Buffer[static_cast<size_t>(BufferIndex - 1)] = b;
+        ++BufferIndex;
+        Position_ = next;
+    }
+    void WriteWord(uint16_t w) {
+        WriteByte(static_cast<uint8_t>(w));
+        WriteByte(static_cast<uint8_t>(w >> 8));
+    }
+    void WriteDWord(uint32_t d) {
+        WriteWord(static_cast<uint16_t>(d));
+        WriteWord(static_cast<uint16_t>(d >> 16));
+    }
     // Each character as one byte; no length prefix, no terminator.
     void WriteString(const std::string& s);
+    // Writes src[0..n-1] as n successive WriteByte calls would: the same flushes at the same
+    // points, and when Position would pass 2^32 - 1 the bytes that fit are taken before
+    // "Integer overflow" is raised.
+    void WriteBlock(const uint8_t* src, uint32_t n);
 
-    // Writes the pending bytes; EFileError "Error writing file" on a short write.
+    // Writes the pending bytes; EFileError "Error writing file" when the stream does not take
+    // them all (the pending bytes then stay in the buffer).
     void Flush();
-    // Flushes when writing and releases the stream; does nothing without a stream.
+    // Flushes when writing and releases the stream; does nothing without a stream. The stream
+    // is released even when the final flush fails; that failure is raised afterwards.
     void Close();
 
     bool IsOpen() const { return fd_ >= 0; }
@@ -52,15 +100,19 @@ public:
 
 protected:
     bool Writing = false;
+    // Bytes the last refill delivered (after a flush: the bytes the stream accepted).
     int32_t BufferCount = 0;
+    // 1-based index of the next byte of Buffer to read or write.
     int32_t BufferIndex = 0;
     std::array<uint8_t, BufferSize> Buffer{};
     uint32_t Position_ = 0;
     uint32_t FileLength_ = 0;
 
 private:
-    void FillBuffer();
-    void ReleaseStream();
+    // Refills Buffer from the stream, which stands at streamPos.
+    void FillBuffer(uint32_t streamPos);
+    void ReleaseStream() noexcept;
+    [[noreturn]] void RaiseReadError(const std::string& reason) const;
 
     int fd_ = -1;
     std::string fileName_;

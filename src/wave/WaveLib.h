@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 // The canonical 44-byte WAV header, fields in file order.
 struct TWaveHeader {
@@ -26,6 +27,19 @@ struct TWaveHeader {
 };
 
 constexpr uint32_t WaveHeaderSize = 44;
+
+using TChunkId = std::array<uint8_t, 4>;
+
+// Refusal texts shared by the WAV header readers.
+inline constexpr const char* WaveTooLargeMessage = "WAV file must be smaller than 2Gb.";
+inline constexpr const char* WaveNotPcmMessage = "WAV file must be Windows PCM format.";
+
+// The four id bytes as four characters, zero bytes included.
+std::string IdToString(const TChunkId& id);
+// A fact chunk: the id taken as text up to its first zero byte is "FACT" in any letter case.
+bool IsFactChunkId(const TChunkId& id);
+// The audio chunk: the id is exactly "data" (letter case matters).
+bool IsDataChunkId(const TChunkId& id);
 
 // A TDataFile that also holds one parsed header.
 class TWaveFile : public TDataFile {

@@ -1,0 +1,213 @@
+#include "wave/DataFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The name as the user would look for it: absolute, without "." and ".." steps.
+std::string FullName(const std::string& fileName) {
+    if (fileName.empty())
+        return fileName;
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(fileName, ec);
+    return ec ? fileName : full.lexically_normal().string();
+}
+
+} // namespace
+
+TDataFile::~TDataFile() {
+    // Errors of the final flush cannot leave a destructor; the stream is released regardless.
+    try {
+        Close();
+    } catch (const std::exception&) {
+    }
+}
+
+void TDataFile::OpenForRead(const std::string& fileName) {
+    ReleaseStream();
+    fileName_ = fileName;
+    // O_NONBLOCK keeps a FIFO from blocking the open; it changes nothing for regular files.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        RaiseFileOpenError(FullName(fileName), errno);
+    struct stat st {};
+    int failure = 0;
+    if (::fstat(fd, &st) != 0)
+        failure = errno;
+    else if (S_ISDIR(st.st_mode))
+        failure = EISDIR;
+    if (failure != 0) {
+        ::close(fd);
+        RaiseFileOpenError(FullName(fileName), failure);
+    }
+    fd_ = fd;
+    // The low 32 bits of the size, as the 32-bit file layer of the format records it.
+    FileLength_ = static_cast<uint32_t>(st.st_size);
+    Writing = false;
+    SeekToStart();
+}
+
+void TDataFile::CreateForWrite(const std::string& fileName) {
+    ReleaseStream();
+    fileName_ = fileName;
+    const int fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        RaiseFileCreateError(FullName(fileName), errno);
+    fd_ = fd;
+    FileLength_ = 0;
+    Position_ = 0;
+    BufferCount = 0;
+    BufferIndex = 1;
+    Writing = true;
+}
+
+void TDataFile::Seek(uint32_t p) {
+    CheckRange(p, 0, INT32_MAX);
+    FillBuffer(p);
+    Position_ = p;
+}
+
+void TDataFile::FillBuffer(uint32_t streamPos) {
+    // Empty until the read succeeds, so that a failed refill never hands out stale bytes.
+    BufferCount = 0;
+    BufferIndex = 1;
+    // Reads at the explicit offset keep the stream position right even after a failed read.
+    size_t delivered = 0;
+    while (delivered < Buffer.size()) {
+        const ssize_t n = ::pread(fd_, Buffer.data() + delivered, Buffer.size() - delivered,
+                                  static_cast<off_t>(streamPos) + static_cast<off_t>(delivered));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            RaiseReadError(SystemErrorText(errno));
+        }
+        if (n == 0)
+            break;
+        delivered += static_cast<size_t>(n);
+    }
+    const uint32_t expected =
+        streamPos < FileLength_ ? std::min<uint32_t>(BufferSize, FileLength_ - streamPos) : 0;
+    if (delivered < expected)
+        RaiseReadError("Read beyond end of file");
+    BufferCount = static_cast<int32_t>(delivered);
+}
+
+void TDataFile::ReadBytes(uint8_t* bytes, int n) {
+    ReadBlock(bytes, RangeChecked<uint32_t>(n));
+}
+
+uint32_t TDataFile::ReadBlock(uint8_t* dst, uint32_t n) {
+    const uint32_t fromFile = Position_ < FileLength_ ? std::min(n, FileLength_ - Position_) : 0;
+    uint32_t done = 0;
+    while (done < fromFile) {
+        if (BufferIndex > BufferCount)
+            FillBuffer(Position_);
+        const uint32_t chunk =
+            std::min(fromFile - done, static_cast<uint32_t>(BufferCount - BufferIndex + 1));
+        std::memcpy(dst + done, Buffer.data() + (BufferIndex - 1), chunk);
+        BufferIndex += static_cast<int32_t>(chunk);
+        Position_ += chunk;
+        done += chunk;
+    }
+    std::memset(dst + fromFile, 0, n - fromFile);
+    return fromFile;
+}
+
+void TDataFile::Skip(uint32_t n) {
+    // Bytes past FileLength are not consumed, so only those before it need the buffer.
+    uint32_t left = Position_ < FileLength_ ? std::min(n, FileLength_ - Position_) : 0;
+    while (left > 0) {
+        if (BufferIndex > BufferCount)
+            FillBuffer(Position_);
+        const uint32_t chunk = std::min(left, static_cast<uint32_t>(BufferCount - BufferIndex + 1));
+        BufferIndex += static_cast<int32_t>(chunk);
+        Position_ += chunk;
+        left -= chunk;
+    }
+}
+
+void TDataFile::WriteString(const std::string& s) {
+    WriteBlock(reinterpret_cast<const uint8_t*>(s.data()), RangeChecked<uint32_t>(s.size()));
+}
+
+void TDataFile::WriteBlock(const uint8_t* src, uint32_t n) {
+    const uint32_t room = UINT32_MAX - Position_;
+    const uint32_t fits = std::min(n, room);
+    uint32_t done = 0;
+    while (done < fits) {
+        if (BufferIndex > BufferSize)
+            Flush();
+        const uint32_t chunk =
+            std::min(fits - done, static_cast<uint32_t>(BufferSize + 1 - BufferIndex));
+        std::memcpy(Buffer.data() + (BufferIndex - 1), src + done, chunk);
+        BufferIndex += static_cast<int32_t>(chunk);
+        Position_ += chunk;
+        done += chunk;
+    }
+    if (fits < n)
+        RaiseIntOverflow();
+}
+
+void TDataFile::Flush() {
+    // A file opened for reading holds nothing pending.
+    if (!Writing || BufferIndex <= 1)
+        return;
+    const size_t pending = static_cast<size_t>(BufferIndex - 1);
+    // Written at the explicit offset, so that the pending bytes can stay in the buffer after a
+    // short write without the stream having moved.
+    const off_t offset = static_cast<off_t>(Position_) - static_cast<off_t>(pending);
+    size_t accepted = 0;
+    while (accepted < pending) {
+        const ssize_t n = ::pwrite(fd_, Buffer.data() + accepted, pending - accepted,
+                                   offset + static_cast<off_t>(accepted));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        accepted += static_cast<size_t>(n);
+    }
+    BufferCount = static_cast<int32_t>(accepted);
+    if (accepted != pending)
+        throw EFileError("Error writing file");
+    BufferIndex = 1;
+}
+
+void TDataFile::Close() {
+    if (fd_ < 0)
+        return;
+    std::exception_ptr flushError;
+    if (Writing) {
+        try {
+            Flush();
+        } catch (...) {
+            flushError = std::current_exception();
+        }
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    // Some file systems report a failed delayed write only here. EINTR still releases the
+    // descriptor on Linux, and must not be retried.
+    const bool closed = ::close(fd) == 0 || errno == EINTR;
+    if (flushError)
+        std::rethrow_exception(flushError);
+    if (Writing && !closed)
+        throw EFileError("Error writing file");
+}
+
+void TDataFile::ReleaseStream() noexcept {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+void TDataFile::RaiseReadError(const std::string& reason) const {
+    throw EInOutError("Cannot read file \"" + FullName(fileName_) + "\". " + reason);
+}
