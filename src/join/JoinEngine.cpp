@@ -1,0 +1,181 @@
+#include "join/JoinEngine.h"
+
+#include "platform/Checked.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t RiffHeaderBytes = 8; // "RIFF" and its size are not counted in RiffSize
+constexpr uint32_t RiffSizeOffset = 4;
+constexpr uint32_t DataSizeOffset = 40;
+
+// Owns a descriptor opened outside TDataFile; closes it on every way out.
+class TFd {
+public:
+    explicit TFd(int fd) : fd_(fd) {}
+    ~TFd() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+bool PutU32At(int fd, uint32_t value, off_t offset) {
+    const std::array<uint8_t, 4> bytes{
+        static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+        static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    return ::pwrite(fd, bytes.data(), bytes.size(), offset) == static_cast<ssize_t>(bytes.size());
+}
+
+// Makes the header of a joined file that stopped early announce the audio it holds, dropping a
+// trailing partial frame. Best effort: the join already failed, so nothing is raised here.
+void RewriteHeaderSizes(const std::string& fileName, uint32_t frameBytes) {
+    TFd fd(::open(fileName.c_str(), O_RDWR | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < WaveHeaderSize ||
+        st.st_size > UINT32_MAX)
+        return;
+    uint32_t audio = static_cast<uint32_t>(st.st_size) - WaveHeaderSize;
+    audio -= audio % std::max<uint32_t>(frameBytes, 1);
+    if (audio + WaveHeaderSize != static_cast<uint64_t>(st.st_size) &&
+        ::ftruncate(fd.Get(), audio + WaveHeaderSize) != 0)
+        return;
+    if (PutU32At(fd.Get(), audio, DataSizeOffset))
+        PutU32At(fd.Get(), audio + WaveHeaderSize - RiffHeaderBytes, RiffSizeOffset);
+}
+
+} // namespace
+
+TJoinEngine::~TJoinEngine() {
+    AbandonOutFile();
+}
+
+void TJoinEngine::CreateOutFile(const std::string& fileName) {
+    auto file = std::make_unique<TWaveFile>();
+    file->CreateForWrite(fileName);
+    OutFile = std::move(file);
+    OutFileName = fileName;
+    FrameBytes = 0;
+}
+
+void TJoinEngine::WriteHeader(const std::string& firstFileName, uint32_t total) {
+    TWaveFile inFile;
+    inFile.OpenForRead(firstFileName);
+    ReadWaveHeader(inFile);
+    OutFile->Header = inFile.Header;
+    OutFile->Header.DataSize = total;
+    // The whole file, header included, must stay addressable in 32 bits.
+    CheckedAdd<uint32_t>(total, WaveHeaderSize);
+    OutFile->Header.RiffSize = total + (WaveHeaderSize - RiffHeaderBytes);
+    WriteWaveHeader(*OutFile);
+    FrameBytes = OutFile->Header.BlockAlign;
+    inFile.Close();
+}
+
+void TJoinEngine::AppendFile(const std::string& fileName) {
+    TWaveFile inFile;
+    inFile.OpenForRead(fileName);
+    ReadWaveHeader(inFile);
+    SetJoiningCaption(fileName);
+    Position = 0;
+    Progress.SetRange(RangeChecked<int32_t>(
+        CheckedDiv<uint32_t>(inFile.Header.DataSize, inFile.Header.BytesPerSec) / 2));
+    Cancelled = false;
+
+    // One progress step after every BytesPerSec words, as a word-by-word copy would make them;
+    // the words between two steps move in bulk.
+    const uint32_t words = inFile.Header.DataSize / 2;
+    const uint32_t wordsPerStep = OutFile->Header.BytesPerSec;
+    uint32_t copied = 0;
+    while (copied < words) {
+        uint32_t chunk = words - copied;
+        if (wordsPerStep != 0)
+            chunk = std::min(chunk, wordsPerStep - copied % wordsPerStep);
+        CopyBytes(inFile, chunk * 2);
+        copied += chunk;
+        if (wordsPerStep != 0 && copied % wordsPerStep == 0)
+            StepProgress();
+    }
+    inFile.Close();
+}
+
+void TJoinEngine::CopyBytes(TWaveFile& source, uint32_t bytes) {
+    static constexpr uint32_t BlockBytes = 64 * 1024;
+    std::vector<uint8_t> block(std::min(bytes, BlockBytes));
+    while (bytes > 0) {
+        const uint32_t n = std::min<uint32_t>(bytes, static_cast<uint32_t>(block.size()));
+        source.ReadBlock(block.data(), n);
+        OutFile->WriteBlock(block.data(), n);
+        bytes -= n;
+    }
+}
+
+void TJoinEngine::WriteSilence(int32_t seconds) {
+    const int64_t bytes = CheckRange(CheckedMul<int64_t>(seconds, OutFile->Header.BytesPerSec), 0,
+                                     int64_t{UINT32_MAX});
+    // Whole words only, as the word-by-word writer makes them.
+    uint32_t left = static_cast<uint32_t>(bytes) & ~uint32_t{1};
+    static constexpr std::array<uint8_t, 8192> Zeros{};
+    while (left > 0) {
+        const uint32_t n = std::min<uint32_t>(left, Zeros.size());
+        OutFile->WriteBlock(Zeros.data(), n);
+        left -= n;
+    }
+}
+
+void TJoinEngine::CloseFile() {
+    if (!OutFile)
+        return;
+    // Released whatever the final flush says; its failure still reaches the caller.
+    const std::unique_ptr<TWaveFile> file = std::move(OutFile);
+    file->Close();
+    OutFileName.clear();
+}
+
+void TJoinEngine::SyncOutFile() {
+    OutFile->Flush();
+    TFd fd(::open(OutFileName.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0 || ::fsync(fd.Get()) != 0)
+        throw EFileError("Error writing file");
+}
+
+void TJoinEngine::AbandonOutFile() noexcept {
+    // Named from its creation until it has been closed cleanly.
+    const std::string name = std::move(OutFileName);
+    OutFileName.clear();
+    try {
+        CloseFile();
+    } catch (...) {
+        // The join has already failed; its own error is the one to report.
+    }
+    if (!name.empty())
+        RewriteHeaderSizes(name, FrameBytes);
+}
+
+void TJoinEngine::StepProgress() {
+    Progress.SetPosition(++Position);
+    Progress.ProcessMessages();
+    if (Cancelled)
+        throw ECancel("Copying Cancelled");
+}
+
+void TJoinEngine::SetJoiningCaption(const std::string& fileName) {
+    const auto slash = fileName.find_last_of('/');
+    const std::string shortName =
+        slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+    Progress.SetCaption("Joining " + shortName + "...");
+}

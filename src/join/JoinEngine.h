@@ -1,0 +1,78 @@
+#pragma once
+// TJoinEngine: writes the joined WAV file. One 44-byte header taken from the first source with
+// the precomputed total, then each source's audio and the runs of silence between them, while a
+// progress view shows which file is copied and lets the user cancel. The engine knows nothing of
+// the track list: the caller passes names, the total and the gap.
+
+#include "wave/WaveLib.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// What the engine needs from whoever shows the join: the dialog of the program or the terminal
+// of the command-line joiner.
+class IJoinProgress {
+public:
+    virtual ~IJoinProgress() = default;
+    // "Joining NAME..." for the source being copied.
+    virtual void SetCaption(const std::string& caption) = 0;
+    // A new source: the bar runs from 0 to maximum and stands at 0.
+    virtual void SetRange(int32_t maximum) = 0;
+    virtual void SetPosition(int32_t position) = 0;
+    // Lets pending user input through, so that a cancel request can set the engine's Cancelled.
+    virtual void ProcessMessages() = 0;
+};
+
+class TJoinEngine {
+public:
+    // progress must outlive the engine.
+    explicit TJoinEngine(IJoinProgress& progress) : Progress(progress) {}
+    ~TJoinEngine();
+    TJoinEngine(const TJoinEngine&) = delete;
+    TJoinEngine& operator=(const TJoinEngine&) = delete;
+
+    // Creates the output file. On failure no output remains and the error propagates.
+    void CreateOutFile(const std::string& fileName);
+    // Writes the output header: the first source's format with DataSize = total and
+    // RiffSize = total + 36 ("Integer overflow" above 2^32 - 45). total must equal the audio
+    // bytes that the appends and silences will write.
+    void WriteHeader(const std::string& firstFileName, uint32_t total);
+    // Copies the source's audio (DataSize div 2 words; zeros past the end of a short file) to
+    // the end of the output. Clears Cancelled first; one progress step per BytesPerSec words
+    // of the output, at which a cancel request raises ECancel "Copying Cancelled".
+    void AppendFile(const std::string& fileName);
+    // Appends seconds x BytesPerSec bytes of silence ("Range check error" before anything is
+    // written when the product lies outside 0..2^32 - 1). No progress and no cancel test.
+    void WriteSilence(int32_t seconds);
+    // Flushes, closes and releases the output, if there is one. The output is released also
+    // when the final flush fails; that error is raised afterwards.
+    void CloseFile();
+
+    // Makes every byte written so far durable: flushes the buffer and syncs the file to disk.
+    // EFileError "Error writing file" when either fails.
+    void SyncOutFile();
+    // Ends a join that stopped early (cancel or failure): closes the output without raising
+    // and rewrites its header sizes to the audio that actually reached the file, cut to whole
+    // sample frames, so that it stays a valid WAV file of what was copied. Never raises.
+    void AbandonOutFile() noexcept;
+
+    bool HasOutFile() const { return OutFile != nullptr; }
+    // Valid after WriteHeader while the output exists.
+    const TWaveHeader& OutHeader() const { return OutFile->Header; }
+
+    // Cancel request: set by the user's cancel, cleared at the start of every AppendFile.
+    bool Cancelled = false;
+
+private:
+    void StepProgress();
+    void SetJoiningCaption(const std::string& fileName);
+    // Moves `bytes` bytes from source to the output as word-by-word copying would.
+    void CopyBytes(TWaveFile& source, uint32_t bytes);
+
+    IJoinProgress& Progress;
+    std::unique_ptr<TWaveFile> OutFile;
+    std::string OutFileName;
+    uint32_t FrameBytes = 0;
+    int32_t Position = 0;
+};

@@ -1,0 +1,236 @@
+#include "join/JoinEngine.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace testing_support;
+
+namespace {
+
+constexpr uint32_t B = 176'400; // 16-bit stereo at 44.1 kHz
+
+// Records what the engine shows; onMessages plays the user acting while messages are pumped.
+class TRecordingProgress : public IJoinProgress {
+public:
+    void SetCaption(const std::string& caption) override { Captions.push_back(caption); }
+    void SetRange(int32_t maximum) override { Maximums.push_back(maximum); }
+    void SetPosition(int32_t position) override { Positions.push_back(position); }
+    void ProcessMessages() override {
+        if (OnMessages)
+            OnMessages();
+    }
+
+    std::vector<std::string> Captions;
+    std::vector<int32_t> Maximums;
+    std::vector<int32_t> Positions;
+    std::function<void()> OnMessages;
+};
+
+Bytes Slice(const Bytes& bytes, size_t offset, size_t length) {
+    return Bytes(bytes.begin() + static_cast<long>(offset),
+                 bytes.begin() + static_cast<long>(offset + length));
+}
+
+class JoinEngineTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    TRecordingProgress progress;
+    TJoinEngine engine{progress};
+};
+
+TEST_F(JoinEngineTest, JoinsThreeTracksWithGapsBehindTheFirstTracksHeader) {
+    std::vector<Bytes> audio;
+    for (int i = 1; i <= 3; ++i)
+        audio.push_back(WriteWav(dir.File("t" + std::to_string(i) + ".wav"), {}, 10 * B, i));
+    const uint32_t total = 34 * B;
+
+    engine.CreateOutFile(dir.File("out.wav"));
+    engine.WriteHeader(dir.File("t1.wav"), total);
+    for (int i = 1; i <= 3; ++i) {
+        if (i > 1)
+            engine.WriteSilence(2);
+        engine.AppendFile(dir.File("t" + std::to_string(i) + ".wav"));
+    }
+    engine.CloseFile();
+    EXPECT_FALSE(engine.HasOutFile());
+
+    const Bytes out = ReadFileBytes(dir.File("out.wav"));
+    ASSERT_EQ(out.size(), 44 + total);
+    EXPECT_EQ(Slice(out, 0, 44), Slice(MakeWav({}, Bytes(total)), 0, 44));
+    const Bytes silence(2 * B, 0);
+    size_t at = 44;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            EXPECT_EQ(Slice(out, at, silence.size()), silence) << "gap before track " << i + 1;
+            at += silence.size();
+        }
+        EXPECT_EQ(Slice(out, at, audio[i].size()), audio[i]) << "track " << i + 1;
+        at += audio[i].size();
+    }
+    EXPECT_EQ(progress.Captions, (std::vector<std::string>{"Joining t1.wav...", "Joining t2.wav...",
+                                                           "Joining t3.wav..."}));
+}
+
+TEST_F(JoinEngineTest, OutputHeaderKeepsTheFormatButDropsExtraFormatBytesAndFact) {
+    // A 6-channel file with an 18-byte fmt chunk and a fact chunk.
+    Bytes first;
+    PutId(first, "RIFF");
+    PutU32(first, 4 + 26 + 12 + 8 + 12);
+    PutId(first, "WAVE");
+    PutId(first, "fmt ");
+    PutU32(first, 18);
+    for (uint16_t v : {1, 6})
+        PutU16(first, v);
+    PutU32(first, 48000);
+    PutU32(first, 576000);
+    PutU16(first, 12);
+    PutU16(first, 16);
+    PutU16(first, 0);
+    PutId(first, "fact");
+    PutU32(first, 4);
+    PutU32(first, 1);
+    PutId(first, "data");
+    PutU32(first, 12);
+    for (int i = 0; i < 12; ++i)
+        first.push_back(static_cast<uint8_t>(i + 1));
+    WriteFileBytes(dir.File("first.wav"), first);
+
+    engine.CreateOutFile(dir.File("out.wav"));
+    engine.WriteHeader(dir.File("first.wav"), 12);
+    engine.AppendFile(dir.File("first.wav"));
+    engine.CloseFile();
+
+    const Bytes out = ReadFileBytes(dir.File("out.wav"));
+    Bytes audio(first.end() - 12, first.end());
+    WavSpec spec;
+    spec.channels = 6;
+    spec.sampleRate = 48000;
+    EXPECT_EQ(out, MakeWav(spec, audio));
+}
+
+TEST_F(JoinEngineTest, StepsOncePerTwoSecondsOfAudio) {
+    WriteWav(dir.File("five.wav"), {}, 5 * B);
+    WriteWav(dir.File("short.wav"), {}, B + 2);
+    engine.CreateOutFile(dir.File("out.wav"));
+    engine.WriteHeader(dir.File("five.wav"), 6 * B + 2);
+
+    engine.AppendFile(dir.File("five.wav"));
+    EXPECT_EQ(progress.Maximums, std::vector<int32_t>{2});
+    EXPECT_EQ(progress.Positions, (std::vector<int32_t>{1, 2}));
+
+    engine.AppendFile(dir.File("short.wav"));
+    EXPECT_EQ(progress.Maximums, (std::vector<int32_t>{2, 0}));
+    EXPECT_EQ(progress.Positions.size(), 2u) << "a source under two seconds makes no step";
+    engine.CloseFile();
+    EXPECT_EQ(std::filesystem::file_size(dir.File("out.wav")), 44 + 6 * B + 2);
+}
+
+TEST_F(JoinEngineTest, OddAndOverstatedDataSizesKeepTheOutputOnWholeWords) {
+    // An odd size loses its last byte; a size beyond the file's end yields zeros.
+    const Bytes odd = PatternAudio(1001, 3);
+    WriteFileBytes(dir.File("odd.wav"), MakeWav({}, odd));
+    Bytes longer = MakeWav({}, PatternAudio(100, 4));
+    longer[40] = 200; // DataSize 200, but 100 bytes in the file
+    WriteFileBytes(dir.File("long.wav"), longer);
+
+    engine.CreateOutFile(dir.File("out.wav"));
+    engine.WriteHeader(dir.File("odd.wav"), 1200);
+    engine.AppendFile(dir.File("odd.wav"));
+    engine.AppendFile(dir.File("long.wav"));
+    engine.CloseFile();
+
+    const Bytes out = ReadFileBytes(dir.File("out.wav"));
+    ASSERT_EQ(out.size(), 44u + 1200u);
+    EXPECT_EQ(Slice(out, 44, 1000), Slice(odd, 0, 1000));
+    EXPECT_EQ(Slice(out, 1044, 100), PatternAudio(100, 4));
+    EXPECT_EQ(Slice(out, 1144, 100), Bytes(100, 0));
+}
+
+TEST_F(JoinEngineTest, SilenceIsWholeWordsAndNeverNegative) {
+    WriteWav(dir.File("a.wav"), {}, 4);
+    engine.CreateOutFile(dir.File("out.wav"));
+    engine.WriteHeader(dir.File("a.wav"), 0);
+    engine.WriteSilence(0);
+    EXPECT_THROW(
+        try { engine.WriteSilence(-1); } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), "Range check error");
+            throw;
+        },
+        ERangeError);
+    engine.CloseFile();
+    EXPECT_EQ(std::filesystem::file_size(dir.File("out.wav")), 44u);
+}
+
+TEST_F(JoinEngineTest, CancelStopsAtTheNextStepAndLeavesAValidPartialFile) {
+    const Bytes audio = WriteWav(dir.File("long.wav"), {}, 10 * B);
+    engine.CreateOutFile(dir.File("out.wav"));
+    engine.WriteHeader(dir.File("long.wav"), 20 * B);
+    engine.Cancelled = true; // a request before the file is cleared by AppendFile
+    progress.OnMessages = [&] {
+        if (progress.Positions.back() == 2)
+            engine.Cancelled = true;
+    };
+    try {
+        engine.AppendFile(dir.File("long.wav"));
+        FAIL() << "not cancelled";
+    } catch (const ECancel& e) {
+        EXPECT_EQ(e.Message(), "Copying Cancelled");
+    }
+    engine.AbandonOutFile();
+    EXPECT_FALSE(engine.HasOutFile());
+
+    const Bytes out = ReadFileBytes(dir.File("out.wav"));
+    ASSERT_EQ(out.size(), 44 + 4 * B);
+    EXPECT_EQ(Slice(out, 0, 44), Slice(MakeWav({}, Bytes(4 * B)), 0, 44));
+    EXPECT_EQ(Slice(out, 44, 4 * B), Slice(audio, 0, 4 * B));
+}
+
+TEST_F(JoinEngineTest, FailuresNameTheirCause) {
+    WriteWav(dir.File("a.wav"), {}, 3 * B);
+    WavSpec zeroRate;
+    zeroRate.bytesPerSec = 0;
+    zeroRate.sampleRate = 0;
+    WriteWav(dir.File("zero.wav"), zeroRate, 8);
+
+    EXPECT_THROW(engine.CreateOutFile(dir.File("missing/out.wav")), EFCreateError);
+    EXPECT_FALSE(engine.HasOutFile());
+
+    engine.CreateOutFile(dir.File("out.wav"));
+    engine.WriteHeader(dir.File("a.wav"), 8);
+    EXPECT_THROW(engine.AppendFile(dir.File("zero.wav")), EDivByZero);
+    EXPECT_THROW(engine.AppendFile(dir.File("none.wav")), EFOpenError);
+    engine.CloseFile();
+    EXPECT_EQ(std::filesystem::file_size(dir.File("out.wav")), 44u) << "nothing copied";
+}
+
+TEST_F(JoinEngineTest, AWriteTheDeviceRefusesIsAnErrorWritingFile) {
+    WriteWav(dir.File("a.wav"), {}, 3 * B);
+    engine.CreateOutFile("/dev/full");
+    engine.WriteHeader(dir.File("a.wav"), 3 * B);
+    try {
+        engine.AppendFile(dir.File("a.wav"));
+        engine.CloseFile();
+        FAIL() << "no error";
+    } catch (const EFileError& e) {
+        EXPECT_EQ(e.Message(), "Error writing file");
+    }
+    engine.AbandonOutFile();
+    EXPECT_FALSE(engine.HasOutFile());
+}
+
+TEST_F(JoinEngineTest, TotalsThatCannotBeAnnouncedOverflow) {
+    WriteWav(dir.File("a.wav"), {}, 4);
+    engine.CreateOutFile(dir.File("out.wav"));
+    // The whole file, header included, must stay addressable in 32 bits.
+    EXPECT_THROW(engine.WriteHeader(dir.File("a.wav"), UINT32_MAX - 43), EIntOverflow);
+    engine.WriteHeader(dir.File("a.wav"), UINT32_MAX - 44);
+    EXPECT_EQ(engine.OutHeader().RiffSize, UINT32_MAX - 8);
+}
+
+} // namespace

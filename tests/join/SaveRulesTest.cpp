@@ -1,0 +1,331 @@
+#include "join/SaveRules.h"
+
+#include "settings/FileUtils.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t B = 176'400; // 16-bit stereo at 44.1 kHz
+constexpr int64_t Plenty = int64_t{1} << 40;
+
+class TSteps : public IJoinProgress {
+public:
+    void SetCaption(const std::string& caption) override {
+        Caption = caption;
+        if (OnCaption)
+            OnCaption(caption);
+    }
+    void SetRange(int32_t) override {}
+    void SetPosition(int32_t position) override { Position = position; }
+    void ProcessMessages() override {
+        if (OnMessages)
+            OnMessages();
+    }
+    std::string Caption;
+    int32_t Position = 0;
+    std::function<void(const std::string&)> OnCaption;
+    std::function<void()> OnMessages;
+};
+
+TTrackList ListOf(const std::vector<std::pair<std::string, int64_t>>& tracks) {
+    TTrackList list;
+    for (const auto& [title, size] : tracks)
+        list.AddTrack(title, size, B);
+    return list;
+}
+
+Bytes Slice(const Bytes& bytes, size_t offset, size_t length) {
+    return Bytes(bytes.begin() + static_cast<long>(offset),
+                 bytes.begin() + static_cast<long>(offset + length));
+}
+
+uint32_t U32At(const Bytes& bytes, size_t offset) {
+    return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
+           static_cast<uint32_t>(bytes[offset + 3]) << 24;
+}
+
+std::string MessageOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return "";
+}
+
+TEST(SaveRules, OutputLengthCountsTracksAndGapsInWholeWords) {
+    struct Case {
+        std::vector<int64_t> sizes;
+        int32_t gap;
+        uint64_t expected;
+    } cases[] = {
+        {{10 * B, 10 * B, 10 * B}, 2, 5'997'600},
+        {{10 * B, 10 * B, 10 * B}, 0, 30 * B},
+        {{10 * B}, 10, 10 * B},
+        {{1001, 2000}, 0, 3000}, // a damaged odd size counts by its even part
+        {{INT32_MAX, INT32_MAX, INT32_MAX}, 10, 3ull * (INT32_MAX - 1) + 2 * 10 * B},
+    };
+    for (const Case& c : cases) {
+        TTrackList list;
+        for (int64_t size : c.sizes)
+            list.AddTrack("t.wav", size, B);
+        EXPECT_EQ(OutputDataLength(list, c.gap, B), c.expected) << c.sizes.size() << " " << c.gap;
+    }
+    const TTrackList oddRate = ListOf({{"a", 100}, {"b", 100}});
+    EXPECT_EQ(OutputDataLength(oddRate, 1, 11'025), 200u + 11'024u);
+}
+
+TEST(SaveRules, SizeLimitAndFreeSpaceBoundaries) {
+    EXPECT_TRUE(WithinSize(2'147'483'603, MaxJoinedFileSize));
+    EXPECT_FALSE(WithinSize(2'147'483'604, MaxJoinedFileSize));
+    EXPECT_FALSE(WithinSize(UINT64_MAX - 10, MaxJoinedFileSize));
+
+    EXPECT_FALSE(EnoughDiskSpace(1000, 1000 + 2'000'000));
+    EXPECT_TRUE(EnoughDiskSpace(1000, 1000 + 2'000'001));
+    EXPECT_FALSE(EnoughDiskSpace(0, -1));
+    EXPECT_FALSE(EnoughDiskSpace(0, 0));
+
+    const TTrackList list = ListOf({{"a", 3 * B}, {"b", 7 * B}, {"c", 5 * B}});
+    EXPECT_EQ(DeletingSpaceNeeded(list, 2, B), 9u * B);
+    EXPECT_EQ(DeletingSpaceNeeded(list, 0, B), 7u * B);
+}
+
+class SaveTracksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetFreeSpaceHook([this](const std::string& drive) {
+            Drives.push_back(drive);
+            return FreeSpace;
+        });
+    }
+    void TearDown() override { SetFreeSpaceHook({}); }
+
+    // Tracks t1.wav .. tN.wav of `seconds` each, listed in order.
+    std::vector<Bytes> MakeTracks(int count, uint32_t seconds) {
+        std::vector<Bytes> audio;
+        for (int i = 1; i <= count; ++i) {
+            audio.push_back(WriteWav(Track(i), {}, seconds * B, i));
+            list.AddTrack(Track(i), seconds * B, B);
+        }
+        return audio;
+    }
+    std::string Track(int i) const { return dir.File("t" + std::to_string(i) + ".wav"); }
+    void Save(const std::string& output) {
+        job.OutputName = output;
+        SaveTracks(engine, list, job);
+    }
+
+    TempDir dir;
+    TSteps steps;
+    TJoinEngine engine{steps};
+    TTrackList list;
+    TSaveJob job;
+    int64_t FreeSpace = Plenty;
+    std::vector<std::string> Drives;
+};
+
+TEST_F(SaveTracksTest, ThreeTracksWithATwoSecondGap) {
+    const std::vector<Bytes> audio = MakeTracks(3, 10);
+    job.GapLength = 2;
+    Save(dir.File("out.wav"));
+
+    const Bytes out = ReadFileBytes(dir.File("out.wav"));
+    ASSERT_EQ(out.size(), 5'997'644u);
+    EXPECT_EQ(U32At(out, 40), 5'997'600u);
+    EXPECT_EQ(U32At(out, 4), 5'997'636u);
+    const Bytes gap(2 * B, 0);
+    const size_t track = 10 * B;
+    EXPECT_EQ(Slice(out, 44, track), audio[0]);
+    EXPECT_EQ(Slice(out, 44 + track, gap.size()), gap);
+    EXPECT_EQ(Slice(out, 44 + track + gap.size(), track), audio[1]);
+    EXPECT_EQ(Slice(out, 44 + 2 * track + gap.size(), gap.size()), gap);
+    EXPECT_EQ(Slice(out, 44 + 2 * track + 2 * gap.size(), track), audio[2]);
+    EXPECT_FALSE(engine.HasOutFile());
+    EXPECT_EQ(Drives, std::vector<std::string>{MountPointOf(dir.File("out.wav"))});
+}
+
+TEST_F(SaveTracksTest, NoGapAndSingleTrackWriteNoSilence) {
+    const std::vector<Bytes> audio = MakeTracks(2, 3);
+    Save(dir.File("nogap.wav"));
+    Bytes both = audio[0];
+    both.insert(both.end(), audio[1].begin(), audio[1].end());
+    EXPECT_EQ(ReadFileBytes(dir.File("nogap.wav")), MakeWav({}, both));
+
+    list.DeleteTrack(1);
+    job.GapLength = 10;
+    Save(dir.File("single.wav"));
+    EXPECT_EQ(ReadFileBytes(dir.File("single.wav")), MakeWav({}, audio[0]));
+}
+
+TEST_F(SaveTracksTest, RefusalsComeBeforeTheOutputIsTouched) {
+    MakeTracks(2, 1);
+    const std::string existing = dir.File("existing.wav");
+    WriteFileBytes(existing, Bytes{1, 2, 3});
+    const std::string fresh = dir.File("fresh.wav");
+
+    // Free space exactly the need plus the reserve is refused; one byte more is enough.
+    FreeSpace = 2 * B + 2'000'000;
+    EXPECT_EQ(MessageOf([&] { Save(existing); }),
+              "There is not enough free disk space to save the file.");
+    EXPECT_EQ(MessageOf([&] { Save(fresh); }),
+              "There is not enough free disk space to save the file.");
+    EXPECT_EQ(ReadFileBytes(existing), (Bytes{1, 2, 3}));
+    EXPECT_FALSE(fs::exists(fresh));
+    FreeSpace = -1;
+    EXPECT_NE(MessageOf([&] { Save(fresh); }), "");
+    FreeSpace = 2 * B + 2'000'001;
+    Save(fresh);
+    EXPECT_EQ(fs::file_size(fresh), 44 + 2 * B);
+
+    // Sources whose headers declare a huge size: nothing near 2 GB is ever written.
+    const uint32_t size = 1'073'741'802;
+    Bytes huge = MakeWav({}, PatternAudio(64));
+    for (int i = 0; i < 4; ++i) {
+        huge[40 + i] = static_cast<uint8_t>(size >> (8 * i));
+        huge[4 + i] = static_cast<uint8_t>((size + 36) >> (8 * i));
+    }
+    WriteFileBytes(dir.File("huge.wav"), huge);
+    TTrackList hugeList;
+    hugeList.AddTrack(dir.File("huge.wav"), size, B);
+    hugeList.AddTrack(dir.File("huge.wav"), size, B);
+    ASSERT_EQ(OutputDataLength(hugeList, 0, B), 2'147'483'604u);
+    job.OutputName = existing;
+    EXPECT_EQ(MessageOf([&] { SaveTracks(engine, hugeList, job); }),
+              "The total WAV file size cannot be larger than 2Gb.");
+    EXPECT_EQ(ReadFileBytes(existing), (Bytes{1, 2, 3}));
+}
+
+TEST_F(SaveTracksTest, AnOutputThatIsOneOfTheSourcesIsRefused) {
+    const std::vector<Bytes> audio = MakeTracks(2, 1);
+    fs::create_symlink(Track(2), dir.File("link.wav"));
+    fs::create_hard_link(Track(2), dir.File("hard.wav"));
+    fs::create_directory(dir.File("sub"));
+    for (const std::string& output :
+         {Track(1), dir.File("link.wav"), dir.File("hard.wav"), dir.File("sub/../t2.wav")}) {
+        EXPECT_EQ(MessageOf([&] { Save(output); }),
+                  "The output file cannot be one of the tracks being joined.")
+            << output;
+    }
+    EXPECT_EQ(ReadFileBytes(Track(1)), MakeWav({}, audio[0]));
+    EXPECT_EQ(ReadFileBytes(Track(2)), MakeWav({}, audio[1]));
+}
+
+TEST_F(SaveTracksTest, DeletingSourcesWaitsForTheLastUseOfAFile) {
+    MakeTracks(2, 1);
+    list.AddTrack(Track(1), B, B); // t1, t2, t1
+    job.DeleteFiles = true;
+    std::vector<std::pair<bool, bool>> present; // t1 and t2 when each copy starts
+    steps.OnCaption = [&](const std::string&) {
+        present.emplace_back(fs::exists(Track(1)), fs::exists(Track(2)));
+    };
+    Save(dir.File("out.wav"));
+    EXPECT_EQ(present,
+              (std::vector<std::pair<bool, bool>>{{true, true}, {true, true}, {true, false}}));
+    EXPECT_FALSE(fs::exists(Track(1)));
+    EXPECT_EQ(fs::file_size(dir.File("out.wav")), 44 + 3 * B);
+}
+
+TEST_F(SaveTracksTest, DeletingOnTheSameDriveNeedsOnlyTheLargestTrackAndAGap) {
+    MakeTracks(3, 2);
+    job.DeleteFiles = true;
+    job.GapLength = 1;
+    job.LastFileDrive = MountPointOf(Track(3));
+    FreeSpace = 3 * B + 2'000'001; // the largest track and one gap, not the 8 s output
+    Save(dir.File("out.wav"));
+    EXPECT_EQ(fs::file_size(dir.File("out.wav")), 44 + 8 * B);
+    EXPECT_FALSE(fs::exists(Track(1)));
+
+    list = TTrackList();
+    MakeTracks(3, 2);
+    job.LastFileDrive = "/elsewhere";
+    EXPECT_EQ(MessageOf([&] { Save(dir.File("out2.wav")); }),
+              "There is not enough free disk space to save the file.");
+    EXPECT_TRUE(fs::exists(Track(1)));
+}
+
+TEST_F(SaveTracksTest, CancelDuringTrackThreeOfFiveKeepsTheRestAndAValidOutput) {
+    const std::vector<Bytes> audio = MakeTracks(5, 4);
+    job.GapLength = 1;
+    job.DeleteFiles = true;
+    steps.OnMessages = [&] {
+        if (steps.Caption == "Joining t3.wav..." && steps.Position == 1)
+            engine.Cancelled = true;
+    };
+    EXPECT_EQ(MessageOf([&] { Save(dir.File("out.wav")); }), "Copying Cancelled");
+    EXPECT_FALSE(engine.HasOutFile());
+    EXPECT_FALSE(fs::exists(Track(1)));
+    EXPECT_FALSE(fs::exists(Track(2)));
+    for (int i = 3; i <= 5; ++i)
+        EXPECT_TRUE(fs::exists(Track(i))) << i;
+
+    // Tracks 1 and 2, the gaps before tracks 2 and 3, and two seconds of track 3.
+    Bytes expected = audio[0];
+    for (int i : {1, 2}) {
+        expected.insert(expected.end(), B, 0);
+        expected.insert(expected.end(), audio[i].begin(),
+                        audio[i].begin() + (i == 2 ? 2 * B : audio[i].size()));
+    }
+    EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, expected));
+}
+
+TEST_F(SaveTracksTest, AFailedWriteDeletesNoSource) {
+    MakeTracks(2, 1);
+    job.DeleteFiles = true;
+    job.LastFileDrive = MountPointOf("/dev/full");
+    EXPECT_EQ(MessageOf([&] { Save("/dev/full"); }), "Error writing file");
+    EXPECT_TRUE(fs::exists(Track(1)));
+    EXPECT_TRUE(fs::exists(Track(2)));
+    EXPECT_FALSE(engine.HasOutFile());
+}
+
+TEST_F(SaveTracksTest, AJoinThatFailsPartWayLeavesAValidWavOfWhatWasWritten) {
+    const std::vector<Bytes> audio = MakeTracks(2, 1);
+    job.DeleteFiles = true;
+    // The file system takes 44 + 3 x 8192 + 6 bytes, then refuses (as a full disk would).
+    const rlim_t limit = 44 + 3 * 8192 + 6;
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = limit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string message = MessageOf([&] { Save(dir.File("out.wav")); });
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(message, "Error writing file");
+    EXPECT_TRUE(fs::exists(Track(1)));
+    // Cut to whole frames of 4 bytes, the header announcing exactly that.
+    const uint32_t written = (limit - 44) / 4 * 4;
+    EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, Slice(audio[0], 0, written)));
+}
+
+TEST_F(SaveTracksTest, DeletesTheFileThatWasReadNotATrimmedNamesake) {
+    MakeTracks(1, 1);
+    const std::string blank = Track(1) + " ";
+    fs::rename(Track(1), blank);
+    WriteWav(Track(1), {}, B, 9); // the namesake without the blank
+    list = TTrackList();
+    list.AddTrack(blank, B, B);
+    job.DeleteFiles = true;
+    Save(dir.File("out.wav"));
+    EXPECT_FALSE(fs::exists(blank));
+    EXPECT_TRUE(fs::exists(Track(1)));
+}
+
+} // namespace

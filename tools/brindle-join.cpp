@@ -1,0 +1,221 @@
+// brindle-join: joins WAV files into one from the command line, with the checks, gap and delete
+// rules of the program's Save All.
+
+#include "join/JoinEngine.h"
+#include "join/OpenWave.h"
+#include "join/SaveRules.h"
+#include "join/TrackList.h"
+#include "settings/FileUtils.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int ExitOk = 0;
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+constexpr int MaxGapSeconds = 10;
+
+const char* const UsageText =
+    "Usage: brindle-join [--gap SECONDS] [--delete-sources] [--quiet] -o OUTPUT INPUT...\n"
+    "Joins 16-bit PCM WAV files of one format into OUTPUT, in the order given.\n"
+    "\n"
+    "  -o OUTPUT          the joined WAV file (an existing file is replaced)\n"
+    "  --gap SECONDS      seconds of silence before every input after the first,\n"
+    "                     a whole number from 0 to 10 (default 0)\n"
+    "  --delete-sources   delete each input once it has been joined\n"
+    "  --quiet            show no progress bar\n"
+    "  --help             show this text and exit\n"
+    "\n"
+    "Exit status: 0 when the file was joined, 1 on an error, 2 on a usage error.\n"
+    "Ctrl+C cancels the join; the output then holds what was copied so far.\n";
+
+volatile std::sig_atomic_t Interrupted = 0;
+
+extern "C" void OnInterrupt(int) {
+    Interrupted = 1;
+}
+
+struct TOptions {
+    int32_t Gap = 0;
+    bool DeleteSources = false;
+    bool Quiet = false;
+    bool Help = false;
+    std::string Output;
+    std::vector<std::string> Inputs;
+};
+
+struct TUsageError {
+    std::string Message;
+};
+
+int32_t ParseGap(std::string_view text) {
+    int32_t gap = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), gap);
+    if (error != std::errc() || end != text.data() + text.size() || gap < 0 || gap > MaxGapSeconds)
+        throw TUsageError{"the gap must be a whole number of seconds from 0 to 10, not '" +
+                          std::string(text) + "'"};
+    return gap;
+}
+
+TOptions ParseArguments(int argc, char** argv) {
+    TOptions options;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const auto value = [&](std::string_view option) -> std::string_view {
+            if (i + 1 >= argc)
+                throw TUsageError{"option " + std::string(option) + " needs a value"};
+            return argv[++i];
+        };
+        if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
+            options.Inputs.emplace_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.Help = true;
+        } else if (arg == "--gap") {
+            options.Gap = ParseGap(value(arg));
+        } else if (arg.starts_with("--gap=")) {
+            options.Gap = ParseGap(arg.substr(6));
+        } else if (arg == "--delete-sources") {
+            options.DeleteSources = true;
+        } else if (arg == "--quiet" || arg == "-q") {
+            options.Quiet = true;
+        } else if (arg == "-o" || arg == "--output") {
+            if (!options.Output.empty())
+                throw TUsageError{"only one output file can be given"};
+            options.Output = value(arg);
+        } else {
+            throw TUsageError{"unknown option '" + std::string(arg) + "'"};
+        }
+    }
+    if (options.Help)
+        return options;
+    if (options.Output.empty())
+        throw TUsageError{"no output file given (-o OUTPUT)"};
+    if (options.Inputs.empty())
+        throw TUsageError{"no input files given"};
+    return options;
+}
+
+// A one-line bar per source on a terminal; nothing otherwise. Reads Ctrl+C at every step.
+class TTerminalProgress : public IJoinProgress {
+public:
+    explicit TTerminalProgress(bool show) : Show(show) {}
+
+    void Attach(TJoinEngine& engine) { Engine = &engine; }
+
+    void SetCaption(const std::string& caption) override {
+        EndLine();
+        Caption = caption;
+    }
+    void SetRange(int32_t maximum) override {
+        Maximum = maximum;
+        Draw(0);
+    }
+    void SetPosition(int32_t position) override { Draw(position); }
+    void ProcessMessages() override {
+        if (Interrupted && Engine)
+            Engine->Cancelled = true;
+    }
+
+    // Ends the current bar's line, so that what follows starts on a line of its own.
+    void EndLine() {
+        if (LineOpen)
+            std::fputs("\n", stdout);
+        std::fflush(stdout);
+        LineOpen = false;
+    }
+
+private:
+    void Draw(int32_t position) {
+        if (!Show)
+            return;
+        constexpr int Width = 30;
+        const int64_t percent = Maximum > 0 ? int64_t{position} * 100 / Maximum : 100;
+        const int filled = static_cast<int>(std::min<int64_t>(percent, 100) * Width / 100);
+        std::printf("\r%s [%s%s] %3d%%", Caption.c_str(), std::string(filled, '#').c_str(),
+                    std::string(Width - filled, '-').c_str(),
+                    static_cast<int>(std::min<int64_t>(percent, 100)));
+        std::fflush(stdout);
+        LineOpen = true;
+    }
+
+    bool Show;
+    TJoinEngine* Engine = nullptr;
+    std::string Caption;
+    int32_t Maximum = 0;
+    bool LineOpen = false;
+};
+
+void CatchInterrupt() {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    // A second Ctrl+C ends the program at once.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+}
+
+int Join(const TOptions& options) {
+    TTrackList tracks;
+    int32_t refChannels = 0;
+    int32_t refSampleRate = 0;
+    for (const std::string& input : options.Inputs)
+        AddWaveFile(input, tracks, refChannels, refSampleRate);
+
+    TTerminalProgress progress(!options.Quiet && isatty(STDOUT_FILENO));
+    TJoinEngine engine(progress);
+    progress.Attach(engine);
+
+    TSaveJob job;
+    job.OutputName = options.Output;
+    job.GapLength = options.Gap;
+    job.DeleteFiles = options.DeleteSources;
+    std::error_code error;
+    const auto lastInput = std::filesystem::absolute(options.Inputs.back(), error);
+    job.LastFileDrive = MountPointOf(error ? options.Inputs.back() : lastInput.string());
+
+    CatchInterrupt();
+    try {
+        SaveTracks(engine, tracks, job);
+    } catch (...) {
+        progress.EndLine();
+        throw;
+    }
+    progress.EndLine();
+    return ExitOk;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TOptions options;
+    try {
+        options = ParseArguments(argc, argv);
+    } catch (const TUsageError& usage) {
+        std::fprintf(stderr, "brindle-join: %s\n%s", usage.Message.c_str(), UsageText);
+        return ExitUsage;
+    }
+    if (options.Help) {
+        std::fputs(UsageText, stdout);
+        return ExitOk;
+    }
+    try {
+        return Join(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "brindle-join: %s\n", e.what());
+        return ExitFailure;
+    }
+}
