@@ -117,7 +117,8 @@ uint32_t TDataFile::ReadBlock(uint8_t* dst, uint32_t n) {
         Position_ += chunk;
         done += chunk;
     }
-    std::memset(dst + fromFile, 0, n - fromFile);
+    if (n > fromFile)
+        std::memset(dst + fromFile, 0, n - fromFile);
     return fromFile;
 }
 

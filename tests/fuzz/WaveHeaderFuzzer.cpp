@@ -1,0 +1,153 @@
+// Fuzzes ReadWaveHeader: any input must end in an accepted header or one of the refusals, and
+// the result must match a plain in-memory walk of the same RIFF structure (message, header and
+// the offset of the first audio byte). A crash, a leak, an unexpected exception kind or a
+// mismatch fails the run.
+
+#include "MemFile.h"
+#include "wave/WaveLib.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct Outcome {
+    std::string error; // empty: accepted
+    TWaveHeader header;
+    uint32_t position = 0;
+    bool operator==(const Outcome&) const = default;
+};
+
+// Reads a byte vector the way the format describes: little-endian, zeros past the end.
+class Cursor {
+public:
+    Cursor(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+    uint16_t Word() {
+        const uint16_t lo = Byte();
+        return static_cast<uint16_t>(lo | Byte() << 8);
+    }
+    uint32_t DWord() {
+        const uint32_t lo = Word();
+        return lo | static_cast<uint32_t>(Word()) << 16;
+    }
+    void Id(TChunkId& id) {
+        for (uint8_t& b : id)
+            b = Byte();
+    }
+    void Skip(uint64_t n) {
+        pos_ = static_cast<size_t>(std::min<uint64_t>(pos_ + n, std::max(pos_, size_)));
+    }
+    size_t Pos() const { return pos_; }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+
+std::string Upper(const TChunkId& id, bool toFirstZero) {
+    std::string s(id.begin(), id.end());
+    if (toFirstZero)
+        s = s.substr(0, s.find('\0'));
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+    return s;
+}
+
+Outcome Reference(const uint8_t* data, size_t size) {
+    Outcome o;
+    TWaveHeader& h = o.header;
+    Cursor c(data, size);
+    auto refused = [&](const std::string& message) {
+        o.error = message;
+        o.header = {};
+        return o;
+    };
+    auto idError = [](const TChunkId& id, const std::string& want) {
+        return "WAV Header error: " + want + " expected, " + Upper(id, false) + " found.";
+    };
+    auto tooLarge = [](uint32_t chunkSize) {
+        return chunkSize >= 0x80000000u;
+    };
+
+    c.Id(h.RiffId);
+    if (Upper(h.RiffId, false) != "RIFF")
+        return refused(idError(h.RiffId, "RIFF"));
+    h.RiffSize = c.DWord();
+    if (h.RiffSize > 0x7FFFFFFFu)
+        return refused("WAV file must be smaller than 2Gb.");
+    c.Id(h.WaveId);
+    if (Upper(h.WaveId, false) != "WAVE")
+        return refused(idError(h.WaveId, "WAVE"));
+    c.Id(h.FmtId);
+    if (Upper(h.FmtId, false) != "FMT ")
+        return refused(idError(h.FmtId, "FMT "));
+    h.FmtSize = c.DWord();
+    h.FormatTag = c.Word();
+    if (h.FormatTag != 1)
+        return refused("WAV file must be Windows PCM format.");
+    h.Channels = c.Word();
+    h.SampleRate = c.DWord();
+    h.BytesPerSec = c.DWord();
+    h.BlockAlign = c.Word();
+    h.BitsPerSample = c.Word();
+    if (h.BitsPerSample != 16)
+        return refused("Wave file is " + std::to_string(h.BitsPerSample) +
+                       "-bit format. It should be 16-bit format.");
+    if (tooLarge(h.FmtSize))
+        return refused("Range check error");
+    if (h.FmtSize > 16)
+        c.Skip(h.FmtSize - 16 + (h.FmtSize % 2));
+    c.Id(h.DataId);
+    if (Upper(h.DataId, true) == "FACT") {
+        const uint32_t n = c.DWord();
+        if (tooLarge(n))
+            return refused("Range check error");
+        c.Skip(n + n % 2);
+        c.Id(h.DataId);
+    }
+    while (std::memcmp(h.DataId.data(), "data", 4) != 0 && h.DataId[0] != 0) {
+        const uint32_t n = c.DWord();
+        if (tooLarge(n))
+            return refused("Range check error");
+        c.Skip(n + n % 2);
+        c.Id(h.DataId);
+    }
+    if (std::memcmp(h.DataId.data(), "data", 4) != 0)
+        return refused(idError(h.DataId, "DATA"));
+    h.DataSize = c.DWord();
+    o.position = static_cast<uint32_t>(c.Pos());
+    return o;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static TMemFile file;
+    file.Assign(data, size);
+
+    Outcome got;
+    TWaveFile wave;
+    wave.OpenForRead(file.Path());
+    try {
+        ReadWaveHeader(wave);
+        got.header = wave.Header;
+        got.position = wave.Position();
+    } catch (const EWaveError& e) {
+        got.error = e.Message();
+    } catch (const ERangeError& e) {
+        got.error = e.Message();
+    }
+    // Any other exception leaves this function and fails the run.
+
+    if (!(got == Reference(data, size))) {
+        std::fprintf(stderr, "ReadWaveHeader differs from the reference walk: \"%s\" at %u\n",
+                     got.error.c_str(), got.position);
+        std::abort();
+    }
+    return 0;
+}
