@@ -1,0 +1,77 @@
+#include "support/HelpMap.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr const char* AddressSeparator = "::/";
+
+} // namespace
+
+std::string HelpTopicName(uint32_t context) {
+    switch (context) {
+    case 0:
+    case 2:
+        return "Overview";
+    case 1:
+        return "GettingStarted";
+    case 6:
+        return "Configuration";
+    case 7:
+        return "Toolbar";
+    case 8:
+        return "PopupMenu";
+    case 9:
+        return "Requirements";
+    case 30:
+        return "New";
+    case 31:
+        return "Open";
+    case 32:
+        return "SaveTracks";
+    case 34:
+        return "Exit";
+    case 35:
+        return "PreviewTracks";
+    case 36:
+        return "Edit";
+    case 43:
+        return "PreferencesSettings";
+    case 44:
+        return "PreferencesDirectories";
+    case 49:
+        return "PreferencesOptions";
+    default:
+        return "Unknown";
+    }
+}
+
+std::string TopicAddress(const std::string& helpFile, const std::string& topic) {
+    return helpFile + "::/html/" + topic + ".htm";
+}
+
+std::string HelpFileOf(const std::string& address) {
+    const auto at = address.rfind(AddressSeparator);
+    return at == std::string::npos ? address : address.substr(0, at);
+}
+
+std::string HelpPageFile(const std::string& address) {
+    const auto at = address.rfind(AddressSeparator);
+    if (at == std::string::npos)
+        return address + "/html/toc.htm";
+    return address.substr(0, at) + "/" + address.substr(at + 3);
+}
+
+std::string LocateHelpFolder(const std::string& programDir) {
+    namespace fs = std::filesystem;
+    const fs::path program(programDir);
+    const fs::path buildTree = program / "help";
+    const fs::path installed = (program / ".." / "share" / "brindle" / "help").lexically_normal();
+    for (const fs::path& candidate : {buildTree, installed}) {
+        std::error_code error;
+        if (fs::is_directory(candidate, error))
+            return candidate.string();
+    }
+    return buildTree.string();
+}

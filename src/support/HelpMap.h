@@ -1,0 +1,24 @@
+#pragma once
+// Help contexts and topics: which page of the help a context number opens, how a topic is
+// addressed inside the help "file" (the folder of help pages), and where that folder lives.
+
+#include <cstdint>
+#include <string>
+
+// The topic page of a help context; "Unknown" for a context without a topic of its own.
+std::string HelpTopicName(uint32_t context);
+
+// The address of a topic: helpFile + "::/html/" + topic + ".htm".
+std::string TopicAddress(const std::string& helpFile, const std::string& topic);
+
+// The page file an address names: for helpFile::/html/Open.htm the file helpFile/html/Open.htm;
+// for a plain help file (no "::/") its table of contents, helpFile/html/toc.htm.
+std::string HelpPageFile(const std::string& address);
+
+// The help file part of an address (everything before "::/"; the whole text when there is none).
+std::string HelpFileOf(const std::string& address);
+
+// The help folder of a program living in programDir: programDir/help (build tree) or
+// programDir/../share/brindle/help (installed), whichever exists first. When neither exists the
+// build-tree place is returned, and help then finds no pages.
+std::string LocateHelpFolder(const std::string& programDir);

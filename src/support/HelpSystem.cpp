@@ -1,0 +1,50 @@
+#include "support/HelpSystem.h"
+
+#include "support/HelpMap.h"
+#include "support/HtmlHlp.h"
+
+#include <utility>
+
+std::string ApplicationHelpFile;
+
+namespace {
+
+THelpEvent& HelpEvent() {
+    static THelpEvent event;
+    return event;
+}
+
+} // namespace
+
+void SetApplicationHelpEvent(THelpEvent event) {
+    HelpEvent() = std::move(event);
+}
+
+void ApplicationHelpCommand(uint16_t command, int32_t data) {
+    bool callHelp = true;
+    if (HelpEvent())
+        HelpEvent()(command, data, callHelp);
+}
+
+bool THTMLHelp::HandleHelp(uint16_t command, int32_t data, bool& callHelp) {
+    // The viewer is owned by no window of ours, hence the null owner.
+    if (command == HelpContents) {
+        HtmlHelp(nullptr, ApplicationHelpFile, HelpDisplayToc, 0);
+    } else if (command == HelpContext) {
+        const std::string topic =
+            TopicName ? TopicName(static_cast<uint32_t>(data)) : std::string();
+        HtmlHelp(nullptr, TopicAddress(ApplicationHelpFile, topic), HelpDisplayTopic, 0);
+    }
+    callHelp = false;
+    return true;
+}
+
+void THTMLHelp::ShowContents() {
+    bool callHelp = false;
+    HandleHelp(HelpContents, 0, callHelp);
+}
+
+THTMLHelp& HTMLHelp() {
+    static THTMLHelp handler;
+    return handler;
+}

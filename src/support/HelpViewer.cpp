@@ -1,0 +1,149 @@
+#include "support/HelpViewer.h"
+
+#include "platform/ErrorBox.h"
+#include "support/HelpMap.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Local(const std::string& file) {
+    return QString::fromStdString(file);
+}
+
+bool IsHelpPage(const QUrl& url) {
+    return url.isLocalFile() || url.scheme().isEmpty();
+}
+
+} // namespace
+
+THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("HelpWindow"));
+    setWindowTitle(QStringLiteral("Brindle Help"));
+    resize(760, 520);
+
+    auto* toolBar = new QToolBar(this);
+    QAction* back = toolBar->addAction(QStringLiteral("&Back"));
+    QAction* forward = toolBar->addAction(QStringLiteral("&Forward"));
+    QAction* contents = toolBar->addAction(QStringLiteral("&Contents"));
+
+    ContentsPane = new QTextBrowser(this);
+    ContentsPane->setObjectName(QStringLiteral("ContentsPane"));
+    ContentsPane->setOpenLinks(false);
+    PagePane = new QTextBrowser(this);
+    PagePane->setObjectName(QStringLiteral("PagePane"));
+    PagePane->setOpenLinks(false);
+
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(ContentsPane);
+    splitter->addWidget(PagePane);
+    splitter->setStretchFactor(1, 3);
+    splitter->setSizes({200, 560});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolBar);
+    layout->addWidget(splitter);
+
+    connect(PagePane, &QTextBrowser::anchorClicked, this,
+            Guard([this](const QUrl& link) { FollowLink(PagePane, link); }));
+    connect(ContentsPane, &QTextBrowser::anchorClicked, this,
+            Guard([this](const QUrl& link) { FollowLink(ContentsPane, link); }));
+    connect(back, &QAction::triggered, this, Guard([this] { PagePane->backward(); }));
+    connect(forward, &QAction::triggered, this, Guard([this] { PagePane->forward(); }));
+    connect(contents, &QAction::triggered, this, Guard([this] {
+                if (!ContentsFile.empty())
+                    ShowPage(QUrl::fromLocalFile(Local(ContentsFile)));
+            }));
+    connect(PagePane, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+    connect(PagePane, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+    connect(PagePane, &QTextBrowser::sourceChanged, this, [this](const QUrl& source) {
+        if (source.isLocalFile())
+            PageFile = source.toLocalFile().toStdString();
+    });
+    back->setEnabled(false);
+    forward->setEnabled(false);
+}
+
+void THelpWindow::DisplayTopic(const std::string& address) {
+    LoadContents(HelpFileOf(address));
+    ShowPage(QUrl::fromLocalFile(Local(HelpPageFile(address))));
+    ShowWindow();
+}
+
+void THelpWindow::DisplayContents(const std::string& helpFile) {
+    LoadContents(helpFile);
+    ShowPage(QUrl::fromLocalFile(Local(ContentsFile)));
+    ShowWindow();
+}
+
+std::string THelpWindow::CurrentPage() const {
+    return PageFile;
+}
+
+void THelpWindow::LoadContents(const std::string& helpFile) {
+    const std::string contents = HelpPageFile(helpFile);
+    if (contents == ContentsFile)
+        return;
+    ContentsFile = contents;
+    ContentsPane->setSource(QUrl::fromLocalFile(Local(ContentsFile)));
+}
+
+void THelpWindow::FollowLink(QTextBrowser* pane, const QUrl& link) {
+    // Pages open in the page pane, whichever pane held the link; anything else is the
+    // desktop's to open.
+    if (IsHelpPage(link))
+        ShowPage(pane->source().resolved(link));
+    else
+        QDesktopServices::openUrl(link);
+}
+
+void THelpWindow::ShowPage(const QUrl& page) {
+    if (QFileInfo(page.toLocalFile()).isFile()) {
+        PagePane->setSource(page);
+        return;
+    }
+    // The program is not told of a missing page; the viewer tells the reader.
+    PageFile = page.toLocalFile().toStdString();
+    PagePane->setHtml(QStringLiteral("<h1>Page not found</h1><p>The help page %1 is missing.</p>")
+                          .arg(page.toLocalFile().toHtmlEscaped()));
+}
+
+void THelpWindow::ShowWindow() {
+    // A window that is not a child of the modal dialog showing would be blocked by it: the
+    // viewer stands by the dialog while it is open and goes back to being a window of its own
+    // when the dialog hides.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != this && parentWidget() != modal) {
+        if (parentWidget())
+            parentWidget()->removeEventFilter(this);
+        setParent(modal, Qt::Window);
+        modal->installEventFilter(this);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+bool THelpWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Hide) {
+        // Hidden with the dialog, not closed by the reader.
+        const bool wasShown = !isHidden();
+        watched->removeEventFilter(this);
+        setParent(nullptr, Qt::Window);
+        if (wasShown)
+            show();
+    }
+    return QWidget::eventFilter(watched, event);
+}
