@@ -1,5 +1,7 @@
 #include "platform/ErrorBox.h"
 
+#include "platform/Exception.h"
+
 #include <cstdio>
 
 namespace {
@@ -30,6 +32,9 @@ void ShowErrorBox(const std::string& message) {
 void ShowCurrentException() {
     try {
         throw;
+    } catch (const Exception& e) {
+        // The whole message: a refusal may quote an id of four zero characters.
+        ShowErrorBox(e.Message());
     } catch (const std::exception& e) {
         ShowErrorBox(e.what());
     } catch (...) {
