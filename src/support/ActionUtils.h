@@ -1,0 +1,129 @@
+#pragma once
+// Colour maps for the menu bar and tool bars: the program's own XP-style map, whose colours
+// follow the desktop's palette, and the standard map. A map is a plain set of colours; a bar
+// "takes" a map through the style sheet ApplyColorMap builds from it.
+
+#include <QColor>
+#include <QObject>
+#include <QPalette>
+
+#include <cstdint>
+
+class QMenuBar;
+class QWidget;
+
+// The desktop colours a map may refer to; each is looked up in the application palette when
+// the bar is drawn, so it follows a later change of the palette.
+enum class TSystemColor {
+    BtnFace,
+    BtnHighlight,
+    BtnShadow,
+    DkShadow3D,
+    GrayText,
+    Highlight,
+    HighlightText,
+    Menu,
+    Window,
+    WindowText,
+};
+
+// The palette colour standing in for a desktop colour.
+QColor SystemColor(TSystemColor color, const QPalette& palette);
+QColor SystemColor(TSystemColor color);
+
+// One colour of a map: a fixed RGB value, a reference to a desktop colour, or the bar's own
+// default colour.
+class TMapColor {
+public:
+    enum class TKind { Rgb, System, Default };
+
+    TMapColor() = default;
+    static TMapColor Rgb(int red, int green, int blue);
+    static TMapColor Rgb(QRgb rgb);
+    static TMapColor System(TSystemColor color);
+    static TMapColor Default() { return TMapColor(); }
+
+    TKind Kind() const { return Kind_; }
+    // The colour as drawn with palette; an invalid QColor for Default.
+    QColor Resolve(const QPalette& palette) const;
+
+    bool operator==(const TMapColor&) const = default;
+
+private:
+    TKind Kind_ = TKind::Default;
+    QRgb Value = 0;
+    TSystemColor SystemValue = TSystemColor::BtnFace;
+};
+
+// The colours an action bar is drawn with.
+struct TColorMap {
+    TMapColor BtnFrameColor;
+    TMapColor BtnSelectedColor;
+    TMapColor Color;
+    TMapColor DisabledColor;
+    TMapColor DisabledFontColor;
+    TMapColor DisabledFontShadow;
+    TMapColor FontColor;
+    TMapColor FrameBottomRightInner;
+    TMapColor FrameBottomRightOuter;
+    TMapColor FrameTopLeftInner;
+    TMapColor FrameTopLeftOuter;
+    TMapColor HighlightColor;
+    TMapColor HotColor;
+    TMapColor HotFontColor;
+    TMapColor MenuColor;
+    TMapColor SelectedColor;
+    TMapColor SelectedFontColor;
+    TMapColor ShadowColor;
+    TMapColor UnusedColor;
+};
+
+// The standard map with the main window's design colours: HighlightColor the button highlight,
+// UnusedColor RGB (249, 248, 243), MenuColor the menu colour, SelectedColor the highlight.
+TColorMap StandardColorMap();
+
+// The XP-style map. Its colours are derived from the application palette when it is created and
+// again whenever that palette changes; Changed() tells the bars using it to redraw.
+class TXPColorMapEx : public QObject, public TColorMap {
+    Q_OBJECT
+public:
+    // owner: the window that owns the map (the main window).
+    explicit TXPColorMapEx(QWidget* owner);
+
+    // Sets every colour from the application palette at this moment.
+    void UpdateColors();
+
+signals:
+    void Changed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// Per channel: round((percentage * colour1 + (100 - percentage) * colour2) / 100), halves to
+// even. "Range check error" when a channel falls outside 0..255 (a percentage outside 0..100).
+QRgb BlendColors(QRgb colour1, QRgb colour2, int32_t percentage);
+
+// Hue, lightness and saturation on the 0..240 scale (hue 160 and saturation 0 for a grey).
+struct THLS {
+    int Hue = 0;
+    int Lightness = 0;
+    int Saturation = 0;
+    bool operator==(const THLS&) const = default;
+};
+THLS ColorRGBToHLS(QRgb rgb);
+QRgb ColorHLSToRGB(const THLS& hls);
+
+// colour with its lightness raised by `luminance` when its saturation is at most 220, else
+// lowered by it; the lightness stays within 0..240.
+QRgb GetHighLightColor(QRgb colour, int luminance);
+
+// The style sheet that draws a bar (menu bar with its menus, or tool bar) with map: the XP look
+// when xpStyle, the standard look otherwise. System colours are resolved with palette.
+QString ColorMapStyleSheet(const TColorMap& map, bool xpStyle, const QPalette& palette);
+// Gives bar the look of ColorMapStyleSheet with the application palette.
+void ApplyColorMap(QWidget* bar, const TColorMap& map, bool xpStyle);
+
+// Gives a main menu bar the desktop's menu drop-shadow setting. No desktop here has such a
+// setting (the window manager or compositor draws menu shadows), so this does nothing.
+void UpdateMenuShadows(QMenuBar* bar);
