@@ -1,0 +1,167 @@
+// The device list: which ALSA PCMs are playback devices, and names turned into device numbers.
+
+#include "playback/WaveMixer.h"
+
+#include "AlsaTestConfig.h"
+#include "GuiTestSupport.h"
+#include "TestFiles.h"
+
+#include "platform/WaveOutService.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace testing_support;
+using namespace WaveOutListing;
+
+namespace {
+
+std::vector<std::string> PcmNames(const std::vector<TListedDevice>& devices) {
+    std::vector<std::string> names;
+    for (const TListedDevice& d : devices)
+        names.push_back(d.PcmName);
+    return names;
+}
+
+std::vector<std::string> Names(const TDeviceList& devices) {
+    std::vector<std::string> names;
+    for (const TDevice& d : devices)
+        names.push_back(d.Name);
+    return names;
+}
+
+// Name hints as a desktop with PipeWire, one analogue card and one HDMI output reports them.
+const std::vector<THint> DesktopHints = {
+    {"null", "Discard all samples (playback) or generate zero samples (capture)", ""},
+    {"default", "Default ALSA Output (currently PipeWire Media Server)", ""},
+    {"lavrate", "Rate Converter Plugin Using Libav/FFmpeg Library", ""},
+    {"samplerate", "Rate Converter Plugin Using Samplerate Library", ""},
+    {"speexrate", "Rate Converter Plugin Using Speex Resampler", ""},
+    {"jack", "JACK Audio Connection Kit", ""},
+    {"oss", "Open Sound System", ""},
+    {"pipewire", "PipeWire Sound Server", ""},
+    {"pulse", "PulseAudio Sound Server", ""},
+    {"speex", "Plugin using Speex DSP (resample, agc, denoise, echo, dereverb)", ""},
+    {"upmix", "Plugin for channel upmix (4,6,8)", ""},
+    {"vdownmix", "Plugin for channel downmix (stereo) with a simple spacialization", ""},
+    {"hw:CARD=PCH,DEV=0", "HDA Intel PCH, ALC892 Analog\nDirect hardware device", ""},
+    {"plughw:CARD=PCH,DEV=0", "HDA Intel PCH, ALC892 Analog\nHardware device with conversions", ""},
+    {"default:CARD=PCH", "HDA Intel PCH, ALC892 Analog\nDefault Audio Device", ""},
+    {"sysdefault:CARD=PCH", "HDA Intel PCH, ALC892 Analog\nDefault Audio Device", ""},
+    {"front:CARD=PCH,DEV=0", "HDA Intel PCH, ALC892 Analog\nFront output / input", ""},
+    {"surround40:CARD=PCH,DEV=0", "HDA Intel PCH, ALC892 Analog\n4.0 Surround output", "Output"},
+    {"surround71:CARD=PCH,DEV=0", "HDA Intel PCH, ALC892 Analog\n7.1 Surround output", "Output"},
+    {"iec958:CARD=PCH,DEV=0", "HDA Intel PCH, ALC892 Digital\nIEC958 (S/PDIF) Digital Audio", ""},
+    {"dmix:CARD=PCH,DEV=0", "HDA Intel PCH, ALC892 Analog\nDirect sample mixing device", ""},
+    {"dsnoop:CARD=PCH,DEV=0", "HDA Intel PCH, ALC892 Analog\nDirect sample snooping device", ""},
+    {"hdmi:CARD=HDMI,DEV=0", "HDA Intel HDMI, HDMI 0\nHDMI Audio Output", "Output"},
+    {"usbstream:CARD=PCH", "HDA Intel PCH\nUSB Stream Output", ""},
+    {"mic", "Desk microphone", "Input"},
+    {"studio", "Studio monitors with a very long description\nsecond line", "Output"},
+    {"bare", "", ""},
+};
+
+TEST(DeviceListing, KeepsTheRealPlaybackOutputs) {
+    const TServers all{.Pulse = true, .PipeWire = true, .Jack = true};
+    EXPECT_EQ(PcmNames(SelectOutputs(DesktopHints, all)),
+              (std::vector<std::string>{"jack", "pipewire", "pulse", "sysdefault:CARD=PCH",
+                                        "hdmi:CARD=HDMI,DEV=0", "studio", "bare"}));
+    EXPECT_EQ(PcmNames(SelectOutputs(DesktopHints, TServers{})),
+              (std::vector<std::string>{"sysdefault:CARD=PCH", "hdmi:CARD=HDMI,DEV=0", "studio",
+                                        "bare"}));
+}
+
+TEST(DeviceListing, NamesAreTheFirstDescriptionLineCutTo32Characters) {
+    const auto devices = SelectOutputs(
+        {{"sysdefault:CARD=PCH", "HDA Intel PCH, ALC892 Analog\nDefault Audio Device", ""},
+         {"studio", "Studio monitors with a very long description\nsecond line", ""},
+         {"bare", "", ""},
+         {"accents", "Écoute élégante à très longue description", ""}},
+        {});
+    ASSERT_EQ(devices.size(), 4u);
+    EXPECT_EQ(devices[0].ProductName, "HDA Intel PCH, ALC892 Analog");
+    EXPECT_EQ(devices[1].ProductName, "Studio monitors with a very long");
+    EXPECT_EQ(devices[2].ProductName, "bare");
+    EXPECT_EQ(devices[3].ProductName, "Écoute élégante à très longue de")
+        << "characters, not bytes";
+}
+
+TEST(DeviceListing, SoundServersAreFoundByTheirSockets) {
+    unsetenv("PULSE_SERVER");
+    unsetenv("PIPEWIRE_REMOTE");
+    const std::filesystem::path runtime = std::getenv("XDG_RUNTIME_DIR");
+    EXPECT_FALSE(RunningServers().Pulse);
+    EXPECT_FALSE(RunningServers().PipeWire);
+    std::filesystem::create_directories(runtime / "pulse");
+    std::ofstream(runtime / "pulse" / "native").put('\0');
+    EXPECT_TRUE(RunningServers().Pulse);
+    EXPECT_FALSE(RunningServers().PipeWire);
+    std::ofstream(runtime / "pipewire-0").put('\0');
+    EXPECT_TRUE(RunningServers().PipeWire);
+}
+
+class WaveMixerTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    TWaveMixer mixer;
+};
+
+TEST_F(WaveMixerTest, ListsTheConfiguredOutputsInOrder) {
+    UseAlsaConfig(
+        dir.File("asound.conf"),
+        {{"testcard", "Test Card", dir.File("a.raw"), true},
+         {"second", "Second Card", dir.File("b.raw")},
+         {"hidden", "", dir.File("c.raw")},
+         {"again", "Test Card", dir.File("d.raw"), true},
+         {"long", "A test card with a name far beyond thirty-two characters", dir.File("e.raw")}},
+        dir.File("default.raw"));
+    mixer.RefreshDevices();
+    EXPECT_EQ(Names(mixer.Devices),
+              (std::vector<std::string>{"Test Card", "Second Card", "Test Card",
+                                        "A test card with a name far beyo"}));
+    for (size_t i = 0; i < mixer.Devices.size(); ++i) {
+        EXPECT_EQ(mixer.Devices[i].DeviceID, static_cast<int32_t>(i));
+        EXPECT_TRUE(mixer.Devices[i].Stereo16At44k) << i;
+    }
+    EXPECT_EQ(mixer.Devices[0].MixerStatus, 0);
+    EXPECT_EQ(mixer.Devices[1].MixerStatus, 6) << "no mixer: still listed";
+
+    struct Lookup {
+        const char* name;
+        int32_t device;
+    };
+    for (const Lookup l :
+         {Lookup{"Test Card", 0}, Lookup{"Second Card", 1}, Lookup{"test card", -1},
+          Lookup{"Test Card ", -1}, Lookup{"Test", -1}, Lookup{"", -1}, Lookup{"Gone", -1}}) {
+        EXPECT_EQ(FindDevice(mixer.Devices, l.name), l.device) << l.name;
+        EXPECT_EQ(mixer.DeviceByName(l.name), l.device) << l.name;
+    }
+}
+
+TEST_F(WaveMixerTest, NoOutputMakesAnEmptyList) {
+    UseAlsaConfig(dir.File("asound.conf"), {{"hidden", "", dir.File("c.raw")}});
+    mixer.RefreshDevices();
+    EXPECT_TRUE(mixer.Devices.empty());
+    EXPECT_EQ(FindDevice(mixer.Devices, "Test Card"), -1);
+    EXPECT_EQ(mixer.DeviceByName("Test Card"), -1);
+}
+
+TEST_F(WaveMixerTest, PcmOfTheUsersOwnConfigurationIsListed) {
+    // The machine's configuration, which reads $XDG_CONFIG_HOME/alsa/asoundrc.
+    unsetenv("ALSA_CONFIG_PATH");
+    const std::filesystem::path config = std::getenv("XDG_CONFIG_HOME");
+    std::filesystem::create_directories(config / "alsa");
+    std::ofstream(config / "alsa" / "asoundrc")
+        << AlsaPcmText({"brindletest", "Brindle Test Output", dir.File("a.raw")});
+    mixer.RefreshDevices();
+    const int32_t device = FindDevice(mixer.Devices, "Brindle Test Output");
+    ASSERT_GE(device, 0);
+    EXPECT_TRUE(mixer.Devices[static_cast<size_t>(device)].Stereo16At44k);
+    for (const TDevice& d : mixer.Devices)
+        EXPECT_NE(d.Name.rfind("Discard all samples", 0), 0u) << "null is never listed";
+}
+
+} // namespace
