@@ -124,6 +124,8 @@ void TfrmMenu::CreateActions() {
     ActionPreviewTracks->setEnabled(false);
 
     connect(ActionExit, &QAction::triggered, this, Guard([this] { ActionExitExecute(); }));
+    connect(ActionSaveTracks, &QAction::triggered, this,
+            Guard([this] { ActionSaveTracksExecute(); }));
 }
 
 void TfrmMenu::CreateMenus() {

@@ -6,11 +6,13 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QAction;
+class QFileDialog;
 class QLabel;
 class QMenuBar;
 class QTableWidget;
@@ -50,6 +52,19 @@ public:
     QTableWidget* lstTracks = nullptr;
     QLabel* StatusPanel0 = nullptr; // hints
     QLabel* StatusPanel1 = nullptr; // total size
+
+    // --- Save command (MainSave.cpp) ---
+    // Save All: asks for the output name, then joins every track into it.
+    void ActionSaveTracksExecute();
+    // The save dialog, made at its first use; it keeps its file name between saves.
+    QFileDialog* dlgSaveData = nullptr;
+    // Replaces showing the save dialog (tests answer it): gets the dialog as set up for this
+    // save and returns the chosen file name, empty for cancel.
+    std::function<std::string(QFileDialog& dialog)> SaveDialogHook;
+
+private:
+    std::string SaveFileName; // the last output chosen, proposed again
+    // --- end of save command ---
 
 protected:
     void showEvent(QShowEvent* event) override;

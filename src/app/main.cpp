@@ -2,6 +2,7 @@
 
 #include "app/Main.h"
 #include "app/BrindleDataModule.h"
+#include "join/DlgCopy.h"
 #include "platform/ErrorBox.h"
 
 #include <QApplication>
@@ -26,12 +27,15 @@ int main(int argc, char* argv[]) {
 
     // Forms in their creation order; the shared data module last.
     auto mainWindow = std::make_unique<TfrmMenu>(std::move(files));
+    auto copyDialog = std::make_unique<TDlgCopyWave>();
+    DlgCopyWave = copyDialog.get();
     auto data = std::make_unique<TKorrData>();
     KorrData = data.get();
 
     mainWindow->show();
     const int result = QApplication::exec();
     mainWindow.reset();
+    DlgCopyWave = nullptr;
     KorrData = nullptr;
     return result;
 }

@@ -1,0 +1,77 @@
+// The main window's Save All command.
+
+#include "app/BrindleDataModule.h"
+#include "app/Main.h"
+#include "app/Vars.h"
+#include "join/DlgCopy.h"
+#include "join/SaveRules.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+
+namespace {
+
+// Whatever ends the join, the dialog goes and the main window comes back.
+class TSaveEnding {
+public:
+    explicit TSaveEnding(TfrmMenu& window) : Window(window) {}
+    ~TSaveEnding() {
+        DlgCopyWave->close();
+        Window.setEnabled(true);
+        Window.activateWindow();
+        Window.setFocus();
+    }
+    TSaveEnding(const TSaveEnding&) = delete;
+    TSaveEnding& operator=(const TSaveEnding&) = delete;
+
+private:
+    TfrmMenu& Window;
+};
+
+} // namespace
+
+void TfrmMenu::ActionSaveTracksExecute() {
+    if (KorrData->TargetDir->Dir.empty() || KorrData->SameAsWaveDir)
+        KorrData->OutputDir->SetDir(KorrData->LastFile->Dir);
+    else
+        KorrData->OutputDir->SetDir(KorrData->TargetDir->Dir);
+
+    if (!dlgSaveData) {
+        dlgSaveData = new QFileDialog(this);
+        dlgSaveData->setObjectName(QStringLiteral("dlgSaveData"));
+        dlgSaveData->setAcceptMode(QFileDialog::AcceptSave);
+        dlgSaveData->setFileMode(QFileDialog::AnyFile);
+        dlgSaveData->setDefaultSuffix(QStringLiteral("wav"));
+        dlgSaveData->setNameFilters(
+            {QStringLiteral("WAV Files (*.wav)"), QStringLiteral("All files (*)")});
+        dlgSaveData->setSizeGripEnabled(true);
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            dlgSaveData->setOption(QFileDialog::DontUseNativeDialog);
+    }
+    dlgSaveData->setDirectory(QString::fromStdString(KorrData->OutputDir->Dir));
+    // The previous output's full name is proposed again; its folder then wins, as it would on
+    // the original platform.
+    if (!SaveFileName.empty())
+        dlgSaveData->selectFile(QString::fromStdString(SaveFileName));
+
+    std::string chosen;
+    if (SaveDialogHook) {
+        chosen = SaveDialogHook(*dlgSaveData);
+    } else if (dlgSaveData->exec() == QDialog::Accepted &&
+               !dlgSaveData->selectedFiles().isEmpty()) {
+        chosen = dlgSaveData->selectedFiles().constFirst().toStdString();
+    }
+    if (chosen.empty())
+        return;
+    SaveFileName = chosen;
+
+    DlgCopyWave->show();
+    setEnabled(false);
+    const TSaveEnding ending(*this);
+    TSaveJob job;
+    job.OutputName = chosen;
+    job.GapLength = GapLength;
+    job.DeleteFiles = DeleteFiles;
+    job.LastFileDrive = KorrData->LastFile->Drive;
+    SaveTracks(DlgCopyWave->JoinEngine(), Tracks(), job);
+}
