@@ -3,6 +3,9 @@
 #include "app/BrindleDataModule.h"
 #include "app/Vars.h"
 #include "platform/ErrorBox.h"
+#include "support/HelpMap.h"
+#include "support/HelpSystem.h"
+#include "support/OnHelp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -124,6 +127,8 @@ void TfrmMenu::CreateActions() {
     ActionPreviewTracks->setEnabled(false);
 
     connect(ActionExit, &QAction::triggered, this, Guard([this] { ActionExitExecute(); }));
+    connect(ActionContents, &QAction::triggered, this,
+            Guard([this] { ActionContentsExecute(); }));
     connect(ActionSaveTracks, &QAction::triggered, this,
             Guard([this] { ActionSaveTracksExecute(); }));
 }
@@ -223,6 +228,14 @@ bool TfrmMenu::event(QEvent* event) {
 }
 
 void TfrmMenu::FormCreate() {
+    // The help "file" is the folder of help pages found beside the program or in its share
+    // folder; F1 and the contents command end in the help handler.
+    ApplicationHelpFile = LocateHelpFolder(QCoreApplication::applicationDirPath().toStdString());
+    HTMLHelp().TopicName = HelpTopicName;
+    SetApplicationHelpEvent([](uint16_t command, int32_t data, bool& callHelp) {
+        return HTMLHelp().HandleHelp(command, data, callHelp);
+    });
+    InstallHelpKeys();
     TrackList = std::make_unique<TTrackList>();
 }
 
@@ -258,6 +271,8 @@ void TfrmMenu::ClearTracks() {
     for (int row = lstTracks->rowCount() - 1; row >= 0; --row)
         lstTracks->removeRow(row);
 }
+
+void TfrmMenu::ActionContentsExecute() { HTMLHelp().ShowContents(); }
 
 void TfrmMenu::ActionExitExecute() {
     close();

@@ -84,6 +84,7 @@ private:
     void CreateStatusBar();
 
     void ActionExitExecute();
+    void ActionContentsExecute();
 
     std::vector<std::string> Arguments;
     std::unique_ptr<TTrackList> TrackList;

@@ -1,0 +1,263 @@
+// Context help from the user's side: F1 on controls, windows and highlighted menu commands, the
+// contents command, and the help pages themselves.
+
+#include "app/Main.h"
+#include "support/HelpMap.h"
+#include "support/HelpSystem.h"
+#include "support/HelpViewer.h"
+#include "support/HtmlHlp.h"
+#include "support/OnHelp.h"
+
+#include "GuiTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The topic the viewer shows, from its page file; empty when nothing is shown.
+std::string ShownTopic() {
+    THelpWindow* viewer = HtmlHelpViewer();
+    if (!viewer || !viewer->isVisible())
+        return {};
+    return fs::path(viewer->CurrentPage()).stem().string();
+}
+
+// F1 as the focused widget (or the open menu) receives it.
+void PressF1(QWidget* widget) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+}
+
+class HelpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::ClearErrors();
+        ResetHtmlHelp();
+        Window = std::make_unique<TfrmMenu>();
+        Window->show();
+        HelpFolder = ApplicationHelpFile;
+    }
+    void TearDown() override {
+        ResetHtmlHelp();
+        ApplicationHelpFile = HelpFolder;
+        Window.reset();
+        EXPECT_TRUE(testing_support::CapturedErrors().empty());
+    }
+
+    std::unique_ptr<TfrmMenu> Window;
+    std::string HelpFolder;
+};
+
+// Stands in for the preferences dialog: three pages with their help contexts, the dialog taking
+// the context of the page showing.
+class PagedDialog : public QDialog {
+public:
+    PagedDialog() {
+        Pages = new QTabWidget(this);
+        const int contexts[] = {44, 43, 49};
+        for (int i = 0; i < 3; ++i) {
+            auto* page = new QWidget;
+            page->setProperty("HelpContext", contexts[i]);
+            auto* edit = new QLineEdit(page);
+            if (i == 0)
+                edit->setProperty("HelpContext", 44);
+            (new QVBoxLayout(page))->addWidget(edit);
+            Edits.push_back(edit);
+            Pages->addTab(page, QString::number(i));
+        }
+        Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(Pages);
+        layout->addWidget(Buttons);
+        connect(Pages, &QTabWidget::currentChanged, this, [this](int index) {
+            setProperty("HelpContext", Pages->widget(index)->property("HelpContext"));
+        });
+        setProperty("HelpContext", 44);
+    }
+    QTabWidget* Pages;
+    QDialogButtonBox* Buttons;
+    std::vector<QLineEdit*> Edits;
+};
+
+} // namespace
+
+TEST_F(HelpTest, F1OnTheTrackListShowsTheOverview) {
+    PressF1(Window->lstTracks);
+    EXPECT_EQ(ShownTopic(), "Overview");
+    EXPECT_EQ(HtmlHelpViewer()->CurrentPage(),
+              (fs::path(ApplicationHelpFile) / "html" / "Overview.htm").string());
+}
+
+TEST_F(HelpTest, ContentsCommandShowsTheTableOfContents) {
+    Window->ActionContents->trigger();
+    EXPECT_EQ(ShownTopic(), "toc");
+}
+
+TEST_F(HelpTest, ContextsZeroAndTwoShowTheOverviewOthersTheirTopicOrUnknown) {
+    const std::map<int, std::string> expected = {
+        {0, "Overview"}, {2, "Overview"}, {31, "Open"}, {3, "Unknown"}, {-1, "Unknown"}};
+    for (const auto& [context, topic] : expected) {
+        ApplicationHelpCommand(HelpContext, context);
+        EXPECT_EQ(ShownTopic(), topic) << "context " << context;
+    }
+}
+
+TEST_F(HelpTest, F1OnAHighlightedMenuCommandShowsItsTopicOrTheWindows) {
+    struct Case {
+        QAction* Action;
+        std::string Topic;
+    };
+    const std::vector<Case> cases = {
+        {Window->ActionOpen, "Open"},
+        {Window->ActionDelete, "Edit"},
+        {Window->ActionPreferences, "PreferencesDirectories"},
+        // The contents and home-page commands carry none: the main window's is asked for.
+        {Window->ActionContents, "Overview"},
+        {Window->ActionHomePage, "Overview"},
+    };
+    for (const Case& c : cases) {
+        ResetHtmlHelp();
+        QMenu* menu = nullptr;
+        for (QAction* top : Window->ActionMainMenuBar->actions())
+            if (top->menu() && top->menu()->actions().contains(c.Action))
+                menu = top->menu();
+        ASSERT_NE(menu, nullptr);
+        menu->popup(Window->mapToGlobal(QPoint(10, 10)));
+        c.Action->setEnabled(true);
+        menu->setActiveAction(c.Action);
+        PressF1(menu);
+        EXPECT_EQ(ShownTopic(), c.Topic) << c.Action->text().toStdString();
+        EXPECT_FALSE(menu->isVisible());
+    }
+}
+
+TEST_F(HelpTest, F1InThePreferencesDialogShowsThePageShowingWhereverTheFocusIs) {
+    PagedDialog dialog;
+    dialog.show();
+    const char* topics[] = {"PreferencesDirectories", "PreferencesSettings", "PreferencesOptions"};
+    for (int page = 0; page < 3; ++page) {
+        dialog.Pages->setCurrentIndex(page);
+        const std::vector<QWidget*> targets = {dialog.Buttons->button(QDialogButtonBox::Ok),
+                                               dialog.Buttons->button(QDialogButtonBox::Cancel),
+                                               dialog.Edits[page], dialog.Pages->tabBar(), &dialog};
+        for (QWidget* target : targets) {
+            ResetHtmlHelp();
+            PressF1(target);
+            EXPECT_EQ(ShownTopic(), topics[page])
+                << "page " << page << ", " << target->metaObject()->className();
+        }
+    }
+}
+
+TEST_F(HelpTest, F1WhereNoWindowHasAContextDoesNothing) {
+    QDialog plain;
+    auto* button = new QPushButton(&plain);
+    plain.show();
+    PressF1(button);
+    EXPECT_EQ(HtmlHelpLoadAttempts(), 0);
+    EXPECT_EQ(HelpContextOf(button), 0);
+    // The search stops at the window: a dialog does not borrow its owner's context.
+    QDialog owned(Window.get());
+    EXPECT_EQ(HelpContextOf(&owned), 0);
+}
+
+TEST_F(HelpTest, WithTheHelpFolderMissingRepeatedF1TriesToLoadOnce) {
+    ApplicationHelpFile = (fs::path(testing_support::TestHome()) / "no-help").string();
+    for (int i = 0; i < 3; ++i)
+        PressF1(Window->lstTracks);
+    Window->ActionContents->trigger();
+    EXPECT_EQ(HtmlHelpLoadAttempts(), 1);
+    EXPECT_EQ(HtmlHelpViewer(), nullptr);
+}
+
+// The pages of the help: every topic of the context table has its page, every page is reached
+// from the table of contents, and every link between pages (and its anchor) resolves.
+TEST(HelpPages, EveryTopicHasAPageAndEveryLinkResolves) {
+    const fs::path html =
+        fs::path(LocateHelpFolder(QCoreApplication::applicationDirPath().toStdString())) / "html";
+    ASSERT_TRUE(fs::is_directory(html)) << html;
+
+    const char* topics[] = {"Overview",
+                            "GettingStarted",
+                            "Configuration",
+                            "Toolbar",
+                            "PopupMenu",
+                            "Requirements",
+                            "New",
+                            "Open",
+                            "SaveTracks",
+                            "Exit",
+                            "PreviewTracks",
+                            "Edit",
+                            "PreferencesSettings",
+                            "PreferencesDirectories",
+                            "PreferencesOptions",
+                            "Unknown"};
+    for (const char* topic : topics)
+        EXPECT_TRUE(fs::is_regular_file(html / (std::string(topic) + ".htm"))) << topic;
+
+    const auto read = [](const fs::path& file) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const std::regex href(R"(href="([^"]*)\")");
+
+    std::set<std::string> reached = {"toc.htm"};
+    std::vector<std::string> queue = {"toc.htm"};
+    while (!queue.empty()) {
+        const std::string page = queue.back();
+        queue.pop_back();
+        const std::string text = read(html / page);
+        EXPECT_NE(text.find("<title>"), std::string::npos) << page;
+        for (std::sregex_iterator it(text.begin(), text.end(), href), end; it != end; ++it) {
+            const std::string link = (*it)[1];
+            if (link.starts_with("http:") || link.starts_with("https:") ||
+                link.starts_with("mailto:"))
+                continue;
+            const auto hash = link.find('#');
+            const std::string file = hash == std::string::npos ? link : link.substr(0, hash);
+            const std::string target = file.empty() ? page : file;
+            ASSERT_TRUE(fs::is_regular_file(html / target)) << page << " links to " << link;
+            if (hash != std::string::npos) {
+                const std::string anchor = link.substr(hash + 1);
+                const std::string targetText = read(html / target);
+                EXPECT_NE(targetText.find("id=\"" + anchor + "\""), std::string::npos)
+                    << page << " links to the missing anchor " << link;
+            }
+            if (target.ends_with(".htm") && reached.insert(target).second)
+                queue.push_back(target);
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(html)) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(".htm") && name != "Unknown.htm") {
+            EXPECT_TRUE(reached.count(name)) << name << " is not reached from the contents";
+        }
+    }
+}
