@@ -1,6 +1,6 @@
 #include "app/BrindleDataModule.h"
 
-#include "BuildVersion.h"
+#include "support/VersionInfo.h"
 
 TKorrData* KorrData = nullptr;
 
@@ -19,6 +19,5 @@ void TKorrData::DataModuleDestroy() {
 }
 
 std::string TKorrData::VersionText() const {
-    return std::to_string(BRINDLE_VERSION_MAJOR) + "." + std::to_string(BRINDLE_VERSION_MINOR) +
-           "." + std::to_string(BRINDLE_VERSION_PATCH);
+    return FileVersionText();
 }

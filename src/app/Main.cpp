@@ -3,8 +3,12 @@
 #include "app/BrindleDataModule.h"
 #include "app/Vars.h"
 #include "platform/ErrorBox.h"
+#include "settings/Ini.h"
+#include "support/About.h"
+#include "support/Execute.h"
 #include "support/HelpMap.h"
 #include "support/HelpSystem.h"
+#include "support/Maker.h"
 #include "support/OnHelp.h"
 
 #include <QAction>
@@ -127,6 +131,8 @@ void TfrmMenu::CreateActions() {
     ActionPreviewTracks->setEnabled(false);
 
     connect(ActionExit, &QAction::triggered, this, Guard([this] { ActionExitExecute(); }));
+    connect(ActionAbout, &QAction::triggered, this, Guard([this] { ActionAboutExecute(); }));
+    connect(ActionHomePage, &QAction::triggered, this, Guard([this] { ActionHomePageExecute(); }));
     connect(ActionContents, &QAction::triggered, this,
             Guard([this] { ActionContentsExecute(); }));
     connect(ActionSaveTracks, &QAction::triggered, this,
@@ -236,6 +242,7 @@ void TfrmMenu::FormCreate() {
         return HTMLHelp().HandleHelp(command, data, callHelp);
     });
     InstallHelpKeys();
+    TraceFile = std::make_unique<TTraceFile>("BrindleTrace.txt");
     TrackList = std::make_unique<TTrackList>();
 }
 
@@ -251,7 +258,14 @@ void TfrmMenu::showEvent(QShowEvent* event) {
 }
 
 void TfrmMenu::FormShow() {
+    LoadSettings();
     StatusAutoHint = StatusTips;
+    // A window closed before its first showing came round has no trace left to write to.
+    if (TraceFile) {
+        TraceFile->WriteLn("Brindle");
+        TraceFile->WriteLn("Version " + KorrData->VersionText());
+        TraceFile->WriteSeparator();
+    }
 }
 
 void TfrmMenu::closeEvent(QCloseEvent* event) {
@@ -260,6 +274,13 @@ void TfrmMenu::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmMenu::FormClose() {
+    // Neither a failed settings write nor a trace that cannot be written stops the closing.
+    Guarded([] { SaveSettings(); });
+    Guarded([this] {
+        const std::unique_ptr<TTraceFile> trace = std::move(TraceFile);
+        if (trace)
+            trace->Close();
+    });
     TrackList.reset();
 }
 
@@ -273,6 +294,15 @@ void TfrmMenu::ClearTracks() {
 }
 
 void TfrmMenu::ActionContentsExecute() { HTMLHelp().ShowContents(); }
+
+void TfrmMenu::ActionAboutExecute() {
+    if (AboutBox)
+        AboutBox->exec();
+}
+
+void TfrmMenu::ActionHomePageExecute() {
+    ShellOpen(this, MakerHomePage);
+}
 
 void TfrmMenu::ActionExitExecute() {
     close();

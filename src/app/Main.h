@@ -3,6 +3,7 @@
 // Every handler runs inside the error guard.
 
 #include "join/TrackList.h"
+#include "support/Tracer.h"
 
 #include <QMainWindow>
 
@@ -32,6 +33,9 @@ public:
 
     // The process-wide track list (replaced by New).
     TTrackList& Tracks() { return *TrackList; }
+
+    // The run's trace file "BrindleTrace.txt", written out when the window closes.
+    std::unique_ptr<TTraceFile> TraceFile;
 
     // Actions, in the order of the action table.
     QAction* ActionNew = nullptr;
@@ -84,6 +88,8 @@ private:
     void CreateStatusBar();
 
     void ActionExitExecute();
+    void ActionAboutExecute();
+    void ActionHomePageExecute();
     void ActionContentsExecute();
 
     std::vector<std::string> Arguments;

@@ -4,6 +4,7 @@
 #include "app/BrindleDataModule.h"
 #include "join/DlgCopy.h"
 #include "platform/ErrorBox.h"
+#include "support/About.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -29,6 +30,8 @@ int main(int argc, char* argv[]) {
     auto mainWindow = std::make_unique<TfrmMenu>(std::move(files));
     auto copyDialog = std::make_unique<TDlgCopyWave>();
     DlgCopyWave = copyDialog.get();
+    auto aboutBox = std::make_unique<TAboutBox>();
+    AboutBox = aboutBox.get();
     auto data = std::make_unique<TKorrData>();
     KorrData = data.get();
 
@@ -36,6 +39,7 @@ int main(int argc, char* argv[]) {
     const int result = QApplication::exec();
     mainWindow.reset();
     DlgCopyWave = nullptr;
+    AboutBox = nullptr;
     KorrData = nullptr;
     return result;
 }

@@ -171,7 +171,7 @@ QRgb GetHighLightColor(QRgb colour, int luminance) {
 
 // ---- maps ----
 
-TColorMap StandardColorMap() {
+TColorMap MakeStandardColorMap() {
     TColorMap map;
     map.BtnFrameColor = TMapColor::System(TSystemColor::BtnShadow);
     map.BtnSelectedColor = TMapColor::System(TSystemColor::BtnFace);

@@ -80,7 +80,7 @@ struct TColorMap {
 
 // The standard map with the main window's design colours: HighlightColor the button highlight,
 // UnusedColor RGB (249, 248, 243), MenuColor the menu colour, SelectedColor the highlight.
-TColorMap StandardColorMap();
+TColorMap MakeStandardColorMap();
 
 // The XP-style map. Its colours are derived from the application palette when it is created and
 // again whenever that palette changes; Changed() tells the bars using it to redraw.

@@ -162,7 +162,7 @@ TEST(XPColorMap, FollowsAChangeOfTheApplicationPalette) {
 
 TEST(StandardColorMap, HoldsTheDesignColours) {
     PaletteScope scope(TestPalette());
-    const TColorMap map = StandardColorMap();
+    const TColorMap map = MakeStandardColorMap();
     EXPECT_EQ(map.HighlightColor, TMapColor::System(TSystemColor::BtnHighlight));
     EXPECT_EQ(map.UnusedColor, TMapColor::Rgb(249, 248, 243));
     EXPECT_EQ(map.MenuColor, TMapColor::System(TSystemColor::Menu));
@@ -181,7 +181,7 @@ TEST(ApplyColorMap, ToolBarIsDrawnInTheUnusedColourOfEitherMap) {
         QRgb background;
     } cases[] = {
         {xp, true, qRgb(247, 245, 238)},
-        {StandardColorMap(), false, qRgb(249, 248, 243)},
+        {MakeStandardColorMap(), false, qRgb(249, 248, 243)},
     };
     for (const Case& c : cases) {
         QToolBar bar;

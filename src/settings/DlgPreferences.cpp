@@ -1,0 +1,357 @@
+#include "settings/DlgPreferences.h"
+
+#include "app/BrindleDataModule.h"
+#include "app/Vars.h"
+#include "platform/Checked.h"
+#include "platform/ErrorBox.h"
+#include "platform/Exception.h"
+#include "playback/WaveMixer.h"
+#include "settings/Directories.h"
+#include "settings/Ini.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TdlgPrefs* dlgPrefs = nullptr;
+
+namespace {
+
+// Help contexts of the pages, by page index.
+constexpr int PageHelpContext[] = {44, 43, 49};
+
+// A hint "short|long": the short part is the tool tip (none when empty), the long part the
+// status-bar help.
+void SetHint(QWidget* widget, const char* hint) {
+    const QString text = QString::fromUtf8(hint);
+    const int bar = text.indexOf('|');
+    widget->setToolTip(bar < 0 ? text : text.left(bar));
+    widget->setStatusTip(bar < 0 ? text : text.mid(bar + 1));
+}
+
+template <typename W> W* Named(W* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QToolButton* BrowseButton(QWidget* parent, const char* name) {
+    auto* button = Named(new QToolButton(parent), name);
+    button->setAutoRaise(true);
+    button->setIcon(QApplication::style()->standardIcon(QStyle::SP_DirIcon));
+    SetHint(button, "Browse Directories|Select the directory from a list");
+    return button;
+}
+
+std::string Text(const QLineEdit* edit) {
+    return edit->text().toStdString();
+}
+
+} // namespace
+
+TdlgPrefs::TdlgPrefs(QWidget* parent) : QDialog(parent) {
+    dlgPrefs = this;
+    setObjectName(QStringLiteral("dlgPrefs"));
+    setWindowTitle(QStringLiteral("Preferences"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(406, 265);
+    setModal(true);
+
+    PageControl = Named(new QTabWidget(this), "PageControl");
+    PageControl->addTab(CreateDirectoriesPage(), QStringLiteral("&Directories"));
+    PageControl->addTab(CreateSettingsPage(), QStringLiteral("&Settings"));
+    PageControl->addTab(CreateOptionsPage(), QStringLiteral("&Options"));
+
+    OKBtn = Named(new QPushButton(QStringLiteral("OK"), this), "OKBtn");
+    OKBtn->setDefault(true);
+    CancelBtn = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBtn");
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(PageControl, 1);
+    layout->addLayout(buttons);
+
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(PageControl, &QTabWidget::currentChanged, this, Guard([this] { PageControlChange(); }));
+    PageControl->tabBar()->installEventFilter(this);
+    connect(spdBrowseWave, &QToolButton::clicked, this, Guard([this] { spdBrowseWaveClick(); }));
+    connect(spdBrowseMP3, &QToolButton::clicked, this, Guard([this] { spdBrowseMP3Click(); }));
+    connect(udGapLength, &QSpinBox::editingFinished, this, Guard([this] { edtGapLengthExit(); }));
+    connect(radLastUsed, &QRadioButton::clicked, this, Guard([this] { radLastUsedClick(); }));
+    connect(radWaveDirectory, &QRadioButton::clicked, this,
+            Guard([this] { radWaveDirectoryClick(); }));
+    connect(radSameAsWave, &QRadioButton::clicked, this, Guard([this] { radSameAsWaveClick(); }));
+    connect(radTargetDirectory, &QRadioButton::clicked, this,
+            Guard([this] { radTargetDirectoryClick(); }));
+}
+
+TdlgPrefs::~TdlgPrefs() {
+    if (dlgPrefs == this)
+        dlgPrefs = nullptr;
+}
+
+QWidget* TdlgPrefs::CreateDirectoriesPage() {
+    tabDirectories = Named(new QWidget, "tabDirectories");
+    tabDirectories->setProperty("HelpContext", PageHelpContext[0]);
+
+    GroupWave = Named(new QGroupBox(QStringLiteral("Wave Directory"), tabDirectories), "GroupWave");
+    radLastUsed = Named(new QRadioButton(QStringLiteral("The wave directory last used"), GroupWave),
+                        "radLastUsed");
+    SetHint(radLastUsed, "|Look for the recordings in the same directory as before");
+    radWaveDirectory =
+        Named(new QRadioButton(QStringLiteral("Directory:"), GroupWave), "radWaveDirectory");
+    SetHint(radWaveDirectory, "|Look for the recordings in a specific directory");
+    edtWaveDirectory = Named(new QLineEdit(GroupWave), "edtWaveDirectory");
+    edtWaveDirectory->setProperty("HelpContext", 44);
+    SetHint(edtWaveDirectory, "|The directory where the original recording is stored");
+    spdBrowseWave = BrowseButton(GroupWave, "spdBrowseWave");
+
+    grpTarget =
+        Named(new QGroupBox(QStringLiteral("Target Directory"), tabDirectories), "grpTarget");
+    radSameAsWave = Named(new QRadioButton(QStringLiteral("Same as the wave directory"), grpTarget),
+                          "radSameAsWave");
+    SetHint(radSameAsWave, "|Save the files in the same directory as the original recording");
+    radTargetDirectory =
+        Named(new QRadioButton(QStringLiteral("Directory:"), grpTarget), "radTargetDirectory");
+    SetHint(radTargetDirectory, "|Save the files in a specific directory");
+    edtMP3Directory = Named(new QLineEdit(grpTarget), "edtMP3Directory");
+    edtMP3Directory->setProperty("HelpContext", 44);
+    SetHint(edtMP3Directory, "|The directory where the track files will be saved");
+    spdBrowseMP3 = BrowseButton(grpTarget, "spdBrowseMP3");
+
+    // Each group: the "last/same" choice on one line, "Directory:" with its box and browse button
+    // on the next.
+    const auto lay = [](QGroupBox* group, QRadioButton* first, QRadioButton* second,
+                        QLineEdit* edit, QToolButton* browse) {
+        auto* grid = new QGridLayout(group);
+        grid->addWidget(first, 0, 0, 1, 3);
+        grid->addWidget(second, 1, 0);
+        grid->addWidget(edit, 1, 1);
+        grid->addWidget(browse, 1, 2);
+        grid->setColumnStretch(1, 1);
+    };
+    lay(GroupWave, radLastUsed, radWaveDirectory, edtWaveDirectory, spdBrowseWave);
+    lay(grpTarget, radSameAsWave, radTargetDirectory, edtMP3Directory, spdBrowseMP3);
+
+    auto* page = new QVBoxLayout(tabDirectories);
+    page->addWidget(GroupWave);
+    page->addWidget(grpTarget);
+    page->addStretch();
+    return tabDirectories;
+}
+
+QWidget* TdlgPrefs::CreateSettingsPage() {
+    tabSettings = Named(new QWidget, "tabSettings");
+    tabSettings->setProperty("HelpContext", PageHelpContext[1]);
+
+    lblPlaybackDevice =
+        Named(new QLabel(QStringLiteral("Playback Device:"), tabSettings), "lblPlaybackDevice");
+    cbxPlaybackDevice = Named(new QComboBox(tabSettings), "cbxPlaybackDevice");
+    cbxPlaybackDevice->setEditable(false);
+    SetHint(cbxPlaybackDevice, "|Select the audio device to use for playback");
+    lblPlaybackDevice->setBuddy(cbxPlaybackDevice);
+
+    lblSilence =
+        Named(new QLabel(QStringLiteral("Gap between tracks:"), tabSettings), "lblSilence");
+    udGapLength = Named(new TUpDown(tabSettings), "udGapLength");
+    udGapLength->setRange(0, 10);
+    udGapLength->setSingleStep(1);
+    edtGapLength = Named(udGapLength->Edit(), "edtGapLength");
+    edtGapLength->setText(QStringLiteral("0"));
+    SetHint(udGapLength, "|Add extra silence at the start of each track");
+    SetHint(edtGapLength, "|Add extra silence at the start of each track");
+    lblSilence->setBuddy(udGapLength);
+    lblSeconds = Named(new QLabel(QStringLiteral("Seconds"), tabSettings), "lblSeconds");
+
+    auto* grid = new QGridLayout(tabSettings);
+    grid->addWidget(lblPlaybackDevice, 0, 0);
+    grid->addWidget(cbxPlaybackDevice, 0, 1, 1, 3);
+    grid->addWidget(lblSilence, 1, 0);
+    grid->addWidget(udGapLength, 1, 1);
+    grid->addWidget(lblSeconds, 1, 2);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(2, 1);
+    return tabSettings;
+}
+
+QWidget* TdlgPrefs::CreateOptionsPage() {
+    tabOptions = Named(new QWidget, "tabOptions");
+    tabOptions->setProperty("HelpContext", PageHelpContext[2]);
+
+    chkXPStyles =
+        Named(new QCheckBox(QStringLiteral("Use &XP style menus"), tabOptions), "chkXPStyles");
+    SetHint(chkXPStyles, "|Windows XP look and feel for menus and toolbars");
+    chkDeleteFiles = Named(new QCheckBox(QStringLiteral("&Delete files progressively"), tabOptions),
+                           "chkDeleteFiles");
+    SetHint(chkDeleteFiles, "|Delete the original files as they are saved");
+    chkToolTips =
+        Named(new QCheckBox(QStringLiteral("Show &tool tips"), tabOptions), "chkToolTips");
+    SetHint(chkToolTips, "|Display short hints for buttons");
+    chkStatusTips =
+        Named(new QCheckBox(QStringLiteral("Show &status bar help"), tabOptions), "chkStatusTips");
+    SetHint(chkStatusTips, "|Display usage help in the status bar ");
+
+    auto* column = new QVBoxLayout(tabOptions);
+    for (QCheckBox* box : {chkXPStyles, chkDeleteFiles, chkToolTips, chkStatusTips})
+        column->addWidget(box);
+    column->addStretch();
+    return tabOptions;
+}
+
+int TdlgPrefs::ShowModal() {
+    FormShow();
+    return exec();
+}
+
+void TdlgPrefs::done(int result) {
+    Guarded([&] { FormClose(result); });
+    QDialog::done(result);
+}
+
+bool TdlgPrefs::event(QEvent* event) {
+    // The long hints of the controls go to the owner's status bar, as the main window's own do.
+    if (event->type() == QEvent::StatusTip && parentWidget()) {
+        QCoreApplication::sendEvent(parentWidget(), event);
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+bool TdlgPrefs::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == PageControl->tabBar() && event->type() == QEvent::FocusIn)
+        Guarded([this] { PageControlChange(); });
+    return QDialog::eventFilter(watched, event);
+}
+
+void TdlgPrefs::FormShow() {
+    ReadFormPosition(this, "Pref");
+    FillDeviceList();
+    edtWaveDirectory->setText(QString::fromStdString(KorrData->WaveDir->Dir));
+    edtMP3Directory->setText(QString::fromStdString(KorrData->TargetDir->Dir));
+    udGapLength->setValue(RangeChecked<int16_t>(GapLength));
+    chkToolTips->setChecked(ToolTips);
+    chkStatusTips->setChecked(StatusTips);
+    chkXPStyles->setChecked(XPStyles);
+    chkDeleteFiles->setChecked(DeleteFiles);
+    radLastUsed->setChecked(KorrData->LastUsedDir);
+    radWaveDirectory->setChecked(!KorrData->LastUsedDir);
+    EnableWaveDir(radWaveDirectory->isChecked());
+    radSameAsWave->setChecked(KorrData->SameAsWaveDir);
+    radTargetDirectory->setChecked(!KorrData->SameAsWaveDir);
+    EnableTargetDir(radTargetDirectory->isChecked());
+    if (PreferenceTab < 0 || PreferenceTab >= PageControl->count())
+        RaiseListIndexError(PreferenceTab);
+    PageControl->setCurrentIndex(PreferenceTab);
+    setProperty("HelpContext", PageHelpContext[PageControl->currentIndex()]);
+}
+
+void TdlgPrefs::FormClose(int result) {
+    if (result == QDialog::Accepted) {
+        StoreDevice();
+        // Both directories are taken whichever radio button is checked.
+        KorrData->WaveDir->SetDir(Text(edtWaveDirectory));
+        KorrData->TargetDir->SetDir(Text(edtMP3Directory));
+        GapLength = RangeChecked<int16_t>(udGapLength->value());
+        ToolTips = chkToolTips->isChecked();
+        StatusTips = chkStatusTips->isChecked();
+        XPStyles = chkXPStyles->isChecked();
+        DeleteFiles = chkDeleteFiles->isChecked();
+        ApplyToolTips(ToolTips);
+        KorrData->LastUsedDir = radLastUsed->isChecked();
+        KorrData->SameAsWaveDir = radSameAsWave->isChecked();
+        PreferenceTab = PageControl->currentIndex();
+    }
+    WriteFormPosition(this, "Pref");
+}
+
+void TdlgPrefs::FillDeviceList() {
+    Mixer->RefreshDevices();
+    cbxPlaybackDevice->clear();
+    for (const TDevice& device : Mixer->Devices)
+        if (device.Stereo16At44k && device.MixerStatus == 0)
+            cbxPlaybackDevice->addItem(QString::fromStdString(device.Name));
+    const int found = cbxPlaybackDevice->findText(QString::fromStdString(KorrData->PlaybackName),
+                                                  Qt::MatchFixedString); // ignores case
+    if (found >= 0) {
+        cbxPlaybackDevice->setCurrentIndex(found);
+        return;
+    }
+    // The stored device is gone: the first one offered becomes the chosen device at once, even
+    // if the dialog is then cancelled.
+    cbxPlaybackDevice->setCurrentIndex(cbxPlaybackDevice->count() > 0 ? 0 : -1);
+    StoreDevice();
+}
+
+void TdlgPrefs::StoreDevice() {
+    KorrData->PlaybackName = cbxPlaybackDevice->currentText().toStdString();
+    KorrData->PlaybackDevice = Mixer->DeviceByName(KorrData->PlaybackName);
+}
+
+void TdlgPrefs::spdBrowseWaveClick() {
+    // Starts at the directory held in memory, not at what is typed in the box.
+    std::string directory = KorrData->WaveDir->Dir;
+    if (BrowseForDirectory("Default Wave Directory", "", directory))
+        edtWaveDirectory->setText(QString::fromStdString(directory));
+}
+
+void TdlgPrefs::spdBrowseMP3Click() {
+    std::string directory = KorrData->TargetDir->Dir;
+    if (BrowseForDirectory("Target Directory", "", directory))
+        edtMP3Directory->setText(QString::fromStdString(directory));
+}
+
+void TdlgPrefs::edtGapLengthExit() {
+    // The box shows the value OK will take.
+    edtGapLength->setText(QString::number(udGapLength->value()));
+}
+
+void TdlgPrefs::PageControlChange() {
+    const int page = PageControl->currentIndex();
+    if (page >= 0)
+        setProperty("HelpContext", PageHelpContext[page]);
+}
+
+void TdlgPrefs::radLastUsedClick() {
+    EnableWaveDir(false);
+}
+
+void TdlgPrefs::radWaveDirectoryClick() {
+    EnableWaveDir(true);
+}
+
+void TdlgPrefs::radSameAsWaveClick() {
+    EnableTargetDir(false);
+}
+
+void TdlgPrefs::radTargetDirectoryClick() {
+    EnableTargetDir(true);
+}
+
+void TdlgPrefs::EnableWaveDir(bool enabled) {
+    edtWaveDirectory->setEnabled(enabled);
+    spdBrowseWave->setEnabled(enabled);
+}
+
+void TdlgPrefs::EnableTargetDir(bool enabled) {
+    edtMP3Directory->setEnabled(enabled);
+    spdBrowseMP3->setEnabled(enabled);
+}

@@ -1,0 +1,94 @@
+#pragma once
+// TdlgPrefs: the modal dialog in which the user edits the preferences. It copies the values from
+// KorrData and Vars into its controls when shown and back only when closed with OK.
+
+#include <QDialog>
+#include <QSpinBox>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
+// The up-down control with its edit box: the edit box is the spin box's own line edit.
+class TUpDown : public QSpinBox {
+    Q_OBJECT
+public:
+    using QSpinBox::QSpinBox;
+    QLineEdit* Edit() const { return lineEdit(); }
+};
+
+class TdlgPrefs : public QDialog {
+    Q_OBJECT
+public:
+    explicit TdlgPrefs(QWidget* parent = nullptr);
+    ~TdlgPrefs() override;
+
+    // FormShow, then the dialog modally; FormClose runs as it closes. An error of FormShow
+    // (a stored page or gap out of range) leaves here before the dialog shows.
+    int ShowModal();
+
+    QPushButton* OKBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    QTabWidget* PageControl = nullptr;
+    QWidget* tabDirectories = nullptr;
+    QGroupBox* GroupWave = nullptr;
+    QRadioButton* radLastUsed = nullptr;
+    QRadioButton* radWaveDirectory = nullptr;
+    QLineEdit* edtWaveDirectory = nullptr;
+    QToolButton* spdBrowseWave = nullptr;
+    QGroupBox* grpTarget = nullptr;
+    QRadioButton* radSameAsWave = nullptr;
+    QRadioButton* radTargetDirectory = nullptr;
+    QLineEdit* edtMP3Directory = nullptr;
+    QToolButton* spdBrowseMP3 = nullptr;
+    QWidget* tabSettings = nullptr;
+    QLabel* lblPlaybackDevice = nullptr;
+    QComboBox* cbxPlaybackDevice = nullptr;
+    QLabel* lblSilence = nullptr;
+    QLineEdit* edtGapLength = nullptr;
+    TUpDown* udGapLength = nullptr;
+    QLabel* lblSeconds = nullptr;
+    QWidget* tabOptions = nullptr;
+    QCheckBox* chkXPStyles = nullptr;
+    QCheckBox* chkDeleteFiles = nullptr;
+    QCheckBox* chkToolTips = nullptr;
+    QCheckBox* chkStatusTips = nullptr;
+
+public slots:
+    void done(int result) override;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormShow();
+    void FormClose(int result);
+    void spdBrowseWaveClick();
+    void spdBrowseMP3Click();
+    void edtGapLengthExit();
+    void PageControlChange();
+    void radLastUsedClick();
+    void radWaveDirectoryClick();
+    void radSameAsWaveClick();
+    void radTargetDirectoryClick();
+
+    void FillDeviceList();
+    void StoreDevice();
+    void EnableWaveDir(bool enabled);
+    void EnableTargetDir(bool enabled);
+
+    QWidget* CreateDirectoriesPage();
+    QWidget* CreateSettingsPage();
+    QWidget* CreateOptionsPage();
+};
+
+// The one preferences dialog, created at start-up.
+extern TdlgPrefs* dlgPrefs;

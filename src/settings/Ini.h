@@ -1,0 +1,44 @@
+#pragma once
+// The settings store: everything the program remembers between runs, kept in the settings key of
+// the current user (sections "Preferences" and "Setting"). The values themselves live in
+// KorrData and Vars; these operations read and write them. GUI thread only.
+
+#include "platform/IniFile.h"
+
+#include <memory>
+#include <string>
+
+class QWidget;
+
+// The one settings object: created by LoadSettings, released by SaveSettings.
+extern std::unique_ptr<TRegistryIniFile> SettingsIni;
+
+// Creates SettingsIni and reads every setting into KorrData, Vars and the main window. A column
+// width below -2 stops the load there with "Range check error"; a value of the wrong stored type
+// stops it with "Invalid data type for '...'".
+void LoadSettings();
+// Writes every setting, releases SettingsIni, then writes the preferences into the trace. Does
+// not write the store when LoadSettings never ran, so that initial values never replace the
+// user's stored ones.
+void SaveSettings();
+
+// Places form at the stored prefix+"Top"/"Left" when that lies on the primary screen; otherwise
+// centres it there with its current size.
+void ReadFormPosition(QWidget* form, const std::string& prefix);
+// Stores form's position, only in the normal window state.
+void WriteFormPosition(QWidget* form, const std::string& prefix);
+// Applies the stored prefix+"Height"/"Width" (default: the current size) and maximises the form
+// when prefix+"Maximised" is on; the size set stays its restored size.
+void ReadFormSize(QWidget* form, const std::string& prefix);
+// Stores the size (normal state only) and prefix+"Maximised" (1 only when maximised).
+void WriteFormSize(QWidget* form, const std::string& prefix);
+
+// The main window's position, size and state, then the five column widths of lstTracks.
+void ReadMainWindow();
+void WriteMainWindow();
+
+// Writes the preference values into the main window's trace file.
+void TraceSettings();
+
+// Switches the application's tool tips on or off at once.
+void ApplyToolTips(bool on);

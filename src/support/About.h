@@ -1,0 +1,54 @@
+#pragma once
+// TAboutBox: the modal About dialog with the product name, the version and the maker's web and
+// e-mail addresses as links.
+
+#include <QDialog>
+#include <QLabel>
+
+#include <functional>
+#include <string>
+
+class QPushButton;
+
+// A label that looks like a web link (blue, underlined, hand cursor) and runs OnClick when
+// clicked with the left button.
+class TLinkLabel : public QLabel {
+public:
+    explicit TLinkLabel(const QString& text, QWidget* parent = nullptr);
+    std::function<void()> OnClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class TAboutBox : public QDialog {
+public:
+    explicit TAboutBox(QWidget* parent = nullptr);
+
+    // Hands address to the desktop on behalf of this box.
+    void OpenLink(const std::string& address);
+
+    QLabel* ProgramIcon = nullptr;
+    QLabel* ProductName = nullptr;
+    QLabel* Version = nullptr;
+    QLabel* lblNotice = nullptr;
+    QLabel* lblHome = nullptr;
+    TLinkLabel* lblWebSite = nullptr;
+    QLabel* lblMail = nullptr;
+    TLinkLabel* lblEmail = nullptr;
+    QPushButton* btnOK = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    void lblWebSiteClick();
+    void lblEmailClick();
+};
+
+// The one About box, created at start-up.
+extern TAboutBox* AboutBox;
+
+// The program's icon drawn at size x size pixels.
+QPixmap ProgramIconPixmap(int size);

@@ -1,0 +1,53 @@
+#pragma once
+// TTraceFile: a few lines of diagnostic text collected during a run and written, all at once, to
+// a plain-text file beside the program when the object is released. Each run replaces the file.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TTraceFile {
+public:
+    // Nothing is written to disk until the object is closed or released.
+    explicit TTraceFile(std::string traceName);
+    // Writes the file unless Close already did; an error is swallowed here (a destructor must
+    // not raise), so callers that want to hear of it call Close first.
+    ~TTraceFile();
+    TTraceFile(const TTraceFile&) = delete;
+    TTraceFile& operator=(const TTraceFile&) = delete;
+
+    // Writes Lines, each ended by CR LF, to TraceFolder() + TraceName, replacing any file there.
+    // When that file cannot be written (an installed program's folder is read-only), the lines go
+    // to FallbackTraceFolder() instead. Text still pending in Line is not written. Raises
+    // "Cannot create file ..." only when neither place can be written. Later calls do nothing.
+    void Close();
+
+    // Appends Line to Lines and starts a new, empty Line.
+    void NewLine();
+    // Line := Line + text + " ".
+    void Write(const std::string& text);
+    // Line := Line + value in decimal + " ".
+    void WriteInt(int64_t value);
+    // Line := Line + text, then NewLine.
+    void WriteLn(const std::string& text);
+    // A line of 42 hyphens.
+    void WriteSeparator();
+
+    std::string TraceName;
+    std::string Line;
+    std::vector<std::string> Lines;
+
+private:
+    bool Closed = false;
+};
+
+// The folder of the running program file (/proc/self/exe), with a trailing '/'.
+std::string ProgramFolder();
+
+// Where the trace file goes: ProgramFolder(), unless a test has pointed it elsewhere.
+std::string TraceFolder();
+// Points the trace at another folder (tests); an empty text restores the program folder.
+void SetTraceFolder(const std::string& folder);
+
+// $XDG_STATE_HOME/Brindle/ (default ~/.local/state/Brindle/), with a trailing '/'.
+std::string FallbackTraceFolder();

@@ -1,0 +1,17 @@
+#include "support/VersionInfo.h"
+
+#include "BuildVersion.h"
+
+TFileVersion GetFileVersion() {
+    return TFileVersion{BRINDLE_VERSION_MAJOR, BRINDLE_VERSION_MINOR, BRINDLE_VERSION_PATCH,
+                        BRINDLE_VERSION_TWEAK};
+}
+
+std::string FileVersionText(const TFileVersion& version) {
+    return std::to_string(version.Major) + "." + std::to_string(version.Minor) + "." +
+           std::to_string(version.Release);
+}
+
+std::string FileVersionText() {
+    return FileVersionText(GetFileVersion());
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The program's file version and the text shown for it.
+
+#include <cstdint>
+#include <string>
+
+struct TFileVersion {
+    uint16_t Major = 0;
+    uint16_t Minor = 0;
+    uint16_t Release = 0;
+    uint16_t Build = 0;
+};
+
+// The file version built into the running program (the project version).
+TFileVersion GetFileVersion();
+
+// "major.minor.release" in decimal; the build number is not shown.
+std::string FileVersionText(const TFileVersion& version);
+// FileVersionText of GetFileVersion(): "1.1.0" for version 1.1.0.0.
+std::string FileVersionText();

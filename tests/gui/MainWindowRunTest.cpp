@@ -1,0 +1,144 @@
+// A normal run of the main window: settings loaded at the first showing, the About box and the
+// maker's addresses, and at closing the settings file and the trace file of the run.
+
+#include "app/BrindleDataModule.h"
+#include "app/Main.h"
+#include "settings/Ini.h"
+#include "support/About.h"
+#include "support/Tracer.h"
+
+#include "GuiTestSupport.h"
+#include "TestFiles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSettings>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Catches the addresses handed to the desktop.
+class TUrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QStringList Urls;
+public slots:
+    void Open(const QUrl& url) { Urls << url.toString(); }
+};
+
+std::string IniName() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Harrowgate"),
+                     QStringLiteral("Brindle"))
+        .fileName()
+        .toStdString();
+}
+
+std::string FileText(const std::string& name) {
+    const auto bytes = testing_support::ReadFileBytes(name);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void Click(QWidget* widget) {
+    const QPointF at(2, 2);
+    const QPointF global = widget->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+} // namespace
+
+TEST(MainWindowRun, LeavesItsSettingsAndTraceAndShowsTheAboutBox) {
+    testing_support::TempDir programFolder;
+    SetTraceFolder(programFolder.Path().string());
+    std::filesystem::remove_all(IniName());
+    TUrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "Open");
+
+    auto window = std::make_unique<TfrmMenu>();
+    auto about = std::make_unique<TAboutBox>();
+    AboutBox = about.get();
+    auto data = std::make_unique<TKorrData>();
+    KorrData = data.get();
+    window->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!SettingsIni && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(SettingsIni) << "the first showing did not load the settings";
+
+    QString caption, version, product, webText;
+    bool linkLooksLikeALink = false;
+    testing_support::OnNextModal([&](QWidget* modal) {
+        auto* box = dynamic_cast<TAboutBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        version = box->Version->text();
+        product = box->ProductName->text();
+        webText = box->lblWebSite->text();
+        linkLooksLikeALink = box->lblEmail->font().underline() &&
+                             box->lblEmail->cursor().shape() == Qt::PointingHandCursor &&
+                             box->lblEmail->palette().color(QPalette::WindowText) == Qt::blue;
+        Click(box->lblWebSite);
+        Click(box->lblEmail);
+        box->btnOK->click();
+    });
+    window->ActionAbout->trigger();
+    EXPECT_EQ(caption, "About Brindle");
+    EXPECT_EQ(version, "Version 1.1.0");
+    EXPECT_EQ(product, "Brindle");
+    EXPECT_EQ(webText, "www.harrowgate.example");
+    EXPECT_TRUE(linkLooksLikeALink);
+
+    window->ActionHomePage->trigger();
+    EXPECT_EQ(catcher.Urls,
+              (QStringList{"https://www.harrowgate.example/", "mailto:brindle@harrowgate.example",
+                           "https://www.harrowgate.example/"}));
+
+    window->close();
+    EXPECT_FALSE(SettingsIni);
+    const std::string settings = FileText(IniName());
+    EXPECT_NE(settings.find("[Preferences]"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Last%20Used%20Directory=dword:00000001"), std::string::npos);
+    EXPECT_NE(settings.find("[Setting]"), std::string::npos);
+    EXPECT_NE(settings.find("TrackTitle=dword:00000096"), std::string::npos);
+    const std::string separator(42, '-');
+    EXPECT_EQ(FileText(programFolder.File("BrindleTrace.txt")), "Brindle\r\n"
+                                                                "Version 1.1.0\r\n" +
+                                                                    separator +
+                                                                    "\r\n"
+                                                                    "Preferences\r\n"
+                                                                    "Wave Directory \r\n"
+                                                                    "Last Directory \r\n"
+                                                                    "Target Directory \r\n"
+                                                                    "Last Used Directory 1 \r\n"
+                                                                    "Same as Wave Directory 1 \r\n"
+                                                                    "Gap Length 0 \r\n"
+                                                                    "Tool Tips 1 \r\n"
+                                                                    "Status Tips 1 \r\n"
+                                                                    "XP Styles 1 \r\n"
+                                                                    "Delete Files 0 \r\n" +
+                                                                    separator + "\r\n");
+
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    window.reset();
+    AboutBox = nullptr;
+    KorrData = nullptr;
+    SetTraceFolder("");
+}
+
+#include "MainWindowRunTest.moc"

@@ -1,0 +1,388 @@
+// The preferences dialog driven offscreen: what a showing puts into the controls, what OK and
+// Cancel store, the device box, the folder browser's starting point and the refused values.
+
+#include "settings/DlgPreferences.h"
+
+#include "GuiTestSupport.h"
+#include "TestFiles.h"
+#include "app/BrindleDataModule.h"
+#include "app/Vars.h"
+#include "platform/Exception.h"
+#include "platform/IniFile.h"
+#include "playback/WaveMixer.h"
+#include "settings/Directories.h"
+#include "settings/Ini.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Three playback PCMs that play into nothing: two with a control device (so they count as having
+// a mixer) and one without. Written before the process first asks ALSA for anything.
+void DefineTestDevices() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const fs::path dir = fs::path(testing_support::TestHome()) / "config" / "alsa";
+    fs::create_directories(dir);
+    std::ofstream rc(dir / "asoundrc");
+    for (const char* name : {"carda", "cardb", "nomixer"}) {
+        const std::string description = std::string(name) == "carda"   ? "Test Card A"
+                                        : std::string(name) == "cardb" ? "Test Card B"
+                                                                       : "No Mixer Card";
+        rc << "pcm." << name << " { type file; slave.pcm \"null\"; file \"/dev/null\";"
+           << " format \"raw\"; hint { show on; description \"" << description << "\" } }\n";
+        if (std::string(name) != "nomixer")
+            rc << "ctl." << name << " { type hw; card 0 }\n";
+    }
+}
+
+struct PrefsFixture : ::testing::Test {
+    PrefsFixture() {
+        DefineTestDevices();
+        data = std::make_unique<TKorrData>();
+        KorrData = data.get();
+        // As the settings load leaves them on a first run.
+        KorrData->LastUsedDir = true;
+        KorrData->SameAsWaveDir = true;
+        GapLength = 0;
+        ToolTips = true;
+        StatusTips = true;
+        XPStyles = true;
+        DeleteFiles = false;
+        PreferenceTab = 0;
+        Mixer = &mixer;
+        fs::remove(TRegistryIniFile().FileName());
+        SettingsIni = std::make_unique<TRegistryIniFile>();
+        dialog = std::make_unique<TdlgPrefs>();
+    }
+    ~PrefsFixture() override {
+        dialog.reset();
+        SettingsIni.reset();
+        SetBrowseHook({});
+        ApplyToolTips(true);
+        Mixer = nullptr;
+        KorrData = nullptr;
+    }
+
+    // Shows the dialog modally, runs act while it shows, then closes it with `result`.
+    int Show(int result, const std::function<void(TdlgPrefs&)>& act = {}) {
+        testing_support::OnNextModal([this, result, act](QWidget* modal) {
+            EXPECT_EQ(modal, dialog.get());
+            if (act)
+                act(*dialog);
+            if (dialog->isVisible())
+                dialog->done(result);
+        });
+        return dialog->ShowModal();
+    }
+
+    int32_t StoredSetting(const char* ident) const {
+        return SettingsIni->ReadInteger("Setting", ident, -99);
+    }
+
+    std::vector<std::string> Offered() const {
+        std::vector<std::string> names;
+        for (int i = 0; i < dialog->cbxPlaybackDevice->count(); ++i)
+            names.push_back(dialog->cbxPlaybackDevice->itemText(i).toStdString());
+        return names;
+    }
+
+    TWaveMixer mixer;
+    std::unique_ptr<TKorrData> data;
+    std::unique_ptr<TdlgPrefs> dialog;
+};
+
+} // namespace
+
+TEST_F(PrefsFixture, FirstShowingAfterAFirstRun) {
+    Show(QDialog::Rejected, [](TdlgPrefs& d) {
+        EXPECT_EQ(d.windowTitle(), "Preferences");
+        EXPECT_EQ(d.size(), QSize(406, 265));
+        EXPECT_EQ(d.PageControl->currentWidget(), d.tabDirectories);
+        EXPECT_EQ(d.property("HelpContext").toInt(), 44);
+        EXPECT_TRUE(d.radLastUsed->isChecked());
+        EXPECT_FALSE(d.radWaveDirectory->isChecked());
+        EXPECT_TRUE(d.radSameAsWave->isChecked());
+        EXPECT_FALSE(d.radTargetDirectory->isChecked());
+        for (QWidget* w : std::initializer_list<QWidget*>{d.edtWaveDirectory, d.spdBrowseWave,
+                                                          d.edtMP3Directory, d.spdBrowseMP3})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_EQ(d.edtGapLength->text(), "0");
+        EXPECT_EQ(d.udGapLength->value(), 0);
+        EXPECT_TRUE(d.chkXPStyles->isChecked());
+        EXPECT_TRUE(d.chkToolTips->isChecked());
+        EXPECT_TRUE(d.chkStatusTips->isChecked());
+        EXPECT_FALSE(d.chkDeleteFiles->isChecked());
+        EXPECT_EQ(d.chkDeleteFiles->text(), "&Delete files progressively");
+    });
+}
+
+TEST_F(PrefsFixture, PagesControlsAndHints) {
+    ASSERT_EQ(dialog->PageControl->count(), 3);
+    EXPECT_EQ(dialog->PageControl->tabText(0), "&Directories");
+    EXPECT_EQ(dialog->PageControl->tabText(1), "&Settings");
+    EXPECT_EQ(dialog->PageControl->tabText(2), "&Options");
+    EXPECT_EQ(dialog->GroupWave->title(), "Wave Directory");
+    EXPECT_EQ(dialog->grpTarget->title(), "Target Directory");
+    EXPECT_EQ(dialog->radLastUsed->text(), "The wave directory last used");
+    EXPECT_EQ(dialog->radSameAsWave->text(), "Same as the wave directory");
+    EXPECT_EQ(dialog->radWaveDirectory->text(), "Directory:");
+    EXPECT_EQ(dialog->radTargetDirectory->text(), "Directory:");
+    EXPECT_EQ(dialog->lblPlaybackDevice->text(), "Playback Device:");
+    EXPECT_EQ(dialog->lblSilence->text(), "Gap between tracks:");
+    EXPECT_EQ(dialog->lblSeconds->text(), "Seconds");
+    EXPECT_EQ(dialog->udGapLength->minimum(), 0);
+    EXPECT_EQ(dialog->udGapLength->maximum(), 10);
+    EXPECT_EQ(dialog->chkXPStyles->text(), "Use &XP style menus");
+    EXPECT_EQ(dialog->chkToolTips->text(), "Show &tool tips");
+    EXPECT_EQ(dialog->chkStatusTips->text(), "Show &status bar help");
+    EXPECT_EQ(dialog->OKBtn->text(), "OK");
+    EXPECT_TRUE(dialog->OKBtn->isDefault());
+    EXPECT_EQ(dialog->CancelBtn->text(), "Cancel");
+    EXPECT_EQ(dialog->edtWaveDirectory->property("HelpContext").toInt(), 44);
+    EXPECT_EQ(dialog->edtMP3Directory->property("HelpContext").toInt(), 44);
+
+    struct Hint {
+        QWidget* widget;
+        const char* toolTip;
+        const char* statusTip;
+    } hints[] = {
+        {dialog->radLastUsed, "", "Look for the recordings in the same directory as before"},
+        {dialog->radWaveDirectory, "", "Look for the recordings in a specific directory"},
+        {dialog->edtWaveDirectory, "", "The directory where the original recording is stored"},
+        {dialog->spdBrowseWave, "Browse Directories", "Select the directory from a list"},
+        {dialog->spdBrowseMP3, "Browse Directories", "Select the directory from a list"},
+        {dialog->radSameAsWave, "",
+         "Save the files in the same directory as the original recording"},
+        {dialog->radTargetDirectory, "", "Save the files in a specific directory"},
+        {dialog->edtMP3Directory, "", "The directory where the track files will be saved"},
+        {dialog->cbxPlaybackDevice, "", "Select the audio device to use for playback"},
+        {dialog->edtGapLength, "", "Add extra silence at the start of each track"},
+        {dialog->chkXPStyles, "", "Windows XP look and feel for menus and toolbars"},
+        {dialog->chkDeleteFiles, "", "Delete the original files as they are saved"},
+        {dialog->chkToolTips, "", "Display short hints for buttons"},
+        {dialog->chkStatusTips, "", "Display usage help in the status bar "},
+    };
+    for (const Hint& h : hints) {
+        EXPECT_EQ(h.widget->toolTip(), h.toolTip) << h.widget->objectName().toStdString();
+        EXPECT_EQ(h.widget->statusTip(), h.statusTip) << h.widget->objectName().toStdString();
+    }
+}
+
+TEST_F(PrefsFixture, OkStoresEveryValue) {
+    const testing_support::TempDir wave, target;
+    const int result = Show(QDialog::Accepted, [&](TdlgPrefs& d) {
+        d.radWaveDirectory->click();
+        EXPECT_TRUE(d.edtWaveDirectory->isEnabled());
+        EXPECT_TRUE(d.spdBrowseWave->isEnabled());
+        d.edtWaveDirectory->setText(QString::fromStdString(wave.Path().string() + "/"));
+        d.radTargetDirectory->click();
+        EXPECT_TRUE(d.edtMP3Directory->isEnabled());
+        EXPECT_TRUE(d.spdBrowseMP3->isEnabled());
+        d.edtMP3Directory->setText(QString::fromStdString(target.Path().string()));
+        d.cbxPlaybackDevice->setCurrentIndex(1);
+        d.udGapLength->setValue(7);
+        d.chkXPStyles->setChecked(false);
+        d.chkDeleteFiles->setChecked(true);
+        d.chkToolTips->setChecked(false);
+        d.chkStatusTips->setChecked(false);
+        d.PageControl->setCurrentIndex(2);
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    // The trailing '/' is not kept.
+    EXPECT_EQ(KorrData->WaveDir->Dir, wave.Path().string());
+    EXPECT_EQ(KorrData->TargetDir->Dir, target.Path().string());
+    EXPECT_FALSE(KorrData->LastUsedDir);
+    EXPECT_FALSE(KorrData->SameAsWaveDir);
+    EXPECT_EQ(KorrData->PlaybackName, "Test Card B");
+    EXPECT_EQ(KorrData->PlaybackDevice, FindDevice(Mixer->Devices, "Test Card B"));
+    EXPECT_GE(KorrData->PlaybackDevice, 0);
+    EXPECT_EQ(GapLength, 7);
+    EXPECT_FALSE(XPStyles);
+    EXPECT_TRUE(DeleteFiles);
+    EXPECT_FALSE(ToolTips);
+    EXPECT_FALSE(StatusTips);
+    EXPECT_EQ(PreferenceTab, 2);
+    EXPECT_EQ(StoredSetting("PrefTop"), dialog->y());
+    EXPECT_EQ(StoredSetting("PrefLeft"), dialog->x());
+    // Only the position is stored at once; the preferences wait for the program's closing.
+    EXPECT_EQ(StoredSetting("PreferenceTab"), -99);
+
+    // Shown again: the directories come back without the '/', on the page confirmed last.
+    Show(QDialog::Rejected, [&](TdlgPrefs& d) {
+        EXPECT_EQ(d.edtWaveDirectory->text().toStdString(), wave.Path().string());
+        EXPECT_EQ(d.PageControl->currentWidget(), d.tabOptions);
+        EXPECT_EQ(d.property("HelpContext").toInt(), 49);
+        EXPECT_EQ(d.cbxPlaybackDevice->currentText(), "Test Card B");
+        EXPECT_EQ(d.udGapLength->value(), 7);
+        EXPECT_TRUE(d.radWaveDirectory->isChecked());
+        EXPECT_TRUE(d.edtMP3Directory->isEnabled());
+    });
+}
+
+TEST_F(PrefsFixture, CancelKeepsEverythingButThePositionAndTheSettledDevice) {
+    KorrData->PlaybackName = "Gone Card";
+    KorrData->PlaybackDevice = 5;
+    const int result = Show(QDialog::Rejected, [](TdlgPrefs& d) {
+        d.radWaveDirectory->click();
+        d.edtWaveDirectory->setText(QStringLiteral("/tmp"));
+        d.radTargetDirectory->click();
+        d.cbxPlaybackDevice->setCurrentIndex(1);
+        d.udGapLength->setValue(3);
+        d.chkXPStyles->setChecked(false);
+        d.chkDeleteFiles->setChecked(true);
+        d.PageControl->setCurrentIndex(2);
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
+    // The stored device is gone: the first one offered was made the device at showing.
+    EXPECT_EQ(KorrData->PlaybackName, "Test Card A");
+    EXPECT_EQ(KorrData->PlaybackDevice, FindDevice(Mixer->Devices, "Test Card A"));
+    EXPECT_EQ(KorrData->WaveDir->Dir, "");
+    EXPECT_TRUE(KorrData->LastUsedDir);
+    EXPECT_TRUE(KorrData->SameAsWaveDir);
+    EXPECT_EQ(GapLength, 0);
+    EXPECT_TRUE(XPStyles);
+    EXPECT_FALSE(DeleteFiles);
+    EXPECT_EQ(PreferenceTab, 0);
+    EXPECT_EQ(StoredSetting("PrefTop"), dialog->y());
+    EXPECT_EQ(StoredSetting("PrefLeft"), dialog->x());
+
+    // The next showing opens on the page confirmed last, not on the one left showing.
+    Show(QDialog::Accepted, [](TdlgPrefs& d) { d.PageControl->setCurrentIndex(1); });
+    Show(QDialog::Rejected, [](TdlgPrefs& d) { d.PageControl->setCurrentIndex(2); });
+    Show(QDialog::Rejected, [](TdlgPrefs& d) {
+        EXPECT_EQ(d.PageControl->currentWidget(), d.tabSettings);
+        EXPECT_EQ(d.property("HelpContext").toInt(), 43);
+    });
+}
+
+TEST_F(PrefsFixture, DeviceBoxOffersDevicesWithTheFormatAndAMixer) {
+    mixer.RefreshDevices();
+    ASSERT_GE(FindDevice(mixer.Devices, "No Mixer Card"), 0) << "test PCMs not listed";
+    struct Case {
+        const char* stored;
+        const char* selected;
+        const char* nameAfterCancel;
+    } cases[] = {
+        {"Test Card B", "Test Card B", "Test Card B"},
+        // Matched ignoring case; the stored name changes only with OK.
+        {"test card b", "Test Card B", "test card b"},
+        // Not offered, so not found: the first entry is settled at once.
+        {"No Mixer Card", "Test Card A", "Test Card A"},
+        {"", "Test Card A", "Test Card A"},
+    };
+    for (const Case& c : cases) {
+        KorrData->PlaybackName = c.stored;
+        Show(QDialog::Rejected, [&](TdlgPrefs& d) {
+            EXPECT_EQ(Offered(), (std::vector<std::string>{"Test Card A", "Test Card B"}));
+            EXPECT_EQ(d.cbxPlaybackDevice->currentText().toStdString(), c.selected) << c.stored;
+        });
+        EXPECT_EQ(KorrData->PlaybackName, c.nameAfterCancel) << c.stored;
+    }
+    KorrData->PlaybackName = "test card b";
+    Show(QDialog::Accepted);
+    EXPECT_EQ(KorrData->PlaybackName, "Test Card B");
+    EXPECT_EQ(KorrData->PlaybackDevice, FindDevice(Mixer->Devices, "Test Card B"));
+}
+
+TEST_F(PrefsFixture, BrowseStartsAtTheDirectoryHeldNotTheTypedText) {
+    const testing_support::TempDir held, typed, chosen;
+    KorrData->WaveDir->SetDir(held.Path().string());
+    KorrData->TargetDir->SetDir(held.Path().string());
+    KorrData->LastUsedDir = false;
+    KorrData->SameAsWaveDir = false;
+    struct Case {
+        QLineEdit* TdlgPrefs::*edit;
+        QToolButton* TdlgPrefs::*button;
+        const char* title;
+    } cases[] = {
+        {&TdlgPrefs::edtWaveDirectory, &TdlgPrefs::spdBrowseWave, "Default Wave Directory"},
+        {&TdlgPrefs::edtMP3Directory, &TdlgPrefs::spdBrowseMP3, "Target Directory"},
+    };
+    for (const Case& c : cases) {
+        std::string seenTitle, seenStart;
+        bool choose = true;
+        SetBrowseHook([&](const std::string& title, std::string& directory) {
+            seenTitle = title;
+            seenStart = directory;
+            if (choose)
+                directory = chosen.Path().string();
+            return choose;
+        });
+        Show(QDialog::Rejected, [&](TdlgPrefs& d) {
+            (d.*c.edit)->setText(QString::fromStdString(typed.Path().string()));
+            (d.*c.button)->click();
+            EXPECT_EQ(seenTitle, c.title);
+            EXPECT_EQ(seenStart, held.Path().string());
+            EXPECT_EQ((d.*c.edit)->text().toStdString(), chosen.Path().string());
+            // Cancelled browsing leaves the box alone.
+            choose = false;
+            (d.*c.edit)->setText(QStringLiteral("typed"));
+            (d.*c.button)->click();
+            EXPECT_EQ((d.*c.edit)->text(), "typed");
+        });
+    }
+    // Nothing was stored without OK.
+    EXPECT_EQ(KorrData->WaveDir->Dir, held.Path().string());
+    EXPECT_EQ(KorrData->TargetDir->Dir, held.Path().string());
+}
+
+TEST_F(PrefsFixture, HelpContextFollowsThePageAndTheGapBoxShowsThePosition) {
+    Show(QDialog::Rejected, [](TdlgPrefs& d) {
+        const int contexts[] = {44, 43, 49};
+        for (int page : {1, 2, 0}) {
+            d.PageControl->setCurrentIndex(page);
+            EXPECT_EQ(d.property("HelpContext").toInt(), contexts[page]) << page;
+        }
+        d.udGapLength->setValue(4);
+        d.edtGapLength->setText(QString());
+        emit d.udGapLength->editingFinished();
+        EXPECT_EQ(d.edtGapLength->text(), "4");
+    });
+}
+
+TEST_F(PrefsFixture, StoredValuesOutOfRangeStopTheShowing) {
+    struct Case {
+        int32_t page, gap;
+        const char* message;
+    } cases[] = {
+        {3, 0, "List index out of bounds (3)"},
+        {-1, 0, "List index out of bounds (-1)"},
+        {0, 32768, "Range check error"},
+        {0, -32769, "Range check error"},
+    };
+    for (const Case& c : cases) {
+        PreferenceTab = c.page;
+        GapLength = c.gap;
+        try {
+            dialog->ShowModal();
+            ADD_FAILURE() << c.message;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+        EXPECT_FALSE(dialog->isVisible());
+    }
+    // Within 16 bits but beyond the up-down range: the box shows its nearest limit.
+    PreferenceTab = 0;
+    GapLength = 32767;
+    Show(QDialog::Accepted);
+    EXPECT_EQ(GapLength, 10);
+}

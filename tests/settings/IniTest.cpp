@@ -1,0 +1,375 @@
+// The settings store against the private config folder of the test process.
+
+#include "settings/Ini.h"
+#include "app/BrindleDataModule.h"
+#include "app/Main.h"
+#include "app/Vars.h"
+#include "platform/Exception.h"
+#include "support/Tracer.h"
+
+#include "TestFiles.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QScreen>
+#include <QSettings>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string IniName() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Harrowgate"),
+                     QStringLiteral("Brindle"))
+        .fileName()
+        .toStdString();
+}
+
+std::string FileText(const std::string& name) {
+    const auto bytes = testing_support::ReadFileBytes(name);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void WriteStore(const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(IniName()).parent_path());
+    std::ofstream(IniName(), std::ios::trunc) << text;
+}
+
+void ResetVars() {
+    GapLength = 0;
+    ToolTips = true;
+    StatusTips = true;
+    XPStyles = true;
+    DeleteFiles = false;
+    PreferenceTab = 0;
+    ApplyToolTips(true);
+}
+
+QRect Screen() {
+    return QGuiApplication::primaryScreen()->geometry();
+}
+
+std::vector<int> ColumnWidths(const TfrmMenu& window) {
+    std::vector<int> widths;
+    for (int column = 0; column < 5; ++column)
+        widths.push_back(window.lstTracks->columnWidth(column));
+    return widths;
+}
+
+// A value as stored now, read through a store of its own.
+int32_t Stored(const std::string& ident, int32_t def = -12345) {
+    return TRegistryIniFile().ReadInteger("Setting", ident, def);
+}
+
+// Counts the tool-tip requests that reach it.
+class TTipTarget : public QWidget {
+public:
+    int Requests = 0;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip)
+            ++Requests;
+        return QWidget::event(event);
+    }
+};
+
+void AskForToolTip(QWidget& widget) {
+    QHelpEvent request(QEvent::ToolTip, QPoint(1, 1), widget.mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(&widget, &request);
+}
+
+// One run of the program's memory (main window, KorrData, Vars) over the one stored key.
+struct SettingsStore : ::testing::Test {
+    SettingsStore() {
+        std::filesystem::remove_all(IniName());
+        SetTraceFolder(traceDir.Path().string());
+        StartRun();
+    }
+    ~SettingsStore() override {
+        EndRun();
+        SetTraceFolder("");
+        std::filesystem::remove_all(IniName());
+    }
+    void StartRun() {
+        ResetVars();
+        window = std::make_unique<TfrmMenu>();
+        data = std::make_unique<TKorrData>();
+        KorrData = data.get();
+    }
+    void EndRun() {
+        SettingsIni.reset();
+        window.reset();
+        data.reset();
+        KorrData = nullptr;
+        ResetVars();
+    }
+    void Restart() {
+        EndRun();
+        StartRun();
+    }
+
+    testing_support::TempDir traceDir;
+    std::unique_ptr<TfrmMenu> window;
+    std::unique_ptr<TKorrData> data;
+};
+
+} // namespace
+
+TEST_F(SettingsStore, FirstRunCreatesTheKeyAndTakesTheDefaults) {
+    window->move(1, 1);
+    for (int column = 0; column < 5; ++column)
+        window->lstTracks->setColumnWidth(column, 10);
+    GapLength = 3; // a default is the variable's current value
+
+    LoadSettings();
+
+    ASSERT_TRUE(SettingsIni);
+    EXPECT_TRUE(std::filesystem::exists(IniName()));
+    EXPECT_EQ(window->size(), QSize(462, 290));
+    EXPECT_EQ(window->pos(), QPoint((Screen().width() - 462) / 2, (Screen().height() - 290) / 2));
+    EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(ColumnWidths(*window), (std::vector<int>{150, 150, 50, 50, 50}));
+    EXPECT_TRUE(KorrData->LastUsedDir);
+    EXPECT_TRUE(KorrData->SameAsWaveDir);
+    EXPECT_EQ(KorrData->PlaybackName, "");
+    EXPECT_EQ(KorrData->PlaybackDevice, 0);
+    EXPECT_EQ(KorrData->WaveDir->Dir, "");
+    EXPECT_EQ(GapLength, 3);
+    EXPECT_TRUE(ToolTips && StatusTips && XPStyles);
+    EXPECT_FALSE(DeleteFiles);
+    EXPECT_EQ(PreferenceTab, 0);
+}
+
+TEST_F(SettingsStore, EveryValueSurvivesARestartAndThePreferencesAreTraced) {
+    LoadSettings();
+    KorrData->WaveDir->SetDir("/srv/wave dir");
+    KorrData->LastFile->SetDir("/srv/last");
+    KorrData->TargetDir->SetDir("/srv/target");
+    KorrData->LastUsedDir = false;
+    KorrData->SameAsWaveDir = false;
+    KorrData->PlaybackName = "Test Card";
+    GapLength = 7;
+    ToolTips = false;
+    StatusTips = false;
+    XPStyles = false;
+    DeleteFiles = true;
+    PreferenceTab = 2;
+    window->move(40, 30);
+    window->resize(500, 350);
+    for (int column = 0; column < 5; ++column)
+        window->lstTracks->setColumnWidth(column, 101 + column);
+
+    SaveSettings();
+
+    EXPECT_FALSE(SettingsIni);
+    EXPECT_EQ(window->TraceFile->Lines, (std::vector<std::string>{
+                                            "Preferences",
+                                            "Wave Directory /srv/wave dir",
+                                            "Last Directory /srv/last",
+                                            "Target Directory /srv/target",
+                                            "Last Used Directory 0 ",
+                                            "Same as Wave Directory 0 ",
+                                            "Gap Length 7 ",
+                                            "Tool Tips 0 ",
+                                            "Status Tips 0 ",
+                                            "XP Styles 0 ",
+                                            "Delete Files 1 ",
+                                            std::string(42, '-'),
+                                        }));
+
+    Restart();
+    LoadSettings();
+    EXPECT_EQ(KorrData->WaveDir->Dir, "/srv/wave dir");
+    EXPECT_EQ(KorrData->LastFile->Dir, "/srv/last");
+    EXPECT_EQ(KorrData->TargetDir->Dir, "/srv/target");
+    EXPECT_FALSE(KorrData->LastUsedDir);
+    EXPECT_FALSE(KorrData->SameAsWaveDir);
+    EXPECT_EQ(KorrData->PlaybackName, "Test Card");
+    EXPECT_EQ(KorrData->PlaybackDevice, 0);
+    EXPECT_EQ(GapLength, 7);
+    EXPECT_FALSE(ToolTips);
+    EXPECT_FALSE(StatusTips);
+    EXPECT_FALSE(XPStyles);
+    EXPECT_TRUE(DeleteFiles);
+    EXPECT_EQ(PreferenceTab, 2);
+    EXPECT_EQ(window->pos(), QPoint(40, 30));
+    EXPECT_EQ(window->size(), QSize(500, 350));
+    EXPECT_EQ(ColumnWidths(*window), (std::vector<int>{101, 102, 103, 104, 105}));
+}
+
+TEST_F(SettingsStore, MaximisedAndMinimisedClosingKeepTheLastNormalPlacement) {
+    LoadSettings();
+    window->move(40, 30);
+    window->resize(500, 350);
+    SaveSettings();
+
+    // Closed maximised: the flag is stored, the normal placement left as it was.
+    Restart();
+    LoadSettings();
+    window->move(0, 0); // moved, then maximised: neither placement is stored
+    window->setWindowState(Qt::WindowMaximized);
+    SaveSettings();
+    EXPECT_EQ(Stored("Maximised"), 1);
+    EXPECT_EQ(Stored("Height"), 350);
+    EXPECT_EQ(Stored("Width"), 500);
+    EXPECT_EQ(Stored("Top"), 30);
+    EXPECT_EQ(Stored("Left"), 40);
+
+    // The next start restores that placement, then maximises.
+    Restart();
+    LoadSettings();
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(window->normalGeometry().size(), QSize(500, 350));
+    EXPECT_EQ(window->normalGeometry().topLeft(), QPoint(40, 30));
+
+    // Closed minimised: not maximised, and no size or position.
+    Restart();
+    LoadSettings();
+    window->move(5, 5);
+    window->resize(300, 200);
+    window->setWindowState(Qt::WindowMinimized);
+    SaveSettings();
+    EXPECT_EQ(Stored("Maximised"), 0);
+    EXPECT_EQ(Stored("Height"), 350);
+    EXPECT_EQ(Stored("Width"), 500);
+    EXPECT_EQ(Stored("Top"), 30);
+    EXPECT_EQ(Stored("Left"), 40);
+}
+
+TEST_F(SettingsStore, FlagsCountByTheirLowestByteAndTextIsReadAsDecimal) {
+    WriteStore("[Preferences]\n"
+               "Tool%20Tips=dword:00000100\n"
+               "Delete%20Files=1\n"
+               "Gap%20Length=4\n"
+               "Same%20as%20Wave%20Directory=off\n");
+    LoadSettings();
+    EXPECT_FALSE(ToolTips);
+    EXPECT_TRUE(DeleteFiles);
+    EXPECT_EQ(GapLength, 4);
+    EXPECT_TRUE(KorrData->SameAsWaveDir); // bad text: the default
+}
+
+TEST_F(SettingsStore, AValueOfAnotherStoredTypeStopsTheLoad) {
+    struct Row {
+        const char* store;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"[Setting]\nWidth=1, 2\n", "Invalid data type for 'Width'"},
+        {"[Preferences]\nWave%20Directory=dword:00000001\n",
+         "Invalid data type for 'Wave Directory'"},
+        {"[Preferences]\nXP%20Styles=@ByteArray(1)\n", "Invalid data type for 'XP Styles'"},
+    };
+    for (const Row& row : rows) {
+        Restart();
+        WriteStore(row.store);
+        try {
+            LoadSettings();
+            ADD_FAILURE() << "no error for " << row.store;
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), row.message);
+        }
+    }
+}
+
+TEST_F(SettingsStore, AColumnWidthBelowMinusTwoStopsTheLoadAtThatColumn) {
+    WriteStore("[Setting]\nTrackTitle=dword:00000078\nTrackSize=130\nTrackLength=-3\n"
+               "TrackStart=70\nPreferenceTab=2\n");
+    try {
+        LoadSettings();
+        ADD_FAILURE() << "no error";
+    } catch (const ERangeError& e) {
+        EXPECT_EQ(e.Message(), "Range check error");
+    }
+    EXPECT_EQ(ColumnWidths(*window), (std::vector<int>{120, 130, 50, 50, 50}));
+    EXPECT_EQ(PreferenceTab, 0);
+
+    // -1 and -2 ask the view to size the column to its contents or its header.
+    Restart();
+    WriteStore("[Setting]\nTrackStart=dword:ffffffff\nTrackEnd=dword:fffffffe\n");
+    LoadSettings();
+    QHeaderView* header = window->lstTracks->horizontalHeader();
+    EXPECT_GT(window->lstTracks->columnWidth(3), 0);
+    EXPECT_EQ(window->lstTracks->columnWidth(4), header->sectionSizeHint(4));
+}
+
+TEST_F(SettingsStore, APositionOffTheScreenComesBackCentred) {
+    LoadSettings();
+    const QRect screen = Screen();
+    QWidget dialog;
+    dialog.resize(300, 200);
+    const QPoint centred((screen.width() - 300) / 2, (screen.height() - 200) / 2);
+    struct Row {
+        int top, left;
+        bool accepted;
+    };
+    const Row rows[] = {
+        {-5, 10, false},
+        {10, -1, false},
+        {screen.height() + 1, 0, false},
+        {0, screen.width() + 1, false},
+        {screen.height(), screen.width(), true}, // the edge still counts
+        {0, 0, true},
+    };
+    for (const Row& row : rows) {
+        SettingsIni->WriteInteger("Setting", "PrevTop", row.top);
+        SettingsIni->WriteInteger("Setting", "PrevLeft", row.left);
+        dialog.move(3, 3);
+        ReadFormPosition(&dialog, "Prev");
+        EXPECT_EQ(dialog.pos(), row.accepted ? QPoint(row.left, row.top) : centred)
+            << row.top << "," << row.left;
+    }
+
+    // Written as it is, negative or not; but only in the normal state.
+    dialog.move(-20, -10);
+    WriteFormPosition(&dialog, "Pref");
+    EXPECT_EQ(Stored("PrefTop"), -10);
+    EXPECT_EQ(Stored("PrefLeft"), -20);
+    dialog.move(50, 60);
+    dialog.setWindowState(Qt::WindowMaximized);
+    WriteFormPosition(&dialog, "Pref");
+    EXPECT_EQ(Stored("PrefTop"), -10);
+}
+
+TEST_F(SettingsStore, ToolTipsSwitchOffApplicationWide) {
+    TTipTarget target;
+    target.setToolTip(QStringLiteral("tip"));
+    WriteStore("[Preferences]\nTool%20Tips=dword:00000000\n");
+    LoadSettings();
+    AskForToolTip(target);
+    EXPECT_EQ(target.Requests, 0);
+    ApplyToolTips(true);
+    AskForToolTip(target);
+    EXPECT_EQ(target.Requests, 1);
+}
+
+TEST_F(SettingsStore, SavingWithoutALoadLeavesTheStoredValuesAlone) {
+    WriteStore("[Preferences]\nLast%20Used%20Directory=dword:00000001\n");
+    const std::string before = FileText(IniName());
+    SaveSettings(); // KorrData still holds its unloaded "false"
+    EXPECT_EQ(FileText(IniName()), before);
+    ASSERT_FALSE(window->TraceFile->Lines.empty());
+    EXPECT_EQ(window->TraceFile->Lines.front(), "Preferences");
+}
+
+TEST_F(SettingsStore, AFailedWriteStillReleasesTheStore) {
+    LoadSettings();
+    std::filesystem::remove(IniName());
+    std::filesystem::create_directories(IniName()); // a folder: no file can be written there
+    try {
+        SaveSettings();
+        ADD_FAILURE() << "no error";
+    } catch (const ERegistryError& e) {
+        EXPECT_EQ(e.Message(), "Failed to create key Preferences");
+    }
+    EXPECT_FALSE(SettingsIni);
+}
