@@ -96,6 +96,7 @@ TfrmMenu::TfrmMenu(std::vector<std::string> arguments, QWidget* parent)
     CreateToolBar();
     CreateTrackView();
     CreateStatusBar();
+    ConnectStyleCommands();
     Guarded([this] { FormCreate(); });
 }
 
@@ -243,6 +244,7 @@ void TfrmMenu::FormCreate() {
     });
     InstallHelpKeys();
     TraceFile = std::make_unique<TTraceFile>("BrindleTrace.txt");
+    CreateColorMap();
     TrackList = std::make_unique<TTrackList>();
 }
 
@@ -259,6 +261,7 @@ void TfrmMenu::showEvent(QShowEvent* event) {
 
 void TfrmMenu::FormShow() {
     LoadSettings();
+    ApplyMenuStyle();
     StatusAutoHint = StatusTips;
     // A window closed before its first showing came round has no trace left to write to.
     if (TraceFile) {
@@ -284,7 +287,9 @@ void TfrmMenu::FormClose() {
     TrackList.reset();
 }
 
-void TfrmMenu::FormDestroy() {}
+void TfrmMenu::FormDestroy() {
+    XPColorMap.reset();
+}
 
 void TfrmMenu::ShowTracks() {}
 

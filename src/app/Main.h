@@ -3,6 +3,7 @@
 // Every handler runs inside the error guard.
 
 #include "join/TrackList.h"
+#include "support/ActionUtils.h"
 #include "support/Tracer.h"
 
 #include <QMainWindow>
@@ -96,6 +97,25 @@ private:
     std::unique_ptr<TTrackList> TrackList;
     bool Shown = false;
     bool StatusAutoHint = true;
+
+public:
+    // --- Menu style and preferences (MainStyle.cpp) ---
+    // Draws the menu bar and the tool bar with XPColorMap in the XP style when XPStyles is on,
+    // else with StandardColorMap in the standard style.
+    void ApplyMenuStyle();
+    // Shows the preferences dialog; when it has closed, whatever its result, re-applies the menu
+    // style and the status-bar hint switch.
+    void ActionPreferencesExecute();
+    // The XP-style map, owned by the window from its creation to its destruction.
+    std::unique_ptr<TXPColorMapEx> XPColorMap;
+    // The standard map with its design colours.
+    TColorMap StandardColorMap = MakeStandardColorMap();
+
+private:
+    void ConnectStyleCommands();
+    void CreateColorMap();
+    void ActionMainMenuBarPopup();
+    // --- end of menu style and preferences ---
 };
 
 // The main window; the first form created.

@@ -4,6 +4,7 @@
 #include "app/BrindleDataModule.h"
 #include "join/DlgCopy.h"
 #include "platform/ErrorBox.h"
+#include "settings/DlgPreferences.h"
 #include "support/About.h"
 
 #include <QApplication>
@@ -28,6 +29,8 @@ int main(int argc, char* argv[]) {
 
     // Forms in their creation order; the shared data module last.
     auto mainWindow = std::make_unique<TfrmMenu>(std::move(files));
+    // Owned by the main window, over which it opens and whose status bar shows its hints.
+    dlgPrefs = new TdlgPrefs(mainWindow.get());
     auto copyDialog = std::make_unique<TDlgCopyWave>();
     DlgCopyWave = copyDialog.get();
     auto aboutBox = std::make_unique<TAboutBox>();

@@ -1,0 +1,44 @@
+// The main window's menu style and its Preferences command.
+
+#include "app/Main.h"
+
+#include "app/Vars.h"
+#include "platform/ErrorBox.h"
+#include "settings/DlgPreferences.h"
+#include "support/ActionUtils.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+void TfrmMenu::ConnectStyleCommands() {
+    connect(ActionPreferences, &QAction::triggered, this,
+            Guard([this] { ActionPreferencesExecute(); }));
+    for (QAction* entry : ActionMainMenuBar->actions())
+        if (QMenu* menu = entry->menu())
+            connect(menu, &QMenu::aboutToShow, this, Guard([this] { ActionMainMenuBarPopup(); }));
+}
+
+void TfrmMenu::CreateColorMap() {
+    XPColorMap = std::make_unique<TXPColorMapEx>(this);
+    // New desktop colours: the bars are drawn again with whichever map they use.
+    connect(XPColorMap.get(), &TXPColorMapEx::Changed, this, Guard([this] { ApplyMenuStyle(); }));
+}
+
+void TfrmMenu::ApplyMenuStyle() {
+    const bool xp = XPStyles && XPColorMap;
+    const TColorMap& map = xp ? static_cast<const TColorMap&>(*XPColorMap) : StandardColorMap;
+    ApplyColorMap(ActionMainMenuBar, map, xp);
+    ApplyColorMap(ActionToolBar, map, xp);
+}
+
+void TfrmMenu::ActionPreferencesExecute() {
+    dlgPrefs->ShowModal();
+    ApplyMenuStyle();
+    StatusAutoHint = StatusTips;
+}
+
+void TfrmMenu::ActionMainMenuBarPopup() {
+    UpdateMenuShadows(ActionMainMenuBar);
+}

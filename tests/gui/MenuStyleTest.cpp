@@ -1,0 +1,161 @@
+// The main window's menu style and hint switches as the preferences dialog leaves them: the bars
+// drawn with the XP or the standard colour map, status-bar hints and tool tips on or off.
+
+#include "app/BrindleDataModule.h"
+#include "app/Main.h"
+#include "app/Vars.h"
+#include "playback/WaveMixer.h"
+#include "settings/DlgPreferences.h"
+#include "settings/Ini.h"
+#include "support/ActionUtils.h"
+
+#include "GuiTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QStatusTipEvent>
+#include <QToolBar>
+#include <QToolTip>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct MenuStyleFixture : ::testing::Test {
+    MenuStyleFixture() {
+        XPStyles = true;
+        StatusTips = true;
+        ToolTips = true;
+        PreferenceTab = 0;
+        GapLength = 0;
+        window = std::make_unique<TfrmMenu>();
+        // Owned by the window, as at start-up.
+        new TdlgPrefs(window.get());
+        data = std::make_unique<TKorrData>();
+        KorrData = data.get();
+        if (!Mixer) {
+            ownMixer = std::make_unique<TWaveMixer>();
+            Mixer = ownMixer.get();
+        }
+        window->resize(600, 290);
+        window->layout()->activate();
+    }
+    ~MenuStyleFixture() override {
+        window.reset();
+        if (ownMixer)
+            Mixer = nullptr;
+        KorrData = nullptr;
+        ApplyToolTips(true);
+    }
+
+    // The Preferences command, with act run on the dialog before it closes with `result`.
+    void Preferences(int result, const std::function<void(TdlgPrefs&)>& act) {
+        testing_support::OnNextModal([result, act](QWidget*) {
+            act(*dlgPrefs);
+            dlgPrefs->done(result);
+        });
+        window->ActionPreferences->trigger();
+    }
+
+    // The tool bar's colour right of its buttons, where only the bar itself is drawn.
+    QRgb ToolBarBackground() const {
+        const QImage image = window->ActionToolBar->grab().toImage();
+        return image.pixel(image.width() - 4, image.height() / 2) | 0xff000000u;
+    }
+
+    QRgb XPUnused() const {
+        return window->XPColorMap->UnusedColor.Resolve(QApplication::palette()).rgb();
+    }
+
+    std::unique_ptr<TfrmMenu> window;
+    std::unique_ptr<TKorrData> data;
+    std::unique_ptr<TWaveMixer> ownMixer;
+};
+
+constexpr QRgb StandardUnused = 0xfff9f8f3; // RGB (249, 248, 243)
+
+} // namespace
+
+TEST_F(MenuStyleFixture, BarsSwitchStyleWhenThePreferencesClose) {
+    window->ApplyMenuStyle();
+    ASSERT_NE(XPUnused(), StandardUnused);
+    EXPECT_EQ(ToolBarBackground(), XPUnused());
+    const QString xpMenuBar = window->ActionMainMenuBar->styleSheet();
+
+    Preferences(QDialog::Accepted, [](TdlgPrefs& d) { d.chkXPStyles->setChecked(false); });
+    EXPECT_FALSE(XPStyles);
+    EXPECT_EQ(ToolBarBackground(), StandardUnused);
+    EXPECT_NE(window->ActionMainMenuBar->styleSheet(), xpMenuBar);
+
+    Preferences(QDialog::Accepted, [](TdlgPrefs& d) { d.chkXPStyles->setChecked(true); });
+    EXPECT_EQ(ToolBarBackground(), XPUnused());
+
+    // Cancel re-applies the style of the value in memory, changed or not.
+    XPStyles = false;
+    Preferences(QDialog::Rejected, [](TdlgPrefs& d) { d.chkXPStyles->setChecked(true); });
+    EXPECT_FALSE(XPStyles);
+    EXPECT_EQ(ToolBarBackground(), StandardUnused);
+}
+
+TEST_F(MenuStyleFixture, MenuBarAndToolBarFollowANewPalette) {
+    const QPalette saved = QApplication::palette();
+    window->ApplyMenuStyle();
+    QPalette palette = saved;
+    palette.setColor(QPalette::Highlight, QColor(0, 0, 255));
+    palette.setColor(QPalette::Button, QColor(128, 128, 128));
+    QApplication::setPalette(palette);
+    // SelectedColor and the highlight variant of the new button face.
+    for (QWidget* bar : {static_cast<QWidget*>(window->ActionMainMenuBar),
+                         static_cast<QWidget*>(window->ActionToolBar)}) {
+        EXPECT_TRUE(bar->styleSheet().contains("#ababff")) << bar->styleSheet().toStdString();
+    }
+    EXPECT_EQ(ToolBarBackground(), qRgb(143, 143, 143));
+    QApplication::setPalette(saved);
+}
+
+TEST_F(MenuStyleFixture, StatusTipsOffStopsTheStatusBarHints) {
+    const auto hint = [&](QWidget* target, const char* text) {
+        QStatusTipEvent event(QString::fromLatin1(text));
+        QApplication::sendEvent(target, &event);
+        return window->StatusPanel0->text().toStdString();
+    };
+    // The dialog's hints show in the main window's status bar.
+    EXPECT_EQ(hint(dlgPrefs->chkXPStyles, "from the dialog"), "from the dialog");
+    EXPECT_EQ(hint(window.get(), "on"), "on");
+
+    Preferences(QDialog::Accepted, [](TdlgPrefs& d) { d.chkStatusTips->setChecked(false); });
+    EXPECT_FALSE(StatusTips);
+    EXPECT_EQ(hint(window.get(), "off"), "on");
+    EXPECT_EQ(hint(dlgPrefs->chkXPStyles, "off"), "on");
+
+    Preferences(QDialog::Accepted, [](TdlgPrefs& d) { d.chkStatusTips->setChecked(true); });
+    EXPECT_EQ(hint(window.get(), "back"), "back");
+}
+
+TEST_F(MenuStyleFixture, ToolTipsOffSuppressesToolTips) {
+    window->show();
+    QWidget* button = window->ActionToolBar->widgetForAction(window->ActionOpen);
+    ASSERT_NE(button, nullptr);
+    const auto tipShown = [&] {
+        QToolTip::hideText();
+        QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(button, &event);
+        return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+    };
+    EXPECT_EQ(tipShown(), "Open");
+
+    Preferences(QDialog::Accepted, [](TdlgPrefs& d) { d.chkToolTips->setChecked(false); });
+    EXPECT_FALSE(ToolTips);
+    EXPECT_EQ(tipShown(), "");
+
+    Preferences(QDialog::Accepted, [](TdlgPrefs& d) { d.chkToolTips->setChecked(true); });
+    EXPECT_EQ(tipShown(), "Open");
+    QToolTip::hideText();
+}
