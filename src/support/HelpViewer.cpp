@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QSplitter>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -97,6 +99,12 @@ void THelpWindow::LoadContents(const std::string& helpFile) {
     if (contents == ContentsFile)
         return;
     ContentsFile = contents;
+    // The pages' style sheet, given to the panes directly: they do not follow <link> elements.
+    QFile css(QString::fromStdString(helpFile + "/html/brindle.css"));
+    const QString style =
+        css.open(QIODevice::ReadOnly) ? QString::fromUtf8(css.readAll()) : QString();
+    ContentsPane->document()->setDefaultStyleSheet(style);
+    PagePane->document()->setDefaultStyleSheet(style);
     ContentsPane->setSource(QUrl::fromLocalFile(Local(ContentsFile)));
 }
 
