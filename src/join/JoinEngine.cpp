@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 namespace {
 
@@ -105,23 +104,12 @@ void TJoinEngine::AppendFile(const std::string& fileName) {
         uint32_t chunk = words - copied;
         if (wordsPerStep != 0)
             chunk = std::min(chunk, wordsPerStep - copied % wordsPerStep);
-        CopyBytes(inFile, chunk * 2);
+        OutFile->CopyFrom(inFile, chunk * 2);
         copied += chunk;
         if (wordsPerStep != 0 && copied % wordsPerStep == 0)
             StepProgress();
     }
     inFile.Close();
-}
-
-void TJoinEngine::CopyBytes(TWaveFile& source, uint32_t bytes) {
-    static constexpr uint32_t BlockBytes = 64 * 1024;
-    std::vector<uint8_t> block(std::min(bytes, BlockBytes));
-    while (bytes > 0) {
-        const uint32_t n = std::min<uint32_t>(bytes, static_cast<uint32_t>(block.size()));
-        source.ReadBlock(block.data(), n);
-        OutFile->WriteBlock(block.data(), n);
-        bytes -= n;
-    }
 }
 
 void TJoinEngine::WriteSilence(int32_t seconds) {
@@ -146,12 +134,7 @@ void TJoinEngine::CloseFile() {
     OutFileName.clear();
 }
 
-void TJoinEngine::SyncOutFile() {
-    OutFile->Flush();
-    TFd fd(::open(OutFileName.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.Get() < 0 || ::fsync(fd.Get()) != 0)
-        throw EFileError("Error writing file");
-}
+void TJoinEngine::SyncOutFile() { OutFile->Sync(); }
 
 void TJoinEngine::AbandonOutFile() noexcept {
     // Named from its creation until it has been closed cleanly.

@@ -67,8 +67,6 @@ public:
 private:
     void StepProgress();
     void SetJoiningCaption(const std::string& fileName);
-    // Moves `bytes` bytes from source to the output as word-by-word copying would.
-    void CopyBytes(TWaveFile& source, uint32_t bytes);
 
     IJoinProgress& Progress;
     std::unique_ptr<TWaveFile> OutFile;

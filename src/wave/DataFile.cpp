@@ -1,10 +1,12 @@
 #include "wave/DataFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -155,6 +157,103 @@ void TDataFile::WriteBlock(const uint8_t* src, uint32_t n) {
     }
     if (fits < n)
         RaiseIntOverflow();
+}
+
+void TDataFile::CopyFrom(TDataFile& source, uint32_t n) {
+    if (!Writing || source.Writing || n > UINT32_MAX - Position_) {
+        // Odd cases take the byte-exact path, which also raises at the right byte.
+        std::array<uint8_t, BufferSize> block;
+        while (n > 0) {
+            const uint32_t chunk = std::min<uint32_t>(n, BufferSize);
+            source.ReadBlock(block.data(), chunk);
+            WriteBlock(block.data(), chunk);
+            n -= chunk;
+        }
+        return;
+    }
+    // What the source has buffered already goes through this file's buffer.
+    if (source.Position_ < source.FileLength_ && source.BufferIndex <= source.BufferCount) {
+        const uint32_t buffered =
+            std::min({n, source.FileLength_ - source.Position_,
+                      static_cast<uint32_t>(source.BufferCount - source.BufferIndex + 1)});
+        WriteBlock(source.Buffer.data() + (source.BufferIndex - 1), buffered);
+        source.BufferIndex += static_cast<int32_t>(buffered);
+        source.Position_ += buffered;
+        n -= buffered;
+    }
+    const uint32_t fromFile = source.Position_ < source.FileLength_
+                                  ? std::min(n, source.FileLength_ - source.Position_)
+                                  : 0;
+    if (fromFile > 0) {
+        Flush();
+        // The source's buffer is used up; its next read refills at its new position.
+        source.BufferIndex = source.BufferCount + 1;
+        CopyStream(source, fromFile);
+    }
+    // Past the source's end the reads yield zeros.
+    static constexpr std::array<uint8_t, BufferSize> Zeros{};
+    for (uint32_t left = n - fromFile; left > 0;) {
+        const uint32_t chunk = std::min<uint32_t>(left, BufferSize);
+        WriteBlock(Zeros.data(), chunk);
+        left -= chunk;
+    }
+}
+
+void TDataFile::CopyStream(TDataFile& source, uint32_t n) {
+    static constexpr size_t LargeBlock = 1 << 20;
+    bool inKernel = true;
+    std::vector<uint8_t> block;
+    while (n > 0) {
+        off_t in = source.Position_;
+        off_t out = Position_;
+        size_t moved = 0;
+        if (inKernel) {
+            const ssize_t copied = ::copy_file_range(source.fd_, &in, fd_, &out, n, 0);
+            if (copied < 0 && errno == EINTR)
+                continue;
+            if (copied < 0) {
+                // Not possible between these two files; a real failure shows again below.
+                inKernel = false;
+                continue;
+            }
+            if (copied == 0)
+                source.RaiseReadError("Read beyond end of file");
+            moved = static_cast<size_t>(copied);
+        } else {
+            if (block.empty())
+                block.resize(std::min<size_t>(n, LargeBlock));
+            const ssize_t got =
+                ::pread(source.fd_, block.data(), std::min<size_t>(n, block.size()), in);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                source.RaiseReadError(SystemErrorText(errno));
+            if (got == 0)
+                source.RaiseReadError("Read beyond end of file");
+            while (moved < static_cast<size_t>(got)) {
+                const ssize_t put =
+                    ::pwrite(fd_, block.data() + moved, static_cast<size_t>(got) - moved,
+                             out + static_cast<off_t>(moved));
+                if (put < 0 && errno == EINTR)
+                    continue;
+                if (put <= 0) {
+                    source.Position_ += static_cast<uint32_t>(moved);
+                    Position_ += static_cast<uint32_t>(moved);
+                    throw EFileError("Error writing file");
+                }
+                moved += static_cast<size_t>(put);
+            }
+        }
+        source.Position_ += static_cast<uint32_t>(moved);
+        Position_ += static_cast<uint32_t>(moved);
+        n -= static_cast<uint32_t>(moved);
+    }
+}
+
+void TDataFile::Sync() {
+    Flush();
+    if (fd_ < 0 || ::fsync(fd_) != 0)
+        throw EFileError("Error writing file");
 }
 
 void TDataFile::Flush() {

@@ -85,10 +85,19 @@ public:
     // points, and when Position would pass 2^32 - 1 the bytes that fit are taken before
     // "Integer overflow" is raised.
     void WriteBlock(const uint8_t* src, uint32_t n);
+    // Appends the next n bytes of `source` (open for reading) to this file (open for writing)
+    // exactly as n pairs of source.ReadByte and WriteByte would: the same bytes, zeros past the
+    // source's FileLength, the same Position on both sides and the same kinds of error. What is not
+    // already buffered moves in the kernel (copy_file_range) or in large reads and writes,
+    // not through the 8192-byte buffers: the fast path for copying audio data.
+    void CopyFrom(TDataFile& source, uint32_t n);
 
     // Writes the pending bytes; EFileError "Error writing file" when the stream does not take
     // them all (the pending bytes then stay in the buffer).
     void Flush();
+    // Flush, then makes the file's data durable on its device (fsync). EFileError "Error
+    // writing file" when either fails.
+    void Sync();
     // Flushes when writing and releases the stream; does nothing without a stream. The stream
     // is released even when the final flush fails; that failure is raised afterwards.
     void Close();
@@ -111,6 +120,8 @@ protected:
 private:
     // Refills Buffer from the stream, which stands at streamPos.
     void FillBuffer(uint32_t streamPos);
+    // Moves n bytes from source's stream position to this file's, both buffers empty.
+    void CopyStream(TDataFile& source, uint32_t n);
     void ReleaseStream() noexcept;
     [[noreturn]] void RaiseReadError(const std::string& reason) const;
 

@@ -1,0 +1,90 @@
+// TDataFile::CopyFrom against the byte-by-byte copy it stands for.
+
+#include "wave/DataFile.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace testing_support;
+
+namespace {
+
+struct Copy {
+    uint32_t sourceBytes; // length of the source file
+    uint32_t skipped;     // bytes read from the source first (its buffer then holds the rest)
+    uint32_t pending;     // bytes written to the output first (left in its buffer)
+    uint32_t copied;      // bytes copied
+};
+
+// Runs the copy either way and returns the output file and both positions.
+std::string CopyWays(const TempDir& dir, const Copy& c, bool bulk, uint32_t& sourcePos,
+                uint32_t& outPos) {
+    const std::string out = dir.File(bulk ? "bulk.bin" : "bytes.bin");
+    TDataFile source;
+    source.OpenForRead(dir.File("source.bin"));
+    for (uint32_t i = 0; i < c.skipped; ++i)
+        source.ReadByte();
+    TDataFile target;
+    target.CreateForWrite(out);
+    for (uint32_t i = 0; i < c.pending; ++i)
+        target.WriteByte(static_cast<uint8_t>(0xA0 + i % 7));
+    if (bulk) {
+        target.CopyFrom(source, c.copied);
+    } else {
+        for (uint32_t i = 0; i < c.copied; ++i)
+            target.WriteByte(source.ReadByte());
+    }
+    // Reading goes on from where the copy left the source.
+    target.WriteWord(source.ReadWord());
+    sourcePos = source.Position();
+    outPos = target.Position();
+    target.Close();
+    return out;
+}
+
+TEST(DataFileCopy, SameBytesAndPositionsAsCopyingByteByByte) {
+    const Copy cases[] = {
+        {100'000, 44, 44, 90'000},        // the usual: after a header, into a file after one
+        {100'000, 0, 0, 100'000},         // the whole file
+        {100'000, 44, 8'192, 10},         // within the source's buffer, onto a full buffer
+        {100'000, 90'000, 0, 30'000},     // beyond the end: zeros
+        {5'000, 44, 3, 3'000'000},        // far beyond the end of a short file
+        {3'000'000, 17, 8'191, 2'999'000} // more than one large block
+    };
+    for (const Copy& c : cases) {
+        TempDir dir;
+        WriteFileBytes(dir.File("source.bin"), PatternAudio(c.sourceBytes, c.skipped + 1));
+        uint32_t byteSource = 0, byteOut = 0, bulkSource = 0, bulkOut = 0;
+        const std::string bytes = CopyWays(dir, c, false, byteSource, byteOut);
+        const std::string bulk = CopyWays(dir, c, true, bulkSource, bulkOut);
+        EXPECT_EQ(ReadFileBytes(bulk), ReadFileBytes(bytes)) << c.copied;
+        EXPECT_EQ(bulkSource, byteSource) << c.copied;
+        EXPECT_EQ(bulkOut, byteOut) << c.copied;
+    }
+}
+
+TEST(DataFileCopy, ARefusedWriteIsAnErrorWritingFileAndSyncFlushes) {
+    TempDir dir;
+    WriteFileBytes(dir.File("source.bin"), PatternAudio(50'000));
+    TDataFile source;
+    source.OpenForRead(dir.File("source.bin"));
+    TDataFile full;
+    full.CreateForWrite("/dev/full");
+    try {
+        full.CopyFrom(source, 50'000);
+        FAIL() << "no error";
+    } catch (const EFileError& e) {
+        EXPECT_EQ(e.Message(), "Error writing file");
+    }
+
+    TDataFile out;
+    out.CreateForWrite(dir.File("out.bin"));
+    out.WriteDWord(36);
+    out.Sync();
+    EXPECT_EQ(ReadFileBytes(dir.File("out.bin")), (Bytes{36, 0, 0, 0}));
+}
+
+} // namespace
