@@ -3,6 +3,7 @@
 #include "app/BrindleDataModule.h"
 #include "app/Vars.h"
 #include "platform/ErrorBox.h"
+#include "platform/Exception.h"
 #include "settings/Ini.h"
 #include "support/About.h"
 #include "support/Execute.h"
@@ -104,6 +105,8 @@ TfrmMenu::~TfrmMenu() {
     Guarded([this] { FormDestroy(); });
     if (frmMenu == this)
         frmMenu = nullptr;
+    if (Mixer == MixerObject.get())
+        Mixer = nullptr;
 }
 
 void TfrmMenu::CreateActions() {
@@ -244,6 +247,8 @@ void TfrmMenu::FormCreate() {
     });
     InstallHelpKeys();
     TraceFile = std::make_unique<TTraceFile>("BrindleTrace.txt");
+    MixerObject = std::make_unique<TWaveMixer>();
+    Mixer = MixerObject.get();
     CreateColorMap();
     TrackList = std::make_unique<TTrackList>();
 }
@@ -269,6 +274,12 @@ void TfrmMenu::FormShow() {
         TraceFile->WriteLn("Version " + KorrData->VersionText());
         TraceFile->WriteSeparator();
     }
+    // Without a playback device the program runs on without playback; the command-line files
+    // are then not opened either.
+    Mixer->RefreshDevices();
+    if (Mixer->Devices.empty())
+        throw ESoundCardError("Soundcard playback device not found");
+    KorrData->PlaybackDevice = Mixer->DeviceByName(KorrData->PlaybackName);
 }
 
 void TfrmMenu::closeEvent(QCloseEvent* event) {
@@ -285,6 +296,8 @@ void TfrmMenu::FormClose() {
             trace->Close();
     });
     TrackList.reset();
+    Mixer = nullptr;
+    MixerObject.reset();
 }
 
 void TfrmMenu::FormDestroy() {

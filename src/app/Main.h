@@ -3,6 +3,7 @@
 // Every handler runs inside the error guard.
 
 #include "join/TrackList.h"
+#include "playback/WaveMixer.h"
 #include "support/ActionUtils.h"
 #include "support/Tracer.h"
 
@@ -95,6 +96,7 @@ private:
 
     std::vector<std::string> Arguments;
     std::unique_ptr<TTrackList> TrackList;
+    std::unique_ptr<TWaveMixer> MixerObject; // the process-wide Mixer
     bool Shown = false;
     bool StatusAutoHint = true;
 
