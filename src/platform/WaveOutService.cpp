@@ -319,9 +319,18 @@ void WaitForWake(TWaveOutDevice& d, bool forRoom, int timeoutMs) {
         if (pcmCount > 0)
             count += pcmCount;
     }
-    if (::poll(fds, static_cast<nfds_t>(count), timeoutMs) > 0 && (fds[0].revents & POLLIN)) {
+    if (::poll(fds, static_cast<nfds_t>(count), timeoutMs) <= 0)
+        return;
+    if (fds[0].revents & POLLIN) {
         uint64_t value = 0;
         [[maybe_unused]] const ssize_t n = ::read(d.WakeFd, &value, sizeof value);
+    }
+    // Plugins (the sound servers' among them) consume their wake-up here; without it their
+    // descriptor could stay ready and the wait would spin.
+    if (count > 1) {
+        unsigned short revents = 0;
+        snd_pcm_poll_descriptors_revents(d.Pcm, fds + 1, static_cast<unsigned>(count - 1),
+                                         &revents);
     }
 }
 
