@@ -1,7 +1,12 @@
 // Context help from the user's side: F1 on controls, windows and highlighted menu commands, the
 // contents command, and the help pages themselves.
 
+#include "app/BrindleDataModule.h"
 #include "app/Main.h"
+#include "app/Vars.h"
+#include "platform/IniFile.h"
+#include "settings/DlgPreferences.h"
+#include "settings/Ini.h"
 #include "support/HelpMap.h"
 #include "support/HelpSystem.h"
 #include "support/HelpViewer.h"
@@ -12,17 +17,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -57,8 +62,9 @@ protected:
     void SetUp() override {
         testing_support::ClearErrors();
         ResetHtmlHelp();
+        // Not shown: F1 is routed by the receiving widget, and the first showing's steps need
+        // the settings and devices that this test does not set up.
         Window = std::make_unique<TfrmMenu>();
-        Window->show();
         HelpFolder = ApplicationHelpFile;
     }
     void TearDown() override {
@@ -70,37 +76,6 @@ protected:
 
     std::unique_ptr<TfrmMenu> Window;
     std::string HelpFolder;
-};
-
-// Stands in for the preferences dialog: three pages with their help contexts, the dialog taking
-// the context of the page showing.
-class PagedDialog : public QDialog {
-public:
-    PagedDialog() {
-        Pages = new QTabWidget(this);
-        const int contexts[] = {44, 43, 49};
-        for (int i = 0; i < 3; ++i) {
-            auto* page = new QWidget;
-            page->setProperty("HelpContext", contexts[i]);
-            auto* edit = new QLineEdit(page);
-            if (i == 0)
-                edit->setProperty("HelpContext", 44);
-            (new QVBoxLayout(page))->addWidget(edit);
-            Edits.push_back(edit);
-            Pages->addTab(page, QString::number(i));
-        }
-        Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(Pages);
-        layout->addWidget(Buttons);
-        connect(Pages, &QTabWidget::currentChanged, this, [this](int index) {
-            setProperty("HelpContext", Pages->widget(index)->property("HelpContext"));
-        });
-        setProperty("HelpContext", 44);
-    }
-    QTabWidget* Pages;
-    QDialogButtonBox* Buttons;
-    std::vector<QLineEdit*> Edits;
 };
 
 } // namespace
@@ -156,21 +131,38 @@ TEST_F(HelpTest, F1OnAHighlightedMenuCommandShowsItsTopicOrTheWindows) {
 }
 
 TEST_F(HelpTest, F1InThePreferencesDialogShowsThePageShowingWhereverTheFocusIs) {
-    PagedDialog dialog;
-    dialog.show();
+    TKorrData data;
+    KorrData = &data;
+    SettingsIni = std::make_unique<TRegistryIniFile>();
+    TdlgPrefs dialog(Window.get());
     const char* topics[] = {"PreferencesDirectories", "PreferencesSettings", "PreferencesOptions"};
+    const std::vector<QWidget*> controls = {dialog.radLastUsed, dialog.edtGapLength,
+                                            dialog.chkDeleteFiles};
     for (int page = 0; page < 3; ++page) {
-        dialog.Pages->setCurrentIndex(page);
-        const std::vector<QWidget*> targets = {dialog.Buttons->button(QDialogButtonBox::Ok),
-                                               dialog.Buttons->button(QDialogButtonBox::Cancel),
-                                               dialog.Edits[page], dialog.Pages->tabBar(), &dialog};
-        for (QWidget* target : targets) {
-            ResetHtmlHelp();
-            PressF1(target);
-            EXPECT_EQ(ShownTopic(), topics[page])
-                << "page " << page << ", " << target->metaObject()->className();
-        }
+        PreferenceTab = page;
+        std::vector<std::string> shown;
+        testing_support::OnNextModal([&](QWidget*) {
+            for (QWidget* target :
+                 {static_cast<QWidget*>(dialog.OKBtn), static_cast<QWidget*>(dialog.CancelBtn),
+                  controls[page], static_cast<QWidget*>(dialog.PageControl->tabBar())}) {
+                ResetHtmlHelp();
+                PressF1(target);
+                shown.push_back(ShownTopic());
+            }
+            // Turning the page while the dialog shows moves the help with it.
+            dialog.PageControl->setCurrentIndex((page + 1) % 3);
+            PressF1(dialog.OKBtn);
+            shown.push_back(ShownTopic());
+            dialog.reject();
+        });
+        dialog.ShowModal();
+        const std::vector<std::string> expected = {topics[page], topics[page], topics[page],
+                                                   topics[page], topics[(page + 1) % 3]};
+        EXPECT_EQ(shown, expected) << "page " << page;
     }
+    PreferenceTab = 0;
+    SettingsIni.reset();
+    KorrData = nullptr;
 }
 
 TEST_F(HelpTest, F1WhereNoWindowHasAContextDoesNothing) {
