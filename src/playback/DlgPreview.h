@@ -1,0 +1,110 @@
+#pragma once
+// TDlgPreviewWave: the preview dialog. The user picks a track, sets a start on the track bar,
+// plays, pauses, stops or steps to the next or previous track, and watches the time played and
+// the time left. The main window fills cboTrack with the track titles (an item index is a track
+// index) and shows the dialog modally; each showing works on its own copy of the track list and
+// its own output engine on the device chosen in the preferences.
+
+#include "join/TrackList.h"
+#include "playback/PlayingTime.h"
+#include "playback/WaveOut.h"
+#include "support/ActionUtils.h"
+
+#include <QDialog>
+#include <QMetaObject>
+
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QTimer;
+class QToolBar;
+
+class TDlgPreviewWave : public QDialog {
+    Q_OBJECT
+public:
+    // FormCreate: builds the controls and ties PlayTime to the bar, the labels and the timer.
+    explicit TDlgPreviewWave(QWidget* parent = nullptr);
+    ~TDlgPreviewWave() override;
+
+    // Makes track `index` current: stops a playback, puts the bar at 0 and shows the track's
+    // whole length as the time remaining.
+    void SelectTrack(int index);
+    // Closes the device and rewinds the display while a playback runs; nothing otherwise (a
+    // playback that ran out is closed by the next timer tick).
+    void StopPlaying();
+
+    // Event handlers, driven by the controls and by tests.
+    void cboTrackClick();
+    // A change the user made: stops a playback and takes the new start from the bar. A change
+    // made by the playback's progress is ignored.
+    void TrackBarPlayChange();
+    // Once a second: moves bar and labels on while playing; closes the device and rewinds
+    // once the playback has run out.
+    void PlayTimerTimer();
+    // Enables the commands for the state of the engine and the current track, and gives Ctrl+P
+    // back to Play once it is enabled.
+    void ActionListUpdate();
+    // Opens the current track (its errors go to the error box), then starts it from the bar's
+    // start; a failure from there on is shown in a plain message box.
+    void ActionPlayExecute();
+    void ActionStopExecute();
+    // Pauses or resumes a playback; on an idle dialog it starts one.
+    void ActionPauseExecute();
+    // Step to the next (previous) track, staying on the last (first).
+    void ActionNextExecute();
+    void ActionPreviousExecute();
+
+    QLabel* lblTrack = nullptr;
+    QComboBox* cboTrack = nullptr;
+    QToolBar* ActionToolBar = nullptr;
+    QSlider* TrackBarPlay = nullptr;
+    QGroupBox* grpTime = nullptr;
+    QLabel* lblPlayed = nullptr;
+    QLabel* lblRemaining = nullptr;
+    QLabel* lblTimePlayed = nullptr;
+    QLabel* lblTimeRemaining = nullptr;
+    QPushButton* btnOK = nullptr;
+    QTimer* PlayTimer = nullptr;
+
+    // In list order; the order decides which one the shared Ctrl+P reaches.
+    QAction* ActionPlay = nullptr;
+    QAction* ActionStop = nullptr;
+    QAction* ActionPause = nullptr;
+    QAction* ActionNext = nullptr;
+    QAction* ActionPrevious = nullptr;
+
+    // Per showing: the copy of the main window's track list and the engine.
+    std::unique_ptr<TTrackList> Tracks;
+    std::unique_ptr<TWaveOut> Player;
+    // For the dialog's life.
+    TPlayingTime PlayTime;
+    TXPColorMapEx* ColorMap = nullptr; // owned by the dialog
+    TColorMap StandardColorMap = MakeStandardColorMap();
+
+public slots:
+    // Every way of closing ends here: FormClose, then the dialog closes.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void ApplyToolBarStyle();
+    void PassCtrlP();
+    void ShowMessage(const QString& message);
+
+    bool Stopping = false;            // inside StopPlaying, whose wait processes events
+    QMetaObject::Connection IdleHook; // ActionListUpdate whenever the GUI goes idle
+};
+
+// The preview dialog, created once at start-up.
+extern TDlgPreviewWave* DlgPreviewWave;
