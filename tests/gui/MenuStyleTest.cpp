@@ -4,7 +4,6 @@
 #include "app/BrindleDataModule.h"
 #include "app/Main.h"
 #include "app/Vars.h"
-#include "playback/WaveMixer.h"
 #include "settings/DlgPreferences.h"
 #include "settings/Ini.h"
 #include "support/ActionUtils.h"
@@ -40,17 +39,11 @@ struct MenuStyleFixture : ::testing::Test {
         new TdlgPrefs(window.get());
         data = std::make_unique<TKorrData>();
         KorrData = data.get();
-        if (!Mixer) {
-            ownMixer = std::make_unique<TWaveMixer>();
-            Mixer = ownMixer.get();
-        }
         window->resize(600, 290);
         window->layout()->activate();
     }
     ~MenuStyleFixture() override {
         window.reset();
-        if (ownMixer)
-            Mixer = nullptr;
         KorrData = nullptr;
         ApplyToolTips(true);
     }
@@ -76,7 +69,6 @@ struct MenuStyleFixture : ::testing::Test {
 
     std::unique_ptr<TfrmMenu> window;
     std::unique_ptr<TKorrData> data;
-    std::unique_ptr<TWaveMixer> ownMixer;
 };
 
 constexpr QRgb StandardUnused = 0xfff9f8f3; // RGB (249, 248, 243)
