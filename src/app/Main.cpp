@@ -97,6 +97,8 @@ TfrmMenu::TfrmMenu(std::vector<std::string> arguments, QWidget* parent)
     CreateToolBar();
     CreateTrackView();
     CreateStatusBar();
+    ConnectTrackCommands();
+    ConnectOpenCommands();
     ConnectStyleCommands();
     Guarded([this] { FormCreate(); });
 }
@@ -280,6 +282,7 @@ void TfrmMenu::FormShow() {
     if (Mixer->Devices.empty())
         throw ESoundCardError("Soundcard playback device not found");
     KorrData->PlaybackDevice = Mixer->DeviceByName(KorrData->PlaybackName);
+    OpenCommandLineFiles();
 }
 
 void TfrmMenu::closeEvent(QCloseEvent* event) {
@@ -302,13 +305,6 @@ void TfrmMenu::FormClose() {
 
 void TfrmMenu::FormDestroy() {
     XPColorMap.reset();
-}
-
-void TfrmMenu::ShowTracks() {}
-
-void TfrmMenu::ClearTracks() {
-    for (int row = lstTracks->rowCount() - 1; row >= 0; --row)
-        lstTracks->removeRow(row);
 }
 
 void TfrmMenu::ActionContentsExecute() { HTMLHelp().ShowContents(); }

@@ -15,6 +15,9 @@
 #include <vector>
 
 class QAction;
+class QComboBox;
+class QDragMoveEvent;
+class QDropEvent;
 class QFileDialog;
 class QLabel;
 class QMenuBar;
@@ -101,6 +104,67 @@ private:
     bool StatusAutoHint = true;
 
 public:
+    // --- Track list view and editing commands (MainTracks.cpp) ---
+    void ActionNewExecute();
+    // Removes the selected track; the row in its place (or the new last row) is selected.
+    void ActionDeleteExecute();
+    // Swap the selected track with the one above (below); the moved track stays selected.
+    void ActionMoveUpExecute();
+    void ActionMoveDownExecute();
+    // Fills the preview dialog's track box and shows the dialog; nothing while disabled.
+    void ActionPreviewTracksExecute();
+    // A drop onto the view is accepted exactly when the dragged object is a list view.
+    bool lstTracksDragOver(QObject* source) const;
+    // Moves the selected track to the row at `position` (viewport coordinates) and selects it
+    // there; nothing happens below the last row or without a selected row.
+    void lstTracksDragDrop(const QPoint& position);
+    // The application's pointer becomes the hand over a row and the default pointer elsewhere.
+    void lstTracksMouseMove(const QPoint& position);
+    // Enables exactly the commands that apply to the track list and the selection as they are.
+    void ActionListUpdate();
+    // Fills `box` with the track titles and selects the selected row's track, else the first.
+    void LoadTracks(QComboBox* box);
+    // Index of the selected row, -1 when none.
+    int SelectedRow() const;
+    // The preview dialog's track box and its modal showing: null and empty until the preview
+    // dialog exists, and the Preview command then only does what is set.
+    QComboBox* PreviewTrackBox = nullptr;
+    std::function<void()> ShowPreviewDialog;
+
+private:
+    void ConnectTrackCommands();
+    bool TrackViewEvent(QEvent* event);
+    void SetHandPointer(bool hand);
+    bool HandPointer = false; // our override of the application's pointer is in place
+    // --- end of track list view ---
+
+public:
+    // --- Opening WAV files (MainOpen.cpp) ---
+    // Reads, checks and adds one WAV file; raises on any refusal; leaves the view alone.
+    void OpenFile(const std::string& fileName);
+    // Opens the files in order up to the first failure, rebuilds the view once, then raises that
+    // failure: the files before it stay listed, the ones after it are not opened.
+    void OpenFiles(const std::vector<std::string>& fileNames);
+    // The open dialog, then the chosen files as one batch.
+    void ActionOpenExecute();
+    // Files dropped from a file manager: the local files among the URLs, any extension, as one
+    // batch opened after the drop has finished.
+    bool WMDropFiles(QDropEvent* event);
+    // The open dialog, made at its first use.
+    QFileDialog* dlgOpenData = nullptr;
+    // Replaces showing the open dialog (tests answer it): gets the dialog as set up and returns
+    // the chosen file names, none for cancel.
+    std::function<std::vector<std::string>(QFileDialog& dialog)> OpenDialogHook;
+
+private:
+    void ConnectOpenCommands();
+    void CreateOpenDialog();
+    bool FileDragOver(QDragMoveEvent* event);
+    // The files named on the command line, opened at the first showing.
+    void OpenCommandLineFiles();
+    // --- end of opening WAV files ---
+
+public:
     // --- Menu style and preferences (MainStyle.cpp) ---
     // Draws the menu bar and the tool bar with XPColorMap in the XP style when XPStyles is on,
     // else with StandardColorMap in the standard style.
@@ -126,3 +190,6 @@ extern TfrmMenu* frmMenu;
 // The picture of ImageList entry `index` (command and track pictures).
 class QIcon;
 QIcon ImageListIcon(int index);
+
+// The nearest whole KB of a size in bytes, a half KB rounded up.
+uint64_t BytesToKB(uint64_t bytes);

@@ -1,0 +1,145 @@
+// Opening WAV files: the Open command with its dialog, files dropped onto the main window and
+// the files named on the command line. All three open their files as one batch.
+
+#include "app/BrindleDataModule.h"
+#include "app/EventHook.h"
+#include "app/Main.h"
+#include "join/OpenWave.h"
+#include "platform/ErrorBox.h"
+
+#include <QAction>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QMetaObject>
+#include <QMimeData>
+#include <QUrl>
+
+#include <filesystem>
+
+namespace {
+
+std::vector<std::string> LocalFiles(const QMimeData* data) {
+    std::vector<std::string> names;
+    if (data && data->hasUrls()) {
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                names.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    }
+    return names;
+}
+
+} // namespace
+
+void TfrmMenu::ConnectOpenCommands() {
+    connect(ActionOpen, &QAction::triggered, this, Guard([this] { ActionOpenExecute(); }));
+    setAcceptDrops(true);
+    new TEventHook(this, [this](QEvent* event) {
+        bool consumed = false;
+        Guarded([&] {
+            switch (event->type()) {
+            case QEvent::DragEnter:
+            case QEvent::DragMove:
+                consumed = FileDragOver(static_cast<QDragMoveEvent*>(event));
+                break;
+            case QEvent::Drop:
+                consumed = WMDropFiles(static_cast<QDropEvent*>(event));
+                break;
+            default:
+                break;
+            }
+        });
+        return consumed;
+    });
+}
+
+bool TfrmMenu::FileDragOver(QDragMoveEvent* event) {
+    if (LocalFiles(event->mimeData()).empty()) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
+bool TfrmMenu::WMDropFiles(QDropEvent* event) {
+    std::vector<std::string> names = LocalFiles(event->mimeData());
+    if (names.empty()) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    // Opened once the drop has finished, so that an error box does not hold up the file
+    // manager's drag.
+    QMetaObject::invokeMethod(
+        this, [this, names = std::move(names)] { Guarded([&] { OpenFiles(names); }); },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void TfrmMenu::OpenFile(const std::string& fileName) {
+    // The last directory follows every file tried, a refused one included.
+    KorrData->LastFile->SetFullName(fileName);
+    if (KorrData->SameAsWaveDir)
+        KorrData->OutputDir->SetFullName(KorrData->LastFile->FullName);
+    AddWaveFile(fileName, Tracks(), KorrData->RefChannels, KorrData->RefSampleRate);
+}
+
+void TfrmMenu::OpenFiles(const std::vector<std::string>& fileNames) {
+    // The view shows the whole list before the error box reports the file that ended the batch.
+    try {
+        for (const std::string& name : fileNames)
+            OpenFile(name);
+    } catch (...) {
+        ShowTracks();
+        throw;
+    }
+    ShowTracks();
+}
+
+void TfrmMenu::CreateOpenDialog() {
+    dlgOpenData = new QFileDialog(this, QStringLiteral("Open File"));
+    dlgOpenData->setObjectName(QStringLiteral("dlgOpenData"));
+    dlgOpenData->setProperty("HelpContext", 31);
+    dlgOpenData->setAcceptMode(QFileDialog::AcceptOpen);
+    dlgOpenData->setFileMode(QFileDialog::ExistingFiles);
+    dlgOpenData->setNameFilters(
+        {QStringLiteral("WAV files (*.wav)"), QStringLiteral("All Files (*)")});
+    dlgOpenData->selectNameFilter(QStringLiteral("WAV files (*.wav)"));
+    dlgOpenData->setDefaultSuffix(QStringLiteral("wav"));
+    dlgOpenData->setSizeGripEnabled(true);
+}
+
+void TfrmMenu::ActionOpenExecute() {
+    if (!dlgOpenData)
+        CreateOpenDialog();
+    dlgOpenData->selectFile(QString());
+    const std::string& folder =
+        KorrData->LastUsedDir ? KorrData->LastFile->Dir : KorrData->WaveDir->Dir;
+    dlgOpenData->setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
+
+    std::vector<std::string> names;
+    if (OpenDialogHook) {
+        names = OpenDialogHook(*dlgOpenData);
+    } else if (dlgOpenData->exec() == QDialog::Accepted) {
+        for (const QString& name : dlgOpenData->selectedFiles())
+            names.push_back(QFile::encodeName(name).toStdString());
+    }
+    if (names.empty())
+        return;
+    OpenFiles(names);
+}
+
+void TfrmMenu::OpenCommandLineFiles() {
+    if (Arguments.empty())
+        return;
+    // A name relative to the folder the program was started in is made absolute now, so that
+    // the track keeps naming its file and the last directory is a real folder.
+    std::vector<std::string> names;
+    for (const std::string& argument : Arguments)
+        names.push_back(argument.empty() ? argument : std::filesystem::absolute(argument).string());
+    OpenFiles(names);
+}

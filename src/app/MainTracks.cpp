@@ -1,0 +1,259 @@
+// The main window's track list view: its rebuild from the track list, the editing commands, row
+// reordering by drag and drop, and the rules that enable the commands.
+
+#include "app/EventHook.h"
+#include "app/Main.h"
+#include "platform/Checked.h"
+#include "platform/ErrorBox.h"
+#include "playback/TimeUtils.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace {
+
+QTableWidgetItem* MakeItem(const QString& text, Qt::Alignment alignment) {
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(alignment | Qt::AlignVCenter);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
+    return item;
+}
+
+QString TimeText(int32_t tenths) {
+    return QString::fromStdString(FormatTenths(tenths));
+}
+
+} // namespace
+
+uint64_t BytesToKB(uint64_t bytes) {
+    return CheckedAdd<uint64_t>(bytes, 512) / 1024;
+}
+
+void TfrmMenu::ConnectTrackCommands() {
+    connect(ActionNew, &QAction::triggered, this, Guard([this] { ActionNewExecute(); }));
+    connect(ActionDelete, &QAction::triggered, this, Guard([this] { ActionDeleteExecute(); }));
+    connect(ActionMoveUp, &QAction::triggered, this, Guard([this] { ActionMoveUpExecute(); }));
+    connect(ActionMoveDown, &QAction::triggered, this, Guard([this] { ActionMoveDownExecute(); }));
+    connect(ActionPreviewTracks, &QAction::triggered, this,
+            Guard([this] { ActionPreviewTracksExecute(); }));
+
+    // The enabled states follow every change of the selection (the list's changes end in
+    // ShowTracks, which updates them too) and are refreshed before a menu opens.
+    connect(lstTracks->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            Guard([this] { ActionListUpdate(); }));
+    for (QMenu* menu : ActionMainMenuBar->findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, this, Guard([this] { ActionListUpdate(); }));
+
+    // The view starts a drag of the selected row by itself; the drop is ours (lstTracksDragDrop)
+    // and is accepted as a copy, so the view never removes the dragged row on its own.
+    lstTracks->setDragDropMode(QAbstractItemView::DragOnly);
+    lstTracks->setDefaultDropAction(Qt::CopyAction);
+    lstTracks->viewport()->setAcceptDrops(true);
+    lstTracks->viewport()->setMouseTracking(true);
+    new TEventHook(lstTracks->viewport(), [this](QEvent* event) {
+        bool consumed = false;
+        Guarded([&] { consumed = TrackViewEvent(event); });
+        return consumed;
+    });
+    // Nor does the hand stay while another window is active or this one is hidden.
+    new TEventHook(this, [this](QEvent* event) {
+        if (event->type() == QEvent::WindowDeactivate || event->type() == QEvent::Hide)
+            SetHandPointer(false);
+        return false;
+    });
+    ActionListUpdate();
+}
+
+bool TfrmMenu::TrackViewEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        lstTracksMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
+        return false;
+    case QEvent::Leave:
+        // Restored as the pointer leaves the view, so the hand never stays over the menus, the
+        // tool bar or a dialog.
+        SetHandPointer(false);
+        return false;
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (lstTracksDragOver(drag->source())) {
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+        } else {
+            FileDragOver(drag);
+        }
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (lstTracksDragOver(drop->source())) {
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            lstTracksDragDrop(drop->position().toPoint());
+        } else {
+            WMDropFiles(drop);
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void TfrmMenu::ShowTracks() {
+    // One batch update: the view repaints once, after the rebuild.
+    lstTracks->setUpdatesEnabled(false);
+    struct EndUpdate {
+        QWidget* view;
+        ~EndUpdate() { view->setUpdatesEnabled(true); }
+    } endUpdate{lstTracks};
+
+    ClearTracks();
+    TTrackList& tracks = Tracks();
+    tracks.RecalcStarts();
+    tracks.First();
+    for (int row = 0; row < tracks.Count; ++row) {
+        const int32_t start = tracks.CurrentStart();
+        const int32_t length = tracks.CurrentLength();
+        const QString title = QFile::decodeName(QByteArray::fromStdString(tracks.CurrentTitle()));
+        lstTracks->insertRow(row);
+        QTableWidgetItem* titleItem = MakeItem(title, Qt::AlignLeft);
+        titleItem->setIcon(ImageListIcon(14));
+        lstTracks->setItem(row, 0, titleItem);
+        lstTracks->setItem(
+            row, 1,
+            MakeItem(QString::number(BytesToKB(static_cast<uint64_t>(tracks.CurrentSize()))),
+                     Qt::AlignRight));
+        lstTracks->setItem(row, 2, MakeItem(TimeText(length), Qt::AlignLeft));
+        lstTracks->setItem(row, 3, MakeItem(TimeText(start), Qt::AlignLeft));
+        lstTracks->setItem(row, 4, MakeItem(TimeText(CheckedAdd(start, length)), Qt::AlignLeft));
+        tracks.Next();
+    }
+    if (SelectedRow() < 0 && lstTracks->rowCount() > 0)
+        lstTracks->selectRow(0);
+    StatusPanel1->setText(QStringLiteral("Total Size: %1 KB").arg(BytesToKB(tracks.TotalSize())));
+    ActionListUpdate();
+}
+
+void TfrmMenu::ClearTracks() {
+    for (int row = lstTracks->rowCount() - 1; row >= 0; --row)
+        lstTracks->removeRow(row);
+}
+
+int TfrmMenu::SelectedRow() const {
+    const QModelIndexList rows = lstTracks->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void TfrmMenu::ActionNewExecute() {
+    ClearTracks();
+    TrackList = std::make_unique<TTrackList>();
+    ShowTracks();
+}
+
+void TfrmMenu::ActionDeleteExecute() {
+    const int row = SelectedRow();
+    if (row < 0)
+        return;
+    Tracks().DeleteTrack(row);
+    ShowTracks();
+    if (lstTracks->rowCount() > 0)
+        lstTracks->selectRow(std::min(row, lstTracks->rowCount() - 1));
+}
+
+void TfrmMenu::ActionMoveUpExecute() {
+    const int row = SelectedRow();
+    if (row <= 0)
+        return;
+    Tracks().SwapTracks(row, row - 1);
+    ShowTracks();
+    lstTracks->selectRow(row - 1);
+}
+
+void TfrmMenu::ActionMoveDownExecute() {
+    const int row = SelectedRow();
+    if (row < 0 || row >= lstTracks->rowCount() - 1)
+        return;
+    Tracks().SwapTracks(row, row + 1);
+    ShowTracks();
+    lstTracks->selectRow(row + 1);
+}
+
+bool TfrmMenu::lstTracksDragOver(QObject* source) const {
+    return qobject_cast<QAbstractItemView*>(source) != nullptr;
+}
+
+void TfrmMenu::lstTracksDragDrop(const QPoint& position) {
+    const int target = lstTracks->rowAt(position.y());
+    const int row = SelectedRow();
+    if (target < 0 || row < 0)
+        return;
+    Tracks().MoveTrack(row, target);
+    ShowTracks();
+    lstTracks->selectRow(target);
+}
+
+void TfrmMenu::lstTracksMouseMove(const QPoint& position) {
+    SetHandPointer(lstTracks->indexAt(position).isValid());
+}
+
+void TfrmMenu::SetHandPointer(bool hand) {
+    // At most one override of ours is on the application's stack at any time.
+    if (hand == HandPointer)
+        return;
+    HandPointer = hand;
+    if (hand)
+        QGuiApplication::setOverrideCursor(Qt::PointingHandCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void TfrmMenu::ActionListUpdate() {
+    const bool hasTracks = TrackList && TrackList->Count != 0;
+    const int rows = lstTracks->rowCount();
+    const int row = SelectedRow();
+    ActionSaveTracks->setEnabled(hasTracks);
+    ActionPreviewTracks->setEnabled(hasTracks);
+    ActionMoveDown->setEnabled(rows > 0 && row >= 0 && row < rows - 1);
+    ActionMoveUp->setEnabled(rows > 0 && row > 0);
+    ActionDelete->setEnabled(rows > 0 && row >= 0);
+    ActionNew->setEnabled(rows > 0);
+}
+
+void TfrmMenu::LoadTracks(QComboBox* box) {
+    box->clear();
+    TTrackList& tracks = Tracks();
+    for (int i = 0; i < tracks.Count; ++i) {
+        tracks.SetCurrent(i);
+        box->addItem(QFile::decodeName(QByteArray::fromStdString(tracks.CurrentTitle())));
+    }
+    box->setCurrentIndex(0);
+    const int row = SelectedRow();
+    if (row >= 0 && row < tracks.Count)
+        box->setCurrentIndex(row);
+}
+
+void TfrmMenu::ActionPreviewTracksExecute() {
+    if (!ActionPreviewTracks->isEnabled())
+        return;
+    if (PreviewTrackBox)
+        LoadTracks(PreviewTrackBox);
+    if (ShowPreviewDialog)
+        ShowPreviewDialog();
+}

@@ -1,0 +1,212 @@
+// The track list view from the user's side: what the rows and the total show, the editing
+// commands with the selection they leave, dragging rows, the pointer, and which commands are
+// enabled after each step.
+
+#include "TrackViewFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMouseEvent>
+
+namespace {
+
+// The enabled commands, in a fixed order: New, Remove, Move Up, Move Down, Save All, Preview.
+std::string EnabledCommands(const TfrmMenu& w) {
+    std::string text;
+    const std::pair<QAction*, const char*> actions[] = {
+        {w.ActionNew, "New"},         {w.ActionDelete, "Remove"},
+        {w.ActionMoveUp, "Up"},       {w.ActionMoveDown, "Down"},
+        {w.ActionSaveTracks, "Save"}, {w.ActionPreviewTracks, "Preview"}};
+    for (const auto& [action, name] : actions)
+        if (action->isEnabled())
+            text += (text.empty() ? "" : " ") + std::string(name);
+    return text;
+}
+
+void MoveMouse(QWidget* widget, const QPoint& at) {
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+bool HandShown() {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::PointingHandCursor;
+}
+
+} // namespace
+
+TEST_F(TrackViewTest, RowsShowSizesInKBAndTheTotal) {
+    window->OpenFiles({Wav("a.wav", 441'000), Wav("b.wav", 1'000)});
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"431", "1"}));
+    EXPECT_EQ(Total(), "Total Size: 432 KB");
+    EXPECT_EQ(Column(0), (std::vector<std::string>{dir.File("a.wav"), dir.File("b.wav")}));
+
+    window->OpenFiles({Wav("c.wav", 512), Wav("d.wav", 511)});
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"431", "1", "1", "0"}));
+    EXPECT_EQ(Total(), "Total Size: 433 KB"); // 443'023 bytes
+    EXPECT_EQ(BytesToKB(uint64_t{3} << 31), uint64_t{3} << 21) << "totals past 4 GB";
+}
+
+TEST_F(TrackViewTest, RowsShowLengthsStartsAndEndsInTenths) {
+    window->OpenFiles({Wav("a.wav", 25 * StereoSecond / 10), Wav("b.wav", StereoSecond),
+                       Wav("c.wav", 7 * StereoSecond / 10)});
+    EXPECT_EQ(Column(2), (std::vector<std::string>{"  0:02.5", "  0:01", "  0:00.7"}));
+    EXPECT_EQ(Column(3), (std::vector<std::string>{"  0:00", "  0:02.5", "  0:03.5"}));
+    EXPECT_EQ(Column(4), (std::vector<std::string>{"  0:02.5", "  0:03.5", "  0:04.2"}));
+
+    // Starts follow the order after a move.
+    window->lstTracks->selectRow(2);
+    window->ActionMoveUp->trigger();
+    EXPECT_EQ(Column(3), (std::vector<std::string>{"  0:00", "  0:02.5", "  0:03.2"}));
+}
+
+TEST_F(TrackViewTest, CommandsLeaveTheSelectionAndTheEnabledCommandsOfTheirTable) {
+    EXPECT_EQ(EnabledCommands(*window), "") << "an empty list at start";
+    std::vector<std::string> files;
+    for (const char* name : {"A.wav", "B.wav", "C.wav", "D.wav", "E.wav"})
+        files.push_back(Wav(name, 1'764));
+    window->OpenFiles(files);
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* names;
+        int selected;
+        const char* enabled;
+    };
+    QTableWidget* view = window->lstTracks;
+    const Step steps[] = {
+        {"opened", [] {}, "A.wav B.wav C.wav D.wav E.wav", 0, "New Remove Down Save Preview"},
+        {"user selects the last row", [&] { view->selectRow(4); }, "A.wav B.wav C.wav D.wav E.wav",
+         4, "New Remove Up Save Preview"},
+        {"Move Up on the last row", [&] { window->ActionMoveUp->trigger(); },
+         "A.wav B.wav C.wav E.wav D.wav", 3, "New Remove Up Down Save Preview"},
+        {"Move Down", [&] { window->ActionMoveDown->trigger(); }, "A.wav B.wav C.wav D.wav E.wav",
+         4, "New Remove Up Save Preview"},
+        {"Move Down on the last row does nothing", [&] { window->ActionMoveDown->trigger(); },
+         "A.wav B.wav C.wav D.wav E.wav", 4, "New Remove Up Save Preview"},
+        {"Remove on the last row", [&] { window->ActionDelete->trigger(); },
+         "A.wav B.wav C.wav D.wav", 3, "New Remove Up Save Preview"},
+        {"Remove on row 1", [&] { view->selectRow(1), window->ActionDelete->trigger(); },
+         "A.wav C.wav D.wav", 1, "New Remove Up Down Save Preview"},
+        {"Move Up on the first row does nothing",
+         [&] { view->selectRow(0), window->ActionMoveUp->trigger(); }, "A.wav C.wav D.wav", 0,
+         "New Remove Down Save Preview"},
+        {"no selection", [&] { view->clearSelection(); }, "A.wav C.wav D.wav", -1,
+         "New Save Preview"},
+        {"Remove without a selection does nothing", [&] { window->ActionDeleteExecute(); },
+         "A.wav C.wav D.wav", -1, "New Save Preview"},
+        {"New", [&] { window->ActionNew->trigger(); }, "", -1, ""},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(Names(), step.names) << step.what;
+        EXPECT_EQ(window->SelectedRow(), step.selected) << step.what;
+        EXPECT_EQ(EnabledCommands(*window), step.enabled) << step.what;
+    }
+    EXPECT_EQ(Total(), "Total Size: 0 KB");
+    EXPECT_EQ(window->Tracks().Count, 0);
+
+    window->OpenFiles({files[0]});
+    window->ActionDelete->trigger();
+    EXPECT_EQ(view->rowCount(), 0) << "Remove on the only row";
+    EXPECT_EQ(EnabledCommands(*window), "");
+    EXPECT_TRUE(testing_support::CapturedErrors().empty());
+}
+
+TEST_F(TrackViewTest, NewAndRemoveLeaveTheNextFileToSetTheFormat) {
+    const std::string stereo = Wav("stereo.wav", 1'764);
+    const std::string mono = Wav("mono.wav", 882, 1, 22050);
+    window->OpenFiles({stereo});
+    window->ActionNew->trigger();
+    window->OpenFiles({mono});
+    EXPECT_EQ(Names(), "mono.wav");
+    EXPECT_EQ(KorrData->RefChannels, 1);
+    EXPECT_EQ(KorrData->RefSampleRate, 22050);
+
+    window->ActionDelete->trigger();
+    window->OpenFiles({stereo, stereo});
+    EXPECT_EQ(Names(), "stereo.wav stereo.wav");
+    EXPECT_EQ(KorrData->RefChannels, 2);
+    EXPECT_TRUE(testing_support::CapturedErrors().empty());
+}
+
+TEST_F(TrackViewTest, DraggingARowMovesItsTrack) {
+    std::vector<std::string> files;
+    for (const char* name : {"A.wav", "B.wav", "C.wav", "D.wav", "E.wav"})
+        files.push_back(Wav(name, StereoSecond / 10));
+    window->OpenFiles(files);
+    window->show();
+    QTableWidget* view = window->lstTracks;
+    EXPECT_TRUE(window->lstTracksDragOver(view));
+    EXPECT_FALSE(window->lstTracksDragOver(window.get()));
+    EXPECT_FALSE(window->lstTracksDragOver(nullptr));
+
+    view->selectRow(0);
+    window->lstTracksDragDrop(view->visualRect(view->model()->index(3, 2)).center());
+    EXPECT_EQ(Names(), "B.wav C.wav D.wav A.wav E.wav");
+    EXPECT_EQ(window->SelectedRow(), 3);
+    EXPECT_EQ(Column(3)[3], "  0:00.3");
+
+    const QRect last = view->visualRect(view->model()->index(4, 0));
+    window->lstTracksDragDrop(QPoint(last.center().x(), last.bottom() + 10));
+    EXPECT_EQ(Names(), "B.wav C.wav D.wav A.wav E.wav") << "below the last row";
+    window->lstTracksDragDrop(view->visualRect(view->model()->index(3, 0)).center());
+    EXPECT_EQ(Names(), "B.wav C.wav D.wav A.wav E.wav") << "onto itself";
+    EXPECT_EQ(window->SelectedRow(), 3);
+}
+
+TEST_F(TrackViewTest, PointerIsTheHandOnlyOverRows) {
+    window->OpenFiles({Wav("a.wav", 1'764), Wav("b.wav", 1'764)});
+    window->show();
+    QWidget* viewport = window->lstTracks->viewport();
+    const QRect row1 = window->lstTracks->visualRect(window->lstTracks->model()->index(1, 0));
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    MoveMouse(viewport, row1.center());
+    EXPECT_TRUE(HandShown());
+    MoveMouse(viewport, row1.center() + QPoint(1, 0));
+    MoveMouse(viewport, QPoint(row1.center().x(), row1.bottom() + 20));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "one override, taken back";
+
+    MoveMouse(viewport, row1.center());
+    ASSERT_TRUE(HandShown());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(viewport, &leave);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "leaving the view restores it";
+
+    MoveMouse(viewport, row1.center());
+    window->hide();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "hiding the window restores it";
+}
+
+TEST_F(TrackViewTest, PreviewLoadsTheTrackBoxWithTheSelectedTrack) {
+    QComboBox box;
+    box.addItem(QStringLiteral("stale"));
+    int shown = 0;
+    window->PreviewTrackBox = &box;
+    window->ShowPreviewDialog = [&] {
+        ++shown;
+    };
+    window->ActionPreviewTracks->trigger();
+    EXPECT_EQ(shown, 0) << "disabled on an empty list";
+
+    std::vector<std::string> files;
+    for (const char* name : {"A.wav", "B.wav", "C.wav", "D.wav", "E.wav"})
+        files.push_back(Wav(name, 1'764));
+    window->OpenFiles(files);
+    window->lstTracks->selectRow(2);
+    window->ActionPreviewTracks->trigger();
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(box.count(), 5);
+    EXPECT_EQ(box.itemText(4).toStdString(), files[4]);
+    EXPECT_EQ(box.currentIndex(), 2);
+
+    window->lstTracks->clearSelection();
+    window->LoadTracks(&box);
+    EXPECT_EQ(box.count(), 5);
+    EXPECT_EQ(box.currentIndex(), 0);
+}

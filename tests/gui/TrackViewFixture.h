@@ -1,0 +1,71 @@
+#pragma once
+// The main window as the program makes it (the window, then the shared data module), with
+// helpers to write WAV files and to read what the track list view shows.
+
+#include "app/BrindleDataModule.h"
+#include "app/Main.h"
+
+#include "GuiTestSupport.h"
+#include "TestFiles.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TrackViewTest : public ::testing::Test {
+protected:
+    static constexpr uint32_t StereoSecond = 176'400; // bytes of 16-bit stereo 44.1 kHz audio
+
+    explicit TrackViewTest(std::vector<std::string> arguments = {})
+        : window(std::make_unique<TfrmMenu>(std::move(arguments))),
+          data(std::make_unique<TKorrData>()) {
+        KorrData = data.get();
+        testing_support::ClearErrors();
+        // The first showing finds a playback device, so that it goes on to the command line.
+        std::ofstream(testing_support::TestHome() + "/.asoundrc")
+            << "pcm.testcard { type file; slave.pcm \"null\"; file \"/dev/null\"; "
+               "format \"raw\"; hint { show on; description \"Test Card\" } }\n";
+    }
+    ~TrackViewTest() override {
+        window.reset();
+        KorrData = nullptr;
+    }
+
+    // Writes dir/name holding `dataBytes` of audio in the given format; returns its full name.
+    std::string Wav(const std::string& name, uint32_t dataBytes, uint16_t channels = 2,
+                    uint32_t sampleRate = 44100) {
+        const std::string file = dir.File(name);
+        testing_support::WriteWav(file, {.channels = channels, .sampleRate = sampleRate},
+                                  dataBytes);
+        return file;
+    }
+
+    // The texts of one column, top row first.
+    std::vector<std::string> Column(int column) const {
+        std::vector<std::string> texts;
+        for (int row = 0; row < window->lstTracks->rowCount(); ++row)
+            texts.push_back(window->lstTracks->item(row, column)->text().toStdString());
+        return texts;
+    }
+
+    // The rows' file names without their folder, e.g. "a.wav b.wav".
+    std::string Names() const {
+        std::string names;
+        for (const std::string& title : Column(0))
+            names += (names.empty() ? "" : " ") + std::filesystem::path(title).filename().string();
+        return names;
+    }
+
+    std::string Total() const { return window->StatusPanel1->text().toStdString(); }
+
+    testing_support::TempDir dir;
+    std::unique_ptr<TfrmMenu> window;
+    std::unique_ptr<TKorrData> data;
+};
