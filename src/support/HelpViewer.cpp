@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -70,10 +69,10 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
             }));
     connect(PagePane, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
     connect(PagePane, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
-    connect(PagePane, &QTextBrowser::sourceChanged, this, [this](const QUrl& source) {
-        if (source.isLocalFile())
-            PageFile = source.toLocalFile().toStdString();
-    });
+    connect(PagePane, &QTextBrowser::sourceChanged, this, Guard([this](const QUrl& source) {
+                if (source.isLocalFile())
+                    PageFile = source.toLocalFile().toStdString();
+            }));
     back->setEnabled(false);
     forward->setEnabled(false);
 }
@@ -120,6 +119,8 @@ void THelpWindow::FollowLink(QTextBrowser* pane, const QUrl& link) {
 void THelpWindow::ShowPage(const QUrl& page) {
     if (QFileInfo(page.toLocalFile()).isFile()) {
         PagePane->setSource(page);
+        // Also when the page is the pane's source already, after a notice took its place.
+        PageFile = page.toLocalFile().toStdString();
         return;
     }
     // The program is not told of a missing page; the viewer tells the reader.

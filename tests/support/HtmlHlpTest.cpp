@@ -95,6 +95,12 @@ TEST_F(HtmlHelpTest, MissingPageShowsANoticeInTheViewer) {
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->CurrentPage(), Html("Unknown.htm"));
     EXPECT_TRUE(viewer->PagePane->toPlainText().contains("Page not found"));
+    // The notice gives way to the page shown before it.
+    HtmlHelp(nullptr, TopicAddress(Help, "Open"), HelpDisplayTopic, 0);
+    HtmlHelp(nullptr, TopicAddress(Help, "Unknown"), HelpDisplayTopic, 0);
+    HtmlHelp(nullptr, TopicAddress(Help, "Open"), HelpDisplayTopic, 0);
+    EXPECT_EQ(viewer->CurrentPage(), Html("Open.htm"));
+    EXPECT_TRUE(viewer->PagePane->toPlainText().contains("Rules"));
 }
 
 TEST_F(HtmlHelpTest, LinksOfBothPanesOpenInThePagePane) {
