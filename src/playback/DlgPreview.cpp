@@ -80,7 +80,11 @@ QAction* MakeAction(QWidget* owner, const char* name, const char* caption, const
 
 QLabel* TimeLabel(QWidget* parent, const char* name, int top, const char* hint) {
     auto* label = Named(new QLabel(QStringLiteral("00h 00m 00s"), parent), name);
-    label->setGeometry(72, top, 60, 13);
+    // 60 pixels wide at 72, unless the desktop's font needs more for the text: then wider
+    // towards the left, up to the group box's inner edge on the right.
+    const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+    const int width = std::min(std::max(60, needed), 72);
+    label->setGeometry(std::min(72, 140 - width), top, width, 13);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     SetHint(label, hint);
     return label;
