@@ -4,6 +4,7 @@
 #include "app/BrindleDataModule.h"
 #include "join/DlgCopy.h"
 #include "platform/ErrorBox.h"
+#include "playback/DlgPreview.h"
 #include "settings/DlgPreferences.h"
 #include "support/About.h"
 
@@ -33,6 +34,10 @@ int main(int argc, char* argv[]) {
     dlgPrefs = new TdlgPrefs(mainWindow.get());
     auto copyDialog = std::make_unique<TDlgCopyWave>();
     DlgCopyWave = copyDialog.get();
+    // Owned by the main window, like the preferences; the Preview command fills its track box.
+    DlgPreviewWave = new TDlgPreviewWave(mainWindow.get());
+    mainWindow->PreviewTrackBox = DlgPreviewWave->cboTrack;
+    mainWindow->ShowPreviewDialog = [] { DlgPreviewWave->exec(); };
     auto aboutBox = std::make_unique<TAboutBox>();
     AboutBox = aboutBox.get();
     auto data = std::make_unique<TKorrData>();

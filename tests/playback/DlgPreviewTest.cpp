@@ -1,0 +1,404 @@
+// The preview dialog over the main window's track list, playing through ALSA devices with no
+// sound card: file PCMs over "null" record exactly the bytes played. The tick count is the
+// test's own and the one-second timer is driven by hand.
+
+#include "playback/DlgPreview.h"
+
+#include "AlsaTestConfig.h"
+#include "GuiTestSupport.h"
+#include "TestFiles.h"
+
+#include "app/BrindleDataModule.h"
+#include "app/Main.h"
+#include "playback/ElapsedTime.h"
+#include "settings/Ini.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+using namespace testing_support;
+
+namespace {
+
+// 16 kHz mono 16-bit: one second is 32,000 bytes.
+constexpr uint32_t Second = 32'000;
+const WavSpec Format{.channels = 1, .sampleRate = 16'000};
+const QKeySequence CtrlP(Qt::CTRL | Qt::Key_P);
+
+class PreviewTest : public ::testing::Test {
+protected:
+    PreviewTest() {
+        ClearErrors();
+        UseAlsaConfig(dir.File("asound.conf"), {{"testcard", "Test Card", cardFile}}, defaultFile);
+        SetTickSource([this] { return ticks; });
+        window = std::make_unique<TfrmMenu>();
+        data = std::make_unique<TKorrData>();
+        KorrData = data.get();
+        KorrData->PlaybackDevice = 0;
+        dialog = std::make_unique<TDlgPreviewWave>();
+    }
+    ~PreviewTest() override {
+        dialog.reset();
+        window.reset();
+        KorrData = nullptr;
+        SetTickSource({});
+    }
+
+    // Writes a track of `bytes` bytes of audio and appends it to the main track list.
+    Bytes AddTrack(const std::string& name, uint32_t bytes) {
+        const std::string file = dir.File(name);
+        const Bytes audio = WriteWav(file, Format, bytes, static_cast<uint32_t>(name.size()));
+        window->Tracks().AddTrack(file, bytes, Second);
+        window->ShowTracks();
+        return audio;
+    }
+
+    // What the Preview command does before the dialog shows, then the showing.
+    void ShowDialog() {
+        window->LoadTracks(dialog->cboTrack);
+        dialog->show();
+    }
+
+    // One tick of the one-second timer, the clock having moved on by `ms`.
+    void Tick(uint32_t ms = 1000) {
+        ticks += ms;
+        dialog->PlayTimerTimer();
+    }
+
+    // Lets the device hand its blocks back until the playback has run out (at most 5 s).
+    void PlayOut() {
+        QElapsedTimer timer;
+        timer.start();
+        while (dialog->Player->Playing && timer.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_FALSE(dialog->Player->Playing);
+    }
+
+    static Bytes Recorded(const std::string& file) {
+        return std::filesystem::exists(file) ? ReadFileBytes(file) : Bytes{};
+    }
+
+    std::string Played() const { return dialog->lblTimePlayed->text().toStdString(); }
+    std::string Remaining() const { return dialog->lblTimeRemaining->text().toStdString(); }
+
+    // The display of an idle dialog: bar at 0, timer off, the whole track left to play.
+    void ExpectIdle(const std::string& remaining) {
+        EXPECT_FALSE(dialog->Player->Playing);
+        EXPECT_FALSE(dialog->Player->DeviceOpen);
+        EXPECT_FALSE(dialog->PlayTimer->isActive());
+        EXPECT_EQ(dialog->TrackBarPlay->value(), 0);
+        EXPECT_EQ(Played(), "00h 00m 00s");
+        EXPECT_EQ(Remaining(), remaining);
+        EXPECT_TRUE(dialog->ActionPlay->isEnabled());
+        EXPECT_EQ(dialog->ActionPlay->shortcut(), CtrlP);
+        EXPECT_TRUE(dialog->ActionPause->shortcut().isEmpty());
+    }
+
+    TempDir dir;
+    std::string cardFile = dir.File("card.raw");
+    std::string defaultFile = dir.File("default.raw");
+    uint32_t ticks = 5000;
+    std::unique_ptr<TfrmMenu> window;
+    std::unique_ptr<TKorrData> data;
+    std::unique_ptr<TDlgPreviewWave> dialog;
+};
+
+TEST_F(PreviewTest, OpensOnTheSelectedTrackOrTheFirst) {
+    AddTrack("one.wav", 1 * Second);
+    AddTrack("two.wav", 2 * Second);
+    AddTrack("three.wav", 3 * Second);
+    window->PreviewTrackBox = dialog->cboTrack;
+    window->ShowPreviewDialog = [this] {
+        dialog->exec();
+    };
+    struct Case {
+        int selectedRow;
+        int track;
+        const char* remaining;
+    };
+    for (const Case c : {Case{2, 2, "00h 00m 03s"}, Case{-1, 0, "00h 00m 01s"}}) {
+        SCOPED_TRACE(c.selectedRow);
+        window->lstTracks->clearSelection();
+        if (c.selectedRow >= 0)
+            window->lstTracks->selectRow(c.selectedRow);
+        bool seen = false;
+        OnNextModal([&](QWidget* modal) {
+            seen = modal == dialog.get();
+            EXPECT_EQ(dialog->cboTrack->count(), 3);
+            EXPECT_EQ(dialog->cboTrack->currentIndex(), c.track);
+            EXPECT_EQ(dialog->Tracks->Count, 3);
+            EXPECT_EQ(dialog->Tracks->Current, c.track);
+            ExpectIdle(c.remaining);
+            EXPECT_EQ(dialog->ActionPrevious->isEnabled(), c.track > 0);
+            EXPECT_EQ(dialog->ActionNext->isEnabled(), c.track < 2);
+            dialog->btnOK->click();
+        });
+        window->ActionPreviewTracksExecute();
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(dialog->Player, nullptr) << "the engine lives for one showing";
+        EXPECT_EQ(dialog->Tracks, nullptr);
+    }
+    EXPECT_TRUE(CapturedErrors().empty());
+}
+
+TEST_F(PreviewTest, PlaysFromTheStartSetOnTheBarThroughTheChosenDevice) {
+    const Bytes audio = AddTrack("track.wav", 4 * Second);
+    struct Case {
+        int32_t device;
+        std::string file;
+    };
+    for (const Case& c : {Case{0, cardFile}, Case{WaveMapper, defaultFile}}) {
+        SCOPED_TRACE(c.device);
+        KorrData->PlaybackDevice = c.device;
+        ShowDialog();
+        dialog->TrackBarPlay->setValue(250); // half of 4 s: the start is 2 s in
+        EXPECT_EQ(Played(), "00h 00m 02s");
+        EXPECT_EQ(Remaining(), "00h 00m 02s");
+
+        dialog->ActionPlay->trigger();
+        EXPECT_TRUE(dialog->Player->Playing);
+        EXPECT_TRUE(dialog->PlayTimer->isActive());
+        EXPECT_FALSE(dialog->ActionPlay->isEnabled());
+        EXPECT_TRUE(dialog->ActionPlay->shortcut().isEmpty());
+        EXPECT_EQ(dialog->ActionPause->shortcut(), CtrlP);
+
+        PlayOut();
+        Tick(); // ran out: the device is closed and the display rewound
+        ExpectIdle("00h 00m 04s");
+        EXPECT_EQ(Recorded(c.file), Bytes(audio.begin() + 2 * Second, audio.end()));
+        dialog->close();
+    }
+    EXPECT_TRUE(CapturedErrors().empty());
+}
+
+TEST_F(PreviewTest, PauseOnAnIdleDialogPlaysAndThenPausesWithoutCountingThePause) {
+    AddTrack("track.wav", 10 * Second);
+    ShowDialog();
+    dialog->ActionPause->trigger();
+    EXPECT_TRUE(dialog->Player->Playing);
+    EXPECT_FALSE(dialog->Player->Paused);
+    EXPECT_EQ(dialog->Player->StartTime, 0);
+
+    Tick();
+    EXPECT_EQ(Played(), "00h 00m 01s");
+    EXPECT_EQ(Remaining(), "00h 00m 09s");
+    EXPECT_EQ(dialog->TrackBarPlay->value(), 50);
+    EXPECT_TRUE(dialog->Player->Playing) << "the bar's own move stops nothing";
+
+    dialog->ActionPause->trigger();
+    EXPECT_TRUE(dialog->Player->Paused);
+    EXPECT_TRUE(dialog->Player->Playing);
+    EXPECT_FALSE(dialog->PlayTimer->isActive());
+    EXPECT_FALSE(dialog->ActionPlay->isEnabled()) << "a paused playback is still playing";
+    ticks += 7000;
+    dialog->ActionPause->trigger();
+    EXPECT_FALSE(dialog->Player->Paused);
+    EXPECT_TRUE(dialog->PlayTimer->isActive());
+    Tick();
+    EXPECT_EQ(Played(), "00h 00m 02s");
+
+    dialog->ActionStop->trigger();
+    ExpectIdle("00h 00m 10s");
+    EXPECT_TRUE(CapturedErrors().empty());
+}
+
+TEST_F(PreviewTest, CtrlPPlaysWhileIdleAndPausesWhilePlaying) {
+    AddTrack("track.wav", 10 * Second);
+    ShowDialog();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    const auto press = [this](Qt::Key key) {
+        QTest::keyClick(dialog->cboTrack, key, Qt::ControlModifier);
+    };
+
+    press(Qt::Key_P);
+    EXPECT_TRUE(dialog->Player->Playing);
+    EXPECT_FALSE(dialog->Player->Paused);
+    press(Qt::Key_P);
+    EXPECT_TRUE(dialog->Player->Paused);
+    press(Qt::Key_P);
+    EXPECT_FALSE(dialog->Player->Paused);
+    EXPECT_TRUE(dialog->Player->Playing);
+
+    press(Qt::Key_S);
+    ExpectIdle("00h 00m 10s");
+    press(Qt::Key_P);
+    EXPECT_TRUE(dialog->Player->Playing) << "Play has Ctrl+P back";
+    EXPECT_FALSE(dialog->Player->Paused);
+    dialog->close();
+    EXPECT_TRUE(CapturedErrors().empty());
+}
+
+TEST_F(PreviewTest, NextAndPreviousStopAtTheEndsAndStopAPlayback) {
+    AddTrack("one.wav", 10 * Second);
+    AddTrack("two.wav", 2 * Second);
+    AddTrack("three.wav", 3 * Second);
+    ShowDialog();
+    dialog->ActionPlay->trigger();
+    ASSERT_TRUE(dialog->Player->Playing);
+
+    struct Step {
+        std::function<void()> act;
+        int track;
+        const char* remaining;
+    };
+    const Step steps[] = {
+        {[&] { dialog->ActionNext->trigger(); }, 1, "00h 00m 02s"},
+        {[&] { dialog->ActionNext->trigger(); }, 2, "00h 00m 03s"},
+        {[&] { dialog->ActionNextExecute(); }, 2, "00h 00m 03s"},
+        {[&] { dialog->ActionPrevious->trigger(); }, 1, "00h 00m 02s"},
+        {[&] { dialog->ActionPrevious->trigger(); }, 0, "00h 00m 10s"},
+        {[&] { dialog->ActionPreviousExecute(); }, 0, "00h 00m 10s"},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        steps[i].act();
+        EXPECT_EQ(dialog->cboTrack->currentIndex(), steps[i].track);
+        EXPECT_EQ(dialog->Tracks->Current, steps[i].track);
+        ExpectIdle(steps[i].remaining);
+        EXPECT_EQ(dialog->ActionPrevious->isEnabled(), steps[i].track > 0);
+        EXPECT_EQ(dialog->ActionNext->isEnabled(), steps[i].track < 2);
+    }
+    EXPECT_LE(Recorded(cardFile).size(), size_t{20 * TWaveOut::BlockSize})
+        << "the first track was cut short";
+    EXPECT_TRUE(CapturedErrors().empty());
+}
+
+TEST_F(PreviewTest, MovingTheBarDuringPlaybackStopsItAndReturnsTheBarToZero) {
+    const Bytes audio = AddTrack("track.wav", 4 * Second);
+    ShowDialog();
+    dialog->ActionPlay->trigger();
+    Tick();
+    ASSERT_EQ(dialog->TrackBarPlay->value(), 125);
+    ASSERT_TRUE(dialog->Player->Playing);
+
+    dialog->TrackBarPlay->setValue(300); // the user's move
+    ExpectIdle("00h 00m 04s");
+
+    // The next playback starts at the beginning.
+    dialog->ActionPlay->trigger();
+    EXPECT_EQ(dialog->Player->StartTime, 0);
+    PlayOut();
+    Tick();
+    dialog->close();
+    const Bytes recorded = Recorded(cardFile);
+    ASSERT_GE(recorded.size(), audio.size());
+    EXPECT_TRUE(std::equal(audio.begin(), audio.end(), recorded.end() - std::ssize(audio)))
+        << "the whole track after what the first playback got out";
+    EXPECT_TRUE(CapturedErrors().empty());
+}
+
+TEST_F(PreviewTest, ClosingDuringPlaybackStopsTheSoundAndStoresThePosition) {
+    SettingsIni = std::make_unique<TRegistryIniFile>();
+    const Bytes audio = AddTrack("track.wav", 10 * Second);
+    ShowDialog();
+    dialog->move(40, 30);
+    dialog->ActionPlay->trigger();
+    ASSERT_TRUE(dialog->Player->Playing);
+    const QPoint position = dialog->pos();
+
+    dialog->close();
+    EXPECT_EQ(dialog->Player, nullptr);
+    EXPECT_EQ(dialog->Tracks, nullptr);
+    EXPECT_FALSE(dialog->PlayTimer->isActive());
+    // At most the 20 blocks queued by Play reached the device, from the start of the track.
+    const Bytes recorded = Recorded(cardFile);
+    EXPECT_LE(recorded.size(), size_t{20 * TWaveOut::BlockSize});
+    EXPECT_TRUE(std::equal(recorded.begin(), recorded.end(), audio.begin()));
+    EXPECT_EQ(SettingsIni->ReadInteger("Setting", "PrevTop", -1), position.y());
+    EXPECT_EQ(SettingsIni->ReadInteger("Setting", "PrevLeft", -1), position.x());
+    SettingsIni.reset();
+    EXPECT_TRUE(CapturedErrors().empty());
+}
+
+TEST_F(PreviewTest, TrackShorterThanOneSecondPlaysWholeWhileThePlayedTimeCounts) {
+    const Bytes audio = AddTrack("short.wav", Second / 2);
+    ShowDialog();
+    ExpectIdle("00h 00m 00s");
+    dialog->ActionPlay->trigger();
+    EXPECT_EQ(dialog->Player->StartTime, 0);
+    Tick();
+    EXPECT_EQ(dialog->TrackBarPlay->value(), 0);
+    EXPECT_EQ(Played(), "00h 00m 01s");
+    EXPECT_EQ(Remaining(), "00h 00m 00s");
+    PlayOut();
+    Tick();
+    ExpectIdle("00h 00m 00s");
+    EXPECT_EQ(Recorded(cardFile), audio);
+    EXPECT_TRUE(CapturedErrors().empty());
+}
+
+TEST_F(PreviewTest, BarAtTheEndPlaysNothingWhileThePlayedTimeCounts) {
+    AddTrack("track.wav", 2 * Second);
+    ShowDialog();
+    dialog->TrackBarPlay->setValue(500);
+    dialog->ActionPlay->trigger();
+    EXPECT_EQ(dialog->Player->StartTime, 2000);
+    EXPECT_EQ(dialog->Player->Queued, 0);
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 50)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    for (const char* played : {"00h 00m 03s", "00h 00m 04s"}) {
+        Tick();
+        EXPECT_TRUE(dialog->Player->Playing) << "nothing can come back to end it";
+        EXPECT_EQ(dialog->TrackBarPlay->value(), 500);
+        EXPECT_EQ(Played(), played);
+        EXPECT_EQ(Remaining(), "00h 00m 00s");
+    }
+    dialog->ActionStop->trigger();
+    ExpectIdle("00h 00m 02s");
+    EXPECT_TRUE(Recorded(cardFile).empty());
+    EXPECT_TRUE(CapturedErrors().empty());
+}
+
+TEST_F(PreviewTest, OpenErrorsGoToTheErrorBoxAndDeviceErrorsToAPlainMessage) {
+    AddTrack("track.wav", 2 * Second);
+    ShowDialog();
+
+    std::filesystem::remove(dir.File("track.wav"));
+    dialog->ActionPlay->trigger();
+    ASSERT_EQ(CapturedErrors().size(), 1u);
+    EXPECT_EQ(CapturedErrors()[0].rfind("Cannot open file", 0), 0u) << CapturedErrors()[0];
+    EXPECT_FALSE(dialog->Player->FileOpen);
+    ExpectIdle("00h 00m 02s");
+
+    ClearErrors();
+    WriteWav(dir.File("track.wav"), Format, 2 * Second);
+    KorrData->PlaybackDevice = 57; // no such device
+    dialog->close();
+    ShowDialog();
+    std::string message;
+    OnNextModal([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            message = box->text().toStdString();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    dialog->ActionPlay->trigger();
+    EXPECT_EQ(message, "Device ID out of range\r\nOpening wave device");
+    EXPECT_TRUE(CapturedErrors().empty());
+    EXPECT_TRUE(dialog->PlayTimer->isActive()) << "started before the device failed";
+    EXPECT_EQ(dialog->ActionPlay->shortcut(), CtrlP) << "given back as Play is enabled";
+    Tick();
+    ExpectIdle("00h 00m 02s");
+    EXPECT_TRUE(CapturedErrors().empty());
+}
+
+} // namespace
