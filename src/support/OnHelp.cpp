@@ -74,7 +74,8 @@ int HelpContextOf(const QWidget* widget) {
     for (; widget; widget = widget->parentWidget()) {
         if (const int context = OwnContext(widget))
             return context;
-        if (widget->isWindow())
+        // A pop-up (a combo box's list) belongs to the control that opened it.
+        if (widget->isWindow() && widget->windowType() != Qt::Popup)
             break;
     }
     return 0;

@@ -13,5 +13,6 @@ class QWidget;
 void InstallHelpKeys();
 
 // The context F1 asks for with widget focused: its own, else its nearest enclosing widget's up
-// to and including its window; 0 when none has one.
+// to and including its window (a pop-up counts as part of the control that opened it); 0 when
+// none has one.
 int HelpContextOf(const QWidget* widget);

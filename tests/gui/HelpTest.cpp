@@ -172,9 +172,12 @@ TEST_F(HelpTest, F1WhereNoWindowHasAContextDoesNothing) {
     PressF1(button);
     EXPECT_EQ(HtmlHelpLoadAttempts(), 0);
     EXPECT_EQ(HelpContextOf(button), 0);
-    // The search stops at the window: a dialog does not borrow its owner's context.
+    // The search stops at the window: a dialog does not borrow its owner's context, but the
+    // pop-up list of a control is part of the control.
     QDialog owned(Window.get());
     EXPECT_EQ(HelpContextOf(&owned), 0);
+    auto* popup = new QWidget(Window->lstTracks, Qt::Popup);
+    EXPECT_EQ(HelpContextOf(popup), 2);
 }
 
 TEST_F(HelpTest, WithTheHelpFolderMissingRepeatedF1TriesToLoadOnce) {
