@@ -71,6 +71,10 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setProperty("HelpContext", 2);
     setFixedSize(227, 228);
+    // The window's small design font, so that the addresses fit the fixed width.
+    QFont dialogFont(QStringLiteral("MS Sans Serif"));
+    dialogFont.setPointSize(8);
+    setFont(dialogFont);
 
     ProgramIcon = new QLabel(this);
     ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
@@ -91,6 +95,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 
     lblNotice = new QLabel(QString::fromUtf8(MakerNotice), this);
     lblNotice->setObjectName(QStringLiteral("lblNotice"));
+    lblNotice->setWordWrap(true);
 
     lblHome = new QLabel(QStringLiteral("Home:"), this);
     lblHome->setObjectName(QStringLiteral("lblHome"));
@@ -135,7 +140,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     button->addStretch(1);
 
     auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(12, 12, 12, 12);
+    main->setContentsMargins(10, 10, 10, 10);
     main->addLayout(head);
     main->addSpacing(8);
     main->addWidget(lblNotice);
