@@ -10,13 +10,17 @@
 
 #include "app/BrindleDataModule.h"
 #include "app/Main.h"
+#include "app/Vars.h"
 #include "playback/ElapsedTime.h"
 #include "settings/Ini.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -24,6 +28,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -118,6 +123,65 @@ protected:
     std::unique_ptr<TDlgPreviewWave> dialog;
 };
 
+TEST_F(PreviewTest, ControlsAndCommandsAsDesigned) {
+    EXPECT_EQ(dialog->windowTitle(), "Preview Tracks");
+    EXPECT_EQ(dialog->size(), QSize(306, 272));
+    EXPECT_EQ(dialog->property("HelpContext").toInt(), 32);
+    EXPECT_EQ(dialog->btnOK->property("HelpContext").toInt(), 35);
+    EXPECT_EQ(dialog->cboTrack->property("HelpContext").toInt(), 35);
+    EXPECT_EQ(dialog->grpTime->title(), "Time ");
+    EXPECT_EQ(dialog->TrackBarPlay->maximum(), 500);
+    EXPECT_EQ(dialog->TrackBarPlay->toolTip(), "Set Start");
+    EXPECT_EQ(dialog->lblTimePlayed->statusTip(), "Time played so far");
+    EXPECT_TRUE(dialog->lblTimePlayed->toolTip().isEmpty());
+    EXPECT_EQ(dialog->PlayTimer->interval(), 1000);
+    EXPECT_FALSE(dialog->PlayTimer->isActive());
+
+    struct Command {
+        QAction* action;
+        const char* caption;
+        const char* toolTip;
+        const char* statusTip;
+        QKeySequence shortcut;
+    };
+    const Command table[] = {
+        {dialog->ActionPlay, "Play", "Play", "Play the current track", CtrlP},
+        {dialog->ActionStop, "Stop", "Stop", "Stop playing", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {dialog->ActionPause, "Pause", "Pause", "Pause playing", {}}, // Ctrl+P is Play's now
+        {dialog->ActionNext, "Next", "Next", "Next track", QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {dialog->ActionPrevious, "Previous", "Previous", "Previous track",
+         QKeySequence(Qt::CTRL | Qt::Key_B)},
+    };
+    const QList<QAction*> onBar = dialog->ActionToolBar->actions();
+    ASSERT_EQ(onBar.size(), std::ssize(table));
+    for (size_t i = 0; i < std::size(table); ++i) {
+        const Command& c = table[i];
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(onBar[static_cast<qsizetype>(i)], c.action);
+        EXPECT_EQ(c.action->text(), c.caption);
+        EXPECT_EQ(c.action->toolTip(), c.toolTip);
+        EXPECT_EQ(c.action->statusTip(), c.statusTip);
+        EXPECT_EQ(c.action->shortcut(), c.shortcut);
+        EXPECT_FALSE(c.action->icon().isNull());
+    }
+}
+
+TEST_F(PreviewTest, ToolBarTakesTheStyleChosenInThePreferences) {
+    AddTrack("track.wav", Second);
+    const bool saved = XPStyles;
+    for (bool xp : {true, false}) {
+        SCOPED_TRACE(xp);
+        XPStyles = xp;
+        ShowDialog();
+        const TColorMap& map =
+            xp ? static_cast<const TColorMap&>(*dialog->ColorMap) : dialog->StandardColorMap;
+        EXPECT_EQ(dialog->ActionToolBar->styleSheet(),
+                  ColorMapStyleSheet(map, xp, QApplication::palette()));
+        dialog->close();
+    }
+    XPStyles = saved;
+}
+
 TEST_F(PreviewTest, OpensOnTheSelectedTrackOrTheFirst) {
     AddTrack("one.wav", 1 * Second);
     AddTrack("two.wav", 2 * Second);
@@ -179,6 +243,14 @@ TEST_F(PreviewTest, PlaysFromTheStartSetOnTheBarThroughTheChosenDevice) {
         EXPECT_EQ(dialog->ActionPause->shortcut(), CtrlP);
 
         PlayOut();
+        // Play is enabled again as soon as the GUI waits for input, before the next tick.
+        QEventLoop idle;
+        QTimer::singleShot(20, &idle, &QEventLoop::quit);
+        idle.exec();
+        EXPECT_TRUE(dialog->ActionPlay->isEnabled());
+        EXPECT_EQ(dialog->ActionPlay->shortcut(), CtrlP);
+        EXPECT_TRUE(dialog->PlayTimer->isActive());
+
         Tick(); // ran out: the device is closed and the display rewound
         ExpectIdle("00h 00m 04s");
         EXPECT_EQ(Recorded(c.file), Bytes(audio.begin() + 2 * Second, audio.end()));
