@@ -207,6 +207,7 @@ void TDlgPreviewWave::FormShow() {
     SelectTrack(cboTrack->currentIndex());
     // The enabled states follow the engine whenever the GUI is about to wait for input, as an
     // action list updates while its application is idle.
+    QObject::disconnect(IdleHook);
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
         IdleHook = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
                            Guard([this] { ActionListUpdate(); }));
