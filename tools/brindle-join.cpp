@@ -144,6 +144,10 @@ private:
             return;
         constexpr int Width = 30;
         const int64_t percent = Maximum > 0 ? int64_t{position} * 100 / Maximum : 100;
+        // Redrawn only when the figure changes: a long source makes thousands of steps.
+        if (LineOpen && percent == DrawnPercent)
+            return;
+        DrawnPercent = percent;
         const int filled = static_cast<int>(std::min<int64_t>(percent, 100) * Width / 100);
         std::printf("\r%s [%s%s] %3d%%", Caption.c_str(), std::string(filled, '#').c_str(),
                     std::string(Width - filled, '-').c_str(),
@@ -156,6 +160,7 @@ private:
     TJoinEngine* Engine = nullptr;
     std::string Caption;
     int32_t Maximum = 0;
+    int64_t DrawnPercent = -1;
     bool LineOpen = false;
 };
 

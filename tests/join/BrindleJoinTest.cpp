@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -145,6 +152,51 @@ TEST_F(BrindleJoinTest, RefusalsExitWithOneAndTheMessage) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "brindle-join: The track list is full: at most 64 tracks can be joined.\n");
     EXPECT_EQ(ReadFileBytes(File("a.wav")), MakeWav({}, PatternAudio(B, 1)));
+}
+
+TEST_F(BrindleJoinTest, CtrlCCancelsLikeTheCancelButton) {
+    // One 26 MB source listed sixteen times: a join long enough to be interrupted.
+    const Bytes audio = WriteWav(File("a.wav"), {}, 150 * B);
+    std::vector<std::string> args{BRINDLE_JOIN_PATH, "--quiet", "-o", File("out.wav")};
+    args.insert(args.end(), 16, File("a.wav"));
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, File("stderr").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    // The output appears once Ctrl+C is caught; interrupt as soon as audio is being copied.
+    std::error_code error;
+    const auto copying = [&] {
+        const auto size = fs::file_size(File("out.wav"), error);
+        return !error && size > 44;
+    };
+    for (int i = 0; i < 5000 && !copying(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    kill(pid, SIGINT);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(Contents(File("stderr")), "brindle-join: Copying Cancelled\n");
+
+    // A valid WAV file of whole two-second stretches copied so far.
+    const Bytes out = ReadFileBytes(File("out.wav"));
+    ASSERT_GT(out.size(), 44u);
+    const size_t copied = out.size() - 44;
+    EXPECT_EQ(copied % (2 * B), 0u);
+    EXPECT_LT(copied, 16 * audio.size());
+    Bytes expected;
+    while (expected.size() < copied)
+        expected.insert(expected.end(), audio.begin(), audio.end());
+    expected.resize(copied);
+    EXPECT_EQ(out, MakeWav({}, expected));
 }
 
 TEST_F(BrindleJoinTest, UsageErrorsExitWithTwoAndTheUsage) {

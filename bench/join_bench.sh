@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Join speed of brindle-join against cat, cp and the peers that are installed, on about 1 GB of
+# 16-bit stereo 44.1 kHz WAV input with a warm page cache, printed as ratios to cat's wall time
+# (the best of RUNS runs each, all measured in this one run). Then the peak resident size of
+# brindle-join for two input sizes, which should not grow with the input.
+#
+#   bench/join_bench.sh                 build brindle-join (Release) and measure
+#   INSTALL_PEERS=1 bench/join_bench.sh also apt-get install sox, ffmpeg and shntool first
+#   RUNS=5 FILES=8 FILE_MB=128 WORK=/path bench/join_bench.sh
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${BUILD:-$ROOT/build-bench}
+RUNS=${RUNS:-5}
+FILES=${FILES:-8}
+FILE_MB=${FILE_MB:-128}
+WORK=${WORK:-$(mktemp -d "${TMPDIR:-/tmp}/brindle-bench.XXXXXX")}
+trap 'rm -rf "$WORK"' EXIT
+
+if [[ ${INSTALL_PEERS:-0} == 1 ]]; then
+    sudo=$([[ $(id -u) == 0 ]] && echo "" || echo sudo)
+    { $sudo apt-get update -qq && $sudo apt-get install -y -qq sox ffmpeg shntool; } >/dev/null || echo "note: peers not installed"
+fi
+
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRINDLE_TESTS=OFF >/dev/null
+cmake --build "$BUILD" --target brindle-join >/dev/null
+JOIN=$BUILD/bin/brindle-join
+
+# Inputs: FILES WAV files of FILE_MB MiB of audio each (random samples), and one file of the
+# same total size for cp.
+make_wav() { # name bytes
+    python3 - "$1" "$2" <<'EOF'
+import struct, sys
+name, size = sys.argv[1], int(sys.argv[2])
+with open(name, "wb") as f:
+    f.write(b"RIFF" + struct.pack("<I", size + 36) + b"WAVE" + b"fmt " +
+            struct.pack("<IHHIIHH", 16, 1, 2, 44100, 176400, 4, 16) + b"data" +
+            struct.pack("<I", size))
+EOF
+    head -c "$2" /dev/urandom >>"$1"
+}
+bytes=$((FILE_MB * 1024 * 1024))
+inputs=()
+for i in $(seq 1 "$FILES"); do
+    make_wav "$WORK/in$i.wav" "$bytes"
+    inputs+=("$WORK/in$i.wav")
+done
+cat "${inputs[@]}" >"$WORK/one.wav"
+total=$(stat -c %s "$WORK/one.wav")
+printf 'inputs: %d files, %d bytes in all\n' "$FILES" "$total"
+
+# Warm the page cache.
+cat "${inputs[@]}" "$WORK/one.wav" >/dev/null
+
+# Each command is run RUNS times, round robin, so that a passing load on the machine falls on
+# all of them alike; the best wall time of each counts. The outputs are removed and the page
+# cache written back before every run, so that each starts alike.
+names=()
+commands=()
+add() { # NAME COMMAND...
+    names+=("$1")
+    shift
+    commands+=("$(printf '%q ' "$@")")
+}
+add cat sh -c 'cat "$@" >"$0/out/cat.wav"' "$WORK" "${inputs[@]}"
+add cp cp "$WORK/one.wav" "$WORK/out/cp.wav"
+add "brindle-join" "$JOIN" --quiet -o "$WORK/out/j.wav" "${inputs[@]}"
+add "brindle-join --gap 2" "$JOIN" --quiet --gap 2 -o "$WORK/out/j.wav" "${inputs[@]}"
+if command -v shntool >/dev/null; then
+    add "shntool join" shntool join -q -O always -d "$WORK/out" "${inputs[@]}"
+fi
+if command -v sox >/dev/null; then
+    add sox sox "${inputs[@]}" "$WORK/out/sox.wav"
+fi
+if command -v ffmpeg >/dev/null; then
+    for f in "${inputs[@]}"; do echo "file '$f'"; done >"$WORK/list.txt"
+    add "ffmpeg concat -c copy" ffmpeg -nostdin -v error -y -f concat -safe 0 \
+        -i "$WORK/list.txt" -c copy "$WORK/out/ff.wav"
+fi
+
+declare -A times
+for _ in $(seq 1 "$RUNS"); do
+    for i in "${!names[@]}"; do
+        rm -rf "$WORK/out" && mkdir "$WORK/out" && sync
+        eval "/usr/bin/time -f %e -o \"\$WORK/time\" ${commands[$i]}" >/dev/null 2>&1 || true
+        t=$(tail -n 1 "$WORK/time")
+        best=${times[${names[$i]}]:-}
+        if [[ -z $best ]] || awk "BEGIN{exit !($t < $best)}"; then times[${names[$i]}]=$t; fi
+    done
+done
+order=("${names[@]}")
+
+printf '\n%-24s %9s %9s\n' "command" "seconds" "ratio"
+for name in "${order[@]}"; do
+    printf '%-24s %9.2f %9.2f\n' "$name" "${times[$name]}" \
+        "$(awk "BEGIN{print ${times[$name]} / ${times[cat]}}")"
+done
+
+# Peak resident size for an eighth of the inputs and for all of them.
+rss() {
+    /usr/bin/time -f %M -o "$WORK/time" "$JOIN" --quiet -o "$WORK/out/rss.wav" "$@"
+    tail -n 1 "$WORK/time"
+}
+printf '\npeak RSS of brindle-join: %s KB for %d bytes, %s KB for %d bytes\n' \
+    "$(rss "${inputs[0]}")" $((bytes)) "$(rss "${inputs[@]}")" $((total))
