@@ -9,6 +9,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -23,6 +25,15 @@ std::string EnabledCommands(const TfrmMenu& w) {
         if (action->isEnabled())
             text += (text.empty() ? "" : " ") + std::string(name);
     return text;
+}
+
+// A mouse event as the window system delivers it: to the window, which passes it to the widget
+// under the pointer.
+void WindowMouseEvent(QWidget& window, QEvent::Type type, const QPoint& at,
+                      Qt::MouseButtons buttons) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, window.mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(window.windowHandle(), &event);
 }
 
 void MoveMouse(QWidget* widget, const QPoint& at) {
@@ -156,6 +167,39 @@ TEST_F(TrackViewTest, DraggingARowMovesItsTrack) {
     EXPECT_EQ(Names(), "B.wav C.wav D.wav A.wav E.wav") << "below the last row";
     window->lstTracksDragDrop(view->visualRect(view->model()->index(3, 0)).center());
     EXPECT_EQ(Names(), "B.wav C.wav D.wav A.wav E.wav") << "onto itself";
+    EXPECT_EQ(window->SelectedRow(), 3);
+}
+
+// Needs a platform that runs drags (xcb: tests/gui/CMakeLists.txt runs it under xvfb-run when
+// that is installed); the offscreen platform ends every drag at once.
+TEST_F(TrackViewTest, MouseDragOfARowMovesItsTrackAndKeepsEveryRow) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "the offscreen platform runs no drags";
+    std::vector<std::string> files;
+    for (const char* name : {"A.wav", "B.wav", "C.wav", "D.wav", "E.wav"})
+        files.push_back(Wav(name, StereoSecond / 10));
+    window->OpenFiles(files);
+    window->show();
+    QTableWidget* view = window->lstTracks;
+    const auto rowCentre = [&](int row) {
+        return view->viewport()->mapTo(window.get(),
+                                       view->visualRect(view->model()->index(row, 0)).center());
+    };
+    const QPoint from = rowCentre(0), to = rowCentre(3);
+
+    // The drag runs its own event loop; the pointer moves and is released from inside it.
+    QTimer::singleShot(0, [&] {
+        WindowMouseEvent(*window, QEvent::MouseMove, to, Qt::LeftButton);
+        WindowMouseEvent(*window, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    });
+    WindowMouseEvent(*window, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    WindowMouseEvent(*window, QEvent::MouseMove, from + QPoint(0, 15), Qt::LeftButton);
+    WindowMouseEvent(*window, QEvent::MouseMove, from + QPoint(0, 30), Qt::LeftButton);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+
+    EXPECT_EQ(Names(), "B.wav C.wav D.wav A.wav E.wav");
+    EXPECT_EQ(Column(3)[3], "  0:00.3");
     EXPECT_EQ(window->SelectedRow(), 3);
 }
 
