@@ -185,21 +185,26 @@ TEST_F(TrackViewTest, MouseDragOfARowMovesItsTrackAndKeepsEveryRow) {
         return view->viewport()->mapTo(window.get(),
                                        view->visualRect(view->model()->index(row, 0)).center());
     };
-    const QPoint from = rowCentre(0), to = rowCentre(3);
-
     // The drag runs its own event loop; the pointer moves and is released from inside it.
-    QTimer::singleShot(0, [&] {
-        WindowMouseEvent(*window, QEvent::MouseMove, to, Qt::LeftButton);
-        WindowMouseEvent(*window, QEvent::MouseButtonRelease, to, Qt::NoButton);
-    });
-    WindowMouseEvent(*window, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    WindowMouseEvent(*window, QEvent::MouseMove, from + QPoint(0, 15), Qt::LeftButton);
-    WindowMouseEvent(*window, QEvent::MouseMove, from + QPoint(0, 30), Qt::LeftButton);
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
+    const auto drag = [&](const QPoint& from, const QPoint& to) {
+        QTimer::singleShot(0, [&] {
+            WindowMouseEvent(*window, QEvent::MouseMove, to, Qt::LeftButton);
+            WindowMouseEvent(*window, QEvent::MouseButtonRelease, to, Qt::NoButton);
+        });
+        WindowMouseEvent(*window, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        WindowMouseEvent(*window, QEvent::MouseMove, from + QPoint(0, 15), Qt::LeftButton);
+        WindowMouseEvent(*window, QEvent::MouseMove, from + QPoint(0, 30), Qt::LeftButton);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    };
 
+    drag(rowCentre(0), rowCentre(3));
     EXPECT_EQ(Names(), "B.wav C.wav D.wav A.wav E.wav");
     EXPECT_EQ(Column(3)[3], "  0:00.3");
+    EXPECT_EQ(window->SelectedRow(), 3);
+
+    drag(rowCentre(3), rowCentre(4) + QPoint(0, 60));
+    EXPECT_EQ(Names(), "B.wav C.wav D.wav A.wav E.wav") << "below the last row";
     EXPECT_EQ(window->SelectedRow(), 3);
 }
 
