@@ -39,10 +39,11 @@ with open(name, "wb") as f:
 EOF
     head -c "$2" /dev/urandom >>"$1"
 }
+# Sizes of whole frames but not of whole pages, as recordings have.
 bytes=$((FILE_MB * 1024 * 1024))
 inputs=()
 for i in $(seq 1 "$FILES"); do
-    make_wav "$WORK/in$i.wav" "$bytes"
+    make_wav "$WORK/in$i.wav" $((bytes - 4 * 1001 * i))
     inputs+=("$WORK/in$i.wav")
 done
 cat "${inputs[@]}" >"$WORK/one.wav"
@@ -102,4 +103,4 @@ rss() {
     tail -n 1 "$WORK/time"
 }
 printf '\npeak RSS of brindle-join: %s KB for %d bytes, %s KB for %d bytes\n' \
-    "$(rss "${inputs[0]}")" $((bytes)) "$(rss "${inputs[@]}")" $((total))
+    "$(rss "${inputs[0]}")" "$(stat -c %s "${inputs[0]}")" "$(rss "${inputs[@]}")" $((total))

@@ -14,6 +14,8 @@ namespace {
 constexpr uint32_t RiffHeaderBytes = 8; // "RIFF" and its size are not counted in RiffSize
 constexpr uint32_t RiffSizeOffset = 4;
 constexpr uint32_t DataSizeOffset = 40;
+// How far the copy may run ahead of the progress steps.
+constexpr uint64_t AheadBytes = 32 << 20;
 
 // Owns a descriptor opened outside TDataFile; closes it on every way out.
 class TFd {
@@ -95,19 +97,32 @@ void TJoinEngine::AppendFile(const std::string& fileName) {
         CheckedDiv<uint32_t>(inFile.Header.DataSize, inFile.Header.BytesPerSec) / 2));
     Cancelled = false;
 
-    // One progress step after every BytesPerSec words, as a word-by-word copy would make them;
-    // the words between two steps move in bulk.
+    // One progress step after every BytesPerSec words, as a word-by-word copy would make them.
+    // The words move in large runs ahead of the steps, since the kernel copies one large run
+    // much faster than many two-second ones; a cancel noticed at a step cuts the output back
+    // to that step, so the file is the same as if nothing had run ahead.
     const uint32_t words = inFile.Header.DataSize / 2;
-    const uint32_t wordsPerStep = OutFile->Header.BytesPerSec;
-    uint32_t copied = 0;
-    while (copied < words) {
-        uint32_t chunk = words - copied;
-        if (wordsPerStep != 0)
-            chunk = std::min(chunk, wordsPerStep - copied % wordsPerStep);
-        OutFile->CopyFrom(inFile, chunk * 2);
-        copied += chunk;
-        if (wordsPerStep != 0 && copied % wordsPerStep == 0)
-            StepProgress();
+    const uint64_t wordsPerStep = OutFile->Header.BytesPerSec;
+    if (wordsPerStep == 0) {
+        OutFile->CopyFrom(inFile, words * 2);
+    } else {
+        const uint64_t stepsAhead = std::max<uint64_t>(1, AheadBytes / (2 * wordsPerStep));
+        // copied stays on a step boundary until the last run.
+        for (uint32_t copied = 0; copied < words;) {
+            const auto end = static_cast<uint32_t>(
+                std::min<uint64_t>(words, copied + stepsAhead * wordsPerStep));
+            const uint32_t outStart = OutFile->Position();
+            OutFile->CopyFrom(inFile, (end - copied) * 2);
+            for (uint64_t step = copied + wordsPerStep; step <= end; step += wordsPerStep) {
+                try {
+                    StepProgress();
+                } catch (const ECancel&) {
+                    OutFile->Truncate(outStart + static_cast<uint32_t>(step - copied) * 2);
+                    throw;
+                }
+            }
+            copied = end;
+        }
     }
     inFile.Close();
 }
@@ -134,7 +149,9 @@ void TJoinEngine::CloseFile() {
     OutFileName.clear();
 }
 
-void TJoinEngine::SyncOutFile() { OutFile->Sync(); }
+void TJoinEngine::SyncOutFile() {
+    OutFile->Sync();
+}
 
 void TJoinEngine::AbandonOutFile() noexcept {
     // Named from its creation until it has been closed cleanly.

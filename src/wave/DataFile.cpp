@@ -250,6 +250,14 @@ void TDataFile::CopyStream(TDataFile& source, uint32_t n) {
     }
 }
 
+void TDataFile::Truncate(uint32_t position) {
+    CheckRange(position, 0, Position_);
+    Flush();
+    if (fd_ < 0 || ::ftruncate(fd_, position) != 0)
+        throw EFileError("Error writing file");
+    Position_ = position;
+}
+
 void TDataFile::Sync() {
     Flush();
     if (fd_ < 0 || ::fsync(fd_) != 0)

@@ -91,6 +91,10 @@ public:
     // already buffered moves in the kernel (copy_file_range) or in large reads and writes,
     // not through the 8192-byte buffers: the fast path for copying audio data.
     void CopyFrom(TDataFile& source, uint32_t n);
+    // Writing side: cuts the file back to `position` (at most Position), dropping every byte
+    // after it, pending or written; the next write goes there. EFileError "Error writing
+    // file" when the stream refuses.
+    void Truncate(uint32_t position);
 
     // Writes the pending bytes; EFileError "Error writing file" when the stream does not take
     // them all (the pending bytes then stay in the buffer).

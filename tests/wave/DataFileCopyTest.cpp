@@ -21,7 +21,7 @@ struct Copy {
 
 // Runs the copy either way and returns the output file and both positions.
 std::string CopyWays(const TempDir& dir, const Copy& c, bool bulk, uint32_t& sourcePos,
-                uint32_t& outPos) {
+                     uint32_t& outPos) {
     const std::string out = dir.File(bulk ? "bulk.bin" : "bytes.bin");
     TDataFile source;
     source.OpenForRead(dir.File("source.bin"));
@@ -66,7 +66,7 @@ TEST(DataFileCopy, SameBytesAndPositionsAsCopyingByteByByte) {
     }
 }
 
-TEST(DataFileCopy, ARefusedWriteIsAnErrorWritingFileAndSyncFlushes) {
+TEST(DataFileCopy, ARefusedWriteIsAnErrorWritingFileSyncFlushesAndTruncateCutsBack) {
     TempDir dir;
     WriteFileBytes(dir.File("source.bin"), PatternAudio(50'000));
     TDataFile source;
@@ -85,6 +85,17 @@ TEST(DataFileCopy, ARefusedWriteIsAnErrorWritingFileAndSyncFlushes) {
     out.WriteDWord(36);
     out.Sync();
     EXPECT_EQ(ReadFileBytes(dir.File("out.bin")), (Bytes{36, 0, 0, 0}));
+
+    // Cutting back drops written and pending bytes alike; writing goes on from there.
+    out.Truncate(1);
+    out.WriteByte(7);
+    out.WriteDWord(0x01020304);
+    out.Truncate(3);
+    EXPECT_EQ(out.Position(), 3u);
+    EXPECT_THROW(out.Truncate(4), ERangeError);
+    out.WriteByte(9);
+    out.Close();
+    EXPECT_EQ(ReadFileBytes(dir.File("out.bin")), (Bytes{36, 7, 4, 9}));
 }
 
 } // namespace
