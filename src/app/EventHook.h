@@ -13,7 +13,8 @@ public:
     // Return true from `handler` to consume the event.
     using Handler = std::function<bool(QEvent* event)>;
 
-    // Installs itself on `watched` and is owned by it.
+    // Installs itself on `watched`, as a child of it; whoever holds it may delete it earlier,
+    // which ends the filtering.
     TEventHook(QObject* watched, Handler handler) : QObject(watched), handler_(std::move(handler)) {
         watched->installEventFilter(this);
     }

@@ -136,6 +136,9 @@ private:
     bool TrackViewEvent(QEvent* event);
     void SetHandPointer(bool hand);
     bool HandPointer = false; // our override of the application's pointer is in place
+    // The event hooks on the window and its view. Members, so that they go before the widgets do
+    // and no hook runs on a half-destroyed window.
+    std::vector<std::unique_ptr<QObject>> EventHooks;
     // --- end of track list view ---
 
 public:

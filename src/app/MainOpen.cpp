@@ -35,7 +35,7 @@ std::vector<std::string> LocalFiles(const QMimeData* data) {
 void TfrmMenu::ConnectOpenCommands() {
     connect(ActionOpen, &QAction::triggered, this, Guard([this] { ActionOpenExecute(); }));
     setAcceptDrops(true);
-    new TEventHook(this, [this](QEvent* event) {
+    EventHooks.push_back(std::make_unique<TEventHook>(this, [this](QEvent* event) {
         bool consumed = false;
         Guarded([&] {
             switch (event->type()) {
@@ -51,7 +51,7 @@ void TfrmMenu::ConnectOpenCommands() {
             }
         });
         return consumed;
-    });
+    }));
 }
 
 bool TfrmMenu::FileDragOver(QDragMoveEvent* event) {

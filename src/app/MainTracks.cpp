@@ -14,7 +14,6 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -65,17 +64,17 @@ void TfrmMenu::ConnectTrackCommands() {
     lstTracks->setDefaultDropAction(Qt::CopyAction);
     lstTracks->viewport()->setAcceptDrops(true);
     lstTracks->viewport()->setMouseTracking(true);
-    new TEventHook(lstTracks->viewport(), [this](QEvent* event) {
+    EventHooks.push_back(std::make_unique<TEventHook>(lstTracks->viewport(), [this](QEvent* event) {
         bool consumed = false;
         Guarded([&] { consumed = TrackViewEvent(event); });
         return consumed;
-    });
+    }));
     // Nor does the hand stay while another window is active or this one is hidden.
-    new TEventHook(this, [this](QEvent* event) {
+    EventHooks.push_back(std::make_unique<TEventHook>(this, [this](QEvent* event) {
         if (event->type() == QEvent::WindowDeactivate || event->type() == QEvent::Hide)
             SetHandPointer(false);
         return false;
-    });
+    }));
     ActionListUpdate();
 }
 
