@@ -32,6 +32,8 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Brindle Help"));
     resize(760, 520);
+    // Closing the main window ends the run, also while the help is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     auto* toolBar = new QToolBar(this);
     QAction* back = toolBar->addAction(QStringLiteral("&Back"));

@@ -1,0 +1,321 @@
+// Brindle as a user runs it: the real program on a real X display (Xvfb), driven with real key
+// presses through xdotool, in a private home with a test sound card. One run opens two WAV files
+// from the command line, saves them joined through the save dialog and exits from the File menu;
+// another installs the build into a temporary prefix and starts the installed program there.
+// Run under xvfb-run; without a display or without xdotool the tests are skipped.
+
+#include "AlsaTestConfig.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Polls `done` every 50 ms until it holds or `limit` has passed; the last answer.
+bool WaitUntil(const std::function<bool()>& done, Clock::duration limit) {
+    const auto deadline = Clock::now() + limit;
+    while (!done()) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+std::string FileText(const fs::path& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::optional<std::string> FindProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const fs::path candidate = fs::path(folder) / name;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate.string();
+    }
+    return std::nullopt;
+}
+
+// A child process with its output in a file; killed and reaped if still running at the end, so
+// that no test leaves a program behind.
+class TChild {
+public:
+    TChild(const std::vector<std::string>& args, const fs::path& outputFile) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        std::vector<char*> argv;
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        if (posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~TChild() {
+        if (Running()) {
+            ::kill(-pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    TChild(const TChild&) = delete;
+    TChild& operator=(const TChild&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    bool Running() { return Started() && !Exited(); }
+    // Waits up to `limit` for the exit; its status code, or nullopt when still running (or
+    // ended by a signal).
+    std::optional<int> Wait(Clock::duration limit) {
+        WaitUntil([this] { return !Running(); }, limit);
+        if (!status_ || !WIFEXITED(*status_))
+            return std::nullopt;
+        return WEXITSTATUS(*status_);
+    }
+
+private:
+    bool Exited() {
+        if (status_)
+            return true;
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_)
+            status_ = status;
+        return status_.has_value();
+    }
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+struct TResult {
+    std::optional<int> Status; // nullopt: killed after the time limit
+    std::string Output;
+};
+
+// Runs a tool to its end, at most `limit`.
+TResult RunTool(const std::vector<std::string>& args, const fs::path& scratch,
+                Clock::duration limit = 10s) {
+    const fs::path output = scratch / "tool-output.txt";
+    TResult result;
+    {
+        TChild child(args, output);
+        if (!child.Started())
+            return result;
+        result.Status = child.Wait(limit);
+    }
+    result.Output = FileText(output);
+    return result;
+}
+
+// A user's session: a private home with its own config, state and runtime folders, and a sound
+// card that records to a file, so that the program starts as on a desktop with a sound device.
+class UserRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no X display: run this test under xvfb-run";
+        xdotool = FindProgram("xdotool").value_or("");
+        if (xdotool.empty())
+            GTEST_SKIP() << "xdotool is not installed (scripts/deps.sh installs it)";
+        for (const char* sub : {"config", "state", "runtime", "data", "cache"})
+            fs::create_directories(home.Path() / sub);
+        fs::permissions(home.Path() / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+        setenv("HOME", home.Path().c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home.Path() / "config").c_str(), 1);
+        setenv("XDG_STATE_HOME", (home.Path() / "state").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (home.Path() / "runtime").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home.Path() / "data").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (home.Path() / "cache").c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        unsetenv("QT_QPA_PLATFORMTHEME"); // Qt's own file dialog, whatever the desktop
+        UseAlsaConfig(home.File("asound.conf"), {{"testcard", "Test Card", home.File("card.raw")}});
+    }
+
+    TResult Xdo(const std::vector<std::string>& args, Clock::duration limit = 10s) {
+        std::vector<std::string> command{xdotool};
+        command.insert(command.end(), args.begin(), args.end());
+        return RunTool(command, home.Path(), limit);
+    }
+
+    // The first visible window whose whole title is `title` (a regular expression), waiting for
+    // it up to 20 s; empty when none came.
+    std::string WaitForWindow(const std::string& title) {
+        const TResult found =
+            Xdo({"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"}, 20s);
+        if (found.Status != 0)
+            return {};
+        return found.Output.substr(0, found.Output.find('\n'));
+    }
+
+    bool WindowVisible(const std::string& title) {
+        return Xdo({"search", "--onlyvisible", "--name", "^" + title + "$"}).Status == 0;
+    }
+
+    // Gives `window` the keyboard focus (there is no window manager to do it) and presses keys.
+    void KeysTo(const std::string& window, const std::vector<std::string>& keys) {
+        EXPECT_EQ(Xdo({"windowfocus", "--sync", window}).Status, 0) << "focus " << window;
+        std::vector<std::string> args{"key", "--clearmodifiers", "--delay", "50"};
+        args.insert(args.end(), keys.begin(), keys.end());
+        EXPECT_EQ(Xdo(args).Status, 0);
+    }
+
+    // The program's visible windows, menus included.
+    int VisibleProgramWindows() {
+        const std::string list = Xdo({"search", "--onlyvisible", "--class", "brindle"}).Output;
+        return static_cast<int>(std::count(list.begin(), list.end(), '\n'));
+    }
+
+    // Alt+F opens the File menu; once it shows, X is its Exit.
+    void ExitFromTheFileMenu(const std::string& window) {
+        const int before = VisibleProgramWindows();
+        KeysTo(window, {"alt+f"});
+        EXPECT_TRUE(WaitUntil([&] { return VisibleProgramWindows() > before; }, 5s))
+            << "the File menu did not open";
+        EXPECT_EQ(Xdo({"key", "x"}).Status, 0);
+    }
+
+    // What is on the screen, for a failure message.
+    std::string VisibleWindows() { return Xdo({"search", "--onlyvisible", "--name", "."}).Output; }
+
+    TempDir home;
+    std::string xdotool;
+};
+
+TEST_F(UserRunTest, OpensFromTheCommandLineSavesAllAndLeavesSettingsAndTrace) {
+    TempDir music;
+    const WavSpec format{.channels = 2, .sampleRate = 22'050};
+    const Bytes first = WriteWav(music.File("first.wav"), format, 3 * 88'200, 1);
+    const Bytes second = WriteWav(music.File("second.wav"), format, 88'200 + 4, 2);
+    const Bytes firstFile = ReadFileBytes(music.File("first.wav"));
+    const Bytes secondFile = ReadFileBytes(music.File("second.wav"));
+    const fs::path programTrace = fs::path(BRINDLE_PROGRAM).parent_path() / "BrindleTrace.txt";
+    const fs::path stateTrace = home.Path() / "state" / "Brindle" / "BrindleTrace.txt";
+    fs::remove(programTrace);
+
+    TChild brindle({BRINDLE_PROGRAM, music.File("first.wav"), music.File("second.wav")},
+                   home.Path() / "brindle-output.txt");
+    ASSERT_TRUE(brindle.Started());
+    const std::string window = WaitForWindow("Brindle");
+    ASSERT_FALSE(window.empty()) << "the main window did not appear";
+
+    // Save All: Ctrl+S, the output's name typed into the save dialog, Enter. The dialog opens in
+    // the folder of the last file opened, so the name alone puts the output beside the sources.
+    KeysTo(window, {"ctrl+s"});
+    const std::string saveDialog = WaitForWindow("Save As.*");
+    ASSERT_FALSE(saveDialog.empty()) << "no save dialog; on the screen:\n" << VisibleWindows();
+    EXPECT_EQ(Xdo({"windowfocus", "--sync", saveDialog}).Status, 0);
+    EXPECT_EQ(Xdo({"type", "--delay", "20", "joined.wav"}).Status, 0);
+    KeysTo(saveDialog, {"Return"});
+
+    Bytes audio = first;
+    audio.insert(audio.end(), second.begin(), second.end());
+    const Bytes expected = MakeWav(format, audio);
+    const std::string output = music.File("joined.wav");
+    EXPECT_TRUE(WaitUntil(
+        [&] { return fs::exists(output) && fs::file_size(output) == expected.size(); }, 20s))
+        << "no joined file; on the screen:\n"
+        << VisibleWindows();
+    EXPECT_TRUE(WaitUntil([&] { return !WindowVisible("Saving Wave File|Joining .*"); }, 20s))
+        << "the join dialog stayed";
+
+    // File > Exit from the keyboard.
+    ExitFromTheFileMenu(window);
+    EXPECT_EQ(brindle.Wait(20s), 0) << "Brindle did not end normally:\n"
+                                    << FileText(home.Path() / "brindle-output.txt");
+
+    ASSERT_TRUE(fs::exists(output));
+    EXPECT_EQ(ReadFileBytes(output), expected) << "header and both tracks, in order";
+    EXPECT_EQ(ReadFileBytes(music.File("first.wav")), firstFile);
+    EXPECT_EQ(ReadFileBytes(music.File("second.wav")), secondFile);
+
+    const std::string settings = FileText(home.Path() / "config" / "Harrowgate" / "Brindle.ini");
+    EXPECT_NE(settings.find("[Preferences]"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Last%20Directory=" + music.Path().string()), std::string::npos)
+        << settings;
+    EXPECT_NE(settings.find("[Setting]"), std::string::npos) << settings;
+
+    const fs::path trace = fs::exists(programTrace) ? programTrace : stateTrace;
+    const std::string traceText = FileText(trace);
+    EXPECT_EQ(traceText.rfind("Brindle\r\nVersion 1.1.0\r\n" + std::string(42, '-') + "\r\n", 0),
+              0u)
+        << trace << ":\n"
+        << traceText;
+    EXPECT_NE(traceText.find("Last Directory " + music.Path().string()), std::string::npos)
+        << traceText;
+}
+
+TEST_F(UserRunTest, InstalledProgramFindsItsHelpAndHasAValidDesktopEntry) {
+    TempDir prefix;
+    const TResult install =
+        RunTool({BRINDLE_CMAKE, "--install", BRINDLE_BUILD_DIR, "--prefix", prefix.Path().string()},
+                home.Path(), 60s);
+    ASSERT_EQ(install.Status, 0) << install.Output;
+    for (const char* file :
+         {"bin/brindle", "bin/brindle-join", "share/brindle/help/html/toc.htm",
+          "share/brindle/help/html/Overview.htm", "share/applications/brindle.desktop",
+          "share/icons/hicolor/scalable/apps/brindle.svg"})
+        EXPECT_TRUE(fs::exists(prefix.Path() / file)) << file;
+
+    const fs::path entry = prefix.Path() / "share/applications/brindle.desktop";
+    const std::string entryText = FileText(entry);
+    for (const char* line :
+         {"Name=Brindle\n", "Exec=brindle %F\n", "Icon=brindle\n", "Categories=AudioVideo;Audio;\n",
+          "MimeType=audio/x-wav;audio/wav;audio/vnd.wave;\n"})
+        EXPECT_NE(entryText.find(line), std::string::npos) << line << entryText;
+    if (const auto validate = FindProgram("desktop-file-validate")) {
+        const TResult checked = RunTool({*validate, entry.string()}, home.Path());
+        EXPECT_EQ(checked.Status, 0) << checked.Output;
+        EXPECT_EQ(checked.Output, "");
+    } else {
+        ADD_FAILURE() << "desktop-file-validate is not installed (scripts/deps.sh installs it)";
+    }
+
+    // No help folder beside the installed program: F1 can only find share/brindle/help.
+    ASSERT_FALSE(fs::exists(prefix.Path() / "bin" / "help"));
+    const std::string program = (prefix.Path() / "bin" / "brindle").string();
+    TChild brindle({program}, home.Path() / "brindle-output.txt");
+    ASSERT_TRUE(brindle.Started());
+    const std::string window = WaitForWindow("Brindle");
+    ASSERT_FALSE(window.empty()) << "the installed program's window did not appear";
+    KeysTo(window, {"F1"});
+    EXPECT_FALSE(WaitForWindow("Brindle Help").empty()) << "F1 showed no help; on the screen:\n"
+                                                        << VisibleWindows();
+    ExitFromTheFileMenu(window);
+    EXPECT_EQ(brindle.Wait(20s), 0) << FileText(home.Path() / "brindle-output.txt");
+}
+
+} // namespace
