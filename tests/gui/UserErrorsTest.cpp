@@ -36,6 +36,7 @@
 #include <vector>
 
 using namespace testing_support;
+using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -68,6 +69,16 @@ Bytes HeaderOnly(const TForm& form) {
     PutId(out, "data");
     PutU32(out, 64);
     out.insert(out.end(), 64, 0x11);
+    return out;
+}
+
+// The header up to the format, then a chunk that declares `size` bytes.
+Bytes ChunkAfterFormat(const char (&id)[5], uint32_t size) {
+    Bytes out = HeaderOnly({});
+    out.resize(36);
+    PutId(out, id);
+    PutU32(out, size);
+    out.insert(out.end(), 16, 0x22);
     return out;
 }
 
@@ -208,6 +219,8 @@ TEST_F(UserErrorsTest, OpenRefusalsNameTheFileAndTheReason) {
          "WAV Header error: RIFF expected, RIFX found."},
         {"movie.wav", HeaderOnly({.WaveId = "AVI "}),
          "WAV Header error: WAVE expected, AVI  found."},
+        {"empty.wav", Bytes{}, "WAV Header error: RIFF expected, \0\0\0\0 found."s},
+        {"list.wav", ChunkAfterFormat("LIST", 0x8000'0000u), "Range check error."},
         {"8bit.wav", HeaderOnly({.BitsPerSample = 8}),
          "Wave file is 8-bit format. It should be 16-bit format."},
         {"float.wav", HeaderOnly({.FormatTag = 3, .BitsPerSample = 32}),
