@@ -249,7 +249,7 @@ TEST_F(UserRunTest, OpensFromTheCommandLineSavesAllAndLeavesSettingsAndTrace) {
         [&] { return fs::exists(output) && fs::file_size(output) == expected.size(); }, 20s))
         << "no joined file; on the screen:\n"
         << VisibleWindows();
-    EXPECT_TRUE(WaitUntil([&] { return !WindowVisible("Saving Wave File|Joining .*"); }, 20s))
+    EXPECT_TRUE(WaitUntil([&] { return !WindowVisible("(Saving Wave File|Joining .*)"); }, 20s))
         << "the join dialog stayed";
 
     // File > Exit from the keyboard.
@@ -316,6 +316,8 @@ TEST_F(UserRunTest, InstalledProgramFindsItsHelpAndHasAValidDesktopEntry) {
                                                         << VisibleWindows();
     ExitFromTheFileMenu(window);
     EXPECT_EQ(brindle.Wait(20s), 0) << FileText(home.Path() / "brindle-output.txt");
+    EXPECT_TRUE(fs::exists(prefix.Path() / "bin" / "BrindleTrace.txt") ||
+                fs::exists(home.Path() / "state" / "Brindle" / "BrindleTrace.txt"));
 }
 
 } // namespace
