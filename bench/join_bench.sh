@@ -83,8 +83,9 @@ declare -A times
 for _ in $(seq 1 "$RUNS"); do
     for i in "${!names[@]}"; do
         rm -rf "$WORK/out" && mkdir "$WORK/out" && sync
-        eval "/usr/bin/time -f %e -o \"\$WORK/time\" ${commands[$i]}" >/dev/null 2>&1 || true
-        t=$(tail -n 1 "$WORK/time")
+        start=$EPOCHREALTIME
+        eval "${commands[$i]}" >/dev/null 2>&1 || true
+        t=$(awk "BEGIN{print $EPOCHREALTIME - $start}")
         best=${times[${names[$i]}]:-}
         if [[ -z $best ]] || awk "BEGIN{exit !($t < $best)}"; then times[${names[$i]}]=$t; fi
     done
@@ -93,7 +94,7 @@ order=("${names[@]}")
 
 printf '\n%-24s %9s %9s\n' "command" "seconds" "ratio"
 for name in "${order[@]}"; do
-    printf '%-24s %9.2f %9.2f\n' "$name" "${times[$name]}" \
+    printf '%-24s %9.3f %9.2f\n' "$name" "${times[$name]}" \
         "$(awk "BEGIN{print ${times[$name]} / ${times[cat]}}")"
 done
 

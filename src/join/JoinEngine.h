@@ -40,7 +40,8 @@ public:
     void WriteHeader(const std::string& firstFileName, uint32_t total);
     // Copies the source's audio (DataSize div 2 words; zeros past the end of a short file) to
     // the end of the output. Clears Cancelled first; one progress step per BytesPerSec words
-    // of the output, at which a cancel request raises ECancel "Copying Cancelled".
+    // of the output, at which a cancel request raises ECancel "Copying Cancelled" with the
+    // output holding exactly the audio up to that step.
     void AppendFile(const std::string& fileName);
     // Appends seconds x BytesPerSec bytes of silence ("Range check error" before anything is
     // written when the product lies outside 0..2^32 - 1). No progress and no cancel test.
