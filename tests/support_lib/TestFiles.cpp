@@ -36,7 +36,9 @@ Bytes ReadFileBytes(const std::string& name) {
 }
 
 void PutId(Bytes& out, const char (&id)[5]) {
-    out.insert(out.end(), id, id + 4);
+    // Byte by byte: GCC 12 warns falsely about a range insert here at -O2.
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(id[i]));
 }
 
 void PutU16(Bytes& out, uint16_t v) {
