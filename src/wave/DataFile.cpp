@@ -1,5 +1,7 @@
 #include "wave/DataFile.h"
 
+#include "platform/PosixFile.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -12,19 +14,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-// The name as the user would look for it: absolute, without "." and ".." steps.
-std::string FullName(const std::string& fileName) {
-    if (fileName.empty())
-        return fileName;
-    std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(fileName, ec);
-    return ec ? fileName : full.lexically_normal().string();
-}
-
-} // namespace
-
 TDataFile::~TDataFile() {
     // Errors of the final flush cannot leave a destructor; the stream is released regardless.
     try {
@@ -36,23 +25,10 @@ TDataFile::~TDataFile() {
 void TDataFile::OpenForRead(const std::string& fileName) {
     ReleaseStream();
     fileName_ = fileName;
-    // O_NONBLOCK keeps a FIFO from blocking the open; it changes nothing for regular files.
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        RaiseFileOpenError(FullName(fileName), errno);
-    struct stat st {};
-    int failure = 0;
-    if (::fstat(fd, &st) != 0)
-        failure = errno;
-    else if (S_ISDIR(st.st_mode))
-        failure = EISDIR;
-    if (failure != 0) {
-        ::close(fd);
-        RaiseFileOpenError(FullName(fileName), failure);
-    }
-    fd_ = fd;
+    int64_t size = 0;
+    fd_ = OpenFileForReading(fileName, size);
     // The low 32 bits of the size, as the 32-bit file layer of the format records it.
-    FileLength_ = static_cast<uint32_t>(st.st_size);
+    FileLength_ = static_cast<uint32_t>(size);
     Writing = false;
     SeekToStart();
 }
@@ -62,7 +38,7 @@ void TDataFile::CreateForWrite(const std::string& fileName) {
     fileName_ = fileName;
     const int fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
-        RaiseFileCreateError(FullName(fileName), errno);
+        RaiseFileCreateError(UserFileName(fileName), errno);
     fd_ = fd;
     FileLength_ = 0;
     Position_ = 0;
@@ -317,5 +293,5 @@ void TDataFile::ReleaseStream() noexcept {
 }
 
 void TDataFile::RaiseReadError(const std::string& reason) const {
-    throw EInOutError("Cannot read file \"" + FullName(fileName_) + "\". " + reason);
+    RaiseFileReadError(fileName_, reason);
 }

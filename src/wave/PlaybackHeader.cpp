@@ -1,6 +1,7 @@
 #include "wave/PlaybackHeader.h"
 
 #include "platform/Checked.h"
+#include "platform/PosixFile.h"
 #include "playback/MMError.h"
 
 #include <cerrno>
@@ -14,13 +15,6 @@
 namespace {
 
 constexpr const char* InvalidHeader = "invalid WAV header";
-
-// The name as the user would look for it: absolute, without "." and ".." steps.
-std::string FullName(const std::string& fileName) {
-    std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(fileName, ec);
-    return ec ? fileName : full.lexically_normal().string();
-}
 
 // The id equals the expected text in any letter case (ASCII letters only).
 bool IdIsAnyCase(const TChunkId& id, const char (&expected)[5]) {
@@ -58,21 +52,8 @@ TByteFile::~TByteFile() {
 
 void TByteFile::Open(const std::string& name) {
     Close();
-    // O_NONBLOCK keeps a FIFO from blocking the open; it changes nothing for regular files.
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        RaiseFileOpenError(FullName(name), errno);
-    struct stat st {};
-    int failure = 0;
-    if (::fstat(fd, &st) != 0)
-        failure = errno;
-    else if (S_ISDIR(st.st_mode))
-        failure = EISDIR;
-    if (failure != 0) {
-        ::close(fd);
-        RaiseFileOpenError(FullName(name), failure);
-    }
-    fd_ = fd;
+    int64_t size = 0;
+    fd_ = OpenFileForReading(name, size);
     name_ = name;
 }
 
@@ -112,8 +93,7 @@ int64_t TByteFile::Position() const {
 }
 
 void TByteFile::RaiseIOError(int errnoValue) const {
-    throw EInOutError("Cannot read file \"" + FullName(name_) + "\". " +
-                      SystemErrorText(errnoValue));
+    RaiseFileReadError(name_, SystemErrorText(errnoValue));
 }
 
 void ReadFileBytes(TByteFile& file, uint8_t* bytes, size_t n) {

@@ -1,0 +1,16 @@
+#pragma once
+// Opening files for reading through the operating system, with the platform's error texts.
+
+#include <cstdint>
+#include <string>
+
+// The name as the user would look for it: absolute, without "." and ".." steps.
+std::string UserFileName(const std::string& fileName);
+
+// Opens an existing file for reading and returns its descriptor; `size` receives its length.
+// "Cannot open file "NAME". REASON" when it cannot be opened or is a folder. A FIFO never
+// blocks the open.
+int OpenFileForReading(const std::string& fileName, int64_t& size);
+
+// Raises EInOutError "Cannot read file "NAME". REASON".
+[[noreturn]] void RaiseFileReadError(const std::string& fileName, const std::string& reason);
