@@ -3,6 +3,7 @@
 #include "app/BrindleDataModule.h"
 #include "app/Vars.h"
 #include "platform/ErrorBox.h"
+#include "platform/Hint.h"
 #include "platform/Exception.h"
 #include "settings/Ini.h"
 #include "support/About.h"
@@ -41,13 +42,7 @@ QAction* MakeAction(QObject* owner, const char* category, const char* caption,
         action->setShortcut(shortcut);
     if (image >= 0)
         action->setIcon(ImageListIcon(image));
-    const QString text = QString::fromUtf8(hint);
-    const int bar = text.indexOf('|');
-    const QString toolTip = bar < 0 ? text : text.left(bar);
-    const QString statusTip = bar < 0 ? text : text.mid(bar + 1);
-    // An empty short part gives no tool tip.
-    action->setToolTip(toolTip.isEmpty() ? QString() : toolTip);
-    action->setStatusTip(statusTip);
+    SetHint(action, hint);
     return action;
 }
 

@@ -5,6 +5,7 @@
 #include "app/Vars.h"
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
+#include "platform/Hint.h"
 #include "settings/Ini.h"
 
 #include <QAbstractEventDispatcher>
@@ -34,20 +35,6 @@ TDlgPreviewWave* DlgPreviewWave = nullptr;
 namespace {
 
 const QKeySequence CtrlP(Qt::CTRL | Qt::Key_P);
-
-// A hint "short|long": the short part is the tool tip (none when empty), the long part the
-// status-bar help.
-template <typename T> void SetHint(T* target, const char* hint) {
-    const QString text = QString::fromUtf8(hint);
-    const int bar = text.indexOf('|');
-    target->setToolTip(bar < 0 ? text : text.left(bar));
-    target->setStatusTip(bar < 0 ? text : text.mid(bar + 1));
-}
-
-template <typename W> W* Named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // The tool bar's pictures by their image-list index (23 x 22 pixels).
 QIcon ImageButtons(int index) {

@@ -4,6 +4,7 @@
 #include "app/Vars.h"
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
+#include "platform/Hint.h"
 #include "platform/Exception.h"
 #include "playback/WaveMixer.h"
 #include "settings/Directories.h"
@@ -33,20 +34,6 @@ namespace {
 
 // Help contexts of the pages, by page index.
 constexpr int PageHelpContext[] = {44, 43, 49};
-
-// A hint "short|long": the short part is the tool tip (none when empty), the long part the
-// status-bar help.
-void SetHint(QWidget* widget, const char* hint) {
-    const QString text = QString::fromUtf8(hint);
-    const int bar = text.indexOf('|');
-    widget->setToolTip(bar < 0 ? text : text.left(bar));
-    widget->setStatusTip(bar < 0 ? text : text.mid(bar + 1));
-}
-
-template <typename W> W* Named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QToolButton* BrowseButton(QWidget* parent, const char* name) {
     auto* button = Named(new QToolButton(parent), name);
