@@ -219,6 +219,11 @@ int main(int argc, char** argv) {
     }
     try {
         return Join(options);
+    } catch (const Exception& e) {
+        // The whole message: a refusal may quote an id of four zero characters.
+        const std::string line = "brindle-join: " + e.Message() + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        return ExitFailure;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brindle-join: %s\n", e.what());
         return ExitFailure;
