@@ -3,8 +3,8 @@
 #include "app/BrindleDataModule.h"
 #include "app/Vars.h"
 #include "platform/ErrorBox.h"
-#include "platform/Hint.h"
 #include "platform/Exception.h"
+#include "platform/Hint.h"
 #include "settings/Ini.h"
 #include "support/About.h"
 #include "support/Execute.h"
@@ -134,8 +134,7 @@ void TfrmMenu::CreateActions() {
     connect(ActionExit, &QAction::triggered, this, Guard([this] { ActionExitExecute(); }));
     connect(ActionAbout, &QAction::triggered, this, Guard([this] { ActionAboutExecute(); }));
     connect(ActionHomePage, &QAction::triggered, this, Guard([this] { ActionHomePageExecute(); }));
-    connect(ActionContents, &QAction::triggered, this,
-            Guard([this] { ActionContentsExecute(); }));
+    connect(ActionContents, &QAction::triggered, this, Guard([this] { ActionContentsExecute(); }));
     connect(ActionSaveTracks, &QAction::triggered, this,
             Guard([this] { ActionSaveTracksExecute(); }));
 }
@@ -302,7 +301,9 @@ void TfrmMenu::FormDestroy() {
     XPColorMap.reset();
 }
 
-void TfrmMenu::ActionContentsExecute() { HTMLHelp().ShowContents(); }
+void TfrmMenu::ActionContentsExecute() {
+    HTMLHelp().ShowContents();
+}
 
 void TfrmMenu::ActionAboutExecute() {
     if (AboutBox)

@@ -37,7 +37,9 @@ int main(int argc, char* argv[]) {
     // Owned by the main window, like the preferences; the Preview command fills its track box.
     DlgPreviewWave = new TDlgPreviewWave(mainWindow.get());
     mainWindow->PreviewTrackBox = DlgPreviewWave->cboTrack;
-    mainWindow->ShowPreviewDialog = [] { DlgPreviewWave->exec(); };
+    mainWindow->ShowPreviewDialog = [] {
+        DlgPreviewWave->exec();
+    };
     auto aboutBox = std::make_unique<TAboutBox>();
     AboutBox = aboutBox.get();
     auto data = std::make_unique<TKorrData>();
