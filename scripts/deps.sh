@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages Brindle needs to build, test and run (skips what is present).
 set -euo pipefail
 packages=(
-    cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+    cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config
     qt6-base-dev libqt6svg6 libgl-dev libasound2-dev libasound2-plugins alsa-utils
     libgtest-dev libgmock-dev
     xvfb xauth xdotool desktop-file-utils
