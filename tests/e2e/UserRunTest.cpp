@@ -47,13 +47,6 @@ bool WaitUntil(const std::function<bool()>& done, Clock::duration limit) {
     return true;
 }
 
-std::string FileText(const fs::path& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::optional<std::string> FindProgram(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::istringstream folders(path ? path : "");
@@ -151,15 +144,7 @@ protected:
         xdotool = FindProgram("xdotool").value_or("");
         if (xdotool.empty())
             GTEST_SKIP() << "xdotool is not installed (scripts/deps.sh installs it)";
-        for (const char* sub : {"config", "state", "runtime", "data", "cache"})
-            fs::create_directories(home.Path() / sub);
-        fs::permissions(home.Path() / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-        setenv("HOME", home.Path().c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home.Path() / "config").c_str(), 1);
-        setenv("XDG_STATE_HOME", (home.Path() / "state").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (home.Path() / "runtime").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home.Path() / "data").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (home.Path() / "cache").c_str(), 1);
+        UsePrivateHome(home.Path());
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         unsetenv("QT_QPA_PLATFORMTHEME"); // Qt's own file dialog, whatever the desktop
         UseAlsaConfig(home.File("asound.conf"), {{"testcard", "Test Card", home.File("card.raw")}});

@@ -24,7 +24,13 @@
 #include <memory>
 #include <string>
 
+using testing_support::FileText;
+
 namespace {
+
+std::string IniName() {
+    return testing_support::SettingsFileName();
+}
 
 // Catches the addresses handed to the desktop.
 class TUrlCatcher : public QObject {
@@ -34,18 +40,6 @@ public:
 public slots:
     void Open(const QUrl& url) { Urls << url.toString(); }
 };
-
-std::string IniName() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Harrowgate"),
-                     QStringLiteral("Brindle"))
-        .fileName()
-        .toStdString();
-}
-
-std::string FileText(const std::string& name) {
-    const auto bytes = testing_support::ReadFileBytes(name);
-    return std::string(bytes.begin(), bytes.end());
-}
 
 void Click(QWidget* widget) {
     const QPointF at(2, 2);

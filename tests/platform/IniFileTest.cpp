@@ -3,6 +3,7 @@
 #include "platform/IniFile.h"
 #include "platform/Exception.h"
 
+#include "GuiTestSupport.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -19,15 +20,11 @@
 namespace {
 
 std::string IniName() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Harrowgate"),
-                     QStringLiteral("Brindle"))
-        .fileName()
-        .toStdString();
+    return testing_support::SettingsFileName();
 }
 
 std::string FileText() {
-    const auto bytes = testing_support::ReadFileBytes(IniName());
-    return std::string(bytes.begin(), bytes.end());
+    return testing_support::FileText(IniName());
 }
 
 // Each test starts without a stored key and may lay one down by hand.

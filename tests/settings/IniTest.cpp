@@ -7,6 +7,7 @@
 #include "platform/Exception.h"
 #include "support/Tracer.h"
 
+#include "GuiTestSupport.h"
 #include "TestFiles.h"
 
 #include <QApplication>
@@ -24,18 +25,12 @@
 #include <string>
 #include <vector>
 
+using testing_support::FileText;
+
 namespace {
 
 std::string IniName() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Harrowgate"),
-                     QStringLiteral("Brindle"))
-        .fileName()
-        .toStdString();
-}
-
-std::string FileText(const std::string& name) {
-    const auto bytes = testing_support::ReadFileBytes(name);
-    return std::string(bytes.begin(), bytes.end());
+    return testing_support::SettingsFileName();
 }
 
 void WriteStore(const std::string& text) {

@@ -12,12 +12,9 @@
 
 using testing_support::TempDir;
 
-namespace {
+using testing_support::FileText;
 
-std::string FileText(const std::string& name) {
-    const auto bytes = testing_support::ReadFileBytes(name);
-    return std::string(bytes.begin(), bytes.end());
-}
+namespace {
 
 // Points the trace and its fallback at folders of the test; restores both at the end.
 struct TraceFolders : ::testing::Test {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSettings>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -33,6 +34,13 @@ void ClearErrors() {
 
 std::string TestHome() {
     return Home();
+}
+
+std::string SettingsFileName() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Harrowgate"),
+                     QStringLiteral("Brindle"))
+        .fileName()
+        .toStdString();
 }
 
 void OnNextModal(std::function<void(QWidget*)> act, int timeoutMs) {
@@ -67,15 +75,7 @@ int main(int argc, char** argv) {
     // One private home per test process; removed at exit.
     static testing_support::TempDir home;
     testing_support::Home() = home.Path().string();
-    for (const char* sub : {"config", "state", "runtime", "data", "cache"})
-        fs::create_directories(home.Path() / sub);
-    fs::permissions(home.Path() / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    setenv("HOME", home.Path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home.Path() / "config").c_str(), 1);
-    setenv("XDG_STATE_HOME", (home.Path() / "state").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (home.Path() / "runtime").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home.Path() / "data").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (home.Path() / "cache").c_str(), 1);
+    testing_support::UsePrivateHome(home.Path());
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
     QApplication app(argc, argv);

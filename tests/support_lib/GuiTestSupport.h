@@ -17,6 +17,9 @@ void ClearErrors();
 // The temporary folder standing in for the user's home of this test process.
 std::string TestHome();
 
+// The settings file of this test process (inside its private config folder).
+std::string SettingsFileName();
+
 // Runs `act` on the next modal widget that appears (polling the event loop), e.g. to close a
 // dialog that a command shows with exec(). Arm it before the call that shows the dialog.
 void OnNextModal(std::function<void(QWidget*)> act, int timeoutMs = 5000);

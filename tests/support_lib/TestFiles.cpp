@@ -35,6 +35,24 @@ Bytes ReadFileBytes(const std::string& name) {
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
+std::string FileText(const std::string& name) {
+    const Bytes bytes = ReadFileBytes(name);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void UsePrivateHome(const std::filesystem::path& home) {
+    namespace fs = std::filesystem;
+    for (const char* sub : {"config", "state", "runtime", "data", "cache"})
+        fs::create_directories(home / sub);
+    fs::permissions(home / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+}
+
 void PutId(Bytes& out, const char (&id)[5]) {
     // Byte by byte: GCC 12 warns falsely about a range insert here at -O2.
     for (int i = 0; i < 4; ++i)

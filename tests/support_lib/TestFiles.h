@@ -27,6 +27,12 @@ private:
 
 void WriteFileBytes(const std::string& name, const Bytes& bytes);
 Bytes ReadFileBytes(const std::string& name);
+// The whole file as text.
+std::string FileText(const std::string& name);
+
+// Makes `home` this process's home: HOME and the XDG config, state, runtime, data and cache
+// folders point into it (created), so that nothing touches the user's own.
+void UsePrivateHome(const std::filesystem::path& home);
 
 // Little-endian appenders for building files by hand.
 void PutId(Bytes& out, const char (&id)[5]);
