@@ -20,6 +20,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Brindle"));
     QApplication::setApplicationDisplayName(QStringLiteral("Brindle"));
     QApplication::setOrganizationName(QStringLiteral("Harrowgate"));
+    // Wayland desktops match the window to its desktop entry (name and icon) by this id.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.harrowgate.Brindle"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/brindle.svg")));
 
     SetErrorBoxHook(ShowErrorDialog);

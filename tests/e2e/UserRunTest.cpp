@@ -269,13 +269,13 @@ TEST_F(UserRunTest, InstalledProgramFindsItsHelpAndHasAValidDesktopEntry) {
         RunTool({BRINDLE_CMAKE, "--install", BRINDLE_BUILD_DIR, "--prefix", prefix.Path().string()},
                 home.Path(), 60s);
     ASSERT_EQ(install.Status, 0) << install.Output;
-    for (const char* file :
-         {"bin/brindle", "bin/brindle-join", "share/brindle/help/html/toc.htm",
-          "share/brindle/help/html/Overview.htm", "share/applications/brindle.desktop",
-          "share/icons/hicolor/scalable/apps/brindle.svg"})
+    for (const char* file : {"bin/brindle", "bin/brindle-join", "share/brindle/help/html/toc.htm",
+                             "share/brindle/help/html/Overview.htm",
+                             "share/applications/example.harrowgate.Brindle.desktop",
+                             "share/icons/hicolor/scalable/apps/brindle.svg"})
         EXPECT_TRUE(fs::exists(prefix.Path() / file)) << file;
 
-    const fs::path entry = prefix.Path() / "share/applications/brindle.desktop";
+    const fs::path entry = prefix.Path() / "share/applications/example.harrowgate.Brindle.desktop";
     const std::string entryText = FileText(entry);
     for (const char* line :
          {"Name=Brindle\n", "Exec=brindle %F\n", "Icon=brindle\n", "Categories=AudioVideo;Audio;\n",

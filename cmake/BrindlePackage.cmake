@@ -1,0 +1,34 @@
+# The Debian package: "cpack -G DEB" in the build folder makes brindle_<version>_<arch>.deb from
+# what "cmake --install" installs, under /usr, with the library dependencies that dpkg-shlibdeps
+# finds in the programs.
+set(CPACK_PACKAGE_NAME brindle)
+set(CPACK_PACKAGE_VENDOR "Harrowgate Software")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
+set(CPACK_PACKAGE_CONTACT "Harrowgate Software <brindle@harrowgate.example>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.harrowgate.example/")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "join WAV recordings into one WAV file")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Brindle joins 16-bit PCM WAV recordings into one WAV file, byte for byte. \
+Open the recordings, put them in order, listen to them through a sound output, \
+and save them joined, with 0 to 10 seconds of silence between tracks.
+The command-line joiner brindle-join joins files with the same rules, \
+without a window.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Plugins are loaded at run time, so dpkg-shlibdeps cannot see them: the SVG icon engine is
+# needed; the sound server's ALSA devices (pipewire, pulse) and a native Wayland window are
+# wanted on a desktop.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2-plugins, qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+
+include(CPack)

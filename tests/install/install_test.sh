@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks what a desktop finds there: the files
+# in their places, manual pages that render without warnings and list brindle-join's options
+# as its --help does, a valid AppStream listing and desktop entry, a bash completion that
+# bash-completion loads and that completes options and WAV files, and programs that run.
+#
+# usage: install_test.sh CMAKE BUILD_DIR VERSION
+set -uo pipefail
+cmake=$1 build=$2 version=$3
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+need() {
+    command -v "$1" >/dev/null || fail "$1 is not installed (scripts/deps.sh installs it)"
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+if ! out=$("$cmake" --install "$build" --prefix "$prefix" 2>&1); then
+    echo "$out"
+    fail "cmake --install failed"
+    exit 1
+fi
+
+app_id=example.harrowgate.Brindle
+for file in bin/brindle bin/brindle-join \
+    share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
+    share/icons/hicolor/scalable/apps/brindle.svg share/brindle/help/html/Overview.htm \
+    share/man/man1/brindle.1.gz share/man/man1/brindle-join.1.gz \
+    share/bash-completion/completions/brindle-join \
+    share/doc/brindle/copyright share/doc/brindle/changelog.gz share/doc/brindle/README.md; do
+    [ -f "$prefix/$file" ] || fail "$file is not installed"
+done
+[ -e "$prefix/share/applications/brindle.desktop" ] && fail "the desktop entry still has its old name"
+
+# --- Manual pages --------------------------------------------------------------------------
+need groff
+need man
+man1=$prefix/share/man/man1
+for page in brindle brindle-join; do
+    gz=$man1/$page.1.gz
+    [ -f "$gz" ] || continue
+    warnings=$(zcat "$gz" | groff -ww -z -man 2>&1)
+    [ -z "$warnings" ] || fail "groff -ww warns on $page.1: $warnings"
+    rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$gz" 2>"$work/man-errors")
+    [ -s "$work/man-errors" ] && fail "man -l warns on $page.1: $(cat "$work/man-errors")"
+    for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" ENVIRONMENT FILES EXAMPLES "SEE ALSO"; do
+        grep -qx "$section" <<<"$rendered" || fail "$page.1 has no section $section"
+    done
+    grep -q "Brindle $version" <<<"$rendered" || fail "$page.1 does not name version $version"
+done
+brindle_page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$man1/brindle.1.gz" 2>/dev/null)
+for text in XDG_CONFIG_HOME XDG_STATE_HOME Harrowgate/Brindle.ini BrindleTrace.txt \
+    share/brindle/help "kill -9"; do
+    grep -qF -- "$text" <<<"$brindle_page" || fail "brindle.1 does not mention $text"
+done
+join_page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$man1/brindle-join.1.gz" 2>/dev/null)
+for text in "Ctrl+C" "kill -9" "sox --ignore-length"; do
+    grep -qF -- "$text" <<<"$join_page" || fail "brindle-join.1 does not mention $text"
+done
+
+# The option terms of brindle-join --help ("  -o OUTPUT    the joined...") against the .TP
+# terms of the manual page's OPTIONS section, both as plain text such as "--gap SECONDS".
+help_terms() {
+    "$prefix/bin/brindle-join" --help | sed -nE 's/^ +(-[^ ].*)$/\1/p' | sed -E 's/ {2,}.*//'
+}
+man_terms() {
+    zcat "$man1/brindle-join.1.gz" |
+        awk '/^\.SH/ { options = ($2 == "OPTIONS") } options && taken { print; taken = 0 }
+             options && /^\.TP/ { taken = 1 }' |
+        sed -E 's/^\.[A-Z]+ +//; s/\\-/-/g; s/\\f[BIRP]//g; s/"//g; s/  +/ /g; s/ +$//'
+}
+help_list=$(help_terms | sort)
+man_list=$(man_terms | sort)
+[ -n "$help_list" ] || fail "brindle-join --help lists no options"
+if [ "$help_list" != "$man_list" ]; then
+    fail "the options of brindle-join.1 differ from brindle-join --help:
+$(diff <(echo "$help_list") <(echo "$man_list") | sed -n 's/^</  only in --help:/p; s/^>/  only in the manual page:/p')"
+fi
+
+# --- Desktop entry and AppStream listing ----------------------------------------------------
+need desktop-file-validate
+need appstreamcli
+entry=$prefix/share/applications/$app_id.desktop
+metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+if command -v desktop-file-validate >/dev/null; then
+    out=$(desktop-file-validate "$entry" 2>&1) && [ -z "$out" ] || fail "desktop-file-validate: $out"
+fi
+if command -v appstreamcli >/dev/null; then
+    out=$(appstreamcli validate --no-net "$metainfo" 2>&1)
+    status=$?
+    { [ $status -eq 0 ] && ! grep -qE '^[EW]:' <<<"$out"; } ||
+        fail "appstreamcli validate reports errors or warnings: $out"
+    out=$(appstreamcli validate-tree --no-net "$prefix" 2>&1)
+    status=$?
+    { [ $status -eq 0 ] && ! grep -qE '^[EW]:' <<<"$out"; } ||
+        fail "appstreamcli validate-tree reports errors or warnings: $out"
+fi
+grep -qF "<id>$app_id</id>" "$metainfo" || fail "the metainfo's id is not $app_id"
+grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+    fail "the metainfo does not launch $app_id.desktop"
+newest=$(grep -oE '<release version="[^"]+"' "$metainfo" | head -1 | cut -d'"' -f2)
+[ "$newest" = "$version" ] || fail "the newest release of the metainfo is $newest, not $version"
+for binary in $(grep -oE '<binary>[^<]+' "$metainfo" | cut -d'>' -f2); do
+    [ -x "$prefix/bin/$binary" ] || fail "the metainfo provides $binary, which is not installed"
+done
+for binary in brindle brindle-join; do
+    grep -qF "<binary>$binary</binary>" "$metainfo" || fail "the metainfo does not provide $binary"
+done
+listed=$(grep -oE '<mediatype>[^<]+' "$metainfo" | cut -d'>' -f2 | sort)
+opened=$(sed -n 's/^MimeType=//p' "$entry" | tr ';' '\n' | sed '/^$/d' | sort)
+[ -n "$listed" ] && [ "$listed" = "$opened" ] ||
+    fail "the metainfo provides the media types '$listed', the desktop entry opens '$opened'"
+grep -q '<content_rating type="oars-' "$metainfo" || fail "the metainfo has no content rating"
+grep -q '<screenshot type="default">' "$metainfo" || fail "the metainfo has no default screenshot"
+
+# --- bash completion ------------------------------------------------------------------------
+need bash
+bash_completion=/usr/share/bash-completion/bash_completion
+if [ ! -f $bash_completion ]; then
+    fail "bash-completion is not installed (scripts/deps.sh installs it)"
+else
+    files=$work/files
+    mkdir -p "$files/takes" && touch "$files/a.wav" "$files/B.WAV" "$files/notes.txt" "$files/-intro.wav"
+    # Each line: the command line typed so far, then after " => " the completions expected.
+    cases=$(
+        cd "$files" && PATH="$prefix/bin:$PATH" HOME="$work" XDG_DATA_HOME="$work/none" \
+            BASH_COMPLETION_USER_DIR="$work/none" bash --norc --noprofile -c '
+            source '"$bash_completion"'
+            # Loaded on demand, as the shell does when the command is first completed.
+            __load_completion brindle-join || { echo "NOT LOADED"; exit; }
+            complete -p brindle-join | grep -q _brindle_join || { echo "NOT LOADED"; exit; }
+            export LC_ALL=C
+            try() {
+                COMP_LINE=$1 COMP_POINT=${#1}
+                read -ra COMP_WORDS <<<"$1"
+                [[ $1 == *" " ]] && COMP_WORDS+=("")
+                COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+                COMPREPLY=()
+                _brindle_join brindle-join "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+                echo "$1 => $(printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " " | sed "s/ $//")"
+            }
+            try "brindle-join --g"
+            try "brindle-join --d"
+            try "brindle-join -o "
+            try "brindle-join -o joined.wav "
+            try "brindle-join -o joined.wav a"
+            try "brindle-join --gap "
+            try "brindle-join --gap=1"
+            try "brindle-join -o x.wav -- -"
+        ')
+    expected='brindle-join --g => --gap
+brindle-join --d => --delete-sources
+brindle-join -o  => -intro.wav B.WAV a.wav takes
+brindle-join -o joined.wav  => -intro.wav B.WAV a.wav takes
+brindle-join -o joined.wav a => a.wav
+brindle-join --gap  => 0 1 10 2 3 4 5 6 7 8 9
+brindle-join --gap=1 => 1 10
+brindle-join -o x.wav -- - => -intro.wav'
+    [ "$(LC_ALL=C sort <<<"$cases")" = "$(LC_ALL=C sort <<<"$expected")" ] ||
+        fail "bash completion: expected
+$expected
+got
+$cases"
+fi
+
+# --- The installed programs run -------------------------------------------------------------
+# Two stereo 16-bit files of 4 frames each, joined into one of 8 frames.
+wav() {
+    printf 'RIFF\x34\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x02\x00\x44\xac\x00\x00'
+    printf '\x10\xb1\x02\x00\x04\x00\x10\x00data\x10\x00\x00\x00'
+    printf "$1%.0s" 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16
+}
+wav '\x01' >"$work/one.wav"
+wav '\x02' >"$work/two.wav"
+if ! out=$("$prefix/bin/brindle-join" --quiet -o "$work/joined.wav" "$work/one.wav" "$work/two.wav" 2>&1); then
+    fail "the installed brindle-join failed: $out"
+else
+    size=$(stat -c %s "$work/joined.wav")
+    [ "$size" -eq 76 ] || fail "the installed brindle-join wrote $size bytes, not 76"
+fi
+ldd "$prefix/bin/brindle" | grep -q "not found" && fail "the installed brindle misses libraries"
+
+if [ $failures -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "the installation in a temporary prefix has everything in its place"
