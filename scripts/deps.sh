@@ -6,7 +6,7 @@ packages=(
     qt6-base-dev libqt6svg6 libgl-dev libasound2-dev libasound2-plugins alsa-utils
     libgtest-dev libgmock-dev
     xvfb xauth xdotool desktop-file-utils fonts-dejavu-core
-    groff-base man-db appstream bash-completion dpkg-dev file lintian
+    groff-base man-db appstream bash-completion dpkg-dev file lintian debootstrap
 )
 missing=()
 for p in "${packages[@]}"; do

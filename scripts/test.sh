@@ -32,3 +32,7 @@ fi
 
 echo "== Tests"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
+
+if command -v dpkg-deb >/dev/null; then
+    scripts/test-package.sh build-test
+fi

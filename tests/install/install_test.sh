@@ -128,8 +128,9 @@ else
     mkdir -p "$files/takes" && touch "$files/a.wav" "$files/B.WAV" "$files/notes.txt" "$files/-intro.wav"
     # Each line: the command line typed so far, then after " => " the completions expected.
     cases=$(
+        # bash-completion looks in the share folders of XDG_DATA_DIRS, as for /usr and /usr/local.
         cd "$files" && PATH="$prefix/bin:$PATH" HOME="$work" XDG_DATA_HOME="$work/none" \
-            BASH_COMPLETION_USER_DIR="$work/none" bash --norc --noprofile -c '
+            XDG_DATA_DIRS="$prefix/share" bash --norc --noprofile -c '
             source '"$bash_completion"'
             # Loaded on demand, as the shell does when the command is first completed.
             __load_completion brindle-join || { echo "NOT LOADED"; exit; }

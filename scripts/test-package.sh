@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a build folder and checks it: its dependencies, that it holds
+# exactly what "cmake --install" installs, and lintian. When run as root (or with sudo that asks
+# no password) it also installs the package on this machine, starts both programs from it and
+# purges it again, checking that nothing stays behind. A package installed by someone else is
+# left alone; one left over by an interrupted run of this script is purged.
+#
+# usage: scripts/test-package.sh [BUILD_DIR]    (default: build-test)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build-test}")
+
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
+    command -v "$tool" >/dev/null || {
+        echo "$tool is not installed (scripts/deps.sh installs it)"
+        exit 1
+    }
+done
+
+work=$(mktemp -d)
+cleanup() { rm -rf "$work"; }
+trap cleanup EXIT
+
+echo "== Debian package"
+(cd "$build" && cpack -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) || {
+    cat "$work/cpack.log"
+    exit 1
+}
+deb=$(ls "$work"/package/brindle_*.deb)
+echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
+dpkg-deb -f "$deb" Package Version Architecture Depends Recommends
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# Dependencies found by dpkg-shlibdeps in the programs, plus the plugins named by hand.
+depends=$(dpkg-deb -f "$deb" Depends)
+for dep in libc6 libstdc++6 libasound2 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6; do
+    grep -qE "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
+done
+
+# Every file where cmake --install puts it under /usr, and nothing else.
+DESTDIR="$work/root" cmake --install "$build" --prefix /usr >/dev/null
+installed=$(cd "$work/root" && find . -type f -o -type l | sed 's|^\./|/|' | sort)
+packaged=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./|/|' | sort)
+if [ "$installed" != "$packaged" ]; then
+    fail "the package and cmake --install differ:
+$(diff <(echo "$installed") <(echo "$packaged") | sed -n 's/^</  only installed:/p; s/^>/  only packaged:/p')"
+fi
+for binary in usr/bin/brindle usr/bin/brindle-join; do
+    dpkg-deb --fsys-tarfile "$deb" | tar -xO "./$binary" >"$work/binary"
+    file "$work/binary" | grep -q "not stripped" && fail "$binary is not stripped"
+done
+
+echo "== lintian"
+lintian --info --fail-on error "$deb" || fail "lintian reports errors"
+
+# --- Install, start and purge on this machine -------------------------------------------------
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+        sudo="sudo -n"
+    else
+        echo "== Not root and no password-free sudo: the package is not installed here"
+        sudo=none
+    fi
+fi
+marker=/var/lib/brindle-package-test
+if [ "$sudo" != none ]; then
+    if dpkg-query -W -f='${Status}' brindle 2>/dev/null | grep -q "install ok installed"; then
+        if [ -e "$marker" ]; then
+            echo "== Purging the package left by an earlier run"
+            $sudo dpkg --purge brindle >/dev/null
+        else
+            echo "== brindle is installed on this machine by someone else: not installing over it"
+            sudo=none
+        fi
+    fi
+fi
+if [ "$sudo" != none ]; then
+    echo "== Installing, starting and purging the package"
+    $sudo touch "$marker"
+    trap '$sudo dpkg --purge brindle >/dev/null 2>&1 || true; $sudo rm -f "$marker"; cleanup' EXIT
+    # dpkg checks the dependencies: they are the build's, so they are present here.
+    $sudo dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || {
+        cat "$work/dpkg.log"
+        fail "dpkg -i failed"
+    }
+    if [ $failures -eq 0 ]; then
+        /usr/bin/brindle-join --help >/dev/null || fail "the packaged brindle-join does not run"
+        man -w brindle-join >/dev/null 2>&1 || fail "man does not find brindle-join"
+        # The window program starts and keeps running offscreen, in a home of its own.
+        home="$work/home"
+        mkdir -p "$home"
+        chmod 700 "$home"
+        status=0
+        HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state" \
+            XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=offscreen \
+            timeout 5 /usr/bin/brindle >"$work/brindle.log" 2>&1 || status=$?
+        [ $status -eq 124 ] || fail "the packaged brindle ended at start ($status): $(cat "$work/brindle.log")"
+    fi
+    $sudo dpkg --purge brindle >/dev/null 2>&1 || fail "dpkg --purge failed"
+    $sudo rm -f "$marker"
+    trap cleanup EXIT
+    left=""
+    while read -r path; do
+        [ -e "$path" ] && left+=" $path"
+    done <<<"$packaged"
+    [ -z "$left" ] || fail "files left after purging:$left"
+    [ -e /usr/share/doc/brindle ] && fail "/usr/share/doc/brindle left after purging"
+    [ -e /usr/share/brindle ] && fail "/usr/share/brindle left after purging"
+fi
+
+if [ $failures -ne 0 ]; then
+    echo "$failures package check(s) failed"
+    exit 1
+fi
+echo "the Debian package is sound"
