@@ -7,12 +7,14 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PR
 set(CPACK_PACKAGE_CONTACT "Harrowgate Software <brindle@harrowgate.example>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.harrowgate.example/")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "join WAV recordings into one WAV file")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Brindle joins 16-bit PCM WAV recordings into one WAV file, byte for byte. \
-Open the recordings, put them in order, listen to them through a sound output, \
-and save them joined, with 0 to 10 seconds of silence between tracks.
-The command-line joiner brindle-join joins files with the same rules, \
-without a window.")
+# Lines of at most 80 characters, as Debian shows them.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Brindle joins 16-bit PCM WAV recordings into one WAV file, byte for byte."
+    "Open the recordings, put them in order, listen to them through a sound"
+    "output, and save them joined, with 0 to 10 seconds of silence between tracks."
+    ""
+    "The command-line joiner brindle-join joins files with the same rules,"
+    "without a window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

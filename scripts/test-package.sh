@@ -38,8 +38,9 @@ fail() {
 
 # Dependencies found by dpkg-shlibdeps in the programs, plus the plugins named by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
+names=" $(sed -E 's/ \([^)]*\)//g; s/,//g' <<<"$depends") "
 for dep in libc6 libstdc++6 libasound2 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6; do
-    grep -qE "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
+    [[ $names == *" $dep "* ]] || fail "Depends lacks $dep: $depends"
 done
 
 # Every file where cmake --install puts it under /usr, and nothing else.
@@ -56,7 +57,7 @@ for binary in usr/bin/brindle usr/bin/brindle-join; do
 done
 
 echo "== lintian"
-lintian --info --fail-on error "$deb" || fail "lintian reports errors"
+lintian --fail-on error "$deb" || fail "lintian reports errors"
 
 # --- Install, start and purge on this machine -------------------------------------------------
 sudo=""
