@@ -35,9 +35,14 @@ mount -t proc proc "$root/proc"
 cp "$deb" "$root/tmp/brindle.deb"
 
 echo "== Installing $(basename "$deb")"
-in_root apt-get update -qq
-in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    /tmp/brindle.deb
+apt_log=$root/tmp/apt.log
+in_root apt-get update -qq >"$apt_log" 2>&1 &&
+    in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        /tmp/brindle.deb >>"$apt_log" 2>&1 || {
+    tail -30 "$apt_log"
+    exit 1
+}
+grep -E '^(Setting up|Unpacking) brindle ' "$apt_log"
 in_root dpkg -L brindle | sort >"$root/tmp/files"
 
 echo "== Running brindle-join and brindle"
@@ -63,10 +68,16 @@ if [ $status -ne 124 ]; then
     cat "$root/tmp/brindle.log"
     exit 1
 fi
-in_root man -w brindle-join >/dev/null 2>&1 || echo "(man-db is not in a minimal system; the page is installed)"
+[ -f "$root/usr/share/man/man1/brindle-join.1.gz" ] || {
+    echo "FAIL: the manual page is not installed"
+    exit 1
+}
 
 echo "== Purging"
-in_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq brindle >/dev/null
+in_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q brindle >"$apt_log" 2>&1 || {
+    tail -30 "$apt_log"
+    exit 1
+}
 left=""
 while read -r path; do
     [ -f "$root$path" ] && left+=" $path"
