@@ -111,8 +111,8 @@ void TJoinEngine::AppendFile(const std::string& fileName) {
     // The words move in large runs ahead of the steps, since the kernel copies one large run
     // much faster than many two-second ones; a cancel noticed at a step cuts the output back
     // to that step, so the file is the same as if nothing had run ahead.
-    const auto words =
-        static_cast<uint32_t>(WholeFrameBytes(inFile.Header.DataSize, OutFile->Header.BlockAlign) / 2);
+    const auto words = static_cast<uint32_t>(
+        WholeFrameBytes(inFile.Header.DataSize, OutFile->Header.BlockAlign) / 2);
     const uint64_t wordsPerStep = OutFile->Header.BytesPerSec;
     if (wordsPerStep == 0) {
         OutFile->CopyFrom(inFile, words * 2);

@@ -82,7 +82,8 @@ std::vector<TWaveHeader> CurrentHeaders(const TTrackList& tracks, const TSaveJob
             sampleRate = RangeChecked<int32_t>(h.SampleRate);
         }
         if (std::cmp_not_equal(h.DataSize, tracks.Entries[static_cast<size_t>(i)].Size) ||
-            std::cmp_not_equal(h.Channels, channels) || std::cmp_not_equal(h.SampleRate, sampleRate))
+            std::cmp_not_equal(h.Channels, channels) ||
+            std::cmp_not_equal(h.SampleRate, sampleRate))
             throw EWaveError(ChangedSourceMessage(title));
         headers.push_back(h);
     }

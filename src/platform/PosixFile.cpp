@@ -41,7 +41,8 @@ void RaiseFileReadError(const std::string& fileName, const std::string& reason) 
 }
 
 void SyncFolderOf(const std::string& fileName) {
-    const std::filesystem::path folder = std::filesystem::path(UserFileName(fileName)).parent_path();
+    const std::filesystem::path folder =
+        std::filesystem::path(UserFileName(fileName)).parent_path();
     const auto fail = [&](int errnoValue) {
         EFileError error("Error writing file");
         error.SetFile(folder.string(), SystemErrorText(errnoValue));

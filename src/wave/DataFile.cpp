@@ -119,8 +119,8 @@ uint32_t TDataFile::ReadBlock(uint8_t* dst, uint32_t n) {
 size_t TDataFile::ReadAt(uint64_t offset, uint8_t* bytes, size_t n) {
     size_t done = 0;
     while (done < n) {
-        const ssize_t got = ::pread(fd_, bytes + done, n - done,
-                                    RangeChecked<off_t>(offset + done));
+        const ssize_t got =
+            ::pread(fd_, bytes + done, n - done, RangeChecked<off_t>(offset + done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -181,9 +181,9 @@ void TDataFile::CopyFrom(TDataFile& source, uint32_t n) {
     }
     // What the source has buffered already goes through this file's buffer.
     if (source.Position_ < source.FileLength_ && source.BufferIndex <= source.BufferCount) {
-        const uint32_t buffered = std::min(
-            source.BytesBeforeEnd(n),
-            static_cast<uint32_t>(source.BufferCount - source.BufferIndex + 1));
+        const uint32_t buffered =
+            std::min(source.BytesBeforeEnd(n),
+                     static_cast<uint32_t>(source.BufferCount - source.BufferIndex + 1));
         WriteBlock(source.Buffer.data() + (source.BufferIndex - 1), buffered);
         source.BufferIndex += static_cast<int32_t>(buffered);
         source.Position_ += buffered;
@@ -369,6 +369,7 @@ void TDataFile::RaiseWriteError(int errnoValue) const {
 }
 
 uint32_t TDataFile::BytesBeforeEnd(uint32_t n) const {
-    return Position_ < FileLength_ ? static_cast<uint32_t>(std::min<uint64_t>(n, FileLength_ - Position_))
-                                   : 0;
+    return Position_ < FileLength_
+               ? static_cast<uint32_t>(std::min<uint64_t>(n, FileLength_ - Position_))
+               : 0;
 }

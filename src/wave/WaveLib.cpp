@@ -72,8 +72,8 @@ bool OnlyChunksAfterData(TWaveFile& file, uint32_t dataStart) {
         for (int i = 0; i < 4; ++i)
             if (head[i] < 0x20 || head[i] > 0x7E)
                 return false;
-        const uint32_t size = head[4] | head[5] << 8 | head[6] << 16 |
-                              static_cast<uint32_t>(head[7]) << 24;
+        const uint32_t size =
+            head[4] | head[5] << 8 | head[6] << 16 | static_cast<uint32_t>(head[7]) << 24;
         const uint64_t end = pos + head.size() + size;
         if (end > length)
             return false;

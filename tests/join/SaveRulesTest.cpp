@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 #include <csignal>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -88,6 +91,13 @@ TEST(SaveRules, OutputLengthCountsTracksAndGapsInWholeWords) {
     }
     const TTrackList oddRate = ListOf({{"a", 100}, {"b", 100}});
     EXPECT_EQ(OutputDataLength(oddRate, 1, 11'025), 200u + 11'024u);
+
+    // Whole frames of the block align: tracks, gaps and the deleting need alike.
+    const TTrackList damaged = ListOf({{"a", 4 * 1000 + 2}, {"b", 4 * 500 + 3}});
+    EXPECT_EQ(OutputDataLength(damaged, 0, B, 4), 6000u);
+    EXPECT_EQ(OutputDataLength(damaged, 1, 4 * 11'025 + 2, 4), 6000u + 44'100u);
+    EXPECT_EQ(DeletingSpaceNeeded(damaged, 1, 4 * 11'025 + 2, 4), 4000u + 44'100u);
+    EXPECT_EQ(OutputDataLength(ListOf({{"a", 6 * 7 + 5}}), 0, B, 6), 42u) << "six channels";
 }
 
 TEST(SaveRules, SizeLimitAndFreeSpaceBoundaries) {
@@ -193,7 +203,7 @@ TEST_F(SaveTracksTest, RefusalsComeBeforeTheOutputIsTouched) {
     EXPECT_EQ(fs::file_size(fresh), 44 + 2 * B);
 
     // Sources whose headers declare a huge size: nothing near 2 GB is ever written.
-    const uint32_t size = 1'073'741'802;
+    const uint32_t size = 1'073'741'804; // whole frames
     Bytes huge = MakeWav({}, PatternAudio(64));
     for (int i = 0; i < 4; ++i) {
         huge[40 + i] = static_cast<uint8_t>(size >> (8 * i));
@@ -203,7 +213,7 @@ TEST_F(SaveTracksTest, RefusalsComeBeforeTheOutputIsTouched) {
     TTrackList hugeList;
     hugeList.AddTrack(dir.File("huge.wav"), size, B);
     hugeList.AddTrack(dir.File("huge.wav"), size, B);
-    ASSERT_EQ(OutputDataLength(hugeList, 0, B), 2'147'483'604u);
+    ASSERT_EQ(OutputDataLength(hugeList, 0, B, 4), 2'147'483'608u);
     job.OutputName = existing;
     EXPECT_EQ(MessageOf([&] { SaveTracks(engine, hugeList, job); }),
               "The total WAV file size cannot be larger than 2Gb.");
@@ -326,6 +336,129 @@ TEST_F(SaveTracksTest, DeletesTheFileThatWasReadNotATrimmedNamesake) {
     Save(dir.File("out.wav"));
     EXPECT_FALSE(fs::exists(blank));
     EXPECT_TRUE(fs::exists(Track(1)));
+}
+
+// The size limit counts what the join writes: a 4n + 2 stereo track adds its 4n bytes.
+TEST_F(SaveTracksTest, HeaderAndChecksCountWholeFrames) {
+    const Bytes first = PatternAudio(B + 2, 1);
+    WriteFileBytes(Track(1), MakeWav({}, first));
+    list.AddTrack(Track(1), B + 2, B);
+    const Bytes second = WriteWav(Track(2), {}, B, 2);
+    list.AddTrack(Track(2), B, B);
+    job.GapLength = 1;
+    Save(dir.File("out.wav"));
+    Bytes expected = Slice(first, 0, B);
+    expected.insert(expected.end(), B, 0);
+    expected.insert(expected.end(), second.begin(), second.end());
+    EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, expected));
+}
+
+// Every source's header is read again before the checks: one that changed since the list was
+// made is refused, naming it, before anything is written.
+TEST_F(SaveTracksTest, ASourceThatChangedSinceItWasOpenedIsRefused) {
+    WavSpec mono;
+    mono.channels = 1;
+    Bytes text = {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e'};
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"re-recorded shorter",
+         [&] {
+             WriteWav(Track(2), {}, B / 2, 7);
+         }},
+        {"grown",
+         [&] {
+             WriteWav(Track(2), {}, 2 * B, 7);
+         }},
+        {"now mono",
+         [&] {
+             WriteWav(Track(2), mono, B, 7);
+         }},
+        {"now another rate",
+         [&] {
+             WavSpec rate;
+             rate.sampleRate = 48000;
+             WriteWav(Track(2), rate, B, 7);
+         }},
+        {"no longer a WAV file",
+         [&] {
+             WriteFileBytes(Track(2), text);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list = TTrackList();
+        MakeTracks(3, 1);
+        c.change();
+        const Bytes changed = ReadFileBytes(Track(2));
+        job.DeleteFiles = true;
+        EXPECT_EQ(MessageOf([&] { Save(dir.File("out.wav")); }),
+                  Track(2) + " has changed since it was opened. Open it again.");
+        EXPECT_FALSE(fs::exists(dir.File("out.wav")));
+        EXPECT_TRUE(fs::exists(Track(1)));
+        EXPECT_EQ(ReadFileBytes(Track(2)), changed);
+    }
+    // The format the list was opened with counts, also when the first track changed.
+    list = TTrackList();
+    MakeTracks(2, 1);
+    WriteWav(Track(1), mono, B, 1);
+    WriteWav(Track(2), mono, B, 2);
+    job.RefChannels = 2;
+    job.RefSampleRate = 44100;
+    EXPECT_EQ(MessageOf([&] { Save(dir.File("out.wav")); }),
+              Track(1) + " has changed since it was opened. Open it again.");
+}
+
+// A recorder that stopped before fixing its header leaves a data size (often 0) smaller than the
+// audio that follows. Only the declared audio is joined, so such a file is never deleted.
+TEST_F(SaveTracksTest, ASourceHoldingMoreThanItDeclaresIsKept) {
+    const std::vector<Bytes> audio = MakeTracks(3, 1);
+    // t2: data size 0, a second of audio behind it. t3: a LIST chunk after its audio.
+    Bytes zero = MakeWav({}, audio[1]);
+    std::fill_n(zero.begin() + 40, 4, 0);
+    WriteFileBytes(Track(2), zero);
+    list.Entries[1].Size = 0;
+    Bytes listed = MakeWav({}, audio[2]);
+    PutId(listed, "LIST");
+    PutU32(listed, 4);
+    PutId(listed, "INFO");
+    WriteFileBytes(Track(3), listed);
+    job.DeleteFiles = true;
+    TSaveReport report;
+    job.OutputName = dir.File("out.wav");
+    SaveTracks(engine, list, job, &report);
+
+    EXPECT_EQ(report.KeptSources, std::vector<std::string>{Track(2)});
+    EXPECT_EQ(KeptSourcesText(report),
+              Track(2) + " was not deleted: it holds more audio than its header declares.");
+    EXPECT_FALSE(fs::exists(Track(1)));
+    EXPECT_EQ(ReadFileBytes(Track(2)), zero);
+    EXPECT_FALSE(fs::exists(Track(3))) << "well-formed chunks after the audio hold no audio";
+    Bytes expected = audio[0];
+    expected.insert(expected.end(), audio[2].begin(), audio[2].end());
+    EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, expected));
+}
+
+// Room for the whole output is reserved once the checks pass: a disk that turns out full is
+// told as such before any audio is written, and the output is a valid empty WAV file.
+TEST_F(SaveTracksTest, AFullDiskIsToldBeforeAnyAudioIsWritten) {
+    MakeTracks(2, 1);
+    const std::string small = dir.File("small");
+    fs::create_directory(small);
+    // A 64 KB file system of our own, in a mount namespace of this test process alone.
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("brindle-test", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here (needs CAP_SYS_ADMIN)";
+    FreeSpace = Plenty; // as a stale or lying free-space figure would say
+    job.DeleteFiles = true;
+    const std::string out = small + "/out.wav";
+    EXPECT_EQ(MessageOf([&] { Save(out); }),
+              "There is not enough free disk space to save the file.");
+    EXPECT_EQ(ReadFileBytes(out), MakeWav({}, {}));
+    EXPECT_TRUE(fs::exists(Track(1)));
+    ::umount(small.c_str());
 }
 
 } // namespace
