@@ -188,7 +188,7 @@ void PrintError(const Exception& e) {
 
 void PrintKept(const TSaveReport& report) {
     for (const std::string& name : report.KeptSources) {
-        const std::string line = "brindle-join: " + PrintableText(KeptSourceMessage(name)) + "\n";
+        const std::string line = PrintableText(KeptSourceMessage(name)) + "\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
     }
 }
