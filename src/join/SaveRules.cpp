@@ -192,17 +192,20 @@ void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& j
     if (!WithinSize(dataLength, MaxJoinedFileSize))
         throw EWaveError("The total WAV file size cannot be larger than 2Gb.");
     const std::string outputDrive = OutputDriveOf(job.OutputName);
+    // Sources deleted as they are joined make room on the output's drive as the join goes.
+    const bool makesRoom = job.DeleteFiles && outputDrive == job.LastFileDrive;
     const uint64_t needed =
-        job.DeleteFiles && outputDrive == job.LastFileDrive
-            ? DeletingSpaceNeeded(tracks, job.GapLength, bytesPerSec, blockAlign)
-            : dataLength;
+        makesRoom ? DeletingSpaceNeeded(tracks, job.GapLength, bytesPerSec, blockAlign)
+                  : dataLength;
     if (!EnoughDiskSpace(needed, FreeSpaceOf(outputDrive)))
         throw EWaveError("There is not enough free disk space to save the file.");
 
     engine.CreateOutFile(job.OutputName);
     try {
         engine.WriteHeader(TitleOf(tracks, 0), static_cast<uint32_t>(dataLength));
-        engine.PreallocateOutFile(WaveHeaderSize + dataLength);
+        // The whole output's room at once, unless only the deleted sources will make it.
+        if (!makesRoom)
+            engine.PreallocateOutFile(WaveHeaderSize + dataLength);
         for (int i = 0; i < tracks.Count; ++i) {
             if (i > 0 && job.GapLength != 0)
                 engine.WriteSilence(job.GapLength);

@@ -77,7 +77,8 @@ void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, 
 //  1. every source's header read again: a source whose data size or format is not what the
 //     list holds is refused with ChangedSourceMessage, naming it;
 //  2. the checks (output not a source, 2 GB, free space) before anything is created;
-//  3. the output created, its header written and its room reserved (a full disk refused);
+//  3. the output created, its header written and its room reserved (a full disk refused),
+//     except when deleted sources are to make that room;
 //  4. for each track a gap (after the first) and its audio, deleting sources as asked;
 //  5. the output closed.
 // A join that stops early leaves the output closed with its header matching the audio written.

@@ -458,6 +458,21 @@ TEST_F(SaveTracksTest, AFullDiskIsToldBeforeAnyAudioIsWritten) {
               "There is not enough free disk space to save the file.");
     EXPECT_EQ(ReadFileBytes(out), MakeWav({}, {}));
     EXPECT_TRUE(fs::exists(Track(1)));
+
+    // Sources on that drive, deleted as they are joined, make the room as the join goes: no
+    // room is reserved for the whole output then.
+    list = TTrackList();
+    std::vector<Bytes> audio;
+    for (int i = 1; i <= 2; ++i) {
+        const std::string name = small + "/s" + std::to_string(i) + ".wav";
+        audio.push_back(WriteWav(name, {}, 20'000, i));
+        list.AddTrack(name, 20'000, B);
+    }
+    job.LastFileDrive = MountPointOf(out);
+    Save(out);
+    audio[0].insert(audio[0].end(), audio[1].begin(), audio[1].end());
+    EXPECT_EQ(ReadFileBytes(out), MakeWav({}, audio[0]));
+    EXPECT_FALSE(fs::exists(small + "/s1.wav"));
     ::umount(small.c_str());
 }
 
