@@ -9,11 +9,13 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,6 +62,25 @@ Bytes Slice(const Bytes& bytes, size_t offset, size_t length) {
 uint32_t U32At(const Bytes& bytes, size_t offset) {
     return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
            static_cast<uint32_t>(bytes[offset + 3]) << 24;
+}
+
+// Moves this process into a mount namespace of its own: directly with the right to mount, or
+// else inside a user namespace of its own, where an unprivileged user may mount a tmpfs.
+bool PrivateMountNamespace() {
+    if (::unshare(CLONE_NEWNS) == 0)
+        return true;
+    const std::string uid = std::to_string(::getuid());
+    const std::string gid = std::to_string(::getgid());
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return false;
+    const auto put = [](const char* file, const std::string& text) {
+        std::ofstream out(file);
+        out << text;
+        out.close();
+        return !out.fail();
+    };
+    return put("/proc/self/setgroups", "deny") && put("/proc/self/uid_map", "0 " + uid + " 1") &&
+           put("/proc/self/gid_map", "0 " + gid + " 1");
 }
 
 std::string MessageOf(const std::function<void()>& f) {
@@ -447,10 +468,10 @@ TEST_F(SaveTracksTest, AFullDiskIsToldBeforeAnyAudioIsWritten) {
     const std::string small = dir.File("small");
     fs::create_directory(small);
     // A 64 KB file system of our own, in a mount namespace of this test process alone.
-    if (::unshare(CLONE_NEWNS) != 0 ||
+    if (!PrivateMountNamespace() ||
         ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount("brindle-test", small.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "cannot mount a small file system here (needs CAP_SYS_ADMIN)";
+        GTEST_SKIP() << "cannot mount a small file system here (no mount or user namespace)";
     FreeSpace = Plenty; // as a stale or lying free-space figure would say
     job.DeleteFiles = true;
     const std::string out = small + "/out.wav";
