@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Join speed of brindle-join against cat, cp and the peers that are installed, on about 1 GB of
-# 16-bit stereo 44.1 kHz WAV input with a warm page cache, printed as ratios to cat's wall time
-# (the best of RUNS runs each, all measured in this one run). Then the peak resident size of
-# brindle-join for two input sizes, which should not grow with the input.
+# 16-bit stereo 44.1 kHz WAV input with a warm page cache. Every command runs once per round,
+# round robin, so that a passing load falls on a whole round; each is reported as the median
+# over RUNS rounds of its wall time divided by cat's wall time in the same round (paired runs),
+# with its median seconds. Then the peak resident size of brindle-join for two input sizes,
+# which should not grow with the input.
 #
 #   bench/join_bench.sh                 build brindle-join (Release) and measure
 #   INSTALL_PEERS=1 bench/join_bench.sh also apt-get install sox, ffmpeg and shntool first
-#   RUNS=5 FILES=8 FILE_MB=128 WORK=/path bench/join_bench.sh
+#   JOIN=build/bin/brindle-join bench/join_bench.sh   measure that binary, build nothing
+#   RUNS=9 FILES=8 FILE_MB=128 WORK=/path bench/join_bench.sh
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD:-$ROOT/build-bench}
-RUNS=${RUNS:-5}
+RUNS=${RUNS:-9}
 FILES=${FILES:-8}
 FILE_MB=${FILE_MB:-128}
 WORK=${WORK:-$(mktemp -d "${TMPDIR:-/tmp}/brindle-bench.XXXXXX")}
@@ -22,9 +25,11 @@ if [[ ${INSTALL_PEERS:-0} == 1 ]]; then
     { $sudo apt-get update -qq && $sudo apt-get install -y -qq sox ffmpeg shntool; } >/dev/null || echo "note: peers not installed"
 fi
 
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRINDLE_TESTS=OFF >/dev/null
-cmake --build "$BUILD" --target brindle-join >/dev/null
-JOIN=$BUILD/bin/brindle-join
+if [[ -z ${JOIN:-} ]]; then
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRINDLE_TESTS=OFF >/dev/null
+    cmake --build "$BUILD" --target brindle-join >/dev/null
+    JOIN=$BUILD/bin/brindle-join
+fi
 
 # Inputs: FILES WAV files of FILE_MB MiB of audio each (random samples), and one file of the
 # same total size for cp.
@@ -53,9 +58,8 @@ printf 'inputs: %d files, %d bytes in all\n' "$FILES" "$total"
 # Warm the page cache.
 cat "${inputs[@]}" "$WORK/one.wav" >/dev/null
 
-# Each command is run RUNS times, round robin, so that a passing load on the machine falls on
-# all of them alike; the best wall time of each counts. The outputs are removed and the page
-# cache written back before every run, so that each starts alike.
+# The outputs are removed and the page cache written back before every run, so that each starts
+# alike.
 names=()
 commands=()
 add() { # NAME COMMAND...
@@ -79,23 +83,26 @@ if command -v ffmpeg >/dev/null; then
         -i "$WORK/list.txt" -c copy "$WORK/out/ff.wav"
 fi
 
-declare -A times
+declare -A times ratios
 for _ in $(seq 1 "$RUNS"); do
+    declare -A round=()
     for i in "${!names[@]}"; do
         rm -rf "$WORK/out" && mkdir "$WORK/out" && sync
         start=$EPOCHREALTIME
         eval "${commands[$i]}" >/dev/null 2>&1 || true
-        t=$(awk "BEGIN{print $EPOCHREALTIME - $start}")
-        best=${times[${names[$i]}]:-}
-        if [[ -z $best ]] || awk "BEGIN{exit !($t < $best)}"; then times[${names[$i]}]=$t; fi
+        round[${names[$i]}]=$(awk "BEGIN{print $EPOCHREALTIME - $start}")
+    done
+    for name in "${names[@]}"; do
+        times[$name]+="${round[$name]} "
+        ratios[$name]+="$(awk "BEGIN{print ${round[$name]} / ${round[cat]}}") "
     done
 done
-order=("${names[@]}")
+median() { tr ' ' '\n' | grep . | sort -g | awk '{v[NR]=$1} END{print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
 
-printf '\n%-24s %9s %9s\n' "command" "seconds" "ratio"
-for name in "${order[@]}"; do
-    printf '%-24s %9.3f %9.2f\n' "$name" "${times[$name]}" \
-        "$(awk "BEGIN{print ${times[$name]} / ${times[cat]}}")"
+printf '\n%-24s %9s %9s   (median of %d paired runs)\n' "command" "seconds" "ratio" "$RUNS"
+for name in "${names[@]}"; do
+    printf '%-24s %9.3f %9.2f\n' "$name" "$(median <<<"${times[$name]}")" \
+        "$(median <<<"${ratios[$name]}")"
 done
 
 # Peak resident size for an eighth of the inputs and for all of them.

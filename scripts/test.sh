@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors and runs the whole test
 # suite; then runs it again under AddressSanitizer and UndefinedBehaviorSanitizer, and fuzzes
-# the WAV header readers for a bounded time.
+# the WAV header readers and the bulk copy for a bounded time (about 30 s in all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -23,7 +23,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 if [ -f tests/fuzz/CMakeLists.txt ] && grep -q add_executable tests/fuzz/CMakeLists.txt; then
-    echo "== Fuzzing the WAV header readers"
+    echo "== Fuzzing the WAV header readers and the bulk copy"
     CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DBRINDLE_FUZZ=ON -DBRINDLE_TESTS=OFF
     cmake --build build-fuzz --target brindle_fuzzers

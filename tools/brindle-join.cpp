@@ -38,7 +38,8 @@ const char* const UsageText =
     "  --help             show this text and exit\n"
     "\n"
     "Exit status: 0 when the file was joined, 1 on an error, 2 on a usage error.\n"
-    "Ctrl+C cancels the join; the output then holds what was copied so far.\n";
+    "Ctrl+C, SIGTERM and SIGHUP cancel the join; the output then holds what was copied so far\n"
+    "and its header says so, and inputs not yet joined are kept.\n";
 
 volatile std::sig_atomic_t Interrupted = 0;
 
@@ -164,13 +165,32 @@ private:
     bool LineOpen = false;
 };
 
+// Ctrl+C, SIGTERM (kill, shutdown) and SIGHUP (the terminal went away) all cancel the join at
+// its next progress step. The handler only raises a flag and stays installed, so a second
+// signal cannot cut short the ending that makes the output's header match its audio.
 void CatchInterrupt() {
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
-    // A second Ctrl+C ends the program at once.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+// A message that names no file gets the file it is about in front: "NAME: MESSAGE".
+void PrintError(const Exception& e) {
+    std::string line = "brindle-join: ";
+    if (!e.FileName().empty())
+        line += PrintableText(e.FileName()) + ": ";
+    line += PrintableText(e.Message()) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+void PrintKept(const TSaveReport& report) {
+    for (const std::string& name : report.KeptSources) {
+        const std::string line = PrintableText(KeptSourceMessage(name)) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
 }
 
 int Join(const TOptions& options) {
@@ -193,13 +213,16 @@ int Join(const TOptions& options) {
     job.LastFileDrive = MountPointOf(error ? options.Inputs.back() : lastInput.string());
 
     CatchInterrupt();
+    TSaveReport report;
     try {
-        SaveTracks(engine, tracks, job);
+        SaveTracks(engine, tracks, job, &report);
     } catch (...) {
         progress.EndLine();
+        PrintKept(report);
         throw;
     }
     progress.EndLine();
+    PrintKept(report);
     return ExitOk;
 }
 
@@ -220,9 +243,7 @@ int main(int argc, char** argv) {
     try {
         return Join(options);
     } catch (const Exception& e) {
-        // The whole message: a refusal may quote an id of four zero characters.
-        const std::string line = "brindle-join: " + e.Message() + "\n";
-        std::fwrite(line.data(), 1, line.size(), stderr);
+        PrintError(e);
         return ExitFailure;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brindle-join: %s\n", e.what());

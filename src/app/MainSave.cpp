@@ -8,6 +8,7 @@
 
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QMessageBox>
 
 namespace {
 
@@ -65,13 +66,22 @@ void TfrmMenu::ActionSaveTracksExecute() {
         return;
     SaveFileName = chosen;
 
-    DlgCopyWave->show();
-    setEnabled(false);
-    const TSaveEnding ending(*this);
-    TSaveJob job;
-    job.OutputName = chosen;
-    job.GapLength = GapLength;
-    job.DeleteFiles = DeleteFiles;
-    job.LastFileDrive = KorrData->LastFile->Drive;
-    SaveTracks(DlgCopyWave->JoinEngine(), Tracks(), job);
+    TSaveReport report;
+    {
+        DlgCopyWave->show();
+        setEnabled(false);
+        const TSaveEnding ending(*this);
+        TSaveJob job;
+        job.OutputName = chosen;
+        job.GapLength = GapLength;
+        job.DeleteFiles = DeleteFiles;
+        job.LastFileDrive = KorrData->LastFile->Drive;
+        job.RefChannels = KorrData->RefChannels;
+        job.RefSampleRate = KorrData->RefSampleRate;
+        SaveTracks(DlgCopyWave->JoinEngine(), Tracks(), job, &report);
+    }
+    // Once the join has ended: the sources kept although deleting was asked for.
+    if (!report.KeptSources.empty())
+        QMessageBox::warning(this, QStringLiteral("Brindle"),
+                             QString::fromStdString(KeptSourcesText(report)));
 }

@@ -1,6 +1,7 @@
 #include "join/JoinEngine.h"
 
 #include "platform/Checked.h"
+#include "platform/PosixFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,8 +53,8 @@ void RewriteHeaderSizes(const std::string& fileName, uint32_t frameBytes) {
         return;
     uint32_t audio = static_cast<uint32_t>(st.st_size) - WaveHeaderSize;
     audio -= audio % std::max<uint32_t>(frameBytes, 1);
-    if (audio + WaveHeaderSize != static_cast<uint64_t>(st.st_size) &&
-        ::ftruncate(fd.Get(), audio + WaveHeaderSize) != 0)
+    // Cut also when the length stays: that releases the room reserved beyond it.
+    if (::ftruncate(fd.Get(), audio + WaveHeaderSize) != 0)
         return;
     if (PutU32At(fd.Get(), audio, DataSizeOffset))
         PutU32At(fd.Get(), audio + WaveHeaderSize - RiffHeaderBytes, RiffSizeOffset);
@@ -71,6 +72,11 @@ void TJoinEngine::CreateOutFile(const std::string& fileName) {
     OutFile = std::move(file);
     OutFileName = fileName;
     FrameBytes = 0;
+    FolderSynced = false;
+}
+
+void TJoinEngine::PreallocateOutFile(uint64_t size) {
+    OutFile->Preallocate(size);
 }
 
 void TJoinEngine::WriteHeader(const std::string& firstFileName, uint32_t total) {
@@ -88,20 +94,25 @@ void TJoinEngine::WriteHeader(const std::string& firstFileName, uint32_t total) 
 }
 
 void TJoinEngine::AppendFile(const std::string& fileName) {
+    LastSourceWhole = false;
     TWaveFile inFile;
     inFile.OpenForRead(fileName);
     ReadWaveHeader(inFile);
+    const uint32_t dataStart = inFile.Position();
     SetJoiningCaption(fileName);
     Position = 0;
-    Progress.SetRange(RangeChecked<int32_t>(
-        CheckedDiv<uint32_t>(inFile.Header.DataSize, inFile.Header.BytesPerSec) / 2));
+    Progress.SetRange(AboutFile(fileName, [&] {
+        return RangeChecked<int32_t>(
+            CheckedDiv<uint32_t>(inFile.Header.DataSize, inFile.Header.BytesPerSec) / 2);
+    }));
     Cancelled = false;
 
     // One progress step after every BytesPerSec words, as a word-by-word copy would make them.
     // The words move in large runs ahead of the steps, since the kernel copies one large run
     // much faster than many two-second ones; a cancel noticed at a step cuts the output back
     // to that step, so the file is the same as if nothing had run ahead.
-    const uint32_t words = inFile.Header.DataSize / 2;
+    const auto words = static_cast<uint32_t>(
+        WholeFrameBytes(inFile.Header.DataSize, OutFile->Header.BlockAlign) / 2);
     const uint64_t wordsPerStep = OutFile->Header.BytesPerSec;
     if (wordsPerStep == 0) {
         OutFile->CopyFrom(inFile, words * 2);
@@ -124,14 +135,16 @@ void TJoinEngine::AppendFile(const std::string& fileName) {
             copied = end;
         }
     }
+    LastSourceWhole = OnlyChunksAfterData(inFile, dataStart);
     inFile.Close();
 }
 
 void TJoinEngine::WriteSilence(int32_t seconds) {
     const int64_t bytes = CheckRange(CheckedMul<int64_t>(seconds, OutFile->Header.BytesPerSec), 0,
                                      int64_t{UINT32_MAX});
-    // Whole words only, as the word-by-word writer makes them.
-    uint32_t left = static_cast<uint32_t>(bytes) & ~uint32_t{1};
+    // Whole frames, so that the next source starts on one.
+    auto left = static_cast<uint32_t>(
+        WholeFrameBytes(static_cast<uint64_t>(bytes), OutFile->Header.BlockAlign));
     static constexpr std::array<uint8_t, 8192> Zeros{};
     while (left > 0) {
         const uint32_t n = std::min<uint32_t>(left, Zeros.size());
@@ -151,6 +164,10 @@ void TJoinEngine::CloseFile() {
 
 void TJoinEngine::SyncOutFile() {
     OutFile->Sync();
+    if (!FolderSynced) {
+        SyncFolderOf(OutFileName);
+        FolderSynced = true;
+    }
 }
 
 void TJoinEngine::AbandonOutFile() noexcept {

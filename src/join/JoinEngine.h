@@ -38,20 +38,31 @@ public:
     // RiffSize = total + 36 ("Integer overflow" above 2^32 - 45). total must equal the audio
     // bytes that the appends and silences will write.
     void WriteHeader(const std::string& firstFileName, uint32_t total);
-    // Copies the source's audio (DataSize div 2 words; zeros past the end of a short file) to
-    // the end of the output. Clears Cancelled first; one progress step per BytesPerSec words
-    // of the output, at which a cancel request raises ECancel "Copying Cancelled" with the
-    // output holding exactly the audio up to that step.
+    // Copies the source's audio to the end of the output: its DataSize cut to whole frames of
+    // the output (WholeFrameBytes), zeros past the end of a short file. Clears Cancelled first;
+    // one progress step per BytesPerSec words of the output, at which a cancel request raises
+    // ECancel "Copying Cancelled" with the output holding exactly the audio up to that step.
     void AppendFile(const std::string& fileName);
-    // Appends seconds x BytesPerSec bytes of silence ("Range check error" before anything is
-    // written when the product lies outside 0..2^32 - 1). No progress and no cancel test.
+    // After a complete AppendFile: whether that source held nothing after its data chunk but
+    // well-formed chunks, so that all of its audio is now in the output. False when it holds
+    // more (a recorder that stopped before fixing its header): deleting it would lose audio.
+    bool LastSourceJoinedWhole() const { return LastSourceWhole; }
+    // Appends seconds x BytesPerSec bytes of silence, cut to whole frames ("Range check error"
+    // before anything is written when the product lies outside 0..2^32 - 1). No progress and
+    // no cancel test.
     void WriteSilence(int32_t seconds);
     // Flushes, closes and releases the output, if there is one. The output is released also
     // when the final flush fails; that error is raised afterwards.
     void CloseFile();
 
-    // Makes every byte written so far durable: flushes the buffer and syncs the file to disk.
-    // EFileError "Error writing file" when either fails.
+    // Reserves room on the device for an output of `size` bytes (header included) without
+    // changing its length, so that a full disk shows before any audio is written: EWaveError
+    // "There is not enough free disk space to save the file." Where the file system cannot
+    // reserve room, the join goes on without. Call after CreateOutFile.
+    void PreallocateOutFile(uint64_t size);
+    // Makes every byte written so far durable: flushes the buffer and syncs the file to disk,
+    // and the first time also the output's folder, so that the new file's name survives a
+    // power cut. EFileError "Error writing file" when any of it fails.
     void SyncOutFile();
     // Ends a join that stopped early (cancel or failure): closes the output without raising
     // and rewrites its header sizes to the audio that actually reached the file, cut to whole
@@ -74,4 +85,6 @@ private:
     std::string OutFileName;
     uint32_t FrameBytes = 0;
     int32_t Position = 0;
+    bool LastSourceWhole = false;
+    bool FolderSynced = false;
 };

@@ -46,6 +46,7 @@ void AddWaveFile(const std::string& name, TTrackList& tracks, int32_t& refChanne
                 refChannels, refSampleRate);
     if (tracks.Count == TTrackList::MaxTracks)
         throw EWaveError("The track list is full: at most 64 tracks can be joined.");
-    tracks.AddTrack(name, file.Header.DataSize, file.Header.BytesPerSec);
+    // "Division by zero" (no byte rate) and "Range check error" name no file; say which.
+    AboutFile(name, [&] { tracks.AddTrack(name, file.Header.DataSize, file.Header.BytesPerSec); });
     file.Close();
 }

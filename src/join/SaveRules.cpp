@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -38,9 +39,15 @@ std::string TitleOf(const TTrackList& tracks, int index) {
         .Title.Str();
 }
 
-// Whole words, as the silence is written.
-uint64_t GapBytes(int32_t gapLength, uint32_t bytesPerSec) {
-    return CheckedMul<uint64_t>(RangeChecked<uint64_t>(gapLength), bytesPerSec) & ~uint64_t{1};
+// Whole frames, as the silence is written.
+uint64_t GapBytes(int32_t gapLength, uint32_t bytesPerSec, uint16_t blockAlign) {
+    return WholeFrameBytes(CheckedMul<uint64_t>(RangeChecked<uint64_t>(gapLength), bytesPerSec),
+                           blockAlign);
+}
+
+uint64_t TrackBytes(const TTrackList& tracks, int index, uint16_t blockAlign) {
+    return WholeFrameBytes(RangeChecked<uint64_t>(tracks.Entries[static_cast<size_t>(index)].Size),
+                           blockAlign);
 }
 
 // The folder the output goes into, as an absolute path, for its drive.
@@ -50,25 +57,64 @@ std::string OutputDriveOf(const std::string& outputName) {
     return MountPointOf(error ? outputName : absolute.string());
 }
 
-TWaveHeader ReadHeaderOf(const std::string& fileName) {
-    TWaveFile file;
-    file.OpenForRead(fileName);
-    ReadWaveHeader(file);
-    file.Close();
-    return file.Header;
+// Every source's header as it is now. A source that can no longer be opened says so; one whose
+// header is now refused, or whose data size or format differs from what the list was opened
+// with, has changed since then: the header in the output would not match what is copied.
+std::vector<TWaveHeader> CurrentHeaders(const TTrackList& tracks, const TSaveJob& job) {
+    std::vector<TWaveHeader> headers;
+    int32_t channels = job.RefChannels;
+    int32_t sampleRate = job.RefSampleRate;
+    for (int i = 0; i < tracks.Count; ++i) {
+        const std::string title = TitleOf(tracks, i);
+        TWaveFile file;
+        file.OpenForRead(title);
+        try {
+            ReadWaveHeader(file);
+        } catch (const EWaveError&) {
+            throw EWaveError(ChangedSourceMessage(title));
+        } catch (const ERangeError&) {
+            throw EWaveError(ChangedSourceMessage(title));
+        }
+        file.Close();
+        const TWaveHeader& h = file.Header;
+        if (i == 0 && channels == 0 && sampleRate == 0) {
+            channels = h.Channels;
+            sampleRate = RangeChecked<int32_t>(h.SampleRate);
+        }
+        if (std::cmp_not_equal(h.DataSize, tracks.Entries[static_cast<size_t>(i)].Size) ||
+            std::cmp_not_equal(h.Channels, channels) ||
+            std::cmp_not_equal(h.SampleRate, sampleRate))
+            throw EWaveError(ChangedSourceMessage(title));
+        headers.push_back(h);
+    }
+    return headers;
 }
 
 } // namespace
 
-uint64_t OutputDataLength(const TTrackList& tracks, int32_t gapLength, uint32_t bytesPerSec) {
+std::string KeptSourceMessage(const std::string& name) {
+    return name + " was not deleted: it holds more audio than its header declares.";
+}
+
+std::string KeptSourcesText(const TSaveReport& report) {
+    std::string text;
+    for (const std::string& name : report.KeptSources)
+        text += (text.empty() ? "" : "\n") + KeptSourceMessage(name);
+    return text;
+}
+
+std::string ChangedSourceMessage(const std::string& name) {
+    return name + " has changed since it was opened. Open it again.";
+}
+
+uint64_t OutputDataLength(const TTrackList& tracks, int32_t gapLength, uint32_t bytesPerSec,
+                          uint16_t blockAlign) {
     uint64_t total = 0;
-    for (int i = 0; i < tracks.Count; ++i) {
-        const int32_t size = tracks.Entries[static_cast<size_t>(i)].Size;
-        total = CheckedAdd<uint64_t>(total, RangeChecked<uint64_t>(size) & ~uint64_t{1});
-    }
+    for (int i = 0; i < tracks.Count; ++i)
+        total = CheckedAdd(total, TrackBytes(tracks, i, blockAlign));
     if (tracks.Count > 1) {
         const uint64_t gaps = CheckedMul<uint64_t>(RangeChecked<uint64_t>(tracks.Count - 1),
-                                                   GapBytes(gapLength, bytesPerSec));
+                                                   GapBytes(gapLength, bytesPerSec, blockAlign));
         total = CheckedAdd(total, gaps);
     }
     return total;
@@ -78,12 +124,12 @@ bool WithinSize(uint64_t dataLength, uint64_t limit) {
     return limit >= WaveHeaderSize && dataLength <= limit - WaveHeaderSize;
 }
 
-uint64_t DeletingSpaceNeeded(const TTrackList& tracks, int32_t gapLength, uint32_t bytesPerSec) {
+uint64_t DeletingSpaceNeeded(const TTrackList& tracks, int32_t gapLength, uint32_t bytesPerSec,
+                             uint16_t blockAlign) {
     uint64_t largest = 0;
     for (int i = 0; i < tracks.Count; ++i)
-        largest =
-            std::max(largest, RangeChecked<uint64_t>(tracks.Entries[static_cast<size_t>(i)].Size));
-    return CheckedAdd(largest, GapBytes(gapLength, bytesPerSec));
+        largest = std::max(largest, TrackBytes(tracks, i, blockAlign));
+    return CheckedAdd(largest, GapBytes(gapLength, bytesPerSec, blockAlign));
 }
 
 bool EnoughDiskSpace(uint64_t needed, int64_t freeSpace) {
@@ -109,7 +155,8 @@ void CheckOutputNotASource(const std::string& outputName, const TTrackList& trac
     }
 }
 
-void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, bool deleteFiles) {
+void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, bool deleteFiles,
+                      std::vector<std::string>* kept) {
     if (!deleteFiles)
         return;
     const std::string title = TitleOf(tracks, index);
@@ -119,38 +166,52 @@ void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, 
         if (Trimmed(other) == name || SameFile(other, title))
             return; // it will be read again
     }
+    if (!engine.LastSourceJoinedWhole()) {
+        // Audio past its declared data was not joined; the file is all there is of it.
+        if (kept)
+            kept->push_back(title);
+        return;
+    }
     // The source goes only once its audio is safely in the output.
     engine.SyncOutFile();
     // The file that was read, blanks and all: the trimmed name may be another file.
     ::unlink(title.c_str());
 }
 
-void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& job) {
+void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& job,
+                TSaveReport* report) {
     CheckRange(tracks.Count, 1, TTrackList::MaxTracks);
-    const std::string first = TitleOf(tracks, 0);
-    const uint32_t bytesPerSec = ReadHeaderOf(first).BytesPerSec;
+    const std::vector<TWaveHeader> headers = CurrentHeaders(tracks, job);
+    const uint32_t bytesPerSec = headers.front().BytesPerSec;
+    const uint16_t blockAlign = headers.front().BlockAlign;
 
     // Every refusal comes before the output is created, so a refused save neither leaves a
     // header-only file nor truncates a file the user chose to overwrite.
     CheckOutputNotASource(job.OutputName, tracks);
-    const uint64_t dataLength = OutputDataLength(tracks, job.GapLength, bytesPerSec);
+    const uint64_t dataLength = OutputDataLength(tracks, job.GapLength, bytesPerSec, blockAlign);
     if (!WithinSize(dataLength, MaxJoinedFileSize))
         throw EWaveError("The total WAV file size cannot be larger than 2Gb.");
     const std::string outputDrive = OutputDriveOf(job.OutputName);
-    const uint64_t needed = job.DeleteFiles && outputDrive == job.LastFileDrive
-                                ? DeletingSpaceNeeded(tracks, job.GapLength, bytesPerSec)
-                                : dataLength;
+    // Sources deleted as they are joined make room on the output's drive as the join goes.
+    const bool makesRoom = job.DeleteFiles && outputDrive == job.LastFileDrive;
+    const uint64_t needed =
+        makesRoom ? DeletingSpaceNeeded(tracks, job.GapLength, bytesPerSec, blockAlign)
+                  : dataLength;
     if (!EnoughDiskSpace(needed, FreeSpaceOf(outputDrive)))
         throw EWaveError("There is not enough free disk space to save the file.");
 
     engine.CreateOutFile(job.OutputName);
     try {
-        engine.WriteHeader(first, static_cast<uint32_t>(dataLength));
+        engine.WriteHeader(TitleOf(tracks, 0), static_cast<uint32_t>(dataLength));
+        // The whole output's room at once, unless only the deleted sources will make it.
+        if (!makesRoom)
+            engine.PreallocateOutFile(WaveHeaderSize + dataLength);
         for (int i = 0; i < tracks.Count; ++i) {
             if (i > 0 && job.GapLength != 0)
                 engine.WriteSilence(job.GapLength);
             engine.AppendFile(TitleOf(tracks, i));
-            DeleteSourceFile(engine, tracks, i, job.DeleteFiles);
+            DeleteSourceFile(engine, tracks, i, job.DeleteFiles,
+                             report ? &report->KeptSources : nullptr);
         }
         engine.CloseFile();
     } catch (...) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The largest joined file, header included.
 constexpr uint64_t MaxJoinedFileSize = 2'147'483'647;
@@ -22,15 +23,36 @@ struct TSaveJob {
     // Mount point of the most recently opened WAV file: when the output is on it and sources
     // are deleted as they are joined, only the largest track and a gap must fit.
     std::string LastFileDrive;
+    // The format the list was opened with (channels, sample rate); 0: the first source's.
+    int32_t RefChannels = 0;
+    int32_t RefSampleRate = 0;
 };
 
-// Audio bytes of the joined file: every track's data (a damaged odd size counted by its even
-// part, as only whole words are copied) plus (Count - 1) gaps of gapLength x bytesPerSec.
-uint64_t OutputDataLength(const TTrackList& tracks, int32_t gapLength, uint32_t bytesPerSec);
+// What a save leaves for the user to hear about once it has ended.
+struct TSaveReport {
+    // Sources kept although deleting was asked for, because they hold more audio than their
+    // header declares (KeptSourceMessage tells why), in the order they were joined.
+    std::vector<std::string> KeptSources;
+};
+
+// "NAME was not deleted: it holds more audio than its header declares."
+std::string KeptSourceMessage(const std::string& name);
+// One KeptSourceMessage line per kept source, for the one message after the join.
+std::string KeptSourcesText(const TSaveReport& report);
+// "NAME has changed since it was opened. Open it again."
+std::string ChangedSourceMessage(const std::string& name);
+
+// Audio bytes of the joined file: every track's data cut to whole frames of blockAlign bytes
+// (WholeFrameBytes, as the join engine copies them) plus (Count - 1) gaps of gapLength x
+// bytesPerSec, also cut to whole frames.
+uint64_t OutputDataLength(const TTrackList& tracks, int32_t gapLength, uint32_t bytesPerSec,
+                          uint16_t blockAlign = 2);
 // 44 + dataLength <= limit.
 bool WithinSize(uint64_t dataLength, uint64_t limit);
-// The largest track plus one gap: the room needed when each source is deleted once joined.
-uint64_t DeletingSpaceNeeded(const TTrackList& tracks, int32_t gapLength, uint32_t bytesPerSec);
+// The largest track plus one gap, counted as OutputDataLength counts them: the room needed when
+// each source is deleted once joined.
+uint64_t DeletingSpaceNeeded(const TTrackList& tracks, int32_t gapLength, uint32_t bytesPerSec,
+                             uint16_t blockAlign = 2);
 // needed < freeSpace - 2,000,000; an unknown free space (-1) is never enough.
 bool EnoughDiskSpace(uint64_t needed, int64_t freeSpace);
 
@@ -44,13 +66,23 @@ int64_t FreeSpaceOf(const std::string& drive);
 // outputName names the same file as a track (also through another path or a link).
 void CheckOutputNotASource(const std::string& outputName, const TTrackList& tracks);
 
-// With deleteFiles on, deletes track `index`'s file after the output has been made durable,
-// unless a later track reads the same file again (its trimmed title, or the same file through
-// another name). A failure to delete is ignored.
-void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, bool deleteFiles);
+// With deleteFiles on, deletes track `index`'s file after the output (and its folder) has been
+// made durable, unless a later track reads the same file again (its trimmed title, or the same
+// file through another name). Call right after the track's AppendFile: a source that held more
+// than its declared audio is kept and its title added to `kept`. A failure to delete is ignored.
+void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, bool deleteFiles,
+                      std::vector<std::string>* kept = nullptr);
 
-// The whole save: the checks (first track's header, output not a source, 2 GB, free space)
-// before anything is created; then the output, its header, and for each track a gap (after
-// the first) and its audio, deleting sources as asked; then the output is closed. A join that
-// stops early leaves the output closed with its header matching the audio written.
-void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& job);
+// The whole save, as a sequence of steps:
+//  1. every source's header read again: a source whose data size or format is not what the
+//     list holds is refused with ChangedSourceMessage, naming it;
+//  2. the checks (output not a source, 2 GB, free space) before anything is created;
+//  3. the output created, its header written and its room reserved (a full disk refused),
+//     except when deleted sources are to make that room;
+//  4. for each track a gap (after the first) and its audio, deleting sources as asked;
+//  5. the output closed.
+// A join that stops early leaves the output closed with its header matching the audio written.
+// Sources kept although deleting was asked for are added to report->KeptSources as they are
+// met, so they are known also when the join fails later.
+void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& job,
+                TSaveReport* report = nullptr);

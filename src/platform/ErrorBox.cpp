@@ -21,8 +21,15 @@ void SetErrorBoxHook(ErrorBoxHook hook) {
     Hook() = std::move(hook);
 }
 
-void ShowErrorBox(const std::string& message) {
-    const std::string text = ErrorBoxText(message);
+void ShowErrorBox(const std::string& message, const std::string& fileName,
+                  const std::string& reason) {
+    std::string text = ErrorBoxText(PrintableText(message));
+    if (!fileName.empty() || !reason.empty()) {
+        std::string detail = fileName;
+        if (!reason.empty())
+            detail += (detail.empty() ? "" : ": ") + reason;
+        text += "\n" + PrintableText(detail);
+    }
     if (Hook())
         Hook()(text);
     else
@@ -34,7 +41,7 @@ void ShowCurrentException() {
         throw;
     } catch (const Exception& e) {
         // The whole message: a refusal may quote an id of four zero characters.
-        ShowErrorBox(e.Message());
+        ShowErrorBox(e.Message(), e.FileName(), e.Reason());
     } catch (const std::exception& e) {
         ShowErrorBox(e.what());
     } catch (...) {

@@ -14,8 +14,21 @@ public:
     // is reported as four of them).
     std::string Message() const { return message_; }
 
+    // For a message that names no file: the file it is about and the system's reason (either
+    // may be empty). Set once, where the file is known; later calls change nothing.
+    const std::string& FileName() const { return fileName_; }
+    const std::string& Reason() const { return reason_; }
+    void SetFile(const std::string& fileName, const std::string& reason = {}) {
+        if (fileName_.empty() && reason_.empty()) {
+            fileName_ = fileName;
+            reason_ = reason;
+        }
+    }
+
 private:
     std::string message_;
+    std::string fileName_;
+    std::string reason_;
 };
 
 #define BRINDLE_EXCEPTION_KIND(Name)                                                               \
@@ -53,3 +66,17 @@ BRINDLE_EXCEPTION_KIND(ERegistryError);  // the settings store could not write
 
 // The system's text for an errno value ("No such file or directory").
 std::string SystemErrorText(int errnoValue);
+
+// Runs f; an Exception it raises that names no file yet leaves naming fileName.
+template <typename F> decltype(auto) AboutFile(const std::string& fileName, F&& f) {
+    try {
+        return f();
+    } catch (Exception& e) {
+        e.SetFile(fileName);
+        throw;
+    }
+}
+
+// text as it may be shown or printed: control characters (a WAV id of zero bytes) become
+// escapes such as \0 and \x01 instead of raw bytes.
+std::string PrintableText(const std::string& text);

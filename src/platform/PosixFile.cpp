@@ -39,3 +39,21 @@ int OpenFileForReading(const std::string& fileName, int64_t& size) {
 void RaiseFileReadError(const std::string& fileName, const std::string& reason) {
     throw EInOutError("Cannot read file \"" + UserFileName(fileName) + "\". " + reason);
 }
+
+void SyncFolderOf(const std::string& fileName) {
+    const std::filesystem::path folder =
+        std::filesystem::path(UserFileName(fileName)).parent_path();
+    const auto fail = [&](int errnoValue) {
+        EFileError error("Error writing file");
+        error.SetFile(folder.string(), SystemErrorText(errnoValue));
+        throw error;
+    };
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        fail(errno);
+    const int result = ::fsync(fd);
+    const int failure = errno;
+    ::close(fd);
+    if (result != 0 && failure != EINVAL && failure != EROFS)
+        fail(failure);
+}

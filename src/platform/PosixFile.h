@@ -14,3 +14,8 @@ int OpenFileForReading(const std::string& fileName, int64_t& size);
 
 // Raises EInOutError "Cannot read file "NAME". REASON".
 [[noreturn]] void RaiseFileReadError(const std::string& fileName, const std::string& reason);
+
+// Makes the entry of fileName in its folder durable (fsync of the folder). A file system that
+// cannot sync a folder is taken as having nothing to sync; any other failure raises EFileError
+// "Error writing file" naming the folder and the system's reason.
+void SyncFolderOf(const std::string& fileName);

@@ -14,6 +14,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+CopyRangeFn& CopyRangeHook() {
+    static CopyRangeFn hook = nullptr;
+    return hook;
+}
+
+CopyRangeFn CopyRange() {
+    return CopyRangeHook() ? CopyRangeHook() : &::copy_file_range;
+}
+
+} // namespace
+
+void SetCopyRangeHook(CopyRangeFn hook) {
+    CopyRangeHook() = hook;
+}
+
 TDataFile::~TDataFile() {
     // Errors of the final flush cannot leave a destructor; the stream is released regardless.
     try {
@@ -27,8 +44,7 @@ void TDataFile::OpenForRead(const std::string& fileName) {
     fileName_ = fileName;
     int64_t size = 0;
     fd_ = OpenFileForReading(fileName, size);
-    // The low 32 bits of the size, as the 32-bit file layer of the format records it.
-    FileLength_ = static_cast<uint32_t>(size);
+    FileLength_ = static_cast<uint64_t>(std::max<int64_t>(size, 0));
     Writing = false;
     SeekToStart();
 }
@@ -71,8 +87,8 @@ void TDataFile::FillBuffer(uint32_t streamPos) {
             break;
         delivered += static_cast<size_t>(n);
     }
-    const uint32_t expected =
-        streamPos < FileLength_ ? std::min<uint32_t>(BufferSize, FileLength_ - streamPos) : 0;
+    const uint64_t expected =
+        streamPos < FileLength_ ? std::min<uint64_t>(BufferSize, FileLength_ - streamPos) : 0;
     if (delivered < expected)
         RaiseReadError("Read beyond end of file");
     BufferCount = static_cast<int32_t>(delivered);
@@ -83,7 +99,7 @@ void TDataFile::ReadBytes(uint8_t* bytes, int n) {
 }
 
 uint32_t TDataFile::ReadBlock(uint8_t* dst, uint32_t n) {
-    const uint32_t fromFile = Position_ < FileLength_ ? std::min(n, FileLength_ - Position_) : 0;
+    const uint32_t fromFile = BytesBeforeEnd(n);
     uint32_t done = 0;
     while (done < fromFile) {
         if (BufferIndex > BufferCount)
@@ -100,9 +116,25 @@ uint32_t TDataFile::ReadBlock(uint8_t* dst, uint32_t n) {
     return fromFile;
 }
 
+size_t TDataFile::ReadAt(uint64_t offset, uint8_t* bytes, size_t n) {
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t got =
+            ::pread(fd_, bytes + done, n - done, RangeChecked<off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            RaiseReadError(SystemErrorText(errno));
+        if (got == 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
 void TDataFile::Skip(uint32_t n) {
     // Bytes past FileLength are not consumed, so only those before it need the buffer.
-    uint32_t left = Position_ < FileLength_ ? std::min(n, FileLength_ - Position_) : 0;
+    uint32_t left = BytesBeforeEnd(n);
     while (left > 0) {
         if (BufferIndex > BufferCount)
             FillBuffer(Position_);
@@ -150,16 +182,14 @@ void TDataFile::CopyFrom(TDataFile& source, uint32_t n) {
     // What the source has buffered already goes through this file's buffer.
     if (source.Position_ < source.FileLength_ && source.BufferIndex <= source.BufferCount) {
         const uint32_t buffered =
-            std::min({n, source.FileLength_ - source.Position_,
-                      static_cast<uint32_t>(source.BufferCount - source.BufferIndex + 1)});
+            std::min(source.BytesBeforeEnd(n),
+                     static_cast<uint32_t>(source.BufferCount - source.BufferIndex + 1));
         WriteBlock(source.Buffer.data() + (source.BufferIndex - 1), buffered);
         source.BufferIndex += static_cast<int32_t>(buffered);
         source.Position_ += buffered;
         n -= buffered;
     }
-    const uint32_t fromFile = source.Position_ < source.FileLength_
-                                  ? std::min(n, source.FileLength_ - source.Position_)
-                                  : 0;
+    const uint32_t fromFile = source.BytesBeforeEnd(n);
     if (fromFile > 0) {
         Flush();
         // The source's buffer is used up; its next read refills at its new position.
@@ -184,7 +214,7 @@ void TDataFile::CopyStream(TDataFile& source, uint32_t n) {
         off_t out = Position_;
         size_t moved = 0;
         if (inKernel) {
-            const ssize_t copied = ::copy_file_range(source.fd_, &in, fd_, &out, n, 0);
+            const ssize_t copied = CopyRange()(source.fd_, &in, fd_, &out, n, 0);
             if (copied < 0 && errno == EINTR)
                 continue;
             if (copied < 0) {
@@ -213,9 +243,10 @@ void TDataFile::CopyStream(TDataFile& source, uint32_t n) {
                 if (put < 0 && errno == EINTR)
                     continue;
                 if (put <= 0) {
+                    const int failure = put < 0 ? errno : 0;
                     source.Position_ += static_cast<uint32_t>(moved);
                     Position_ += static_cast<uint32_t>(moved);
-                    throw EFileError("Error writing file");
+                    RaiseWriteError(failure);
                 }
                 moved += static_cast<size_t>(put);
             }
@@ -229,15 +260,46 @@ void TDataFile::CopyStream(TDataFile& source, uint32_t n) {
 void TDataFile::Truncate(uint32_t position) {
     CheckRange(position, 0, Position_);
     Flush();
-    if (fd_ < 0 || ::ftruncate(fd_, position) != 0)
-        throw EFileError("Error writing file");
+    if (fd_ < 0)
+        RaiseWriteError(EBADF);
+    if (::ftruncate(fd_, position) != 0)
+        RaiseWriteError(errno);
     Position_ = position;
 }
 
 void TDataFile::Sync() {
     Flush();
-    if (fd_ < 0 || ::fsync(fd_) != 0)
-        throw EFileError("Error writing file");
+    if (fd_ < 0)
+        RaiseWriteError(EBADF);
+    if (::fsync(fd_) != 0)
+        RaiseWriteError(errno);
+}
+
+bool TDataFile::Preallocate(uint64_t size) {
+    if (fd_ < 0)
+        RaiseWriteError(EBADF);
+    const off_t length = RangeChecked<off_t>(size);
+    for (;;) {
+        if (::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, length) == 0)
+            return true;
+        switch (errno) {
+        case EINTR:
+            continue;
+        case ENOSPC:
+        case EDQUOT:
+            throw EWaveError("There is not enough free disk space to save the file.");
+        case EOPNOTSUPP:
+        case ENOSYS:
+        case ENODEV: // not a regular file (a device such as /dev/full)
+        case ESPIPE: // a pipe
+        case EINVAL: // a file system that takes no such request
+        case EPERM:  // an append-only or immutable file: the writes will tell
+        case EFBIG:  // beyond the file size limit: the writes will tell, at the right byte
+            return false;
+        default:
+            RaiseWriteError(errno);
+        }
+    }
 }
 
 void TDataFile::Flush() {
@@ -245,6 +307,7 @@ void TDataFile::Flush() {
     if (!Writing || BufferIndex <= 1)
         return;
     const size_t pending = static_cast<size_t>(BufferIndex - 1);
+    int failure = 0;
     // Written at the explicit offset, so that the pending bytes can stay in the buffer after a
     // short write without the stream having moved.
     const off_t offset = static_cast<off_t>(Position_) - static_cast<off_t>(pending);
@@ -254,13 +317,15 @@ void TDataFile::Flush() {
                                    offset + static_cast<off_t>(accepted));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            failure = n < 0 ? errno : 0;
             break;
+        }
         accepted += static_cast<size_t>(n);
     }
     BufferCount = static_cast<int32_t>(accepted);
     if (accepted != pending)
-        throw EFileError("Error writing file");
+        RaiseWriteError(failure);
     BufferIndex = 1;
 }
 
@@ -280,10 +345,11 @@ void TDataFile::Close() {
     // Some file systems report a failed delayed write only here. EINTR still releases the
     // descriptor on Linux, and must not be retried.
     const bool closed = ::close(fd) == 0 || errno == EINTR;
+    const int failure = closed ? 0 : errno;
     if (flushError)
         std::rethrow_exception(flushError);
     if (Writing && !closed)
-        throw EFileError("Error writing file");
+        RaiseWriteError(failure);
 }
 
 void TDataFile::ReleaseStream() noexcept {
@@ -294,4 +360,16 @@ void TDataFile::ReleaseStream() noexcept {
 
 void TDataFile::RaiseReadError(const std::string& reason) const {
     RaiseFileReadError(fileName_, reason);
+}
+
+void TDataFile::RaiseWriteError(int errnoValue) const {
+    EFileError error("Error writing file");
+    error.SetFile(fileName_, errnoValue != 0 ? SystemErrorText(errnoValue) : std::string());
+    throw error;
+}
+
+uint32_t TDataFile::BytesBeforeEnd(uint32_t n) const {
+    return Position_ < FileLength_
+               ? static_cast<uint32_t>(std::min<uint64_t>(n, FileLength_ - Position_))
+               : 0;
 }

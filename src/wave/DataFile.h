@@ -11,6 +11,15 @@
 #include <cstdint>
 #include <string>
 
+#include <sys/types.h>
+
+// The kernel copy between two descriptors (copy_file_range's signature). Tests replace it to
+// see the fallback taken when the kernel refuses (EXDEV between file systems); an empty hook
+// restores the real call.
+using CopyRangeFn = ssize_t (*)(int fdIn, off_t* offIn, int fdOut, off_t* offOut, size_t length,
+                                unsigned flags);
+void SetCopyRangeHook(CopyRangeFn hook);
+
 class TDataFile {
 public:
     static constexpr int BufferSize = 8192;
@@ -59,6 +68,9 @@ public:
     // Fills dst[0..n-1] as n successive ReadByte calls would (zeros past FileLength, the same
     // refills) and returns how many of the bytes came from the file.
     uint32_t ReadBlock(uint8_t* dst, uint32_t n);
+    // Read side: up to n bytes at an absolute offset (64-bit: also beyond 4 GiB), fewer only at
+    // the end of the file; Position and the buffer do not move. EInOutError on a failed read.
+    size_t ReadAt(uint64_t offset, uint8_t* bytes, size_t n);
     // Consumes n bytes as n successive ReadByte calls would, without handing them out.
     void Skip(uint32_t n);
 
@@ -95,6 +107,12 @@ public:
     // after it, pending or written; the next write goes there. EFileError "Error writing
     // file" when the stream refuses.
     void Truncate(uint32_t position);
+    // Writing side: reserves room on the device for a file of `size` bytes without changing
+    // its length (fallocate with FALLOC_FL_KEEP_SIZE), so that the writes up to it cannot run
+    // out of space. Returns false when the file system cannot reserve room; raises EWaveError
+    // "There is not enough free disk space to save the file." when the room is not there, and
+    // EFileError "Error writing file" on any other failure.
+    bool Preallocate(uint64_t size);
 
     // Writes the pending bytes; EFileError "Error writing file" when the stream does not take
     // them all (the pending bytes then stay in the buffer).
@@ -108,7 +126,8 @@ public:
 
     bool IsOpen() const { return fd_ >= 0; }
     uint32_t Position() const { return Position_; }
-    uint32_t FileLength() const { return FileLength_; }
+    // The whole length in 64 bits: a file of 4 GiB or more is not taken modulo 4 GiB.
+    uint64_t FileLength() const { return FileLength_; }
     const std::string& FileName() const { return fileName_; }
 
 protected:
@@ -119,15 +138,20 @@ protected:
     int32_t BufferIndex = 0;
     std::array<uint8_t, BufferSize> Buffer{};
     uint32_t Position_ = 0;
-    uint32_t FileLength_ = 0;
+    uint64_t FileLength_ = 0;
 
 private:
     // Refills Buffer from the stream, which stands at streamPos.
     void FillBuffer(uint32_t streamPos);
     // Moves n bytes from source's stream position to this file's, both buffers empty.
     void CopyStream(TDataFile& source, uint32_t n);
+    // How many of the next n bytes the file still holds before FileLength.
+    uint32_t BytesBeforeEnd(uint32_t n) const;
     void ReleaseStream() noexcept;
     [[noreturn]] void RaiseReadError(const std::string& reason) const;
+    // EFileError "Error writing file" naming this file and, when errnoValue is not 0, the
+    // system's reason.
+    [[noreturn]] void RaiseWriteError(int errnoValue) const;
 
     int fd_ = -1;
     std::string fileName_;

@@ -52,7 +52,40 @@ bool IsDataChunkId(const TChunkId& id) {
     return text.substr(0, text.find('\0')) == "data";
 }
 
-void ReadWaveHeader(TWaveFile& file) {
+uint64_t WholeFrameBytes(uint64_t dataSize, uint16_t blockAlign) {
+    const uint64_t frame = blockAlign != 0 && blockAlign % 2 == 0 ? blockAlign : 2;
+    return dataSize - dataSize % frame;
+}
+
+bool OnlyChunksAfterData(TWaveFile& file, uint32_t dataStart) {
+    // A damaged file could hold millions of tiny "chunks"; past this many it is kept as one
+    // that holds something else.
+    constexpr int MaxChunks = 4096;
+    const uint64_t length = file.FileLength();
+    const uint32_t dataSize = file.Header.DataSize;
+    uint64_t pos = uint64_t{dataStart} + dataSize + (dataSize & 1u);
+    for (int chunks = 0; pos < length; ++chunks) {
+        std::array<uint8_t, 8> head{};
+        if (chunks == MaxChunks || length - pos < head.size() ||
+            file.ReadAt(pos, head.data(), head.size()) != head.size())
+            return false;
+        for (int i = 0; i < 4; ++i)
+            if (head[i] < 0x20 || head[i] > 0x7E)
+                return false;
+        const uint32_t size =
+            head[4] | head[5] << 8 | head[6] << 16 | static_cast<uint32_t>(head[7]) << 24;
+        const uint64_t end = pos + head.size() + size;
+        if (end > length)
+            return false;
+        // The pad byte of an odd size may be missing at the very end.
+        pos = end + (size & 1u);
+    }
+    return true;
+}
+
+namespace {
+
+void ReadHeaderFields(TWaveFile& file) {
     TWaveHeader& h = file.Header;
     file.SeekToStart();
 
@@ -91,6 +124,13 @@ void ReadWaveHeader(TWaveFile& file) {
         SkipChunk(file, h.DataId);
     CheckChunkId(h.DataId, "data");
     h.DataSize = file.ReadDWord();
+}
+
+} // namespace
+
+void ReadWaveHeader(TWaveFile& file) {
+    // The refusals name no file; the error says which one it was.
+    AboutFile(file.FileName(), [&] { ReadHeaderFields(file); });
 }
 
 void WriteWaveHeader(TWaveFile& file) {

@@ -47,9 +47,22 @@ public:
     TWaveHeader Header;
 };
 
+// The audio bytes a source with this data size contributes to a join: whole sample frames of
+// blockAlign bytes, so that whatever follows starts on a frame. A block align that cannot be a
+// frame of 16-bit samples (0 or odd) counts whole 16-bit words.
+uint64_t WholeFrameBytes(uint64_t dataSize, uint16_t blockAlign);
+
+// True when everything in the file after its data chunk (and the pad byte of an odd size) is
+// well-formed chunks: ids of four printable ASCII characters and sizes that end inside the
+// file. False when more bytes follow that are not (typically audio that a recorder wrote past
+// the size it declared). Call after ReadWaveHeader with dataStart = the offset of the first
+// audio byte; the file's position does not move.
+bool OnlyChunksAfterData(TWaveFile& file, uint32_t dataStart);
+
 // Rewinds, reads and checks the header of a file opened for reading and fills Header; on return
 // the file is positioned at the first audio byte. Raises EWaveError on a refused file (and
-// "Range check error" for a chunk size of 2^31 or more); the file stays open.
+// "Range check error" for a chunk size of 2^31 or more), naming the file as its FileName; the
+// file stays open.
 void ReadWaveHeader(TWaveFile& file);
 
 // Writes the 44-byte canonical header from file.Header at the current position of a file created

@@ -13,11 +13,13 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -113,6 +115,49 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
     EXPECT_EQ(proposed, QStringList{QString::fromStdString(output)});
     EXPECT_EQ(KorrData->OutputDir->Dir, dir.File("target"));
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
+}
+
+// A source that holds more audio than its header declares is kept, and the user is told once,
+// after the join, with the window already back.
+TEST_F(SaveAllTest, KeptSourcesAreToldInOneBoxAfterTheJoin) {
+    const std::vector<Bytes> audio = AddTracks(3, 1);
+    for (const int i : {2, 3}) {
+        Bytes zero = MakeWav({}, audio[static_cast<size_t>(i - 1)]);
+        std::fill_n(zero.begin() + 40, 4, 0); // data size 0, the audio behind it
+        WriteFileBytes(dir.File("t" + std::to_string(i) + ".wav"), zero);
+        window->Tracks().Entries[static_cast<size_t>(i - 1)].Size = 0;
+    }
+    DeleteFiles = true;
+    window->SaveDialogHook = [&](QFileDialog&) {
+        return dir.File("joined.wav");
+    };
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool windowBack = false;
+    int boxes = 0;
+    OnNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        ++boxes;
+        text = box->text();
+        icon = box->icon();
+        windowBack = window->isEnabled() && !DlgCopyWave->isVisible();
+        box->accept();
+    });
+    window->ActionSaveTracks->trigger();
+
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(
+        text.toStdString(),
+        dir.File("t2.wav") + " was not deleted: it holds more audio than its header declares.\n" +
+            dir.File("t3.wav") + " was not deleted: it holds more audio than its header declares.");
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_TRUE(windowBack);
+    EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(dir.File("t1.wav")));
+    EXPECT_TRUE(fs::exists(dir.File("t2.wav")));
+    EXPECT_TRUE(fs::exists(dir.File("t3.wav")));
+    EXPECT_EQ(ReadFileBytes(dir.File("joined.wav")), MakeWav({}, audio[0]));
 }
 
 TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {

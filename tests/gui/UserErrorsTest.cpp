@@ -213,19 +213,23 @@ TEST_F(UserErrorsTest, OpenRefusalsNameTheFileAndTheReason) {
          "Cannot open file \"" + dir.File("missing.wav") + "\". No such file or directory."},
         {"folder.wav", std::nullopt,
          "Cannot open file \"" + dir.File("folder.wav") + "\". Is a directory."},
+        // Refusals whose message names no file say which file on a second line.
         {"notes.wav", Text("hello, this is not a recording"),
-         "WAV Header error: RIFF expected, HELL found."},
+         "WAV Header error: RIFF expected, HELL found.\n" + dir.File("notes.wav")},
         {"rifx.wav", HeaderOnly({.RiffId = "RIFX"}),
-         "WAV Header error: RIFF expected, RIFX found."},
+         "WAV Header error: RIFF expected, RIFX found.\n" + dir.File("rifx.wav")},
         {"movie.wav", HeaderOnly({.WaveId = "AVI "}),
-         "WAV Header error: WAVE expected, AVI  found."},
-        {"empty.wav", Bytes{}, "WAV Header error: RIFF expected, \0\0\0\0 found."s},
-        {"list.wav", ChunkAfterFormat("LIST", 0x8000'0000u), "Range check error."},
+         "WAV Header error: WAVE expected, AVI  found.\n" + dir.File("movie.wav")},
+        {"empty.wav", Bytes{},
+         "WAV Header error: RIFF expected, \\0\\0\\0\\0 found.\n" + dir.File("empty.wav")},
+        {"list.wav", ChunkAfterFormat("LIST", 0x8000'0000u),
+         "Range check error.\n" + dir.File("list.wav")},
         {"8bit.wav", HeaderOnly({.BitsPerSample = 8}),
-         "Wave file is 8-bit format. It should be 16-bit format."},
+         "Wave file is 8-bit format. It should be 16-bit format.\n" + dir.File("8bit.wav")},
         {"float.wav", HeaderOnly({.FormatTag = 3, .BitsPerSample = 32}),
-         "WAV file must be Windows PCM format."},
-        {"huge.wav", HeaderOnly({.RiffSize = 0x8000'0000u}), "WAV file must be smaller than 2Gb."},
+         "WAV file must be Windows PCM format.\n" + dir.File("float.wav")},
+        {"huge.wav", HeaderOnly({.RiffSize = 0x8000'0000u}),
+         "WAV file must be smaller than 2Gb.\n" + dir.File("huge.wav")},
         {"mono.wav", MakeWav({.channels = 1}, PatternAudio(64)),
          "mono.wav is a Mono WAV file. It should be Stereo like the other files."},
         {fs::path(longName).filename().string(), MakeWav({}, PatternAudio(64)),
@@ -366,12 +370,12 @@ TEST_F(UserErrorsTest, FailuresDuringTheJoinLoseNothingNotYetSafelyJoined) {
         {"second source replaced by text",
          [](const std::string& second) { WriteFileBytes(second, Text("not a wave at all")); },
          "out.wav",
-         [](const std::string&) {
-             return "WAV Header error: RIFF expected, NOT  found.";
+         [](const std::string& second) {
+             return second + " has changed since it was opened. Open it again.";
          }},
         {"disk full", [](const std::string&) {}, "/dev/full",
          [](const std::string&) {
-             return "Error writing file.";
+             return "Error writing file.\n/dev/full: No space left on device";
          }},
     };
     for (const bool deleteFiles : {false, true}) {
@@ -398,6 +402,10 @@ TEST_F(UserErrorsTest, FailuresDuringTheJoinLoseNothingNotYetSafelyJoined) {
             EXPECT_TRUE(window->isEnabled());
             if (output == "/dev/full") {
                 // Nothing reached a disk, so nothing may be deleted.
+                EXPECT_EQ(ReadFileBytes(first), firstFile);
+            } else if (c.What.starts_with("second source")) {
+                // Every source is read again before anything is written.
+                EXPECT_FALSE(fs::exists(output));
                 EXPECT_EQ(ReadFileBytes(first), firstFile);
             } else {
                 // The first track was joined: the output is a valid WAV file of it, and a source

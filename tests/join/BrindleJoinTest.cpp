@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -118,6 +119,10 @@ TEST_F(BrindleJoinTest, RefusalsExitWithOneAndTheMessage) {
     }
     WriteFileBytes(File("huge.wav"), huge);
     const std::vector<std::string> full(65, File("a.wav"));
+    WriteFileBytes(File("empty.wav"), {});
+    WavSpec noRate;
+    noRate.sampleRate = 0; // and so no byte rate
+    WriteWav(File("norate.wav"), noRate, B);
 
     struct Case {
         std::vector<std::string> args;
@@ -128,7 +133,10 @@ TEST_F(BrindleJoinTest, RefusalsExitWithOneAndTheMessage) {
         {{"-o", File("out.wav"), File("a.wav"), File("mono.wav")},
          "mono.wav is a Mono WAV file. It should be Stereo like the other files."},
         {{"-o", File("out.wav"), File("8bit.wav")},
-         "Wave file is 8-bit format. It should be 16-bit format."},
+         File("8bit.wav") + ": Wave file is 8-bit format. It should be 16-bit format."},
+        {{"-o", File("out.wav"), File("a.wav"), File("empty.wav")},
+         File("empty.wav") + ": WAV Header error: RIFF expected, \\0\\0\\0\\0 found."},
+        {{"-o", File("out.wav"), File("norate.wav")}, File("norate.wav") + ": Division by zero"},
         {{"-o", File("a.wav"), File("a.wav")},
          "The output file cannot be one of the tracks being joined."},
         {{"-o", File("out.wav"), File("huge.wav")},
@@ -136,7 +144,7 @@ TEST_F(BrindleJoinTest, RefusalsExitWithOneAndTheMessage) {
         // /proc never has room; the check comes before anything is created there.
         {{"-o", "/proc/brindle-out.wav", File("a.wav")},
          "There is not enough free disk space to save the file."},
-        {{"-o", "/dev/full", File("a.wav")}, "Error writing file"},
+        {{"-o", "/dev/full", File("a.wav")}, "/dev/full: Error writing file"},
         {{"-o", File("missing/out.wav"), File("a.wav")},
          "Cannot create file \"" + File("missing/out.wav") + "\". No such file or directory"},
     };
@@ -154,36 +162,52 @@ TEST_F(BrindleJoinTest, RefusalsExitWithOneAndTheMessage) {
     EXPECT_EQ(ReadFileBytes(File("a.wav")), MakeWav({}, PatternAudio(B, 1)));
 }
 
-TEST_F(BrindleJoinTest, CtrlCCancelsLikeTheCancelButton) {
-    // One 26 MB source listed sixteen times: a join long enough to be interrupted.
-    const Bytes audio = WriteWav(File("a.wav"), {}, 150 * B);
-    std::vector<std::string> args{BRINDLE_JOIN_PATH, "--quiet", "-o", File("out.wav")};
-    args.insert(args.end(), 16, File("a.wav"));
+// Starts brindle-join with args, its stderr going to errFile; returns its process id.
+pid_t Spawn(std::vector<std::string> args, const std::string& errFile) {
+    args.insert(args.begin(), BRINDLE_JOIN_PATH);
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, File("stderr").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    const int result = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    return result == 0 ? pid : -1;
+}
 
-    // The output appears once Ctrl+C is caught; interrupt as soon as audio is being copied.
+// Waits until the output holds audio (its header is written once the checks have passed).
+void WaitForAudio(const std::string& output) {
     std::error_code error;
     const auto copying = [&] {
-        const auto size = fs::file_size(File("out.wav"), error);
+        const auto size = fs::file_size(output, error);
         return !error && size > 44;
     };
     for (int i = 0; i < 5000 && !copying(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    kill(pid, SIGINT);
+}
+
+// The exit code of a process that exited, -1 when it was killed by a signal.
+int ExitCodeOf(pid_t pid) {
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(BrindleJoinTest, CtrlCCancelsLikeTheCancelButton) {
+    // One 26 MB source listed sixteen times: a join long enough to be interrupted.
+    const Bytes audio = WriteWav(File("a.wav"), {}, 150 * B);
+    std::vector<std::string> args{"--quiet", "-o", File("out.wav")};
+    args.insert(args.end(), 16, File("a.wav"));
+    const pid_t pid = Spawn(args, File("stderr"));
+    ASSERT_GT(pid, 0);
+    WaitForAudio(File("out.wav"));
+    kill(pid, SIGINT);
+    EXPECT_EQ(ExitCodeOf(pid), 1);
     EXPECT_EQ(Contents(File("stderr")), "brindle-join: Copying Cancelled\n");
 
     // A valid WAV file of whole two-second stretches copied so far.
@@ -196,6 +220,146 @@ TEST_F(BrindleJoinTest, CtrlCCancelsLikeTheCancelButton) {
     while (expected.size() < copied)
         expected.insert(expected.end(), audio.begin(), audio.end());
     expected.resize(copied);
+    EXPECT_EQ(out, MakeWav({}, expected));
+}
+
+// kill, a closed terminal and a second Ctrl+C while the first one's ending runs all end the
+// join as Cancel does: a valid output whose header announces exactly the audio in it, every
+// input not wholly joined kept, exit status 1.
+TEST_F(BrindleJoinTest, TermHangUpAndASecondCtrlCEndTheJoinLikeCancel) {
+    const std::vector<std::vector<int>> endings = {{SIGTERM}, {SIGHUP}, {SIGINT, SIGINT}};
+    const int inputs = 4;
+    std::vector<Bytes> audio(inputs);
+    for (const std::vector<int>& signals : endings) {
+        SCOPED_TRACE(signals.front() == SIGTERM  ? "SIGTERM"
+                     : signals.front() == SIGHUP ? "SIGHUP"
+                                                 : "two Ctrl+C");
+        std::vector<std::string> args{"--quiet", "--delete-sources", "--gap", "1",
+                                      "-o",      File("out.wav")};
+        for (int i = 0; i < inputs; ++i) {
+            const std::string name = File("in" + std::to_string(i) + ".wav");
+            if (!fs::exists(name))
+                audio[i] = WriteWav(name, {}, 150 * B, i + 1); // 26 MB each
+            args.push_back(name);
+        }
+        fs::remove(File("out.wav"));
+        const pid_t pid = Spawn(args, File("stderr"));
+        ASSERT_GT(pid, 0);
+        WaitForAudio(File("out.wav"));
+        for (const int signal : signals)
+            kill(pid, signal);
+        EXPECT_EQ(ExitCodeOf(pid), 1);
+        EXPECT_EQ(Contents(File("stderr")), "brindle-join: Copying Cancelled\n");
+
+        const Bytes out = ReadFileBytes(File("out.wav"));
+        ASSERT_GE(out.size(), 44u);
+        Bytes expected;
+        for (int i = 0; i < inputs && expected.size() < out.size() - 44; ++i) {
+            if (i > 0)
+                expected.insert(expected.end(), B, 0);
+            expected.insert(expected.end(), audio[i].begin(), audio[i].end());
+            const bool whole = expected.size() <= out.size() - 44;
+            if (!whole) {
+                EXPECT_TRUE(fs::exists(File("in" + std::to_string(i) + ".wav"))) << i;
+            }
+        }
+        expected.resize(out.size() - 44);
+        EXPECT_EQ(out, MakeWav({}, expected)) << "the header announces what the file holds";
+        EXPECT_LT(expected.size(), inputs * audio[0].size()) << "the join did not finish";
+        EXPECT_TRUE(fs::exists(File("in" + std::to_string(inputs - 1) + ".wav")));
+    }
+}
+
+// A recorder that crashed leaves a data size of 0 with its audio behind it; one that passed
+// 4 GiB leaves sizes that wrapped. Only the declared audio is joined, and neither file is
+// deleted: each is named once, the join itself succeeds.
+TEST_F(BrindleJoinTest, SourcesHoldingMoreThanTheyDeclareAreJoinedByTheirHeaderAndKept) {
+    const Bytes good = WriteWav(File("good.wav"), {}, B, 1);
+    const Bytes zeroAudio = PatternAudio(B, 2);
+    Bytes zero = MakeWav({}, zeroAudio);
+    std::fill_n(zero.begin() + 40, 4, 0);
+    WriteFileBytes(File("zero.wav"), zero);
+    // 4 GiB + 100 bytes, sparse, whose data chunk declares 1,000,000 bytes.
+    const Bytes bigAudio = WriteWav(File("big.wav"), {}, 1'000'000, 3);
+    const uint64_t bigLength = (uint64_t{1} << 32) + 100;
+    fs::resize_file(File("big.wav"), bigLength);
+
+    const TRun run = Run({"-q", "--delete-sources", "-o", File("out.wav"), File("good.wav"),
+                          File("big.wav"), File("zero.wav")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, File("big.wav") +
+                           " was not deleted: it holds more audio than its header declares.\n" +
+                           File("zero.wav") +
+                           " was not deleted: it holds more audio than its header declares.\n");
+    EXPECT_FALSE(fs::exists(File("good.wav")));
+    EXPECT_EQ(ReadFileBytes(File("zero.wav")), zero);
+    EXPECT_EQ(fs::file_size(File("big.wav")), bigLength);
+    Bytes expected = good;
+    expected.insert(expected.end(), bigAudio.begin(), bigAudio.end());
+    EXPECT_EQ(ReadFileBytes(File("out.wav")), MakeWav({}, expected));
+}
+
+// Before the first source goes, the output and its folder are on the disk, so that a power cut
+// cannot lose both the source and the new file's name.
+TEST_F(BrindleJoinTest, TheOutputAndItsFolderAreSyncedBeforeASourceIsDeleted) {
+    if (std::system("command -v strace >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace is not installed";
+    WriteWav(File("a.wav"), {}, B, 1);
+    WriteWav(File("b.wav"), {}, B, 2);
+    const std::string command =
+        "strace -f -y -e trace=fsync,fdatasync,unlink,unlinkat -o " + Quoted(File("trace")) + " " +
+        Quoted(BRINDLE_JOIN_PATH) + " -q --delete-sources -o " + Quoted(File("out.wav")) + " " +
+        Quoted(File("a.wav")) + " " + Quoted(File("b.wav")) + " 2>/dev/null";
+    if (std::system(command.c_str()) != 0 || !fs::exists(File("trace")))
+        GTEST_SKIP() << "strace cannot trace here";
+    std::istringstream trace(Contents(File("trace")));
+    const std::string folder = "<" + dir.Path().string() + ">";
+    const std::string file = "<" + File("out.wav") + ">";
+    bool fileSynced = false;
+    bool folderSynced = false;
+    bool deleted = false;
+    for (std::string line; std::getline(trace, line);) {
+        const bool sync = line.find("sync(") != std::string::npos;
+        if (sync && line.find(file) != std::string::npos)
+            fileSynced = true;
+        if (sync && line.find(folder + ")") != std::string::npos)
+            folderSynced = true;
+        if (line.find("unlink") != std::string::npos && line.find("a.wav") != std::string::npos) {
+            deleted = true;
+            EXPECT_TRUE(fileSynced) << line;
+            EXPECT_TRUE(folderSynced) << line;
+        }
+    }
+    EXPECT_TRUE(deleted) << Contents(File("trace"));
+}
+
+// What the README says to do after kill -9, done to a join that was killed.
+TEST_F(BrindleJoinTest, TheReadmeRecipeRepairsAKilledJoin) {
+    const std::string readme = Contents(BRINDLE_README);
+    const auto start = readme.find("```sh\n", readme.find("### After `kill -9`"));
+    ASSERT_NE(start, std::string::npos);
+    const auto end = readme.find("```\n", start + 6);
+    std::ofstream(File("repair.sh")) << readme.substr(start + 6, end - start - 6);
+
+    const Bytes audio = WriteWav(File("a.wav"), {}, 150 * B);
+    std::vector<std::string> args{"--quiet", "-o", File("joined.wav")};
+    args.insert(args.end(), 16, File("a.wav"));
+    const pid_t pid = Spawn(args, File("stderr"));
+    ASSERT_GT(pid, 0);
+    WaitForAudio(File("joined.wav"));
+    kill(pid, SIGKILL);
+    EXPECT_EQ(ExitCodeOf(pid), -1);
+    const Bytes killed = ReadFileBytes(File("joined.wav"));
+    ASSERT_GT(killed.size(), 44u);
+
+    const std::string repair = "cd " + Quoted(dir.Path().string()) + " && sh repair.sh";
+    ASSERT_EQ(std::system(repair.c_str()), 0);
+    const Bytes out = ReadFileBytes(File("joined.wav"));
+    const size_t data = (killed.size() - 44) / 4 * 4;
+    Bytes expected;
+    while (expected.size() < data)
+        expected.insert(expected.end(), audio.begin(), audio.end());
+    expected.resize(data);
     EXPECT_EQ(out, MakeWav({}, expected));
 }
 

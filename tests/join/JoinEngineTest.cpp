@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace testing_support;
@@ -31,6 +33,11 @@ public:
     std::vector<int32_t> Positions;
     std::function<void()> OnMessages;
 };
+
+uint32_t U32At(const Bytes& bytes, size_t offset) {
+    return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
+           static_cast<uint32_t>(bytes[offset + 3]) << 24;
+}
 
 Bytes Slice(const Bytes& bytes, size_t offset, size_t length) {
     return Bytes(bytes.begin() + static_cast<long>(offset),
@@ -118,7 +125,7 @@ TEST_F(JoinEngineTest, StepsOncePerTwoSecondsOfAudio) {
     WriteWav(dir.File("five.wav"), {}, 5 * B);
     WriteWav(dir.File("short.wav"), {}, B + 2);
     engine.CreateOutFile(dir.File("out.wav"));
-    engine.WriteHeader(dir.File("five.wav"), 6 * B + 2);
+    engine.WriteHeader(dir.File("five.wav"), 6 * B);
 
     engine.AppendFile(dir.File("five.wav"));
     EXPECT_EQ(progress.Maximums, std::vector<int32_t>{2});
@@ -128,7 +135,8 @@ TEST_F(JoinEngineTest, StepsOncePerTwoSecondsOfAudio) {
     EXPECT_EQ(progress.Maximums, (std::vector<int32_t>{2, 0}));
     EXPECT_EQ(progress.Positions.size(), 2u) << "a source under two seconds makes no step";
     engine.CloseFile();
-    EXPECT_EQ(std::filesystem::file_size(dir.File("out.wav")), 44 + 6 * B + 2);
+    EXPECT_EQ(std::filesystem::file_size(dir.File("out.wav")), 44 + 6 * B)
+        << "a stereo source of 4n + 2 bytes gives its 4n bytes of whole frames";
 }
 
 TEST_F(JoinEngineTest, OddAndOverstatedDataSizesKeepTheOutputOnWholeWords) {
@@ -203,7 +211,13 @@ TEST_F(JoinEngineTest, FailuresNameTheirCause) {
 
     engine.CreateOutFile(dir.File("out.wav"));
     engine.WriteHeader(dir.File("a.wav"), 8);
-    EXPECT_THROW(engine.AppendFile(dir.File("zero.wav")), EDivByZero);
+    try {
+        engine.AppendFile(dir.File("zero.wav"));
+        FAIL() << "no error";
+    } catch (const EDivByZero& e) {
+        EXPECT_EQ(e.FileName(), dir.File("zero.wav"))
+            << "the message names no file: the error does";
+    }
     EXPECT_THROW(engine.AppendFile(dir.File("none.wav")), EFOpenError);
     engine.CloseFile();
     EXPECT_EQ(std::filesystem::file_size(dir.File("out.wav")), 44u) << "nothing copied";
@@ -219,6 +233,8 @@ TEST_F(JoinEngineTest, AWriteTheDeviceRefusesIsAnErrorWritingFile) {
         FAIL() << "no error";
     } catch (const EFileError& e) {
         EXPECT_EQ(e.Message(), "Error writing file");
+        EXPECT_EQ(e.FileName(), "/dev/full");
+        EXPECT_EQ(e.Reason(), "No space left on device");
     }
     engine.AbandonOutFile();
     EXPECT_FALSE(engine.HasOutFile());
@@ -231,6 +247,73 @@ TEST_F(JoinEngineTest, TotalsThatCannotBeAnnouncedOverflow) {
     EXPECT_THROW(engine.WriteHeader(dir.File("a.wav"), UINT32_MAX - 43), EIntOverflow);
     engine.WriteHeader(dir.File("a.wav"), UINT32_MAX - 44);
     EXPECT_EQ(engine.OutHeader().RiffSize, UINT32_MAX - 8);
+}
+
+// A stereo source of 4n + 2 bytes would shift every later source by half a frame, swapping
+// left and right: it gives its 4n bytes, and the next source starts on a frame.
+TEST_F(JoinEngineTest, EverySourceStartsOnAWholeFrame) {
+    const Bytes first = PatternAudio(B + 2, 1);
+    WriteFileBytes(dir.File("a.wav"), MakeWav({}, first));
+    const Bytes second = WriteWav(dir.File("b.wav"), {}, B, 2);
+    engine.CreateOutFile(dir.File("out.wav"));
+    engine.WriteHeader(dir.File("a.wav"), 2 * B);
+    engine.AppendFile(dir.File("a.wav"));
+    engine.AppendFile(dir.File("b.wav"));
+    engine.CloseFile();
+    Bytes expected = Slice(first, 0, B);
+    expected.insert(expected.end(), second.begin(), second.end());
+    EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, expected));
+}
+
+// The copy runs up to 32 MB ahead of the progress steps; a cancel noticed in the second run
+// cuts the output back to its own step, not to the end of the first run.
+TEST_F(JoinEngineTest, ACancelInALaterCopyRunCutsBackToItsStep) {
+    const Bytes audio = WriteWav(dir.File("long.wav"), {}, 200 * B);
+    engine.CreateOutFile(dir.File("out.wav"));
+    engine.WriteHeader(dir.File("long.wav"), 200 * B);
+    constexpr int32_t CancelStep = 97; // the first run holds 95 steps of 2 s
+    progress.OnMessages = [&] {
+        if (progress.Positions.back() == CancelStep)
+            engine.Cancelled = true;
+    };
+    EXPECT_THROW(engine.AppendFile(dir.File("long.wav")), ECancel);
+    engine.AbandonOutFile();
+    const Bytes out = ReadFileBytes(dir.File("out.wav"));
+    ASSERT_EQ(out.size(), 44 + CancelStep * 2 * B);
+    EXPECT_EQ(out, MakeWav({}, Slice(audio, 0, CancelStep * 2 * B)));
+}
+
+// Room for the whole output is reserved without changing its length, so that a killed join
+// leaves a file as long as what it wrote; an early end gives back what was not used.
+TEST_F(JoinEngineTest, PreallocationReservesRoomAndAnEarlyEndGivesItBack) {
+    WriteWav(dir.File("a.wav"), {}, 4 * B);
+    const auto blocks = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(dir.File("out.wav").c_str(), &st), 0);
+        return static_cast<uint64_t>(st.st_blocks) * 512;
+    };
+    engine.CreateOutFile(dir.File("out.wav"));
+    engine.WriteHeader(dir.File("a.wav"), 40 * B);
+    engine.PreallocateOutFile(44 + 40 * B);
+    if (blocks() == 0)
+        GTEST_SKIP() << "this file system reserves no room";
+    EXPECT_GE(blocks(), 40 * B);
+    EXPECT_EQ(std::filesystem::file_size(dir.File("out.wav")), 0u) << "the header is still pending";
+    engine.AppendFile(dir.File("a.wav"));
+    engine.SyncOutFile();
+    EXPECT_EQ(std::filesystem::file_size(dir.File("out.wav")), 44 + 4 * B);
+    engine.AbandonOutFile();
+    EXPECT_LT(blocks(), 8 * B);
+    EXPECT_EQ(ReadFileBytes(dir.File("out.wav")).size(), 44 + 4 * B);
+    EXPECT_EQ(U32At(ReadFileBytes(dir.File("out.wav")), 40), 4 * B);
+
+    // Where no room can be reserved (a device), the join goes on without.
+    TJoinEngine device(progress);
+    device.CreateOutFile("/dev/null");
+    device.WriteHeader(dir.File("a.wav"), 4 * B);
+    device.PreallocateOutFile(44 + 4 * B);
+    device.AppendFile(dir.File("a.wav"));
+    device.CloseFile();
 }
 
 } // namespace

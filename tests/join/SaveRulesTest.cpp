@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,6 +64,25 @@ uint32_t U32At(const Bytes& bytes, size_t offset) {
            static_cast<uint32_t>(bytes[offset + 3]) << 24;
 }
 
+// Moves this process into a mount namespace of its own: directly with the right to mount, or
+// else inside a user namespace of its own, where an unprivileged user may mount a tmpfs.
+bool PrivateMountNamespace() {
+    if (::unshare(CLONE_NEWNS) == 0)
+        return true;
+    const std::string uid = std::to_string(::getuid());
+    const std::string gid = std::to_string(::getgid());
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return false;
+    const auto put = [](const char* file, const std::string& text) {
+        std::ofstream out(file);
+        out << text;
+        out.close();
+        return !out.fail();
+    };
+    return put("/proc/self/setgroups", "deny") && put("/proc/self/uid_map", "0 " + uid + " 1") &&
+           put("/proc/self/gid_map", "0 " + gid + " 1");
+}
+
 std::string MessageOf(const std::function<void()>& f) {
     try {
         f();
@@ -88,6 +112,13 @@ TEST(SaveRules, OutputLengthCountsTracksAndGapsInWholeWords) {
     }
     const TTrackList oddRate = ListOf({{"a", 100}, {"b", 100}});
     EXPECT_EQ(OutputDataLength(oddRate, 1, 11'025), 200u + 11'024u);
+
+    // Whole frames of the block align: tracks, gaps and the deleting need alike.
+    const TTrackList damaged = ListOf({{"a", 4 * 1000 + 2}, {"b", 4 * 500 + 3}});
+    EXPECT_EQ(OutputDataLength(damaged, 0, B, 4), 6000u);
+    EXPECT_EQ(OutputDataLength(damaged, 1, 4 * 11'025 + 2, 4), 6000u + 44'100u);
+    EXPECT_EQ(DeletingSpaceNeeded(damaged, 1, 4 * 11'025 + 2, 4), 4000u + 44'100u);
+    EXPECT_EQ(OutputDataLength(ListOf({{"a", 6 * 7 + 5}}), 0, B, 6), 42u) << "six channels";
 }
 
 TEST(SaveRules, SizeLimitAndFreeSpaceBoundaries) {
@@ -193,7 +224,7 @@ TEST_F(SaveTracksTest, RefusalsComeBeforeTheOutputIsTouched) {
     EXPECT_EQ(fs::file_size(fresh), 44 + 2 * B);
 
     // Sources whose headers declare a huge size: nothing near 2 GB is ever written.
-    const uint32_t size = 1'073'741'802;
+    const uint32_t size = 1'073'741'804; // whole frames
     Bytes huge = MakeWav({}, PatternAudio(64));
     for (int i = 0; i < 4; ++i) {
         huge[40 + i] = static_cast<uint8_t>(size >> (8 * i));
@@ -203,7 +234,7 @@ TEST_F(SaveTracksTest, RefusalsComeBeforeTheOutputIsTouched) {
     TTrackList hugeList;
     hugeList.AddTrack(dir.File("huge.wav"), size, B);
     hugeList.AddTrack(dir.File("huge.wav"), size, B);
-    ASSERT_EQ(OutputDataLength(hugeList, 0, B), 2'147'483'604u);
+    ASSERT_EQ(OutputDataLength(hugeList, 0, B, 4), 2'147'483'608u);
     job.OutputName = existing;
     EXPECT_EQ(MessageOf([&] { SaveTracks(engine, hugeList, job); }),
               "The total WAV file size cannot be larger than 2Gb.");
@@ -326,6 +357,144 @@ TEST_F(SaveTracksTest, DeletesTheFileThatWasReadNotATrimmedNamesake) {
     Save(dir.File("out.wav"));
     EXPECT_FALSE(fs::exists(blank));
     EXPECT_TRUE(fs::exists(Track(1)));
+}
+
+// The size limit counts what the join writes: a 4n + 2 stereo track adds its 4n bytes.
+TEST_F(SaveTracksTest, HeaderAndChecksCountWholeFrames) {
+    const Bytes first = PatternAudio(B + 2, 1);
+    WriteFileBytes(Track(1), MakeWav({}, first));
+    list.AddTrack(Track(1), B + 2, B);
+    const Bytes second = WriteWav(Track(2), {}, B, 2);
+    list.AddTrack(Track(2), B, B);
+    job.GapLength = 1;
+    Save(dir.File("out.wav"));
+    Bytes expected = Slice(first, 0, B);
+    expected.insert(expected.end(), B, 0);
+    expected.insert(expected.end(), second.begin(), second.end());
+    EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, expected));
+}
+
+// Every source's header is read again before the checks: one that changed since the list was
+// made is refused, naming it, before anything is written.
+TEST_F(SaveTracksTest, ASourceThatChangedSinceItWasOpenedIsRefused) {
+    WavSpec mono;
+    mono.channels = 1;
+    Bytes text = {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e'};
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"re-recorded shorter",
+         [&] {
+             WriteWav(Track(2), {}, B / 2, 7);
+         }},
+        {"grown",
+         [&] {
+             WriteWav(Track(2), {}, 2 * B, 7);
+         }},
+        {"now mono",
+         [&] {
+             WriteWav(Track(2), mono, B, 7);
+         }},
+        {"now another rate",
+         [&] {
+             WavSpec rate;
+             rate.sampleRate = 48000;
+             WriteWav(Track(2), rate, B, 7);
+         }},
+        {"no longer a WAV file",
+         [&] {
+             WriteFileBytes(Track(2), text);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list = TTrackList();
+        MakeTracks(3, 1);
+        c.change();
+        const Bytes changed = ReadFileBytes(Track(2));
+        job.DeleteFiles = true;
+        EXPECT_EQ(MessageOf([&] { Save(dir.File("out.wav")); }),
+                  Track(2) + " has changed since it was opened. Open it again.");
+        EXPECT_FALSE(fs::exists(dir.File("out.wav")));
+        EXPECT_TRUE(fs::exists(Track(1)));
+        EXPECT_EQ(ReadFileBytes(Track(2)), changed);
+    }
+    // The format the list was opened with counts, also when the first track changed.
+    list = TTrackList();
+    MakeTracks(2, 1);
+    WriteWav(Track(1), mono, B, 1);
+    WriteWav(Track(2), mono, B, 2);
+    job.RefChannels = 2;
+    job.RefSampleRate = 44100;
+    EXPECT_EQ(MessageOf([&] { Save(dir.File("out.wav")); }),
+              Track(1) + " has changed since it was opened. Open it again.");
+}
+
+// A recorder that stopped before fixing its header leaves a data size (often 0) smaller than the
+// audio that follows. Only the declared audio is joined, so such a file is never deleted.
+TEST_F(SaveTracksTest, ASourceHoldingMoreThanItDeclaresIsKept) {
+    const std::vector<Bytes> audio = MakeTracks(3, 1);
+    // t2: data size 0, a second of audio behind it. t3: a LIST chunk after its audio.
+    Bytes zero = MakeWav({}, audio[1]);
+    std::fill_n(zero.begin() + 40, 4, 0);
+    WriteFileBytes(Track(2), zero);
+    list.Entries[1].Size = 0;
+    Bytes listed = MakeWav({}, audio[2]);
+    PutId(listed, "LIST");
+    PutU32(listed, 4);
+    PutId(listed, "INFO");
+    WriteFileBytes(Track(3), listed);
+    job.DeleteFiles = true;
+    TSaveReport report;
+    job.OutputName = dir.File("out.wav");
+    SaveTracks(engine, list, job, &report);
+
+    EXPECT_EQ(report.KeptSources, std::vector<std::string>{Track(2)});
+    EXPECT_EQ(KeptSourcesText(report),
+              Track(2) + " was not deleted: it holds more audio than its header declares.");
+    EXPECT_FALSE(fs::exists(Track(1)));
+    EXPECT_EQ(ReadFileBytes(Track(2)), zero);
+    EXPECT_FALSE(fs::exists(Track(3))) << "well-formed chunks after the audio hold no audio";
+    Bytes expected = audio[0];
+    expected.insert(expected.end(), audio[2].begin(), audio[2].end());
+    EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, expected));
+}
+
+// Room for the whole output is reserved once the checks pass: a disk that turns out full is
+// told as such before any audio is written, and the output is a valid empty WAV file.
+TEST_F(SaveTracksTest, AFullDiskIsToldBeforeAnyAudioIsWritten) {
+    MakeTracks(2, 1);
+    const std::string small = dir.File("small");
+    fs::create_directory(small);
+    // A 64 KB file system of our own, in a mount namespace of this test process alone.
+    if (!PrivateMountNamespace() ||
+        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("brindle-test", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here (no mount or user namespace)";
+    FreeSpace = Plenty; // as a stale or lying free-space figure would say
+    job.DeleteFiles = true;
+    const std::string out = small + "/out.wav";
+    EXPECT_EQ(MessageOf([&] { Save(out); }),
+              "There is not enough free disk space to save the file.");
+    EXPECT_EQ(ReadFileBytes(out), MakeWav({}, {}));
+    EXPECT_TRUE(fs::exists(Track(1)));
+
+    // Sources on that drive, deleted as they are joined, make the room as the join goes: no
+    // room is reserved for the whole output then.
+    list = TTrackList();
+    std::vector<Bytes> audio;
+    for (int i = 1; i <= 2; ++i) {
+        const std::string name = small + "/s" + std::to_string(i) + ".wav";
+        audio.push_back(WriteWav(name, {}, 20'000, i));
+        list.AddTrack(name, 20'000, B);
+    }
+    job.LastFileDrive = MountPointOf(out);
+    Save(out);
+    audio[0].insert(audio[0].end(), audio[1].begin(), audio[1].end());
+    EXPECT_EQ(ReadFileBytes(out), MakeWav({}, audio[0]));
+    EXPECT_FALSE(fs::exists(small + "/s1.wav"));
+    ::umount(small.c_str());
 }
 
 } // namespace

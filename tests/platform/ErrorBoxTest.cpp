@@ -35,6 +35,28 @@ TEST(ErrorBox, GuardShowsTheErrorAndGoesOn) {
     EXPECT_EQ(CapturedErrors()[1], "Range check error.");
 }
 
+// A message that names no file keeps its text; the file and the system's reason go on a second
+// line. Zero bytes of a WAV id show as \0, never as raw bytes.
+TEST(ErrorBox, TheFileAnErrorIsAboutGoesOnASecondLine) {
+    ClearErrors();
+    Guarded([] {
+        EFileError error("Error writing file");
+        error.SetFile("/media/usb/out.wav", "No space left on device");
+        throw error;
+    });
+    Guarded([] {
+        AboutFile("/home/me/empty.wav", [] {
+            throw EWaveError(std::string("WAV Header error: RIFF expected, \0\0\0\0 found.", 44));
+        });
+    });
+    Guarded([] { throw EFOpenError("Cannot open file \"/x.wav\". No such file or directory"); });
+    EXPECT_EQ(CapturedErrors(),
+              (std::vector<std::string>{
+                  "Error writing file.\n/media/usb/out.wav: No space left on device",
+                  "WAV Header error: RIFF expected, \\0\\0\\0\\0 found.\n/home/me/empty.wav",
+                  "Cannot open file \"/x.wav\". No such file or directory."}));
+}
+
 TEST(ErrorBox, RealBoxHasCaptionIconAndOk) {
     QString caption, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;

@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 using namespace testing_support;
 
@@ -45,6 +50,27 @@ std::string CopyWays(const TempDir& dir, const Copy& c, bool bulk, uint32_t& sou
     return out;
 }
 
+// The kernel refusing every copy, as it does between two file systems.
+ssize_t RefuseCopy(int, off_t*, int, off_t*, size_t, unsigned) {
+    errno = EXDEV;
+    return -1;
+}
+
+// The kernel copying a little, then refusing.
+ssize_t CopyOnceThenRefuse(int fdIn, off_t* offIn, int fdOut, off_t* offOut, size_t length,
+                           unsigned flags) {
+    static int calls = 0;
+    if (++calls % 2 == 0)
+        return RefuseCopy(fdIn, offIn, fdOut, offOut, length, flags);
+    return ::copy_file_range(fdIn, offIn, fdOut, offOut, std::min<size_t>(length, 12'345), flags);
+}
+
+class CopyHook {
+public:
+    explicit CopyHook(CopyRangeFn hook) { SetCopyRangeHook(hook); }
+    ~CopyHook() { SetCopyRangeHook(nullptr); }
+};
+
 TEST(DataFileCopy, SameBytesAndPositionsAsCopyingByteByByte) {
     const Copy cases[] = {
         {100'000, 44, 44, 90'000},        // the usual: after a header, into a file after one
@@ -54,16 +80,44 @@ TEST(DataFileCopy, SameBytesAndPositionsAsCopyingByteByByte) {
         {5'000, 44, 3, 3'000'000},        // far beyond the end of a short file
         {3'000'000, 17, 8'191, 2'999'000} // more than one large block
     };
-    for (const Copy& c : cases) {
-        TempDir dir;
-        WriteFileBytes(dir.File("source.bin"), PatternAudio(c.sourceBytes, c.skipped + 1));
-        uint32_t byteSource = 0, byteOut = 0, bulkSource = 0, bulkOut = 0;
-        const std::string bytes = CopyWays(dir, c, false, byteSource, byteOut);
-        const std::string bulk = CopyWays(dir, c, true, bulkSource, bulkOut);
-        EXPECT_EQ(ReadFileBytes(bulk), ReadFileBytes(bytes)) << c.copied;
-        EXPECT_EQ(bulkSource, byteSource) << c.copied;
-        EXPECT_EQ(bulkOut, byteOut) << c.copied;
-    }
+    for (const CopyRangeFn hook : {CopyRangeFn{nullptr}, &RefuseCopy, &CopyOnceThenRefuse})
+        for (const Copy& c : cases) {
+            SCOPED_TRACE(hook == nullptr ? "kernel copy" : "kernel refusing");
+            const CopyHook kernel(hook);
+            TempDir dir;
+            WriteFileBytes(dir.File("source.bin"), PatternAudio(c.sourceBytes, c.skipped + 1));
+            uint32_t byteSource = 0, byteOut = 0, bulkSource = 0, bulkOut = 0;
+            const std::string bytes = CopyWays(dir, c, false, byteSource, byteOut);
+            const std::string bulk = CopyWays(dir, c, true, bulkSource, bulkOut);
+            EXPECT_EQ(ReadFileBytes(bulk), ReadFileBytes(bytes)) << c.copied;
+            EXPECT_EQ(bulkSource, byteSource) << c.copied;
+            EXPECT_EQ(bulkOut, byteOut) << c.copied;
+        }
+}
+
+// Between two file systems the kernel refuses the copy (EXDEV) and plain reads and writes take
+// over: from memory-backed /dev/shm to the temporary folder's disk.
+TEST(DataFileCopy, AcrossFileSystemsTheFallbackCopiesTheSameBytes) {
+    TempDir dir;
+    const std::string shm = "/dev/shm/brindle-copy-" + std::to_string(::getpid()) + ".bin";
+    if (!std::filesystem::is_directory("/dev/shm"))
+        GTEST_SKIP() << "no /dev/shm";
+    const Bytes source = PatternAudio(3'000'000, 5);
+    WriteFileBytes(shm, source);
+    TDataFile in;
+    in.OpenForRead(shm);
+    in.Skip(44);
+    TDataFile out;
+    out.CreateForWrite(dir.File("out.bin"));
+    out.WriteDWord(7);
+    out.CopyFrom(in, 2'999'000);
+    out.Close();
+    in.Close();
+    std::filesystem::remove(shm);
+    Bytes expected(source.begin() + 40, source.begin() + 44 + 2'999'000);
+    std::fill_n(expected.begin(), 4, 0);
+    expected[0] = 7;
+    EXPECT_EQ(ReadFileBytes(dir.File("out.bin")), expected);
 }
 
 TEST(DataFileCopy, ARefusedWriteIsAnErrorWritingFileSyncFlushesAndTruncateCutsBack) {
@@ -78,6 +132,8 @@ TEST(DataFileCopy, ARefusedWriteIsAnErrorWritingFileSyncFlushesAndTruncateCutsBa
         FAIL() << "no error";
     } catch (const EFileError& e) {
         EXPECT_EQ(e.Message(), "Error writing file");
+        EXPECT_EQ(e.FileName(), "/dev/full");
+        EXPECT_EQ(e.Reason(), "No space left on device");
     }
 
     TDataFile out;

@@ -294,3 +294,22 @@ TEST(DataFile, PositionMayNotPassTheLast32BitOffset) {
     EXPECT_EQ(f.Position(), 0xFFFFFFFFu); // the two bytes that fit were taken
     f.Close();
 }
+
+TEST(DataFile, LengthOfFourGigabytesAndMoreIsKeptWhole) {
+    TempDir dir;
+    const std::string name = dir.File("sparse.bin");
+    WriteFileBytes(name, Bytes{1, 2, 3});
+    const uint64_t length = (uint64_t{1} << 32) + 100;
+    std::filesystem::resize_file(name, length); // sparse: costs no disk space
+    TDataFile f;
+    f.OpenForRead(name);
+    EXPECT_EQ(f.FileLength(), length);
+    EXPECT_EQ(f.ReadByte(), 1);
+    f.Seek(200);
+    EXPECT_EQ(f.ReadDWord(), 0u);
+    EXPECT_EQ(f.Position(), 204u) << "bytes inside the file are consumed";
+    uint8_t tail[4] = {9, 9, 9, 9};
+    EXPECT_EQ(f.ReadAt(length - 2, tail, 4), 2u);
+    EXPECT_EQ(tail[0], 0);
+    EXPECT_EQ(f.Position(), 204u);
+}

@@ -220,3 +220,86 @@ TEST(WaveLib, ChunkIdPredicates) {
     EXPECT_FALSE(IsDataChunkId({'d', 'a', 't', 0}));
     EXPECT_EQ(IdToString({'a', 0, 'b', 0}), std::string("a\0b\0", 4));
 }
+
+TEST(WaveLib, WholeFrameBytesCutsToTheBlockAlign) {
+    struct Case {
+        uint64_t size;
+        uint16_t blockAlign;
+        uint64_t expected;
+    } cases[] = {
+        {400, 4, 400},   {402, 4, 400}, {403, 4, 400},
+        {1001, 2, 1000}, {12, 12, 12},  {23, 12, 12},
+        {5, 0, 4},       {5, 3, 4},     {UINT32_MAX, 4, UINT32_MAX - 3},
+        {0, 4, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WholeFrameBytes(c.size, c.blockAlign), c.expected)
+            << c.size << "/" << c.blockAlign;
+}
+
+// What follows the data chunk decides whether the file holds more audio than it declares.
+TEST(WaveLib, OnlyChunksAfterDataTellsChunksFromUndeclaredAudio) {
+    const auto chunk = [](const char* id, uint32_t size, uint32_t bodyBytes) {
+        Bytes out(id, id + 4);
+        PutU32(out, size);
+        out.resize(out.size() + bodyBytes, 'x');
+        return out;
+    };
+    const auto join = [](std::initializer_list<Bytes> parts) {
+        Bytes out;
+        for (const Bytes& p : parts)
+            out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    struct Case {
+        const char* name;
+        uint32_t dataSize; // declared; the file holds 100 audio bytes (101 when odd, with pad)
+        Bytes after;
+        bool expected;
+    } cases[] = {
+        {"nothing after", 100, {}, true},
+        {"a LIST chunk", 100, chunk("LIST", 4, 4), true},
+        {"odd chunk with pad, then another", 100, join({chunk("id3 ", 3, 4), chunk("junk", 0, 0)}),
+         true},
+        {"odd chunk whose last pad is missing", 100, chunk("id3 ", 3, 3), true},
+        {"odd data size and its pad byte", 99, chunk("LIST", 2, 2), true},
+        {"declared beyond the file", 400, {}, true},
+        {"data size 0, audio after", 0, {}, false},
+        {"silence after", 100, Bytes(64, 0), false},
+        {"audio after", 100, PatternAudio(64, 9), false},
+        {"a chunk running past the end", 100, chunk("LIST", 40, 39), false},
+        {"an id with a control character", 100, chunk("LI\tT", 4, 4), false},
+        {"fewer than eight bytes", 100, Bytes{'L', 'I', 'S', 'T', 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes file = MakeWav({}, PatternAudio(100));
+        if (c.dataSize == 99)
+            file.back() = 0; // the pad byte of 99 audio bytes
+        for (int i = 0; i < 4; ++i)
+            file[40 + i] = static_cast<uint8_t>(c.dataSize >> (8 * i));
+        file.insert(file.end(), c.after.begin(), c.after.end());
+        TempDir dir;
+        WriteFileBytes(dir.File("a.wav"), file);
+        TWaveFile wave;
+        wave.OpenForRead(dir.File("a.wav"));
+        ReadWaveHeader(wave);
+        EXPECT_EQ(OnlyChunksAfterData(wave, wave.Position()), c.expected);
+        EXPECT_EQ(wave.Position(), 44u) << "the position does not move";
+    }
+}
+
+TEST(WaveLib, RefusalsNameTheFileTheyAreAbout) {
+    TempDir dir;
+    WriteFileBytes(dir.File("empty.wav"), {});
+    TWaveFile wave;
+    wave.OpenForRead(dir.File("empty.wav"));
+    try {
+        ReadWaveHeader(wave);
+        FAIL() << "accepted";
+    } catch (const EWaveError& e) {
+        EXPECT_EQ(e.Message(), HeaderError("RIFF", FourZeros));
+        EXPECT_EQ(e.FileName(), dir.File("empty.wav"));
+        EXPECT_EQ(e.Reason(), "");
+    }
+}
