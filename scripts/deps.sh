@@ -7,6 +7,7 @@ packages=(
     libgtest-dev libgmock-dev
     xvfb xauth xdotool desktop-file-utils fonts-dejavu-core strace
     groff-base man-db appstream bash-completion dpkg-dev file lintian debootstrap
+    sox ffmpeg python3
 )
 missing=()
 for p in "${packages[@]}"; do

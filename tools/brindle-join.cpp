@@ -27,13 +27,18 @@ constexpr int ExitUsage = 2;
 constexpr int MaxGapSeconds = 10;
 
 const char* const UsageText =
-    "Usage: brindle-join [--gap SECONDS] [--delete-sources] [--quiet] -o OUTPUT INPUT...\n"
+    "Usage: brindle-join [--gap SECONDS] [--delete-sources] [--markers] [--cue-sheet FILE]\n"
+    "                    [--quiet] -o OUTPUT INPUT...\n"
     "Joins 16-bit PCM WAV files of one format into OUTPUT, in the order given.\n"
     "\n"
     "  -o OUTPUT          the joined WAV file (an existing file is replaced)\n"
     "  --gap SECONDS      seconds of silence before every input after the first,\n"
     "                     a whole number from 0 to 10 (default 0)\n"
     "  --delete-sources   delete each input once it has been joined\n"
+    "  --markers          mark each input in OUTPUT with a cue point and a labelled\n"
+    "                     region, which audio editors show as its track\n"
+    "  --cue-sheet FILE   also write a CUE sheet of the inputs to FILE, for CD\n"
+    "                     burning and players; it names OUTPUT without its folder\n"
     "  --quiet            show no progress bar\n"
     "  --help             show this text and exit\n"
     "\n"
@@ -50,6 +55,8 @@ extern "C" void OnInterrupt(int) {
 struct TOptions {
     int32_t Gap = 0;
     bool DeleteSources = false;
+    bool Markers = false;
+    std::string CueSheet;
     bool Quiet = false;
     bool Help = false;
     std::string Output;
@@ -91,6 +98,15 @@ TOptions ParseArguments(int argc, char** argv) {
             options.Gap = ParseGap(arg.substr(6));
         } else if (arg == "--delete-sources") {
             options.DeleteSources = true;
+        } else if (arg == "--markers") {
+            options.Markers = true;
+        } else if (arg == "--cue-sheet" || arg.starts_with("--cue-sheet=")) {
+            const std::string_view name = arg == "--cue-sheet"
+                                              ? value(arg)
+                                              : arg.substr(std::string_view("--cue-sheet=").size());
+            if (name.empty())
+                throw TUsageError{"option --cue-sheet needs a file name"};
+            options.CueSheet = name;
         } else if (arg == "--quiet" || arg == "-q") {
             options.Quiet = true;
         } else if (arg == "-o" || arg == "--output") {
@@ -208,6 +224,8 @@ int Join(const TOptions& options) {
     job.OutputName = options.Output;
     job.GapLength = options.Gap;
     job.DeleteFiles = options.DeleteSources;
+    job.TrackMarkers = options.Markers;
+    job.CueSheetName = options.CueSheet;
     std::error_code error;
     const auto lastInput = std::filesystem::absolute(options.Inputs.back(), error);
     job.LastFileDrive = MountPointOf(error ? options.Inputs.back() : lastInput.string());

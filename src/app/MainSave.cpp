@@ -3,6 +3,7 @@
 #include "app/BrindleDataModule.h"
 #include "app/Main.h"
 #include "app/Vars.h"
+#include "join/CueSheet.h"
 #include "join/DlgCopy.h"
 #include "join/SaveRules.h"
 
@@ -78,6 +79,9 @@ void TfrmMenu::ActionSaveTracksExecute() {
         job.LastFileDrive = KorrData->LastFile->Drive;
         job.RefChannels = KorrData->RefChannels;
         job.RefSampleRate = KorrData->RefSampleRate;
+        job.TrackMarkers = TrackMarkers;
+        if (CueSheet)
+            job.CueSheetName = CueSheetBeside(chosen);
         SaveTracks(DlgCopyWave->JoinEngine(), Tracks(), job, &report);
     }
     // Once the join has ended: the sources kept although deleting was asked for.

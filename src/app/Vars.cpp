@@ -6,3 +6,5 @@ bool StatusTips = true;
 bool XPStyles = true;
 bool DeleteFiles = false;
 int32_t PreferenceTab = 0;
+bool TrackMarkers = false;
+bool CueSheet = false;

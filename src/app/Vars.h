@@ -9,3 +9,5 @@ extern bool StatusTips;       // status-bar panel 0 shows the long hint under th
 extern bool XPStyles;         // menu bar and tool bar use the XP style
 extern bool DeleteFiles;      // each source is deleted once it has been joined
 extern int32_t PreferenceTab; // page of the preferences dialog shown first
+extern bool TrackMarkers;     // the joined file marks where each track lies
+extern bool CueSheet;         // a CUE sheet is written beside the joined file

@@ -79,15 +79,16 @@ void TJoinEngine::PreallocateOutFile(uint64_t size) {
     OutFile->Preallocate(size);
 }
 
-void TJoinEngine::WriteHeader(const std::string& firstFileName, uint32_t total) {
+void TJoinEngine::WriteHeader(const std::string& firstFileName, uint32_t total,
+                              uint32_t chunkBytes) {
     TWaveFile inFile;
     inFile.OpenForRead(firstFileName);
     ReadWaveHeader(inFile);
     OutFile->Header = inFile.Header;
     OutFile->Header.DataSize = total;
     // The whole file, header included, must stay addressable in 32 bits.
-    CheckedAdd<uint32_t>(total, WaveHeaderSize);
-    OutFile->Header.RiffSize = total + (WaveHeaderSize - RiffHeaderBytes);
+    CheckedAdd<uint32_t>(CheckedAdd<uint32_t>(total, chunkBytes), WaveHeaderSize);
+    OutFile->Header.RiffSize = total + chunkBytes + (WaveHeaderSize - RiffHeaderBytes);
     WriteWaveHeader(*OutFile);
     FrameBytes = OutFile->Header.BlockAlign;
     inFile.Close();
@@ -150,6 +151,28 @@ void TJoinEngine::WriteSilence(int32_t seconds) {
         const uint32_t n = std::min<uint32_t>(left, Zeros.size());
         OutFile->WriteBlock(Zeros.data(), n);
         left -= n;
+    }
+}
+
+void TJoinEngine::AppendChunks(const std::vector<uint8_t>& chunks) {
+    OutFile->Flush(); // the audio first: a failure there is the audio's own
+    const uint32_t audioEnd = OutFile->Position();
+    try {
+        OutFile->WriteBlock(chunks.data(), RangeChecked<uint32_t>(chunks.size()));
+        OutFile->Flush();
+    } catch (...) {
+        // What reached the file of the chunks goes again (a flush here would only fail once
+        // more), so that the join's ending finds nothing but audio after the header.
+        const std::unique_ptr<TWaveFile> file = std::move(OutFile);
+        try {
+            file->Close();
+        } catch (...) {
+            // The write's own error is the one to report.
+        }
+        if (::truncate(OutFileName.c_str(), audioEnd) != 0) {
+            // Best effort, as the ending's own repair.
+        }
+        throw;
     }
 }
 

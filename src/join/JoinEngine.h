@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // What the engine needs from whoever shows the join: the dialog of the program or the terminal
 // of the command-line joiner.
@@ -35,9 +36,10 @@ public:
     // Creates the output file. On failure no output remains and the error propagates.
     void CreateOutFile(const std::string& fileName);
     // Writes the output header: the first source's format with DataSize = total and
-    // RiffSize = total + 36 ("Integer overflow" above 2^32 - 45). total must equal the audio
-    // bytes that the appends and silences will write.
-    void WriteHeader(const std::string& firstFileName, uint32_t total);
+    // RiffSize = total + 36 + chunkBytes ("Integer overflow" when the file would pass
+    // 2^32 - 1 bytes). total must equal the audio bytes that the appends and silences will
+    // write, chunkBytes the bytes AppendChunks will write after them.
+    void WriteHeader(const std::string& firstFileName, uint32_t total, uint32_t chunkBytes = 0);
     // Copies the source's audio to the end of the output: its DataSize cut to whole frames of
     // the output (WholeFrameBytes), zeros past the end of a short file. Clears Cancelled first;
     // one progress step per BytesPerSec words of the output, at which a cancel request raises
@@ -51,6 +53,10 @@ public:
     // before anything is written when the product lies outside 0..2^32 - 1). No progress and
     // no cancel test.
     void WriteSilence(int32_t seconds);
+    // Appends RIFF chunks after the audio (already announced to WriteHeader) and flushes them.
+    // When they do not all reach the file, the output is cut back to the end of the audio
+    // before the error is raised, so that the join's ending leaves a valid WAV file.
+    void AppendChunks(const std::vector<uint8_t>& chunks);
     // Flushes, closes and releases the output, if there is one. The output is released also
     // when the final flush fails; that error is raised afterwards.
     void CloseFile();

@@ -1,6 +1,9 @@
 #include "join/SaveRules.h"
 
+#include "join/CueSheet.h"
+#include "join/TrackMarkers.h"
 #include "platform/Checked.h"
+#include "platform/PosixFile.h"
 #include "settings/FileUtils.h"
 
 #include <sys/stat.h>
@@ -88,6 +91,32 @@ std::vector<TWaveHeader> CurrentHeaders(const TTrackList& tracks, const TSaveJob
         headers.push_back(h);
     }
     return headers;
+}
+
+// What a save writes besides the audio, worked out in full before anything is written.
+struct TTrackOutputs {
+    std::vector<uint8_t> Chunks; // the track markers after the data chunk
+    std::string CueSheet;
+};
+
+TTrackOutputs PlanTrackOutputs(const TTrackList& tracks, const TSaveJob& job,
+                               const TWaveHeader& format, uint64_t dataLength) {
+    TTrackOutputs outputs;
+    if (!job.TrackMarkers && job.CueSheetName.empty())
+        return outputs;
+    if (!job.CueSheetName.empty() &&
+        (UserFileName(job.CueSheetName) == UserFileName(job.OutputName) ||
+         SameFile(job.CueSheetName, job.OutputName)))
+        throw EWaveError("The CUE sheet cannot be the joined file itself.");
+    if (!job.CueSheetName.empty())
+        CheckOutputNotASource(job.CueSheetName, tracks);
+    const std::vector<TTrackSpan> layout = TrackLayout(
+        tracks, GapBytes(job.GapLength, format.BytesPerSec, format.BlockAlign), format.BlockAlign);
+    if (job.TrackMarkers)
+        outputs.Chunks = TrackMarkerChunks(layout, dataLength);
+    if (!job.CueSheetName.empty())
+        outputs.CueSheet = CueSheetText(job.OutputName, layout, format.SampleRate);
+    return outputs;
 }
 
 } // namespace
@@ -182,8 +211,9 @@ void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& j
                 TSaveReport* report) {
     CheckRange(tracks.Count, 1, TTrackList::MaxTracks);
     const std::vector<TWaveHeader> headers = CurrentHeaders(tracks, job);
-    const uint32_t bytesPerSec = headers.front().BytesPerSec;
-    const uint16_t blockAlign = headers.front().BlockAlign;
+    const TWaveHeader& format = headers.front();
+    const uint32_t bytesPerSec = format.BytesPerSec;
+    const uint16_t blockAlign = format.BlockAlign;
 
     // Every refusal comes before the output is created, so a refused save neither leaves a
     // header-only file nor truncates a file the user chose to overwrite.
@@ -191,21 +221,26 @@ void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& j
     const uint64_t dataLength = OutputDataLength(tracks, job.GapLength, bytesPerSec, blockAlign);
     if (!WithinSize(dataLength, MaxJoinedFileSize))
         throw EWaveError("The total WAV file size cannot be larger than 2Gb.");
+    const TTrackOutputs outputs = PlanTrackOutputs(tracks, job, format, dataLength);
+    if (!WithinSize(CheckedAdd<uint64_t>(dataLength, outputs.Chunks.size()), MaxJoinedFileSize))
+        throw EWaveError("The total WAV file size cannot be larger than 2Gb.");
     const std::string outputDrive = OutputDriveOf(job.OutputName);
     // Sources deleted as they are joined make room on the output's drive as the join goes.
     const bool makesRoom = job.DeleteFiles && outputDrive == job.LastFileDrive;
-    const uint64_t needed =
+    const uint64_t needed = CheckedAdd<uint64_t>(
         makesRoom ? DeletingSpaceNeeded(tracks, job.GapLength, bytesPerSec, blockAlign)
-                  : dataLength;
+                  : dataLength,
+        outputs.Chunks.size());
     if (!EnoughDiskSpace(needed, FreeSpaceOf(outputDrive)))
         throw EWaveError("There is not enough free disk space to save the file.");
 
     engine.CreateOutFile(job.OutputName);
     try {
-        engine.WriteHeader(TitleOf(tracks, 0), static_cast<uint32_t>(dataLength));
+        engine.WriteHeader(TitleOf(tracks, 0), static_cast<uint32_t>(dataLength),
+                           static_cast<uint32_t>(outputs.Chunks.size()));
         // The whole output's room at once, unless only the deleted sources will make it.
         if (!makesRoom)
-            engine.PreallocateOutFile(WaveHeaderSize + dataLength);
+            engine.PreallocateOutFile(WaveHeaderSize + dataLength + outputs.Chunks.size());
         for (int i = 0; i < tracks.Count; ++i) {
             if (i > 0 && job.GapLength != 0)
                 engine.WriteSilence(job.GapLength);
@@ -213,9 +248,14 @@ void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& j
             DeleteSourceFile(engine, tracks, i, job.DeleteFiles,
                              report ? &report->KeptSources : nullptr);
         }
+        // Only a join that got this far carries markers.
+        if (!outputs.Chunks.empty())
+            engine.AppendChunks(outputs.Chunks);
         engine.CloseFile();
     } catch (...) {
         engine.AbandonOutFile();
         throw;
     }
+    if (!job.CueSheetName.empty())
+        WriteCueSheet(job.CueSheetName, outputs.CueSheet);
 }

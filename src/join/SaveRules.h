@@ -26,6 +26,10 @@ struct TSaveJob {
     // The format the list was opened with (channels, sample rate); 0: the first source's.
     int32_t RefChannels = 0;
     int32_t RefSampleRate = 0;
+    // Marks each track in the joined file (a cue point and a labelled region per track).
+    bool TrackMarkers = false;
+    // Where the CUE sheet of the joined file goes; empty: none is written.
+    std::string CueSheetName;
 };
 
 // What a save leaves for the user to hear about once it has ended.
@@ -76,13 +80,15 @@ void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, 
 // The whole save, as a sequence of steps:
 //  1. every source's header read again: a source whose data size or format is not what the
 //     list holds is refused with ChangedSourceMessage, naming it;
-//  2. the checks (output not a source, 2 GB, free space) before anything is created;
+//  2. the checks (output not a source, 2 GB, free space; track markers and the CUE sheet
+//     counted and planned) before anything is created;
 //  3. the output created, its header written and its room reserved (a full disk refused),
 //     except when deleted sources are to make that room;
 //  4. for each track a gap (after the first) and its audio, deleting sources as asked;
-//  5. the output closed.
-// A join that stops early leaves the output closed with its header matching the audio written.
-// Sources kept although deleting was asked for are added to report->KeptSources as they are
-// met, so they are known also when the join fails later.
+//  5. the track markers when asked, and the output closed;
+//  6. the CUE sheet when asked, once the output has been closed intact.
+// A join that stops early leaves the output closed with its header matching the audio written,
+// and no markers and no CUE sheet. Sources kept although deleting was asked for are added to
+// report->KeptSources as they are met, so they are known also when the join fails later.
 void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& job,
                 TSaveReport* report = nullptr);

@@ -66,11 +66,13 @@ void TTrackList::Next() {
     Current = std::min(Current + 1, Count - 1);
 }
 
-void TTrackList::RecalcStarts() {
+void TTrackList::RecalcStarts(int32_t gapLength) {
+    const int32_t gapTenths = CheckedMul<int32_t>(gapLength, 10);
     Entries[0].Start = 0;
     for (int i = 1; i < Count; ++i) {
         Current = i;
-        Entries[i].Start = CheckedAdd(Entries[i - 1].Start, Entries[i - 1].Length);
+        Entries[i].Start =
+            CheckedAdd(CheckedAdd(Entries[i - 1].Start, Entries[i - 1].Length), gapTenths);
     }
 }
 

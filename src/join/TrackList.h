@@ -61,9 +61,9 @@ public:
     int32_t CurrentSize() const { return Slot(Current).Size; }
     std::string CurrentTitle() const { return Slot(Current).Title.Str(); }
 
-    // Recomputes every start from the lengths; leaves the cursor on the last track when
-    // Count >= 2.
-    void RecalcStarts();
+    // Recomputes every start from the lengths and the gap of gapLength seconds before every
+    // track after the first; leaves the cursor on the last track when Count >= 2.
+    void RecalcStarts(int32_t gapLength = 0);
     // Sum of the sizes of the tracks in use.
     uint64_t TotalSize() const;
 

@@ -168,6 +168,16 @@ QWidget* TdlgPrefs::CreateSettingsPage() {
     SetHint(edtGapLength, "|Add extra silence at the start of each track");
     lblSilence->setBuddy(udGapLength);
     lblSeconds = Named(new QLabel(QStringLiteral("Seconds"), tabSettings), "lblSeconds");
+    chkTrackMarkers =
+        Named(new QCheckBox(QStringLiteral("Mark each track in the joined file"), tabSettings),
+              "chkTrackMarkers");
+    SetHint(chkTrackMarkers, "Track markers|Mark where each track starts in the joined file, "
+                             "for audio editors");
+    chkCueSheet = Named(
+        new QCheckBox(QStringLiteral("Write a CUE sheet beside the joined file"), tabSettings),
+        "chkCueSheet");
+    SetHint(chkCueSheet, "CUE sheet|Write the tracks into a CUE sheet beside the joined file, "
+                         "for CD burning and players");
 
     auto* grid = new QGridLayout(tabSettings);
     grid->addWidget(lblPlaybackDevice, 0, 0);
@@ -175,8 +185,10 @@ QWidget* TdlgPrefs::CreateSettingsPage() {
     grid->addWidget(lblSilence, 1, 0);
     grid->addWidget(udGapLength, 1, 1);
     grid->addWidget(lblSeconds, 1, 2);
+    grid->addWidget(chkTrackMarkers, 2, 0, 1, 4);
+    grid->addWidget(chkCueSheet, 3, 0, 1, 4);
     grid->setColumnStretch(3, 1);
-    grid->setRowStretch(2, 1);
+    grid->setRowStretch(4, 1);
     return tabSettings;
 }
 
@@ -239,6 +251,8 @@ void TdlgPrefs::FormShow() {
     chkStatusTips->setChecked(StatusTips);
     chkXPStyles->setChecked(XPStyles);
     chkDeleteFiles->setChecked(DeleteFiles);
+    chkTrackMarkers->setChecked(TrackMarkers);
+    chkCueSheet->setChecked(CueSheet);
     radLastUsed->setChecked(KorrData->LastUsedDir);
     radWaveDirectory->setChecked(!KorrData->LastUsedDir);
     EnableWaveDir(radWaveDirectory->isChecked());
@@ -262,6 +276,8 @@ void TdlgPrefs::FormClose(int result) {
         StatusTips = chkStatusTips->isChecked();
         XPStyles = chkXPStyles->isChecked();
         DeleteFiles = chkDeleteFiles->isChecked();
+        TrackMarkers = chkTrackMarkers->isChecked();
+        CueSheet = chkCueSheet->isChecked();
         ApplyToolTips(ToolTips);
         KorrData->LastUsedDir = radLastUsed->isChecked();
         KorrData->SameAsWaveDir = radSameAsWave->isChecked();

@@ -55,6 +55,8 @@ public:
     QLineEdit* edtGapLength = nullptr;
     TUpDown* udGapLength = nullptr;
     QLabel* lblSeconds = nullptr;
+    QCheckBox* chkTrackMarkers = nullptr;
+    QCheckBox* chkCueSheet = nullptr;
     QWidget* tabOptions = nullptr;
     QCheckBox* chkXPStyles = nullptr;
     QCheckBox* chkDeleteFiles = nullptr;

@@ -170,6 +170,8 @@ void LoadSettings() {
     StatusTips = ini.ReadBool(Preferences, "Status Tips", StatusTips);
     XPStyles = ini.ReadBool(Preferences, "XP Styles", XPStyles);
     DeleteFiles = ini.ReadBool(Preferences, "Delete Files", DeleteFiles);
+    TrackMarkers = ini.ReadBool(Preferences, "Track Markers", TrackMarkers);
+    CueSheet = ini.ReadBool(Preferences, "Cue Sheet", CueSheet);
 
     ReadMainWindow();
     PreferenceTab = ini.ReadInteger(Setting, "PreferenceTab", 0);
@@ -197,6 +199,8 @@ void SaveSettings() {
         ini.WriteBool(Preferences, "Status Tips", StatusTips);
         ini.WriteBool(Preferences, "XP Styles", XPStyles);
         ini.WriteBool(Preferences, "Delete Files", DeleteFiles);
+        ini.WriteBool(Preferences, "Track Markers", TrackMarkers);
+        ini.WriteBool(Preferences, "Cue Sheet", CueSheet);
         WriteMainWindow();
         ini.WriteInteger(Setting, "PreferenceTab", PreferenceTab);
     }

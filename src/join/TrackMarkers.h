@@ -1,0 +1,34 @@
+#pragma once
+// Track markers of a joined file: where each track lies in the joined audio, and the RIFF
+// chunks that tell audio editors so. After the data chunk come a "cue " chunk with one cue
+// point per track (where it starts) and a LIST chunk of type "adtl" with each track's label
+// ("labl") and region ("ltxt" of purpose "rgn ", its length).
+
+#include "join/TrackList.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One track within the joined audio, in sample frames from its start.
+struct TTrackSpan {
+    std::string Label;   // TrackLabel of the track's title
+    uint64_t GapFrame;   // first frame of the silence before the track; FirstFrame when none
+    uint64_t FirstFrame; // first frame of the track's own audio
+    uint64_t Frames;     // the track's length: its data size div the block align
+};
+
+// The track's file name without its folder and without a final ".wav" (in any letter case),
+// as valid UTF-8: a byte that does not belong to a UTF-8 sequence becomes U+FFFD.
+std::string TrackLabel(const std::string& title);
+
+// Where each track of the list lies in the joined audio: every track contributes its whole
+// frames (Size div blockAlign) and every track after the first follows gapBytes of silence.
+// A block align of 0 counts bytes. Sums are checked.
+std::vector<TTrackSpan> TrackLayout(const TTrackList& tracks, uint64_t gapBytes,
+                                    uint16_t blockAlign);
+
+// The bytes that follow a data chunk of dataSize bytes: its pad byte when dataSize is odd,
+// then the "cue " chunk and the "adtl" LIST chunk. Cue point and label ids are the track
+// numbers from 1. "Range check error" when a frame does not fit in 32 bits.
+std::vector<uint8_t> TrackMarkerChunks(const std::vector<TTrackSpan>& spans, uint64_t dataSize);

@@ -1,0 +1,216 @@
+// The two switches for track markers and CUE sheets: in the preferences dialog, in the settings
+// file, in Save All, and on the help page that describes them.
+
+#include "app/BrindleDataModule.h"
+#include "app/Main.h"
+#include "app/Vars.h"
+#include "join/DlgCopy.h"
+#include "join/SaveRules.h"
+#include "playback/WaveMixer.h"
+#include "settings/DlgPreferences.h"
+#include "settings/Ini.h"
+#include "support/HelpMap.h"
+#include "support/Tracer.h"
+
+#include "../join/MarkerReader.h"
+#include "GuiTestSupport.h"
+#include "TestFiles.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t B = 176'400;
+
+struct TrackMarkersGui : ::testing::Test {
+    TrackMarkersGui() {
+        ClearErrors();
+        data = std::make_unique<TKorrData>();
+        KorrData = data.get();
+        TrackMarkers = false;
+        CueSheet = false;
+        PreferenceTab = 1;
+        fs::remove(SettingsFileName());
+    }
+    ~TrackMarkersGui() override {
+        SettingsIni.reset();
+        window.reset();
+        copyDialog.reset();
+        DlgCopyWave = nullptr;
+        Mixer = nullptr;
+        KorrData = nullptr;
+        TrackMarkers = false;
+        CueSheet = false;
+        PreferenceTab = 0;
+        SetFreeSpaceHook({});
+        fs::remove(SettingsFileName());
+    }
+
+    // Shows the preferences dialog, runs act on it while it shows, then closes it with result.
+    void ShowPrefs(int result, const std::function<void(TdlgPrefs&)>& act) {
+        Mixer = &mixer;
+        SettingsIni = std::make_unique<TRegistryIniFile>();
+        TdlgPrefs dialog;
+        OnNextModal([&](QWidget*) {
+            act(dialog);
+            dialog.done(result);
+        });
+        dialog.ShowModal();
+        SettingsIni.reset();
+    }
+
+    TempDir dir;
+    TWaveMixer mixer;
+    std::unique_ptr<TKorrData> data;
+    std::unique_ptr<TfrmMenu> window;
+    std::unique_ptr<TDlgCopyWave> copyDialog;
+};
+
+TEST_F(TrackMarkersGui, TwoSwitchesBelowTheGapOffAtFirstStoredOnlyByOk) {
+    ShowPrefs(QDialog::Rejected, [](TdlgPrefs& d) {
+        EXPECT_EQ(d.PageControl->currentWidget(), d.tabSettings);
+        for (QCheckBox* box : {d.chkTrackMarkers, d.chkCueSheet}) {
+            EXPECT_EQ(box->parentWidget(), d.tabSettings);
+            EXPECT_TRUE(box->isVisible());
+            EXPECT_FALSE(box->isChecked());
+            EXPECT_GT(box->geometry().top(), d.udGapLength->geometry().bottom());
+        }
+        EXPECT_GT(d.chkCueSheet->geometry().top(), d.chkTrackMarkers->geometry().bottom());
+        EXPECT_EQ(d.chkTrackMarkers->text(), "Mark each track in the joined file");
+        EXPECT_EQ(d.chkCueSheet->text(), "Write a CUE sheet beside the joined file");
+        EXPECT_EQ(d.chkTrackMarkers->toolTip(), "Track markers");
+        EXPECT_EQ(d.chkTrackMarkers->statusTip(),
+                  "Mark where each track starts in the joined file, for audio editors");
+        EXPECT_EQ(d.chkCueSheet->toolTip(), "CUE sheet");
+        EXPECT_EQ(d.chkCueSheet->statusTip(),
+                  "Write the tracks into a CUE sheet beside the joined file, for CD burning and "
+                  "players");
+        d.chkTrackMarkers->setChecked(true);
+        d.chkCueSheet->setChecked(true);
+    });
+    EXPECT_FALSE(TrackMarkers);
+    EXPECT_FALSE(CueSheet);
+
+    ShowPrefs(QDialog::Accepted, [](TdlgPrefs& d) { d.chkCueSheet->click(); });
+    EXPECT_FALSE(TrackMarkers);
+    EXPECT_TRUE(CueSheet);
+    TrackMarkers = true;
+    ShowPrefs(QDialog::Accepted, [](TdlgPrefs& d) {
+        EXPECT_TRUE(d.chkTrackMarkers->isChecked());
+        EXPECT_TRUE(d.chkCueSheet->isChecked());
+        d.chkCueSheet->click();
+    });
+    EXPECT_TRUE(TrackMarkers);
+    EXPECT_FALSE(CueSheet);
+}
+
+TEST_F(TrackMarkersGui, StoredInPreferencesButNotTraced) {
+    window = std::make_unique<TfrmMenu>();
+    LoadSettings();
+    EXPECT_FALSE(TrackMarkers);
+    EXPECT_FALSE(CueSheet);
+    TrackMarkers = true;
+    SaveSettings();
+    {
+        const TRegistryIniFile ini;
+        EXPECT_TRUE(ini.ReadBool("Preferences", "Track Markers", false));
+        EXPECT_EQ(ini.ReadInteger("Preferences", "Cue Sheet", -1), 0);
+    }
+    for (const std::string& line : window->TraceFile->Lines) {
+        EXPECT_EQ(line.find("Track Markers"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Cue Sheet"), std::string::npos) << line;
+    }
+
+    TrackMarkers = false;
+    LoadSettings();
+    EXPECT_TRUE(TrackMarkers);
+    EXPECT_FALSE(CueSheet);
+    SettingsIni.reset();
+}
+
+TEST_F(TrackMarkersGui, SaveAllMarksTheTracksAndWritesTheSheetBeside) {
+    window = std::make_unique<TfrmMenu>();
+    copyDialog = std::make_unique<TDlgCopyWave>();
+    DlgCopyWave = copyDialog.get();
+    SetFreeSpaceHook([](const std::string&) { return int64_t{1} << 40; });
+    std::vector<Bytes> audio;
+    for (const char* name : {"one.wav", "two.wav"}) {
+        audio.push_back(
+            WriteWav(dir.File(name), {}, 2 * B, static_cast<uint32_t>(audio.size() + 1)));
+        window->Tracks().AddTrack(dir.File(name), 2 * B, B);
+        KorrData->LastFile->SetFullName(dir.File(name));
+    }
+    window->ActionSaveTracks->setEnabled(true);
+    std::string output = dir.File("off.wav");
+    window->SaveDialogHook = [&](QFileDialog&) {
+        return output;
+    };
+    GapLength = 1;
+
+    window->ActionSaveTracks->trigger();
+    Bytes joined = audio[0];
+    joined.insert(joined.end(), B, 0);
+    joined.insert(joined.end(), audio[1].begin(), audio[1].end());
+    EXPECT_EQ(ReadFileBytes(output), MakeWav({}, joined));
+    EXPECT_FALSE(fs::exists(dir.File("off.cue")));
+
+    TrackMarkers = true;
+    CueSheet = true;
+    output = dir.File("on.wav");
+    window->ActionSaveTracks->trigger();
+    EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
+    const marker_reader::WaveFile wave = marker_reader::Read(ReadFileBytes(output));
+    EXPECT_EQ(wave.audio, joined);
+    ASSERT_EQ(wave.cues.size(), 2u);
+    EXPECT_EQ(wave.cues[1].position, 3u * 44'100);
+    EXPECT_EQ(wave.labels.at(2), "two");
+    EXPECT_EQ(FileText(dir.File("on.cue")), "FILE \"on.wav\" WAVE\n"
+                                            "  TRACK 01 AUDIO\n"
+                                            "    TITLE \"one\"\n"
+                                            "    INDEX 01 00:00:00\n"
+                                            "  TRACK 02 AUDIO\n"
+                                            "    TITLE \"two\"\n"
+                                            "    INDEX 00 00:02:00\n"
+                                            "    INDEX 01 00:03:00\n");
+
+    // A sheet that cannot be written: one error box naming it, the joined file whole.
+    fs::create_directory(dir.File("on2.cue"));
+    output = dir.File("on2.wav");
+    window->ActionSaveTracks->trigger();
+    EXPECT_EQ(CapturedErrors(),
+              std::vector<std::string>{"Cannot create file \"" + dir.File("on2.cue") +
+                                       "\". Is a directory."});
+    EXPECT_EQ(marker_reader::Read(ReadFileBytes(output)).audio, joined);
+    EXPECT_TRUE(window->isEnabled());
+    GapLength = 0;
+}
+
+TEST(TrackMarkersHelp, APageDescribesBothSwitches) {
+    const fs::path html =
+        fs::path(LocateHelpFolder(QCoreApplication::applicationDirPath().toStdString())) / "html";
+    const std::string page = FileText((html / "TrackMarkers.htm").string());
+    for (const char* text :
+         {"Mark each track in the joined file", "Write a CUE sheet beside the joined file",
+          "--markers", "--cue-sheet FILE", "INDEX 01", "FILE \"concert.wav\" WAVE"})
+        EXPECT_NE(page.find(text), std::string::npos) << text;
+    const std::string settings = FileText((html / "PreferencesSettings.htm").string());
+    EXPECT_NE(settings.find("<h2>Mark each track in the joined file</h2>"), std::string::npos);
+    EXPECT_NE(settings.find("<h2>Write a CUE sheet beside the joined file</h2>"),
+              std::string::npos);
+    EXPECT_NE(settings.find("href=\"TrackMarkers.htm"), std::string::npos);
+}
+
+} // namespace
