@@ -384,10 +384,11 @@ TEST_F(BrindleJoinTest, UsageErrorsExitWithTwoAndTheUsage) {
     }
     const TRun help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("Usage: brindle-join [--gap SECONDS] [--delete-sources] [--quiet] "
-                             "-o OUTPUT INPUT...\n",
-                             0),
-              0u);
+    EXPECT_EQ(
+        help.out.rfind("Usage: brindle-join [--gap SECONDS] [--delete-sources] [--markers] "
+                       "[--cue-sheet FILE]\n                    [--quiet] -o OUTPUT INPUT...\n",
+                       0),
+        0u);
     EXPECT_EQ(help.err, "");
 }
 
