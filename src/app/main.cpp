@@ -4,12 +4,14 @@
 #include "app/BrindleDataModule.h"
 #include "join/DlgCopy.h"
 #include "platform/ErrorBox.h"
+#include "platform/TermSignal.h"
 #include "playback/DlgPreview.h"
 #include "settings/DlgPreferences.h"
 #include "support/About.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QWidget>
 
 #include <memory>
 #include <string>
@@ -46,6 +48,18 @@ int main(int argc, char* argv[]) {
     AboutBox = aboutBox.get();
     auto data = std::make_unique<TKorrData>();
     KorrData = data.get();
+
+    // A termination signal ends the program as closing its windows does: open dialogs first
+    // (the join dialog's close cancels the join), then the main window.
+    OnTermSignal([window = mainWindow.get()] {
+        for (QWidget* tried = nullptr; QWidget* modal = QApplication::activeModalWidget();) {
+            if (modal == tried)
+                break; // it refuses to close (a message box without a close button)
+            tried = modal;
+            modal->close();
+        }
+        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+    });
 
     mainWindow->show();
     const int result = QApplication::exec();

@@ -1,0 +1,11 @@
+#pragma once
+// Termination signals for the windowed program. SIGTERM (kill, shutdown) and SIGHUP (the
+// terminal that started it went away) are turned into a call on the GUI thread, so that the
+// program can end as if its window had been closed: a join under way is cancelled and its
+// output left valid, settings and trace are written.
+
+#include <functional>
+
+// Calls onSignal from the event loop each time SIGTERM or SIGHUP arrives. Call once, after the
+// application object exists; onSignal must stay callable until the event loop ends.
+void OnTermSignal(std::function<void()> onSignal);
