@@ -83,15 +83,6 @@ bool PrivateMountNamespace() {
            put("/proc/self/gid_map", "0 " + gid + " 1");
 }
 
-std::string MessageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "";
-}
-
 TEST(SaveRules, OutputLengthCountsTracksAndGapsInWholeWords) {
     struct Case {
         std::vector<int64_t> sizes;
@@ -329,15 +320,8 @@ TEST_F(SaveTracksTest, AJoinThatFailsPartWayLeavesAValidWavOfWhatWasWritten) {
     job.DeleteFiles = true;
     // The file system takes 44 + 3 x 8192 + 6 bytes, then refuses (as a full disk would).
     const rlim_t limit = 44 + 3 * 8192 + 6;
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = limit;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::string message = MessageOf([&] { Save(dir.File("out.wav")); });
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    std::string message;
+    WithFileSizeLimit(limit, [&] { message = MessageOf([&] { Save(dir.File("out.wav")); }); });
 
     EXPECT_EQ(message, "Error writing file");
     EXPECT_TRUE(fs::exists(Track(1)));

@@ -44,15 +44,6 @@ public:
     std::function<void()> OnMessages;
 };
 
-std::string MessageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "";
-}
-
 // "mm:ss:ff" as CD frames.
 uint64_t CdFrames(const std::string& time) {
     std::smatch m;
@@ -206,15 +197,8 @@ TEST_F(TrackMarkersSaveTest, MarkersThatCannotBeWrittenLeaveTheWholeAudioWithout
     job.CueSheetName = dir.File("out.cue");
     // The file system takes the audio and a few bytes more, then refuses (as a full disk would).
     const rlim_t limit = 44 + 2 * B + 10;
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = limit;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::string message = MessageOf([&] { Save(dir.File("out.wav")); });
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    std::string message;
+    WithFileSizeLimit(limit, [&] { message = MessageOf([&] { Save(dir.File("out.wav")); }); });
 
     EXPECT_EQ(message, "Error writing file");
     EXPECT_FALSE(engine.HasOutFile());

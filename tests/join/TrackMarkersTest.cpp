@@ -21,15 +21,6 @@ namespace {
 
 constexpr uint32_t B = 176'400; // 16-bit stereo at 44.1 kHz
 
-std::string MessageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "";
-}
-
 TTrackList ListOf(const std::vector<std::pair<std::string, int64_t>>& tracks) {
     TTrackList list;
     for (const auto& [title, size] : tracks)

@@ -1,5 +1,10 @@
 #include "TestFiles.h"
 
+#include "platform/Exception.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -106,6 +111,34 @@ Bytes WriteWav(const std::string& name, const WavSpec& spec, uint32_t dataBytes,
     Bytes audio = PatternAudio(dataBytes, seed);
     WriteFileBytes(name, MakeWav(spec, audio));
     return audio;
+}
+
+std::string MessageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return "";
+}
+
+void WithFileSizeLimit(uint64_t limit, const std::function<void()>& action) {
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = limit;
+    if (setrlimit(RLIMIT_FSIZE, &small) != 0)
+        throw std::runtime_error("setrlimit(RLIMIT_FSIZE) failed");
+    try {
+        action();
+    } catch (...) {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        throw;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
 }
 
 } // namespace testing_support

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,13 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The message of the Exception that action throws, or "" when it throws none.
+std::string MessageOf(const std::function<void()>& action);
+
+// Runs action with every file this process writes limited to limit bytes, as on a disk that
+// fills up (SIGXFSZ ignored, so a write past the limit fails with EFBIG).
+void WithFileSizeLimit(uint64_t limit, const std::function<void()>& action);
 
 void WriteFileBytes(const std::string& name, const Bytes& bytes);
 Bytes ReadFileBytes(const std::string& name);

@@ -20,15 +20,6 @@ public:
     void SetPosition(uint32_t p) { Position_ = p; }
 };
 
-std::string MessageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "(no error)";
-}
-
 uintmax_t SizeOnDisk(const std::string& name) {
     return std::filesystem::file_size(name);
 }
