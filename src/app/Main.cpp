@@ -87,6 +87,8 @@ TfrmMenu::TfrmMenu(std::vector<std::string> arguments, QWidget* parent)
     font.setPointSize(8);
     setFont(font);
     resize(462, 290);
+    // The design's size is also the smallest the window can be made.
+    setMinimumSize(462, 290);
     CreateActions();
     CreateMenus();
     CreateToolBar();
@@ -186,8 +188,9 @@ void TfrmMenu::CreateToolBar() {
 }
 
 void TfrmMenu::CreateTrackView() {
-    lstTracks = new QTableWidget(0, 5, this);
+    lstTracks = new TTrackView(this);
     lstTracks->setObjectName(QStringLiteral("lstTracks"));
+    lstTracks->setAccessibleName(QStringLiteral("Tracks"));
     lstTracks->setProperty("HelpContext", 2);
     lstTracks->setHorizontalHeaderLabels({QStringLiteral("Title"), QStringLiteral("Size"),
                                           QStringLiteral("Length"), QStringLiteral("Start"),
@@ -205,31 +208,42 @@ void TfrmMenu::CreateTrackView() {
     lstTracks->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstTracks->setSelectionMode(QAbstractItemView::SingleSelection);
     lstTracks->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstTracks->setTabKeyNavigation(false);
-    lstTracks->setFocusPolicy(Qt::ClickFocus);
     lstTracks->setWordWrap(false);
     setCentralWidget(lstTracks);
+    // The list is the one control of the window that takes keys: it has the focus from the
+    // start, so the arrow keys reach it without a click.
+    lstTracks->setFocus();
+    // Whoever gives the window the focus (a closing dialog, the end of a join) gives it to the
+    // list.
+    setFocusProxy(lstTracks);
 }
 
 void TfrmMenu::CreateStatusBar() {
-    StatusPanel0 = new QLabel(this);
+    // Panel 0 (hints) takes the width the total leaves; panel 1 is as wide as its text.
+    StatusPanel0 = new TStatusHintPanel(this);
     StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
-    StatusPanel0->setFixedWidth(300);
     StatusPanel1 = new QLabel(this);
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
     StatusPanel1->setMinimumWidth(50);
-    statusBar()->addWidget(StatusPanel0);
-    statusBar()->addWidget(StatusPanel1, 1);
+    statusBar()->addWidget(StatusPanel0, 1);
+    statusBar()->addPermanentWidget(StatusPanel1);
+}
+
+void TfrmMenu::ClearStatusHint() {
+    StatusPanel0->SetHint(QString());
 }
 
 bool TfrmMenu::event(QEvent* event) {
     // Status panel 0 shows the long hint of the command under the mouse while automatic hints
     // are on.
     if (event->type() == QEvent::StatusTip) {
-        if (StatusAutoHint)
-            StatusPanel0->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        StatusPanel0->SetHint(StatusAutoHint ? static_cast<QStatusTipEvent*>(event)->tip()
+                                             : QString());
         return true;
     }
+    // Back from a dialog: its last hint is not about anything in this window.
+    if (event->type() == QEvent::WindowActivate)
+        ClearStatusHint();
     return QMainWindow::event(event);
 }
 

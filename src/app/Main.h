@@ -2,6 +2,8 @@
 // TfrmMenu: the main window. Its commands change the track list and rebuild the view from it.
 // Every handler runs inside the error guard.
 
+#include "app/StatusHintPanel.h"
+#include "app/TrackView.h"
 #include "join/TrackList.h"
 #include "playback/WaveMixer.h"
 #include "support/ActionUtils.h"
@@ -21,7 +23,6 @@ class QDropEvent;
 class QFileDialog;
 class QLabel;
 class QMenuBar;
-class QTableWidget;
 class QToolBar;
 
 class TfrmMenu : public QMainWindow {
@@ -58,9 +59,9 @@ public:
 
     QMenuBar* ActionMainMenuBar = nullptr;
     QToolBar* ActionToolBar = nullptr;
-    QTableWidget* lstTracks = nullptr;
-    QLabel* StatusPanel0 = nullptr; // hints
-    QLabel* StatusPanel1 = nullptr; // total size
+    TTrackView* lstTracks = nullptr;
+    TStatusHintPanel* StatusPanel0 = nullptr; // hints
+    QLabel* StatusPanel1 = nullptr;           // total size
 
     // --- Save command (MainSave.cpp) ---
     // Save All: asks for the output name, then joins every track into it.
@@ -96,6 +97,8 @@ private:
     void ActionAboutExecute();
     void ActionHomePageExecute();
     void ActionContentsExecute();
+    // Empties status panel 0, as when the pointer has left the control whose hint it showed.
+    void ClearStatusHint();
 
     std::vector<std::string> Arguments;
     std::unique_ptr<TTrackList> TrackList;

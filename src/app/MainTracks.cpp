@@ -3,6 +3,7 @@
 
 #include "app/EventHook.h"
 #include "app/Main.h"
+#include "app/Vars.h"
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
 #include "playback/TimeUtils.h"
@@ -125,14 +126,17 @@ void TfrmMenu::ShowTracks() {
 
     ClearTracks();
     TTrackList& tracks = Tracks();
-    tracks.RecalcStarts();
+    // Start and End are where each track lies in the joined file, the gaps before it included.
+    tracks.RecalcStarts(GapLength);
     tracks.First();
     for (int row = 0; row < tracks.Count; ++row) {
         const int32_t start = tracks.CurrentStart();
         const int32_t length = tracks.CurrentLength();
         const QString title = QFile::decodeName(QByteArray::fromStdString(tracks.CurrentTitle()));
         lstTracks->insertRow(row);
-        QTableWidgetItem* titleItem = MakeItem(title, Qt::AlignLeft);
+        QTableWidgetItem* titleItem = TTrackView::MakeTitleItem(title);
+        titleItem->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        titleItem->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
         titleItem->setIcon(ImageListIcon(14));
         lstTracks->setItem(row, 0, titleItem);
         lstTracks->setItem(
@@ -148,6 +152,8 @@ void TfrmMenu::ShowTracks() {
         lstTracks->selectRow(0);
     StatusPanel1->setText(QStringLiteral("Total Size: %1 KB").arg(BytesToKB(tracks.TotalSize())));
     ActionListUpdate();
+    // Every command ends here: the keys go back to the list.
+    lstTracks->setFocus();
 }
 
 void TfrmMenu::ClearTracks() {
@@ -255,4 +261,5 @@ void TfrmMenu::ActionPreviewTracksExecute() {
         LoadTracks(PreviewTrackBox);
     if (ShowPreviewDialog)
         ShowPreviewDialog();
+    ClearStatusHint();
 }
