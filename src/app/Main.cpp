@@ -146,6 +146,7 @@ void TfrmMenu::CreateMenus() {
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSize(8);
     ActionMainMenuBar->setFont(tahoma);
+    ActionMainMenuBar->setAccessibleName(QStringLiteral("Menu bar"));
     QMenu* file = ActionMainMenuBar->addMenu(QStringLiteral("&File"));
     file->addAction(ActionNew);
     file->addAction(ActionOpen);
@@ -171,6 +172,7 @@ void TfrmMenu::CreateMenus() {
 void TfrmMenu::CreateToolBar() {
     ActionToolBar = addToolBar(QStringLiteral("ActionToolBar"));
     ActionToolBar->setObjectName(QStringLiteral("ActionToolBar"));
+    ActionToolBar->setAccessibleName(QStringLiteral("Tool bar"));
     ActionToolBar->setMovable(false);
     ActionToolBar->setFloatable(false);
     ActionToolBar->toggleViewAction()->setVisible(false);
@@ -225,6 +227,7 @@ void TfrmMenu::CreateStatusBar() {
     StatusPanel1 = new QLabel(this);
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
     StatusPanel1->setMinimumWidth(50);
+    statusBar()->setAccessibleName(QStringLiteral("Status bar"));
     statusBar()->addWidget(StatusPanel0, 1);
     statusBar()->addPermanentWidget(StatusPanel1);
 }

@@ -171,6 +171,7 @@ QWidget* TdlgPrefs::CreateSettingsPage() {
     udGapLength->setSingleStep(1);
     edtGapLength = Named(udGapLength->Edit(), "edtGapLength");
     edtGapLength->setText(QStringLiteral("0"));
+    edtGapLength->setAccessibleName(QStringLiteral("Gap between tracks"));
     SetHint(udGapLength, "|Add extra silence at the start of each track");
     SetHint(edtGapLength, "|Add extra silence at the start of each track");
     lblSilence->setBuddy(udGapLength);
