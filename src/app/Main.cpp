@@ -7,6 +7,7 @@
 #include "platform/Hint.h"
 #include "settings/Ini.h"
 #include "support/About.h"
+#include "support/CommandIcon.h"
 #include "support/Execute.h"
 #include "support/HelpMap.h"
 #include "support/HelpSystem.h"
@@ -49,30 +50,29 @@ QAction* MakeAction(QObject* owner, const char* category, const char* caption,
 } // namespace
 
 QIcon ImageListIcon(int index) {
-    QStyle* style = QApplication::style();
     switch (index) {
     case 0:
-        return style->standardIcon(QStyle::SP_DialogOpenButton);
+        return CommandIcon("document-open", QStyle::SP_DialogOpenButton);
     case 1:
-        return style->standardIcon(QStyle::SP_DialogSaveButton);
+        return CommandIcon("document-save", QStyle::SP_DialogSaveButton);
     case 6:
-        return style->standardIcon(QStyle::SP_MediaPlay);
+        return CommandIcon("media-playback-start", QStyle::SP_MediaPlay);
     case 7:
-        return style->standardIcon(QStyle::SP_FileDialogDetailedView);
+        return CommandIcon("preferences-system", QStyle::SP_FileDialogDetailedView);
     case 10:
-        return style->standardIcon(QStyle::SP_FileIcon);
+        return CommandIcon("document-new", QStyle::SP_FileIcon);
     case 11:
-        return style->standardIcon(QStyle::SP_ArrowUp);
+        return CommandIcon("go-up", QStyle::SP_ArrowUp);
     case 12:
-        return style->standardIcon(QStyle::SP_ArrowDown);
+        return CommandIcon("go-down", QStyle::SP_ArrowDown);
     case 13:
-        return style->standardIcon(QStyle::SP_TrashIcon);
+        return CommandIcon("list-remove", QStyle::SP_TrashIcon);
     case 14:
-        return style->standardIcon(QStyle::SP_MediaVolume);
+        return CommandIcon("audio-x-generic", QStyle::SP_MediaVolume);
     case 15:
-        return style->standardIcon(QStyle::SP_DialogHelpButton);
+        return CommandIcon("help-contents", QStyle::SP_MessageBoxQuestion);
     case 16:
-        return style->standardIcon(QStyle::SP_MessageBoxInformation);
+        return CommandIcon("help-about", QStyle::SP_MessageBoxInformation);
     default:
         return QIcon();
     }

@@ -9,6 +9,7 @@
 #include "support/ActionUtils.h"
 #include "support/Tracer.h"
 
+#include <QIcon>
 #include <QMainWindow>
 
 #include <functional>
@@ -139,6 +140,7 @@ private:
     bool TrackViewEvent(QEvent* event);
     void SetHandPointer(bool hand);
     bool HandPointer = false; // our override of the application's pointer is in place
+    QIcon TrackPicture;       // ImageList entry 14, beside every track
     // The event hooks on the window and its view. Members, so that they go before the widgets do
     // and no hook runs on a half-destroyed window.
     std::vector<std::unique_ptr<QObject>> EventHooks;
@@ -194,7 +196,6 @@ private:
 extern TfrmMenu* frmMenu;
 
 // The picture of ImageList entry `index` (command and track pictures).
-class QIcon;
 QIcon ImageListIcon(int index);
 
 // The nearest whole KB of a size in bytes, a half KB rounded up.

@@ -45,6 +45,7 @@ uint64_t BytesToKB(uint64_t bytes) {
 }
 
 void TfrmMenu::ConnectTrackCommands() {
+    TrackPicture = ImageListIcon(14);
     connect(ActionNew, &QAction::triggered, this, Guard([this] { ActionNewExecute(); }));
     connect(ActionDelete, &QAction::triggered, this, Guard([this] { ActionDeleteExecute(); }));
     connect(ActionMoveUp, &QAction::triggered, this, Guard([this] { ActionMoveUpExecute(); }));
@@ -137,7 +138,7 @@ void TfrmMenu::ShowTracks() {
         QTableWidgetItem* titleItem = TTrackView::MakeTitleItem(title);
         titleItem->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         titleItem->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
-        titleItem->setIcon(ImageListIcon(14));
+        titleItem->setIcon(TrackPicture);
         lstTracks->setItem(row, 0, titleItem);
         lstTracks->setItem(
             row, 1,

@@ -7,6 +7,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/Hint.h"
 #include "settings/Ini.h"
+#include "support/CommandIcon.h"
 #include "support/TrackTitle.h"
 
 #include <QAbstractEventDispatcher>
@@ -42,18 +43,17 @@ const QKeySequence CtrlP(Qt::CTRL | Qt::Key_P);
 
 // The tool bar's pictures by their image-list index (23 x 22 pixels).
 QIcon ImageButtons(int index) {
-    QStyle* style = QApplication::style();
     switch (index) {
     case 0:
-        return style->standardIcon(QStyle::SP_MediaPlay);
+        return CommandIcon("media-playback-start", QStyle::SP_MediaPlay);
     case 2:
-        return style->standardIcon(QStyle::SP_MediaPause);
+        return CommandIcon("media-playback-pause", QStyle::SP_MediaPause);
     case 3:
-        return style->standardIcon(QStyle::SP_MediaStop);
+        return CommandIcon("media-playback-stop", QStyle::SP_MediaStop);
     case 6:
-        return style->standardIcon(QStyle::SP_MediaSkipForward);
+        return CommandIcon("media-skip-forward", QStyle::SP_MediaSkipForward);
     case 7:
-        return style->standardIcon(QStyle::SP_MediaSkipBackward);
+        return CommandIcon("media-skip-backward", QStyle::SP_MediaSkipBackward);
     default:
         return QIcon();
     }

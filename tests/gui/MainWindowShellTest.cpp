@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QEnterEvent>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -111,6 +113,29 @@ TEST_F(MainWindowFixture, ActionsCarryTheirShortcutsHintsAndHelpContexts) {
         EXPECT_EQ(!r.action->icon().isNull(), r.hasIcon);
     }
     EXPECT_EQ(window->ActionHomePage->statusTip(), "");
+}
+
+TEST_F(MainWindowFixture, CommandPicturesShowAndLookDisabledWhenDisabled) {
+    // How much a picture covers: the sum of its pixels' opacity.
+    const auto cover = [](const QIcon& icon, QIcon::Mode mode) {
+        const QImage image =
+            icon.pixmap(QSize(22, 22), mode).toImage().convertToFormat(QImage::Format_ARGB32);
+        qint64 sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                sum += qAlpha(image.pixel(x, y));
+        return sum;
+    };
+    for (QAction* action : {window->ActionNew, window->ActionOpen, window->ActionPreviewTracks,
+                            window->ActionSaveTracks, window->ActionMoveUp, window->ActionMoveDown,
+                            window->ActionDelete, window->ActionPreferences, window->ActionContents,
+                            window->ActionAbout}) {
+        const std::string name = action->text().toStdString();
+        const qint64 normal = cover(action->icon(), QIcon::Normal);
+        EXPECT_GT(normal, 0) << name << ": a picture, not a blank";
+        EXPECT_LT(cover(action->icon(), QIcon::Disabled), normal * 3 / 4)
+            << name << ": faded when disabled";
+    }
 }
 
 TEST_F(MainWindowFixture, SaveAndPreviewStartDisabled) {
