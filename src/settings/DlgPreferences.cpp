@@ -42,6 +42,8 @@ QToolButton* BrowseButton(QWidget* parent, const char* name) {
     button->setAutoRaise(true);
     button->setIcon(QApplication::style()->standardIcon(QStyle::SP_DirIcon));
     SetHint(button, "Browse Directories|Select the directory from a list");
+    // A picture only: a screen reader says the tool tip's words.
+    button->setAccessibleName(QStringLiteral("Browse Directories"));
     return button;
 }
 

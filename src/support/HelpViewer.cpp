@@ -36,6 +36,7 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_QuitOnClose, false);
 
     auto* toolBar = new QToolBar(this);
+    toolBar->setAccessibleName(QStringLiteral("Navigation"));
     QAction* back = toolBar->addAction(QStringLiteral("&Back"));
     QAction* forward = toolBar->addAction(QStringLiteral("&Forward"));
     QAction* contents = toolBar->addAction(QStringLiteral("&Contents"));
