@@ -21,6 +21,11 @@ void TStatusHintPanel::resizeEvent(QResizeEvent* event) {
 }
 
 void TStatusHintPanel::ShowFitting() {
+    // A panel not on screen has no width of its own yet: it is fitted when shown and resized.
+    if (!isVisible()) {
+        setText(FullHint);
+        return;
+    }
     const int room = contentsRect().width() - 2 * margin();
     setText(fontMetrics().elidedText(FullHint, Qt::ElideRight, std::max(room, 0)));
 }
