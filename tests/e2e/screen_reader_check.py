@@ -236,12 +236,10 @@ def main():
         check_names("Brindle")
 
         key("alt+o", "p")
-        if check_caption("Preferences"):
-            for page in ("alt+d", "alt+s", "alt+o"):
-                key(page)
-                check_names("Preferences")
-            key("alt+d")
-            # The folder browser through the accessibility bus, as a screen reader user would.
+        prefs = check_caption("Preferences")
+        if prefs:
+            # The folder browser from the Directories page (showing first), reached through the
+            # accessibility bus as a screen reader user would.
             radios = find("Preferences", pyatspi.ROLE_RADIO_BUTTON, "Directory:")
             if radios:
                 press(radios[0])
@@ -256,6 +254,20 @@ def main():
                          % [b.name for b in buttons])
             else:
                 fail("no radio button named \"Directory:\" in the preferences")
+            subprocess.run(["xdotool", "windowfocus", "--sync", prefs])
+            check_names("Preferences")
+            for page in ("alt+s", "alt+o"):
+                key(page)
+                check_names("Preferences")
+            # On the Options page Alt+D is the page's own "&Delete files progressively".
+            key("alt+d")
+            boxes = find("Preferences", pyatspi.ROLE_CHECK_BOX, "Delete files progressively")
+            if not boxes or not boxes[0].getState().contains(pyatspi.STATE_CHECKED):
+                every = find("Preferences", pyatspi.ROLE_CHECK_BOX, None)
+                fail("Alt+D on the Options page did not switch \"Delete files progressively\" "
+                     "(check boxes: %s)" % [(b.name, b.getState().contains(pyatspi.STATE_CHECKED),
+                                             b.getState().contains(pyatspi.STATE_SHOWING))
+                                            for b in every])
             key("Escape")
 
         subprocess.run(["xdotool", "windowfocus", "--sync", main_window])
