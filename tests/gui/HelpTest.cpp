@@ -28,8 +28,8 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextBrowser>
 #include <QTableWidget>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 #include <filesystem>
