@@ -125,10 +125,11 @@ void TfrmMenu::ShowTracks() {
         ~EndUpdate() { view->setUpdatesEnabled(true); }
     } endUpdate{lstTracks};
 
-    ClearTracks();
-    TTrackList& tracks = Tracks();
     // Start and End are where each track lies in the joined file, the gaps before it included.
+    // Worked out before the rows go, so that a gap too large to count leaves the view whole.
+    TTrackList& tracks = Tracks();
     tracks.RecalcStarts(GapLength);
+    ClearTracks();
     tracks.First();
     for (int row = 0; row < tracks.Count; ++row) {
         const int32_t start = tracks.CurrentStart();

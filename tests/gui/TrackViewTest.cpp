@@ -17,6 +17,8 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 const QString Ellipsis = QStringLiteral("\u2026");
@@ -186,6 +188,10 @@ TEST_F(TrackViewTest, StartAndEndCountTheGapsAndFollowTheGapSetInThePreferences)
     // The list is rebuilt from the stored gap at any rebuild.
     GapLength = 1;
     window->ShowTracks();
+    EXPECT_EQ(Column(3), (std::vector<std::string>{"  0:00", "  0:03.5", "  0:05.5"}));
+    // A stored gap too large to count is refused, and the view keeps its rows.
+    GapLength = std::numeric_limits<int32_t>::max();
+    EXPECT_ANY_THROW(window->ShowTracks());
     EXPECT_EQ(Column(3), (std::vector<std::string>{"  0:00", "  0:03.5", "  0:05.5"}));
     GapLength = 0;
     EXPECT_TRUE(testing_support::CapturedErrors().empty());
