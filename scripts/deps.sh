@@ -5,7 +5,8 @@ packages=(
     cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config
     qt6-base-dev libqt6svg6 libgl-dev libasound2-dev libasound2-plugins alsa-utils
     libgtest-dev libgmock-dev
-    xvfb xauth xdotool desktop-file-utils fonts-dejavu-core strace
+    xvfb xauth xdotool desktop-file-utils fonts-dejavu-core strace x11-apps netpbm
+    dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
     groff-base man-db appstream bash-completion dpkg-dev file lintian debootstrap
     sox ffmpeg python3
 )

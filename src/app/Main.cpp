@@ -7,6 +7,7 @@
 #include "platform/Hint.h"
 #include "settings/Ini.h"
 #include "support/About.h"
+#include "support/CommandIcon.h"
 #include "support/Execute.h"
 #include "support/HelpMap.h"
 #include "support/HelpSystem.h"
@@ -49,30 +50,29 @@ QAction* MakeAction(QObject* owner, const char* category, const char* caption,
 } // namespace
 
 QIcon ImageListIcon(int index) {
-    QStyle* style = QApplication::style();
     switch (index) {
     case 0:
-        return style->standardIcon(QStyle::SP_DialogOpenButton);
+        return CommandIcon("document-open", QStyle::SP_DialogOpenButton);
     case 1:
-        return style->standardIcon(QStyle::SP_DialogSaveButton);
+        return CommandIcon("document-save", QStyle::SP_DialogSaveButton);
     case 6:
-        return style->standardIcon(QStyle::SP_MediaPlay);
+        return CommandIcon("media-playback-start", QStyle::SP_MediaPlay);
     case 7:
-        return style->standardIcon(QStyle::SP_FileDialogDetailedView);
+        return CommandIcon("preferences-system", QStyle::SP_FileDialogDetailedView);
     case 10:
-        return style->standardIcon(QStyle::SP_FileIcon);
+        return CommandIcon("document-new", QStyle::SP_FileIcon);
     case 11:
-        return style->standardIcon(QStyle::SP_ArrowUp);
+        return CommandIcon("go-up", QStyle::SP_ArrowUp);
     case 12:
-        return style->standardIcon(QStyle::SP_ArrowDown);
+        return CommandIcon("go-down", QStyle::SP_ArrowDown);
     case 13:
-        return style->standardIcon(QStyle::SP_TrashIcon);
+        return CommandIcon("list-remove", QStyle::SP_TrashIcon);
     case 14:
-        return style->standardIcon(QStyle::SP_MediaVolume);
+        return CommandIcon("audio-x-generic", QStyle::SP_MediaVolume);
     case 15:
-        return style->standardIcon(QStyle::SP_DialogHelpButton);
+        return CommandIcon("help-contents", QStyle::SP_MessageBoxQuestion);
     case 16:
-        return style->standardIcon(QStyle::SP_MessageBoxInformation);
+        return CommandIcon("help-about", QStyle::SP_MessageBoxInformation);
     default:
         return QIcon();
     }
@@ -87,6 +87,8 @@ TfrmMenu::TfrmMenu(std::vector<std::string> arguments, QWidget* parent)
     font.setPointSize(8);
     setFont(font);
     resize(462, 290);
+    // The design's size is also the smallest the window can be made.
+    setMinimumSize(462, 290);
     CreateActions();
     CreateMenus();
     CreateToolBar();
@@ -144,6 +146,7 @@ void TfrmMenu::CreateMenus() {
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSize(8);
     ActionMainMenuBar->setFont(tahoma);
+    ActionMainMenuBar->setAccessibleName(QStringLiteral("Menu bar"));
     QMenu* file = ActionMainMenuBar->addMenu(QStringLiteral("&File"));
     file->addAction(ActionNew);
     file->addAction(ActionOpen);
@@ -169,6 +172,7 @@ void TfrmMenu::CreateMenus() {
 void TfrmMenu::CreateToolBar() {
     ActionToolBar = addToolBar(QStringLiteral("ActionToolBar"));
     ActionToolBar->setObjectName(QStringLiteral("ActionToolBar"));
+    ActionToolBar->setAccessibleName(QStringLiteral("Tool bar"));
     ActionToolBar->setMovable(false);
     ActionToolBar->setFloatable(false);
     ActionToolBar->toggleViewAction()->setVisible(false);
@@ -186,8 +190,9 @@ void TfrmMenu::CreateToolBar() {
 }
 
 void TfrmMenu::CreateTrackView() {
-    lstTracks = new QTableWidget(0, 5, this);
+    lstTracks = new TTrackView(this);
     lstTracks->setObjectName(QStringLiteral("lstTracks"));
+    lstTracks->setAccessibleName(QStringLiteral("Tracks"));
     lstTracks->setProperty("HelpContext", 2);
     lstTracks->setHorizontalHeaderLabels({QStringLiteral("Title"), QStringLiteral("Size"),
                                           QStringLiteral("Length"), QStringLiteral("Start"),
@@ -205,31 +210,43 @@ void TfrmMenu::CreateTrackView() {
     lstTracks->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstTracks->setSelectionMode(QAbstractItemView::SingleSelection);
     lstTracks->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstTracks->setTabKeyNavigation(false);
-    lstTracks->setFocusPolicy(Qt::ClickFocus);
     lstTracks->setWordWrap(false);
     setCentralWidget(lstTracks);
+    // The list is the one control of the window that takes keys: it has the focus from the
+    // start, so the arrow keys reach it without a click.
+    lstTracks->setFocus();
+    // Whoever gives the window the focus (a closing dialog, the end of a join) gives it to the
+    // list.
+    setFocusProxy(lstTracks);
 }
 
 void TfrmMenu::CreateStatusBar() {
-    StatusPanel0 = new QLabel(this);
+    // Panel 0 (hints) takes the width the total leaves; panel 1 is as wide as its text.
+    StatusPanel0 = new TStatusHintPanel(this);
     StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
-    StatusPanel0->setFixedWidth(300);
     StatusPanel1 = new QLabel(this);
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
     StatusPanel1->setMinimumWidth(50);
-    statusBar()->addWidget(StatusPanel0);
-    statusBar()->addWidget(StatusPanel1, 1);
+    statusBar()->setAccessibleName(QStringLiteral("Status bar"));
+    statusBar()->addWidget(StatusPanel0, 1);
+    statusBar()->addPermanentWidget(StatusPanel1);
+}
+
+void TfrmMenu::ClearStatusHint() {
+    StatusPanel0->SetHint(QString());
 }
 
 bool TfrmMenu::event(QEvent* event) {
     // Status panel 0 shows the long hint of the command under the mouse while automatic hints
     // are on.
     if (event->type() == QEvent::StatusTip) {
-        if (StatusAutoHint)
-            StatusPanel0->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        StatusPanel0->SetHint(StatusAutoHint ? static_cast<QStatusTipEvent*>(event)->tip()
+                                             : QString());
         return true;
     }
+    // Back from a dialog: its last hint is not about anything in this window.
+    if (event->type() == QEvent::WindowActivate)
+        ClearStatusHint();
     return QMainWindow::event(event);
 }
 

@@ -2,11 +2,14 @@
 // TfrmMenu: the main window. Its commands change the track list and rebuild the view from it.
 // Every handler runs inside the error guard.
 
+#include "app/StatusHintPanel.h"
+#include "app/TrackView.h"
 #include "join/TrackList.h"
 #include "playback/WaveMixer.h"
 #include "support/ActionUtils.h"
 #include "support/Tracer.h"
 
+#include <QIcon>
 #include <QMainWindow>
 
 #include <functional>
@@ -21,7 +24,6 @@ class QDropEvent;
 class QFileDialog;
 class QLabel;
 class QMenuBar;
-class QTableWidget;
 class QToolBar;
 
 class TfrmMenu : public QMainWindow {
@@ -58,9 +60,9 @@ public:
 
     QMenuBar* ActionMainMenuBar = nullptr;
     QToolBar* ActionToolBar = nullptr;
-    QTableWidget* lstTracks = nullptr;
-    QLabel* StatusPanel0 = nullptr; // hints
-    QLabel* StatusPanel1 = nullptr; // total size
+    TTrackView* lstTracks = nullptr;
+    TStatusHintPanel* StatusPanel0 = nullptr; // hints
+    QLabel* StatusPanel1 = nullptr;           // total size
 
     // --- Save command (MainSave.cpp) ---
     // Save All: asks for the output name, then joins every track into it.
@@ -96,6 +98,8 @@ private:
     void ActionAboutExecute();
     void ActionHomePageExecute();
     void ActionContentsExecute();
+    // Empties status panel 0, as when the pointer has left the control whose hint it showed.
+    void ClearStatusHint();
 
     std::vector<std::string> Arguments;
     std::unique_ptr<TTrackList> TrackList;
@@ -136,6 +140,7 @@ private:
     bool TrackViewEvent(QEvent* event);
     void SetHandPointer(bool hand);
     bool HandPointer = false; // our override of the application's pointer is in place
+    QIcon TrackPicture;       // ImageList entry 14, beside every track
     // The event hooks on the window and its view. Members, so that they go before the widgets do
     // and no hook runs on a half-destroyed window.
     std::vector<std::unique_ptr<QObject>> EventHooks;
@@ -191,7 +196,6 @@ private:
 extern TfrmMenu* frmMenu;
 
 // The picture of ImageList entry `index` (command and track pictures).
-class QIcon;
 QIcon ImageListIcon(int index);
 
 // The nearest whole KB of a size in bytes, a half KB rounded up.

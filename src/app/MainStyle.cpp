@@ -37,6 +37,13 @@ void TfrmMenu::ActionPreferencesExecute() {
     dlgPrefs->ShowModal();
     ApplyMenuStyle();
     StatusAutoHint = StatusTips;
+    // A hint of the closed dialog, or one left from before status help was switched off, goes.
+    ClearStatusHint();
+    // A new gap moves the tracks' starts and ends; the selected row stays selected.
+    const int row = SelectedRow();
+    ShowTracks();
+    if (row >= 0 && row < lstTracks->rowCount())
+        lstTracks->selectRow(row);
 }
 
 void TfrmMenu::ActionMainMenuBarPopup() {

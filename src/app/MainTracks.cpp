@@ -3,6 +3,7 @@
 
 #include "app/EventHook.h"
 #include "app/Main.h"
+#include "app/Vars.h"
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
 #include "playback/TimeUtils.h"
@@ -44,6 +45,7 @@ uint64_t BytesToKB(uint64_t bytes) {
 }
 
 void TfrmMenu::ConnectTrackCommands() {
+    TrackPicture = ImageListIcon(14);
     connect(ActionNew, &QAction::triggered, this, Guard([this] { ActionNewExecute(); }));
     connect(ActionDelete, &QAction::triggered, this, Guard([this] { ActionDeleteExecute(); }));
     connect(ActionMoveUp, &QAction::triggered, this, Guard([this] { ActionMoveUpExecute(); }));
@@ -123,17 +125,21 @@ void TfrmMenu::ShowTracks() {
         ~EndUpdate() { view->setUpdatesEnabled(true); }
     } endUpdate{lstTracks};
 
-    ClearTracks();
+    // Start and End are where each track lies in the joined file, the gaps before it included.
+    // Worked out before the rows go, so that a gap too large to count leaves the view whole.
     TTrackList& tracks = Tracks();
-    tracks.RecalcStarts();
+    tracks.RecalcStarts(GapLength);
+    ClearTracks();
     tracks.First();
     for (int row = 0; row < tracks.Count; ++row) {
         const int32_t start = tracks.CurrentStart();
         const int32_t length = tracks.CurrentLength();
         const QString title = QFile::decodeName(QByteArray::fromStdString(tracks.CurrentTitle()));
         lstTracks->insertRow(row);
-        QTableWidgetItem* titleItem = MakeItem(title, Qt::AlignLeft);
-        titleItem->setIcon(ImageListIcon(14));
+        QTableWidgetItem* titleItem = TTrackView::MakeTitleItem(title);
+        titleItem->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        titleItem->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
+        titleItem->setIcon(TrackPicture);
         lstTracks->setItem(row, 0, titleItem);
         lstTracks->setItem(
             row, 1,
@@ -148,6 +154,8 @@ void TfrmMenu::ShowTracks() {
         lstTracks->selectRow(0);
     StatusPanel1->setText(QStringLiteral("Total Size: %1 KB").arg(BytesToKB(tracks.TotalSize())));
     ActionListUpdate();
+    // Every command ends here: the keys go back to the list.
+    lstTracks->setFocus();
 }
 
 void TfrmMenu::ClearTracks() {
@@ -255,4 +263,5 @@ void TfrmMenu::ActionPreviewTracksExecute() {
         LoadTracks(PreviewTrackBox);
     if (ShowPreviewDialog)
         ShowPreviewDialog();
+    ClearStatusHint();
 }

@@ -20,7 +20,6 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brindle"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Brindle"));
     QApplication::setOrganizationName(QStringLiteral("Harrowgate"));
     // Wayland desktops match the window to its desktop entry (name and icon) by this id.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.harrowgate.Brindle"));

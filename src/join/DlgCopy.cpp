@@ -30,6 +30,7 @@ TDlgCopyWave::TDlgCopyWave(QWidget* parent) : QDialog(parent) {
     ProgressCopy->setGeometry(24, 24, 265, 16);
     ProgressCopy->setRange(0, 0);
     ProgressCopy->setTextVisible(false);
+    ProgressCopy->setAccessibleName(QStringLiteral("Progress"));
 
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));

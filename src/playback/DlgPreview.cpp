@@ -7,13 +7,17 @@
 #include "platform/ErrorBox.h"
 #include "platform/Hint.h"
 #include "settings/Ini.h"
+#include "support/CommandIcon.h"
+#include "support/TrackTitle.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
@@ -26,6 +30,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <exception>
@@ -38,18 +43,17 @@ const QKeySequence CtrlP(Qt::CTRL | Qt::Key_P);
 
 // The tool bar's pictures by their image-list index (23 x 22 pixels).
 QIcon ImageButtons(int index) {
-    QStyle* style = QApplication::style();
     switch (index) {
     case 0:
-        return style->standardIcon(QStyle::SP_MediaPlay);
+        return CommandIcon("media-playback-start", QStyle::SP_MediaPlay);
     case 2:
-        return style->standardIcon(QStyle::SP_MediaPause);
+        return CommandIcon("media-playback-pause", QStyle::SP_MediaPause);
     case 3:
-        return style->standardIcon(QStyle::SP_MediaStop);
+        return CommandIcon("media-playback-stop", QStyle::SP_MediaStop);
     case 6:
-        return style->standardIcon(QStyle::SP_MediaSkipForward);
+        return CommandIcon("media-skip-forward", QStyle::SP_MediaSkipForward);
     case 7:
-        return style->standardIcon(QStyle::SP_MediaSkipBackward);
+        return CommandIcon("media-skip-backward", QStyle::SP_MediaSkipBackward);
     default:
         return QIcon();
     }
@@ -65,17 +69,15 @@ QAction* MakeAction(QWidget* owner, const char* name, const char* caption, const
     return action;
 }
 
-QLabel* TimeLabel(QWidget* parent, const char* name, int top, const char* hint) {
+QLabel* TimeLabel(QWidget* parent, const char* name, const char* hint) {
     auto* label = Named(new QLabel(QStringLiteral("00h 00m 00s"), parent), name);
-    // 60 pixels wide at 72, unless the desktop's font needs more for the text: then wider
-    // towards the left, up to the group box's inner edge on the right.
-    const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2;
-    const int width = std::min(std::max(60, needed), 72);
-    label->setGeometry(std::min(72, 140 - width), top, width, 13);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     SetHint(label, hint);
     return label;
 }
+
+// The design's client size, at the design's font.
+constexpr QSize DesignSize(306, 272);
 
 } // namespace
 
@@ -84,7 +86,6 @@ TDlgPreviewWave::TDlgPreviewWave(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Preview Tracks"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(306, 272);
     setProperty("HelpContext", 32);
     // The font the positions and sizes below were laid out for, as in the main window.
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -92,11 +93,10 @@ TDlgPreviewWave::TDlgPreviewWave(QWidget* parent) : QDialog(parent) {
     setFont(font);
 
     lblTrack = Named(new QLabel(QStringLiteral("Track"), this), "lblTrack");
-    lblTrack->setGeometry(10, 20, 28, 13);
 
-    cboTrack = Named(new QComboBox(this), "cboTrack");
+    // Long paths give way in the middle of the folder, so the file's own name shows.
+    cboTrack = Named(new TTrackTitleBox(this), "cboTrack");
     cboTrack->setEditable(false);
-    cboTrack->setGeometry(48, 16, 241, 21);
     cboTrack->setProperty("HelpContext", 35);
     SetHint(cboTrack, "|Select a track to listen to");
     lblTrack->setBuddy(cboTrack);
@@ -112,7 +112,7 @@ TDlgPreviewWave::TDlgPreviewWave(QWidget* parent) : QDialog(parent) {
                                 QKeySequence(Qt::CTRL | Qt::Key_B));
 
     ActionToolBar = Named(new QToolBar(this), "ActionToolBar");
-    ActionToolBar->setGeometry(71, 56, 165, 32);
+    ActionToolBar->setAccessibleName(QStringLiteral("Playback"));
     ActionToolBar->setMovable(false);
     ActionToolBar->setFloatable(false);
     ActionToolBar->setIconSize(QSize(23, 22));
@@ -122,25 +122,26 @@ TDlgPreviewWave::TDlgPreviewWave(QWidget* parent) : QDialog(parent) {
         ActionToolBar->addAction(action);
 
     TrackBarPlay = Named(new QSlider(Qt::Horizontal, this), "TrackBarPlay");
-    TrackBarPlay->setGeometry(79, 104, 150, 20);
+    TrackBarPlay->setAccessibleName(QStringLiteral("Set Start"));
     TrackBarPlay->setRange(0, 500);
     TrackBarPlay->setPageStep(10);
     TrackBarPlay->setTickPosition(QSlider::NoTicks);
     SetHint(TrackBarPlay, "Set Start|Set the start time of the playback");
 
     grpTime = Named(new QGroupBox(QStringLiteral("Time "), this), "grpTime");
-    grpTime->setGeometry(81, 142, 145, 69);
     lblPlayed = Named(new QLabel(QStringLiteral("Played"), grpTime), "lblPlayed");
-    lblPlayed->move(8, 22);
     lblRemaining = Named(new QLabel(QStringLiteral("Remaining"), grpTime), "lblRemaining");
-    lblRemaining->move(8, 44);
-    lblTimePlayed = TimeLabel(grpTime, "lblTimePlayed", 22, "|Time played so far");
-    lblTimeRemaining = TimeLabel(grpTime, "lblTimeRemaining", 44, "|Time left to play");
+    lblTimePlayed = TimeLabel(grpTime, "lblTimePlayed", "|Time played so far");
+    lblTimeRemaining = TimeLabel(grpTime, "lblTimeRemaining", "|Time left to play");
+    // A screen reader tells which time is which.
+    lblPlayed->setBuddy(lblTimePlayed);
+    lblRemaining->setBuddy(lblTimeRemaining);
 
     btnOK = Named(new QPushButton(QStringLiteral("OK"), this), "btnOK");
-    btnOK->setGeometry(116, 231, 75, 25);
     btnOK->setDefault(true);
     btnOK->setProperty("HelpContext", 35);
+
+    LayOut();
 
     PlayTimer = new QTimer(this);
     PlayTimer->setObjectName(QStringLiteral("PlayTimer"));
@@ -157,6 +158,60 @@ TDlgPreviewWave::TDlgPreviewWave(QWidget* parent) : QDialog(parent) {
     connect(ActionPrevious, &QAction::triggered, this, Guard([this] { ActionPreviousExecute(); }));
 
     Guarded([this] { FormCreate(); });
+}
+
+void TDlgPreviewWave::LayOut() {
+    // The design's arrangement, top to bottom and centred: the track box, the tool bar, the
+    // start bar, the times and OK. Each row is as wide as its texts need, so a larger font
+    // makes the dialog grow rather than run a label into its time.
+    auto* trackRow = new QHBoxLayout;
+    trackRow->setSpacing(10);
+    trackRow->addWidget(lblTrack);
+    trackRow->addWidget(cboTrack, 1);
+    cboTrack->setMinimumWidth(241);
+
+    ActionToolBar->setFixedHeight(32);
+    TrackBarPlay->setMinimumWidth(150);
+
+    auto* times = new QGridLayout(grpTime);
+    times->setContentsMargins(8, 6, 8, 6);
+    times->setHorizontalSpacing(12);
+    times->setVerticalSpacing(6);
+    times->addWidget(lblPlayed, 0, 0);
+    times->addWidget(lblTimePlayed, 0, 1);
+    times->addWidget(lblRemaining, 1, 0);
+    times->addWidget(lblTimeRemaining, 1, 1);
+    times->setColumnStretch(1, 1);
+    grpTime->setMinimumWidth(145);
+
+    btnOK->setMinimumSize(75, 25);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 14, 10, 14);
+    column->setSpacing(0);
+    column->addLayout(trackRow);
+    column->addStretch(3);
+    column->addWidget(ActionToolBar, 0, Qt::AlignHCenter);
+    column->addStretch(2);
+    column->addWidget(TrackBarPlay, 0, Qt::AlignHCenter);
+    column->addStretch(2);
+    column->addWidget(grpTime, 0, Qt::AlignHCenter);
+    column->addStretch(2);
+    column->addWidget(btnOK, 0, Qt::AlignHCenter);
+    FitToFont();
+}
+
+void TDlgPreviewWave::FitToFont() {
+    // Fixed size: the design's, or what the texts need at the font in use when that is more.
+    layout()->invalidate();
+    layout()->activate();
+    setFixedSize(layout()->totalMinimumSize().expandedTo(DesignSize));
+}
+
+void TDlgPreviewWave::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::FontChange && layout())
+        FitToFont();
 }
 
 TDlgPreviewWave::~TDlgPreviewWave() {

@@ -93,9 +93,13 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void FormCreate();
+    // Arranges the controls and sizes the dialog for the font in use.
+    void LayOut();
+    void FitToFont();
     void FormShow();
     void FormClose();
     void ApplyToolBarStyle();

@@ -10,6 +10,7 @@
 #include "settings/Directories.h"
 #include "settings/Ini.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcutEvent>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -40,6 +42,8 @@ QToolButton* BrowseButton(QWidget* parent, const char* name) {
     button->setAutoRaise(true);
     button->setIcon(QApplication::style()->standardIcon(QStyle::SP_DirIcon));
     SetHint(button, "Browse Directories|Select the directory from a list");
+    // A picture only: a screen reader says the tool tip's words.
+    button->setAccessibleName(QStringLiteral("Browse Directories"));
     return button;
 }
 
@@ -80,6 +84,11 @@ TdlgPrefs::TdlgPrefs(QWidget* parent) : QDialog(parent) {
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(PageControl, &QTabWidget::currentChanged, this, Guard([this] { PageControlChange(); }));
     PageControl->tabBar()->installEventFilter(this);
+    // A mnemonic of the page showing wins over the same letter of another page's tab; the
+    // shortcut system may hand the key press to either of them first.
+    for (QAbstractButton* button : PageControl->findChildren<QAbstractButton*>())
+        if (!QKeySequence::mnemonic(button->text()).isEmpty())
+            button->installEventFilter(this);
     connect(spdBrowseWave, &QToolButton::clicked, this, Guard([this] { spdBrowseWaveClick(); }));
     connect(spdBrowseMP3, &QToolButton::clicked, this, Guard([this] { spdBrowseMP3Click(); }));
     connect(udGapLength, &QSpinBox::editingFinished, this, Guard([this] { edtGapLengthExit(); }));
@@ -164,6 +173,7 @@ QWidget* TdlgPrefs::CreateSettingsPage() {
     udGapLength->setSingleStep(1);
     edtGapLength = Named(udGapLength->Edit(), "edtGapLength");
     edtGapLength->setText(QStringLiteral("0"));
+    edtGapLength->setAccessibleName(QStringLiteral("Gap between tracks"));
     SetHint(udGapLength, "|Add extra silence at the start of each track");
     SetHint(edtGapLength, "|Add extra silence at the start of each track");
     lblSilence->setBuddy(udGapLength);
@@ -238,7 +248,27 @@ bool TdlgPrefs::event(QEvent* event) {
 bool TdlgPrefs::eventFilter(QObject* watched, QEvent* event) {
     if (watched == PageControl->tabBar() && event->type() == QEvent::FocusIn)
         Guarded([this] { PageControlChange(); });
+    if (event->type() == QEvent::Shortcut) {
+        if (QAbstractButton* button =
+                PageMnemonicButton(static_cast<QShortcutEvent*>(event)->key())) {
+            // As the button's own mnemonic does when it is the only one.
+            button->setFocus(Qt::ShortcutFocusReason);
+            button->click();
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
+}
+
+QAbstractButton* TdlgPrefs::PageMnemonicButton(const QKeySequence& key) const {
+    QWidget* page = PageControl->currentWidget();
+    if (!page)
+        return nullptr;
+    for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->isEnabled() &&
+            QKeySequence::mnemonic(button->text()) == key)
+            return button;
+    return nullptr;
 }
 
 void TdlgPrefs::FormShow() {

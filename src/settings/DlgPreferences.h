@@ -5,9 +5,11 @@
 #include <QDialog>
 #include <QSpinBox>
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeySequence;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -69,6 +71,8 @@ public slots:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The enabled button of the page showing whose mnemonic is `key`, if any.
+    QAbstractButton* PageMnemonicButton(const QKeySequence& key) const;
 
 private:
     void FormShow();

@@ -145,7 +145,7 @@ void WriteMainWindow() {
     WriteFormSize(frmMenu, "");
     WriteFormPosition(frmMenu, "");
     for (int column = 0; column < 5; ++column)
-        WriteSetting(Columns[column].Name, frmMenu->lstTracks->columnWidth(column));
+        WriteSetting(Columns[column].Name, frmMenu->lstTracks->StoredColumnWidth(column));
 }
 
 void LoadSettings() {

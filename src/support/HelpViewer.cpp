@@ -36,6 +36,7 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_QuitOnClose, false);
 
     auto* toolBar = new QToolBar(this);
+    toolBar->setAccessibleName(QStringLiteral("Navigation"));
     QAction* back = toolBar->addAction(QStringLiteral("&Back"));
     QAction* forward = toolBar->addAction(QStringLiteral("&Forward"));
     QAction* contents = toolBar->addAction(QStringLiteral("&Contents"));
@@ -65,9 +66,15 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
             Guard([this](const QUrl& link) { FollowLink(ContentsPane, link); }));
     connect(back, &QAction::triggered, this, Guard([this] { PagePane->backward(); }));
     connect(forward, &QAction::triggered, this, Guard([this] { PagePane->forward(); }));
-    connect(contents, &QAction::triggered, this, Guard([this] {
-                if (!ContentsFile.empty())
-                    ShowPage(QUrl::fromLocalFile(Local(ContentsFile)));
+    // The contents pane is always there; the button brings it back when it has been pushed
+    // aside.
+    connect(contents, &QAction::triggered, this, Guard([this, splitter] {
+                QList<int> sizes = splitter->sizes();
+                if (!sizes.isEmpty() && sizes.first() == 0) {
+                    sizes.first() = 200;
+                    splitter->setSizes(sizes);
+                }
+                ContentsPane->setFocus();
             }));
     connect(PagePane, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
     connect(PagePane, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
@@ -86,8 +93,10 @@ void THelpWindow::DisplayTopic(const std::string& address) {
 }
 
 void THelpWindow::DisplayContents(const std::string& helpFile) {
+    // The contents stand in their own pane; the page beside them opens on the overview rather
+    // than on a second copy of the contents.
     LoadContents(helpFile);
-    ShowPage(QUrl::fromLocalFile(Local(ContentsFile)));
+    ShowPage(QUrl::fromLocalFile(Local(HelpPageFile(TopicAddress(helpFile, HelpTopicName(0))))));
     ShowWindow();
 }
 

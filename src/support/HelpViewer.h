@@ -18,7 +18,8 @@ public:
     // Shows the window on the page a topic address names (helpFile::/html/Topic.htm). A page
     // that does not exist shows a short notice instead.
     void DisplayTopic(const std::string& address);
-    // Shows the window with the table of contents of helpFile as its page.
+    // Shows the window with the table of contents of helpFile in its pane and the overview
+    // page beside it.
     void DisplayContents(const std::string& helpFile);
 
     // The local file of the page showing; empty before the first page.

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QVariant>
 
 namespace {
@@ -15,9 +17,13 @@ int OwnContext(const QObject* object) {
     return object->property("HelpContext").toInt();
 }
 
-// The context of a highlighted menu command, or of the window the menu belongs to.
-int MenuContext(const QMenu* menu) {
-    if (const QAction* action = menu->activeAction()) {
+// The context of the highlighted menu command, or of the window the menu belongs to. A disabled
+// command is never highlighted: the one under the pointer counts as well.
+int MenuContext(const QMenu* menu, const QPoint& pointer) {
+    const QAction* action = menu->activeAction();
+    if (!action)
+        action = menu->actionAt(pointer);
+    if (action && !action->isSeparator()) {
         if (const int context = OwnContext(action))
             return context;
     }
@@ -33,6 +39,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseMove) {
+            if (auto* menu = qobject_cast<QMenu*>(watched)) {
+                PointerMenu = menu;
+                Pointer = static_cast<QMouseEvent*>(event)->position().toPoint();
+            }
+            return false;
+        }
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -43,10 +56,10 @@ protected:
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget)
             return false;
-        Guarded([widget] {
+        Guarded([this, widget] {
             int context = 0;
             if (auto* menu = qobject_cast<QMenu*>(widget)) {
-                context = MenuContext(menu);
+                context = MenuContext(menu, menu == PointerMenu ? Pointer : QPoint(-1, -1));
                 // As on a menu item clicked: the open menus close before the help shows.
                 while (QWidget* popup = QApplication::activePopupWidget())
                     popup->close();
@@ -58,6 +71,11 @@ protected:
         });
         return true;
     }
+
+private:
+    // Where the pointer last moved over an open menu, in that menu's coordinates.
+    QPointer<QMenu> PointerMenu;
+    QPoint Pointer;
 };
 
 } // namespace

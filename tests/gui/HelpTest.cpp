@@ -23,11 +23,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -87,9 +89,10 @@ TEST_F(HelpTest, F1OnTheTrackListShowsTheOverview) {
               (fs::path(ApplicationHelpFile) / "html" / "Overview.htm").string());
 }
 
-TEST_F(HelpTest, ContentsCommandShowsTheTableOfContents) {
+TEST_F(HelpTest, ContentsCommandShowsTheTableOfContentsOnce) {
     Window->ActionContents->trigger();
-    EXPECT_EQ(ShownTopic(), "toc");
+    EXPECT_EQ(HtmlHelpViewer()->ContentsPane->source().fileName(), "toc.htm");
+    EXPECT_EQ(ShownTopic(), "Overview") << "not the contents a second time";
 }
 
 TEST_F(HelpTest, ContextsZeroAndTwoShowTheOverviewOthersTheirTopicOrUnknown) {
@@ -128,6 +131,29 @@ TEST_F(HelpTest, F1OnAHighlightedMenuCommandShowsItsTopicOrTheWindows) {
         EXPECT_EQ(ShownTopic(), c.Topic) << c.Action->text().toStdString();
         EXPECT_FALSE(menu->isVisible());
     }
+}
+
+TEST_F(HelpTest, F1OnADisabledMenuCommandUnderThePointerShowsItsTopic) {
+    // Save All and Preview are disabled on an empty list; a disabled command is not
+    // highlighted, but the pointer rests on it.
+    const std::vector<std::pair<QAction*, std::string>> cases = {
+        {Window->ActionSaveTracks, "SaveTracks"},
+        {Window->ActionPreviewTracks, "PreviewTracks"},
+        {Window->ActionOpen, "Open"},
+    };
+    QMenu* file = Window->ActionMainMenuBar->actions().first()->menu();
+    for (const auto& [action, topic] : cases) {
+        ResetHtmlHelp();
+        file->popup(Window->mapToGlobal(QPoint(10, 10)));
+        const QPoint at = file->actionGeometry(action).center();
+        QMouseEvent move(QEvent::MouseMove, at, file->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(file, &move);
+        PressF1(file);
+        EXPECT_EQ(ShownTopic(), topic) << action->text().toStdString();
+        EXPECT_FALSE(file->isVisible());
+    }
+    EXPECT_FALSE(Window->ActionSaveTracks->isEnabled());
 }
 
 TEST_F(HelpTest, F1InThePreferencesDialogShowsThePageShowingWhereverTheFocusIs) {

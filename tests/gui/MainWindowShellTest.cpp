@@ -2,10 +2,18 @@
 
 #include "app/BrindleDataModule.h"
 #include "app/Main.h"
+#include "app/Vars.h"
+#include "settings/DlgPreferences.h"
+
+#include "GuiTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QEnterEvent>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -43,6 +51,10 @@ QStringList Texts(const QList<QAction*>& actions) {
 
 TEST_F(MainWindowFixture, CaptionSizeAndHelpContext) {
     EXPECT_EQ(window->windowTitle(), "Brindle");
+    EXPECT_EQ(window->size(), QSize(462, 290));
+    // The design's size is also the least the window can be made.
+    window->show();
+    window->resize(70, 146);
     EXPECT_EQ(window->size(), QSize(462, 290));
     EXPECT_EQ(window->property("HelpContext").toInt(), 2);
     EXPECT_EQ(window->lstTracks->property("HelpContext").toInt(), 2);
@@ -103,6 +115,29 @@ TEST_F(MainWindowFixture, ActionsCarryTheirShortcutsHintsAndHelpContexts) {
     EXPECT_EQ(window->ActionHomePage->statusTip(), "");
 }
 
+TEST_F(MainWindowFixture, CommandPicturesShowAndLookDisabledWhenDisabled) {
+    // How much a picture covers: the sum of its pixels' opacity.
+    const auto cover = [](const QIcon& icon, QIcon::Mode mode) {
+        const QImage image =
+            icon.pixmap(QSize(22, 22), mode).toImage().convertToFormat(QImage::Format_ARGB32);
+        qint64 sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                sum += qAlpha(image.pixel(x, y));
+        return sum;
+    };
+    for (QAction* action : {window->ActionNew, window->ActionOpen, window->ActionPreviewTracks,
+                            window->ActionSaveTracks, window->ActionMoveUp, window->ActionMoveDown,
+                            window->ActionDelete, window->ActionPreferences, window->ActionContents,
+                            window->ActionAbout}) {
+        const std::string name = action->text().toStdString();
+        const qint64 normal = cover(action->icon(), QIcon::Normal);
+        EXPECT_GT(normal, 0) << name << ": a picture, not a blank";
+        EXPECT_LT(cover(action->icon(), QIcon::Disabled), normal * 3 / 4)
+            << name << ": faded when disabled";
+    }
+}
+
 TEST_F(MainWindowFixture, SaveAndPreviewStartDisabled) {
     EXPECT_FALSE(window->ActionSaveTracks->isEnabled());
     EXPECT_FALSE(window->ActionPreviewTracks->isEnabled());
@@ -124,14 +159,92 @@ TEST_F(MainWindowFixture, TrackViewColumnsAndStatusPanels) {
     EXPECT_EQ(view->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_EQ(view->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_TRUE(view->showGrid());
-    EXPECT_EQ(window->StatusPanel0->width(), 300);
 }
 
-TEST_F(MainWindowFixture, StatusPanelShowsTheLongHint) {
+TEST_F(MainWindowFixture, StatusPanelShowsTheLongHintInTheWidthTheTotalLeaves) {
     window->show();
-    QStatusTipEvent tip(window->ActionOpen->statusTip());
-    QApplication::sendEvent(window.get(), &tip);
+    window->resize(700, 290);
+    QApplication::processEvents();
+    const auto tip = [this](const QString& text) {
+        QStatusTipEvent event(text);
+        QApplication::sendEvent(window.get(), &event);
+    };
+    tip(window->ActionOpen->statusTip());
     EXPECT_EQ(window->StatusPanel0->text(), "Open the WAV file(s)");
+
+    // Panel 0 reaches up to the total, which keeps its whole text, at any window width.
+    window->StatusPanel1->setText(QStringLiteral("Total Size: 1234567 KB"));
+    for (int width : {462, 700}) {
+        window->resize(width, 290);
+        QApplication::processEvents();
+        const QRect hints = window->StatusPanel0->geometry();
+        const QRect total = window->StatusPanel1->geometry();
+        EXPECT_GT(hints.width(), 300 * (width - 462) / 700) << width;
+        EXPECT_LE(hints.right(), total.left()) << width;
+        EXPECT_GE(total.right() - total.left() + 1, window->StatusPanel1->sizeHint().width());
+        EXPECT_GT(total.left() - hints.right(), 0) << width;
+        EXPECT_LT(total.left() - hints.right(), 40) << "no unused room between them, " << width;
+    }
+
+    // A hint longer than the panel ends in an ellipsis instead of being cut mid-word; the
+    // whole hint is kept.
+    const QString longHint = QStringLiteral("Look for the recordings in the same directory as "
+                                            "before, and then once more in that same directory");
+    tip(longHint);
+    EXPECT_EQ(window->StatusPanel0->Hint(), longHint);
+    EXPECT_TRUE(window->StatusPanel0->text().endsWith(QChar(0x2026)))
+        << window->StatusPanel0->text().toStdString();
+    EXPECT_LE(window->StatusPanel0->fontMetrics().horizontalAdvance(window->StatusPanel0->text()),
+              window->StatusPanel0->contentsRect().width());
+
+    // The pointer on a tool bar button shows its hint; leaving the button clears it.
+    QWidget* open = window->ActionToolBar->widgetForAction(window->ActionOpen);
+    ASSERT_NE(open, nullptr);
+    QEnterEvent enter(QPointF(2, 2), open->mapToGlobal(QPointF(2, 2)),
+                      open->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(open, &enter);
+    EXPECT_EQ(window->StatusPanel0->text(), "Open the WAV file(s)");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(open, &leave);
+    EXPECT_EQ(window->StatusPanel0->text(), "");
+}
+
+TEST_F(MainWindowFixture, DialogHintsGoWithTheDialogAndNoneShowWhileStatusHelpIsOff) {
+    window->show();
+    TdlgPrefs prefs(window.get());
+    const auto hintOnWindow = [this] {
+        QStatusTipEvent event(window->ActionOpen->statusTip());
+        QApplication::sendEvent(window.get(), &event);
+        return window->StatusPanel0->text().toStdString();
+    };
+    struct Case {
+        bool statusHelp;              // switch as the dialog opens
+        const char* hintInDialog;     // what the panel shows for a control of the dialog
+        bool statusHelpAfter;         // switch confirmed with OK
+        const char* hintAfterClosing; // what the panel shows for a command afterwards
+    } cases[] = {
+        {true, "Delete the original files as they are saved", false, ""},
+        {false, "", true, "Open the WAV file(s)"},
+    };
+    for (const Case& c : cases) {
+        // Cancelled: the window takes the switch as it stands.
+        StatusTips = c.statusHelp;
+        testing_support::OnNextModal([&](QWidget*) { prefs.done(QDialog::Rejected); });
+        window->ActionPreferences->trigger();
+        std::string inDialog;
+        testing_support::OnNextModal([&](QWidget*) {
+            QStatusTipEvent tip(prefs.chkDeleteFiles->statusTip());
+            QApplication::sendEvent(prefs.chkDeleteFiles, &tip);
+            inDialog = window->StatusPanel0->text().toStdString();
+            prefs.chkStatusTips->setChecked(c.statusHelpAfter);
+            prefs.done(QDialog::Accepted);
+        });
+        window->ActionPreferences->trigger();
+        EXPECT_EQ(inDialog, c.hintInDialog);
+        EXPECT_EQ(window->StatusPanel0->text(), "") << "the dialog's hint went with it";
+        EXPECT_EQ(hintOnWindow(), c.hintAfterClosing);
+    }
+    StatusTips = true;
 }
 
 TEST_F(MainWindowFixture, ExitClosesTheWindow) {

@@ -124,8 +124,9 @@ TEST_F(MenuStyleFixture, StatusTipsOffStopsTheStatusBarHints) {
 
     Preferences(QDialog::Accepted, [](TdlgPrefs& d) { d.chkStatusTips->setChecked(false); });
     EXPECT_FALSE(StatusTips);
-    EXPECT_EQ(hint(window.get(), "off"), "on");
-    EXPECT_EQ(hint(dlgPrefs->chkXPStyles, "off"), "on");
+    // The panel stays empty: the last hint before the switch went with the dialog.
+    EXPECT_EQ(hint(window.get(), "off"), "");
+    EXPECT_EQ(hint(dlgPrefs->chkXPStyles, "off"), "");
 
     Preferences(QDialog::Accepted, [](TdlgPrefs& d) { d.chkStatusTips->setChecked(true); });
     EXPECT_EQ(hint(window.get(), "back"), "back");

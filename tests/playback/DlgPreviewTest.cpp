@@ -123,6 +123,52 @@ protected:
     std::unique_ptr<TDlgPreviewWave> dialog;
 };
 
+TEST_F(PreviewTest, LabelsAndTimesNeverRunTogetherAtTheDesignFontOrOneAndAHalfTimesIt) {
+    AddTrack("a take with a rather long name, recorded on the second evening.wav", Second);
+    const QFont design = dialog->font();
+    for (double scale : {1.0, 1.5}) {
+        QFont font = design;
+        font.setPointSizeF(design.pointSizeF() * scale);
+        dialog->setFont(font);
+        ShowDialog();
+        QCoreApplication::processEvents();
+        const std::string at = "at " + std::to_string(scale) + " times the font";
+        // Each text has its room, and a label stands clear of the time or box beside it.
+        for (QLabel* label : {dialog->lblTrack, dialog->lblPlayed, dialog->lblRemaining,
+                              dialog->lblTimePlayed, dialog->lblTimeRemaining})
+            EXPECT_GE(label->contentsRect().width(),
+                      label->fontMetrics().horizontalAdvance(label->text()))
+                << label->objectName().toStdString() << " " << at;
+        const std::pair<QLabel*, QWidget*> pairs[] = {
+            {dialog->lblTrack, dialog->cboTrack},
+            {dialog->lblPlayed, dialog->lblTimePlayed},
+            {dialog->lblRemaining, dialog->lblTimeRemaining}};
+        for (const auto& [label, beside] : pairs) {
+            const int textEnd = label->x() + label->fontMetrics().horizontalAdvance(label->text());
+            int besideStart = beside->x();
+            if (auto* time = qobject_cast<QLabel*>(beside)) // right-aligned
+                besideStart =
+                    time->geometry().right() - time->fontMetrics().horizontalAdvance(time->text());
+            EXPECT_GE(besideStart - textEnd, 4) << label->objectName().toStdString() << " " << at;
+        }
+        // Nothing sticks out of the dialog or the time box.
+        for (QWidget* control : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (control->isVisible()) {
+                EXPECT_TRUE(dialog->rect().contains(control->geometry()))
+                    << control->objectName().toStdString() << " " << at;
+            }
+        for (QWidget* time : {static_cast<QWidget*>(dialog->lblTimePlayed),
+                              static_cast<QWidget*>(dialog->lblTimeRemaining)})
+            EXPECT_TRUE(dialog->grpTime->contentsRect().contains(time->geometry()))
+                << time->objectName().toStdString() << " " << at;
+        if (scale == 1.0) {
+            EXPECT_EQ(dialog->size(), QSize(306, 272)) << "the design's size at its font";
+        }
+        dialog->done(QDialog::Accepted);
+    }
+    dialog->setFont(design);
+}
+
 TEST_F(PreviewTest, ControlsAndCommandsAsDesigned) {
     EXPECT_EQ(dialog->windowTitle(), "Preview Tracks");
     EXPECT_EQ(dialog->size(), QSize(306, 272));

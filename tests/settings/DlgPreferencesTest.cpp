@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -185,6 +186,42 @@ TEST_F(PrefsFixture, PagesControlsAndHints) {
         EXPECT_EQ(h.widget->toolTip(), h.toolTip) << h.widget->objectName().toStdString();
         EXPECT_EQ(h.widget->statusTip(), h.statusTip) << h.widget->objectName().toStdString();
     }
+}
+
+TEST_F(PrefsFixture, AltLetterReachesTheControlOfThePageShowingBeforeAnotherPagesTab) {
+    struct Press {
+        int page;          // showing when the key is pressed
+        Qt::Key letter;    // with Alt
+        int pageAfter;     // showing afterwards
+        const char* boxes; // the Options page's check boxes then checked
+    } presses[] = {
+        {2, Qt::Key_D, 2, "XP Delete Tips Status"}, // not the Directories tab
+        {2, Qt::Key_S, 2, "XP Delete Tips"},        // not the Settings tab
+        {2, Qt::Key_T, 2, "XP Delete"},
+        {2, Qt::Key_X, 2, "Delete"},
+        {0, Qt::Key_S, 1, "Delete"}, // other pages: the tabs
+        {1, Qt::Key_O, 2, "Delete"},
+        {1, Qt::Key_D, 0, "Delete"},
+    };
+    Show(QDialog::Rejected, [&](TdlgPrefs& d) {
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        for (const Press& press : presses) {
+            d.PageControl->setCurrentIndex(press.page);
+            QTest::keyClick(d.windowHandle(), press.letter, Qt::AltModifier);
+            std::string boxes;
+            for (const auto& [box, name] : {std::pair{d.chkXPStyles, "XP"},
+                                            {d.chkDeleteFiles, "Delete"},
+                                            {d.chkToolTips, "Tips"},
+                                            {d.chkStatusTips, "Status"}})
+                if (box->isChecked())
+                    boxes += (boxes.empty() ? "" : " ") + std::string(name);
+            const std::string what = "Alt+" + QKeySequence(press.letter).toString().toStdString() +
+                                     " on page " + std::to_string(press.page);
+            EXPECT_EQ(d.PageControl->currentIndex(), press.pageAfter) << what;
+            EXPECT_EQ(boxes, press.boxes) << what;
+        }
+    });
 }
 
 TEST_F(PrefsFixture, OkStoresEveryValue) {

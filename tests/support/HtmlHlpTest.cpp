@@ -75,8 +75,11 @@ TEST_F(HtmlHelpTest, ViewerIsMadeOnFirstUseAndShowsTopicsAndContents) {
     EXPECT_EQ(viewer->ContentsPane->source(),
               QUrl::fromLocalFile(QString::fromStdString(Html("toc.htm"))));
 
+    // The contents show once, in their pane; the page pane holds the overview.
     EXPECT_NE(HtmlHelp(nullptr, Help, HelpDisplayToc, 0), 0);
-    EXPECT_EQ(viewer->CurrentPage(), Html("toc.htm"));
+    EXPECT_EQ(viewer->CurrentPage(), Html("Overview.htm"));
+    EXPECT_EQ(viewer->ContentsPane->source(),
+              QUrl::fromLocalFile(QString::fromStdString(Html("toc.htm"))));
 
     EXPECT_NE(HtmlHelp(nullptr, Help, HelpCloseAll, 0), 0);
     EXPECT_FALSE(viewer->isVisible());

@@ -1,0 +1,305 @@
+#!/usr/bin/env python3
+"""Brindle as a screen reader and the window system see it.
+
+Starts the built program on an X display (run it under xvfb-run; it starts its own session bus
+with dbus-run-session, in a runtime folder of its own) in a private home with a sound output that plays into nothing and two WAV files, then opens each window with
+the keyboard or through the accessibility bus (AT-SPI), as assistive technology would:
+- every window's X name (WM_NAME and _NET_WM_NAME) is exactly its caption;
+- every control that is showing has a name a screen reader can say.
+Exits 77 (skipped) when an X display, xdotool, xprop or the AT-SPI Python bindings are missing.
+
+Usage: screen_reader_check.py PROGRAM
+"""
+
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import wave
+
+SKIP = 77
+
+
+def skip(why):
+    print("SKIPPED:", why)
+    sys.exit(SKIP)
+
+
+try:
+    import pyatspi
+except ImportError:
+    skip("python3-pyatspi is not installed (scripts/deps.sh installs it)")
+if not os.environ.get("DISPLAY"):
+    skip("no X display: run under xvfb-run")
+for tool in ("xdotool", "xprop"):
+    if not shutil.which(tool):
+        skip(tool + " is not installed (scripts/deps.sh installs it)")
+
+failures = []
+
+
+def fail(message):
+    print("FAIL:", message)
+    failures.append(message)
+
+
+def wait_for(what, test, limit=15.0):
+    deadline = time.monotonic() + limit
+    while time.monotonic() < deadline:
+        result = test()
+        if result:
+            return result
+        time.sleep(0.2)
+    fail("timed out waiting for " + what)
+    return None
+
+
+def x_windows(name):
+    """The ids of the visible X windows whose name is exactly `name`."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
+                           capture_output=True, text=True)
+    return found.stdout.split()
+
+
+def x_names(window):
+    """WM_NAME and _NET_WM_NAME of an X window, as xprop prints them."""
+    out = subprocess.run(["xprop", "-id", window, "WM_NAME", "_NET_WM_NAME"],
+                         capture_output=True, text=True).stdout
+    names = []
+    for line in out.splitlines():
+        if " = " in line:
+            value = line.split(" = ", 1)[1]
+            names.append(value.strip().strip('"'))
+    return names
+
+
+def check_caption(caption):
+    """Waits for the window captioned `caption` and checks its X names; returns its id."""
+    windows = wait_for("the window \"%s\"" % caption, lambda: x_windows(caption))
+    if not windows:
+        subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."])
+        return None
+    for name in x_names(windows[0]):
+        if name != caption:
+            fail("the window \"%s\" is named \"%s\" on X" % (caption, name))
+    return windows[0]
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "120"] + list(keys), check=True)
+    time.sleep(0.5)
+
+
+CONTROL_ROLES = {
+    pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX,
+    pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY,
+    pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_SLIDER, pyatspi.ROLE_PROGRESS_BAR,
+    pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_PAGE_TAB_LIST, pyatspi.ROLE_TABLE, pyatspi.ROLE_LIST,
+    pyatspi.ROLE_TOOL_BAR, pyatspi.ROLE_MENU_BAR, pyatspi.ROLE_MENU, pyatspi.ROLE_STATUS_BAR,
+}
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.name.lower().startswith("brindle"):
+            return app
+    return None
+
+
+def walk(node, visit, depth=0):
+    if node is None or depth > 40:
+        return
+    visit(node)
+    try:
+        children = list(node)
+    except Exception:
+        return
+    for child in children:
+        walk(child, visit, depth + 1)
+
+
+def unnamed_controls(window_name):
+    """The showing controls of the window whose accessible name is `window_name` without a name."""
+    app = wait_for("Brindle on the accessibility bus", application)
+    if app is None:
+        return []
+    unnamed = []
+    frames = [w for w in app if w is not None and w.name == window_name]
+    if not frames:
+        fail("no accessible window named \"%s\" (windows: %s)"
+             % (window_name, [w.name for w in app if w is not None]))
+        return []
+
+    def visit(node):
+        states = node.getState()
+        if not states.contains(pyatspi.STATE_SHOWING):
+            return
+        if node.getRole() in CONTROL_ROLES and not node.name.strip():
+            unnamed.append("%s in %s" % (node.getRoleName(), node.parent.getRoleName()))
+
+    walk(frames[0], visit)
+    return unnamed
+
+
+def check_names(window_name):
+    for control in unnamed_controls(window_name):
+        fail("a %s of \"%s\" has no accessible name" % (control, window_name))
+
+
+def find(window_name, role, name):
+    app = application()
+    frames = [w for w in app if w is not None and w.name == window_name] if app else []
+    found = []
+
+    def visit(node):
+        if node.getRole() == role and (name is None or node.name == name):
+            found.append(node)
+
+    if frames:
+        walk(frames[0], visit)
+    return found
+
+
+def press(node):
+    """Presses a control as a keyboard user does: focus it (through the accessibility bus), then
+    Space."""
+    node.queryComponent().grabFocus()
+    time.sleep(0.3)
+    key("space")
+
+
+def write_wav(path, seconds):
+    with wave.open(path, "wb") as out:
+        out.setnchannels(2)
+        out.setsampwidth(2)
+        out.setframerate(44100)
+        out.writeframes(struct.pack("<hh", 0, 0) * int(44100 * seconds))
+
+
+def in_own_session():
+    """Runs this script again inside a session bus of its own, whose accessibility bus lives in a
+    private runtime folder; returns its exit code. None when this already is that run."""
+    if os.environ.get("BRINDLE_A11Y_SESSION"):
+        return None
+    if not shutil.which("dbus-run-session"):
+        skip("dbus-run-session is not installed (scripts/deps.sh installs dbus)")
+    runtime = tempfile.mkdtemp(prefix="brindle-a11y-run-")
+    try:
+        env = dict(os.environ, BRINDLE_A11Y_SESSION="1", XDG_RUNTIME_DIR=runtime)
+        return subprocess.run(["dbus-run-session", "--", sys.executable] + sys.argv,
+                              env=env).returncode
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    code = in_own_session()
+    if code is not None:
+        return code
+    program = sys.argv[1]
+    work = tempfile.mkdtemp(prefix="brindle-a11y-")
+    env = dict(os.environ)
+    env.update({
+        "HOME": work,
+        "XDG_CONFIG_HOME": os.path.join(work, "config"),
+        "XDG_STATE_HOME": os.path.join(work, "state"),
+        "QT_QPA_PLATFORM": "xcb",
+        "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+        "QT_ACCESSIBILITY": "1",
+        "ALSA_CONFIG_PATH": os.path.join(work, "asound.conf"),
+    })
+    with open(env["ALSA_CONFIG_PATH"], "w") as conf:
+        conf.write('pcm.speakers { type file; slave.pcm { type null }; file "/dev/null"; '
+                   'format "raw"; hint { show on; description "Speakers" } }\n'
+                   'ctl.speakers { type hw; card 0 }\n')
+    music = os.path.join(work, "Music")
+    os.makedirs(music)
+    tracks = [os.path.join(music, name) for name in ("one.wav", "two.wav")]
+    for track in tracks:
+        write_wav(track, 1.5)
+
+    brindle = subprocess.Popen([program] + tracks, env=env, stdout=subprocess.DEVNULL,
+                               stderr=open(os.path.join(work, "brindle.log"), "w"))
+    try:
+        main_window = check_caption("Brindle")
+        if main_window is None:
+            return 1
+        subprocess.run(["xdotool", "windowfocus", "--sync", main_window])
+        time.sleep(1)
+        check_names("Brindle")
+
+        key("alt+o", "p")
+        prefs = check_caption("Preferences")
+        if prefs:
+            # The folder browser from the Directories page (showing first), reached through the
+            # accessibility bus as a screen reader user would.
+            radios = find("Preferences", pyatspi.ROLE_RADIO_BUTTON, "Directory:")
+            if radios:
+                press(radios[0])
+                browse = find("Preferences", pyatspi.ROLE_PUSH_BUTTON, "Browse Directories")
+                if browse:
+                    press(browse[0])
+                    if check_caption("Default Wave Directory"):
+                        key("Escape")
+                else:
+                    buttons = find("Preferences", pyatspi.ROLE_PUSH_BUTTON, None)
+                    fail("no button named \"Browse Directories\" in the preferences (buttons: %s)"
+                         % [b.name for b in buttons])
+            else:
+                fail("no radio button named \"Directory:\" in the preferences")
+            subprocess.run(["xdotool", "windowfocus", "--sync", prefs])
+            check_names("Preferences")
+            for page in ("alt+s", "alt+o"):
+                key(page)
+                check_names("Preferences")
+            # On the Options page Alt+D is the page's own "&Delete files progressively".
+            key("alt+d")
+            boxes = find("Preferences", pyatspi.ROLE_CHECK_BOX, "Delete files progressively")
+            if not boxes or not boxes[0].getState().contains(pyatspi.STATE_CHECKED):
+                every = find("Preferences", pyatspi.ROLE_CHECK_BOX, None)
+                fail("Alt+D on the Options page did not switch \"Delete files progressively\" "
+                     "(check boxes: %s)" % [(b.name, b.getState().contains(pyatspi.STATE_CHECKED),
+                                             b.getState().contains(pyatspi.STATE_SHOWING))
+                                            for b in every])
+            key("Escape")
+
+        subprocess.run(["xdotool", "windowfocus", "--sync", main_window])
+        key("alt+f", "v")
+        if check_caption("Preview Tracks"):
+            check_names("Preview Tracks")
+            key("Escape")
+
+        subprocess.run(["xdotool", "windowfocus", "--sync", main_window])
+        key("alt+h", "a")
+        if check_caption("About Brindle"):
+            check_names("About Brindle")
+            key("Escape")
+
+        subprocess.run(["xdotool", "windowfocus", "--sync", main_window])
+        key("F1")
+        if check_caption("Brindle Help"):
+            check_names("Brindle Help")
+    finally:
+        brindle.terminate()
+        try:
+            brindle.wait(10)
+        except subprocess.TimeoutExpired:
+            brindle.kill()
+        shutil.rmtree(work, ignore_errors=True)
+
+    if failures:
+        print("%d failures" % len(failures))
+        return 1
+    print("every caption exact on X, every showing control named")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,111 @@
+// Every control of every window has a name a screen reader can say: the accessibility tree that
+// the desktop's assistive technologies read, walked for each window as the program makes it.
+
+#include "app/BrindleDataModule.h"
+#include "app/Main.h"
+#include "join/DlgCopy.h"
+#include "playback/DlgPreview.h"
+#include "settings/DlgPreferences.h"
+#include "support/About.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The roles of things a user acts on or reads a value from (a label's name is its text).
+bool IsControl(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::PushButton:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::SpinBox:
+    case QAccessible::Slider:
+    case QAccessible::ProgressBar:
+    case QAccessible::PageTab:
+    case QAccessible::PageTabList:
+    case QAccessible::Table:
+    case QAccessible::List:
+    case QAccessible::ToolBar:
+    case QAccessible::MenuBar:
+    case QAccessible::MenuItem:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::StatusBar:
+    case QAccessible::Grouping:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The visible controls under `node` that have no name, as "Role objectName".
+void CollectUnnamed(QAccessibleInterface* node, std::vector<std::string>& unnamed) {
+    if (!node || node->state().invisible)
+        return;
+    if (IsControl(node->role()) && node->text(QAccessible::Name).trimmed().isEmpty()) {
+        QObject* object = node->object();
+        unnamed.push_back(std::to_string(node->role()) + " " +
+                          (object ? object->metaObject()->className() + std::string(" ") +
+                                        object->objectName().toStdString()
+                                  : std::string("(part)")));
+    }
+    for (int i = 0; i < node->childCount(); ++i)
+        CollectUnnamed(node->child(i), unnamed);
+}
+
+std::vector<std::string> Unnamed(QWidget* window) {
+    window->show();
+    QApplication::processEvents();
+    std::vector<std::string> unnamed;
+    CollectUnnamed(QAccessible::queryAccessibleInterface(window), unnamed);
+    window->hide();
+    return unnamed;
+}
+
+} // namespace
+
+TEST(AccessibleNames, EveryControlOfEveryWindowHasAName) {
+    auto window = std::make_unique<TfrmMenu>();
+    auto data = std::make_unique<TKorrData>();
+    KorrData = data.get();
+    // A track, so that the list has cells to read.
+    window->Tracks().AddTrack("/home/ann/Music/take 1.wav", 1'764, 176'400);
+    window->ShowTracks();
+
+    TdlgPrefs& prefs = *new TdlgPrefs(window.get()); // the window's, as in the program
+    TDlgCopyWave copy;
+    TAboutBox about;
+    std::vector<std::pair<const char*, QWidget*>> windows = {
+        {"main window", window.get()}, {"preferences", &prefs}, {"join", &copy}, {"about", &about}};
+    for (const auto& [name, widget] : windows)
+        EXPECT_EQ(Unnamed(widget), std::vector<std::string>{}) << name;
+    // Every page of the preferences.
+    for (int page = 1; page < 3; ++page) {
+        prefs.PageControl->setCurrentIndex(page);
+        EXPECT_EQ(Unnamed(&prefs), std::vector<std::string>{}) << "preferences page " << page;
+    }
+
+    // The preview, not shown (its showing opens the sound device): its controls one by one.
+    TDlgPreviewWave& preview = *new TDlgPreviewWave(window.get());
+    window->LoadTracks(preview.cboTrack);
+    std::vector<std::string> unnamed;
+    for (QWidget* control : preview.findChildren<QWidget*>())
+        if (QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
+            node && control->isVisibleTo(&preview))
+            if (IsControl(node->role()) && node->text(QAccessible::Name).trimmed().isEmpty())
+                unnamed.push_back(control->metaObject()->className() + std::string(" ") +
+                                  control->objectName().toStdString());
+    EXPECT_EQ(unnamed, std::vector<std::string>{}) << "preview";
+
+    window.reset();
+    KorrData = nullptr;
+}
