@@ -93,7 +93,7 @@ void TfrmMenu::ActionSaveTracksExecute() {
 
     TSaveReport report;
     try {
-        DlgCopyWave->show();
+        // RunJoin shows the join dialog, modal over the disabled window.
         setEnabled(false);
         const TSaveEnding ending(*this);
         TSaveJob job;

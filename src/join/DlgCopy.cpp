@@ -76,6 +76,10 @@ void TDlgCopyWave::RunJoin(std::function<void(TJoinEngine& engine)> join) {
         const std::lock_guard lock(ProgressLock);
         ShownSerial = SourceSerial;
     }
+    // Shown modal before the join starts; exec() would not make a dialog that is already
+    // showing modal.
+    setWindowModality(Qt::ApplicationModal);
+    show();
     Worker = std::thread([this, join = std::move(join)] {
         try {
             join(Engine);
