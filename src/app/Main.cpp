@@ -2,6 +2,7 @@
 
 #include "app/BrindleDataModule.h"
 #include "app/Vars.h"
+#include "join/DlgCopy.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
 #include "platform/Hint.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
@@ -297,6 +299,18 @@ void TfrmMenu::FormShow() {
 }
 
 void TfrmMenu::closeEvent(QCloseEvent* event) {
+    // Save All reads the track list and its join the files; the settings and the trace are
+    // written after the join. So the command is cancelled and the window closes once it has
+    // ended (ActionSaveTracksExecute closes it again).
+    if (SaveRunning) {
+        CloseAfterSave = true;
+        if (dlgSaveData && dlgSaveData->isVisible())
+            dlgSaveData->reject();
+        if (DlgCopyWave && DlgCopyWave->Joining())
+            DlgCopyWave->CancelJoin();
+        event->ignore();
+        return;
+    }
     Guarded([this] { FormClose(); });
     event->accept();
 }

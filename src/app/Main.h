@@ -74,7 +74,9 @@ public:
     std::function<std::string(QFileDialog& dialog)> SaveDialogHook;
 
 private:
-    std::string SaveFileName; // the last output chosen, proposed again
+    std::string SaveFileName;    // the last output chosen, proposed again
+    bool SaveRunning = false;    // inside ActionSaveTracksExecute
+    bool CloseAfterSave = false; // the window was asked to close while it ran
     // --- end of save command ---
 
 protected:

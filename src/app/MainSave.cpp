@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QMetaObject>
 
 namespace {
 
@@ -30,9 +31,32 @@ private:
     TfrmMenu& Window;
 };
 
+// Marks the command as running; a close asked for meanwhile is carried out once it has ended.
+class TSaveCommand {
+public:
+    TSaveCommand(TfrmMenu& window, bool& running, bool& closeAsked)
+        : Window(window), Running(running), CloseAsked(closeAsked) {
+        Running = true;
+        CloseAsked = false;
+    }
+    ~TSaveCommand() {
+        Running = false;
+        if (CloseAsked)
+            QMetaObject::invokeMethod(&Window, &QWidget::close, Qt::QueuedConnection);
+    }
+    TSaveCommand(const TSaveCommand&) = delete;
+    TSaveCommand& operator=(const TSaveCommand&) = delete;
+
+private:
+    TfrmMenu& Window;
+    bool& Running;
+    bool& CloseAsked;
+};
+
 } // namespace
 
 void TfrmMenu::ActionSaveTracksExecute() {
+    const TSaveCommand command(*this, SaveRunning, CloseAfterSave);
     if (KorrData->TargetDir->Dir.empty() || KorrData->SameAsWaveDir)
         KorrData->OutputDir->SetDir(KorrData->LastFile->Dir);
     else
@@ -63,13 +87,13 @@ void TfrmMenu::ActionSaveTracksExecute() {
                !dlgSaveData->selectedFiles().isEmpty()) {
         chosen = dlgSaveData->selectedFiles().constFirst().toStdString();
     }
-    if (chosen.empty())
+    if (chosen.empty() || CloseAfterSave)
         return;
     SaveFileName = chosen;
 
     TSaveReport report;
-    {
-        DlgCopyWave->show();
+    try {
+        // RunJoin shows the join dialog, modal over the disabled window.
         setEnabled(false);
         const TSaveEnding ending(*this);
         TSaveJob job;
@@ -82,7 +106,16 @@ void TfrmMenu::ActionSaveTracksExecute() {
         job.TrackMarkers = TrackMarkers;
         if (CueSheet)
             job.CueSheetName = CueSheetBeside(chosen);
-        SaveTracks(DlgCopyWave->JoinEngine(), Tracks(), job, &report);
+        // The join works on its own copy of the list, off the GUI thread: nothing the window
+        // does meanwhile can change or free what it reads.
+        DlgCopyWave->RunJoin(
+            [tracks = Tracks(), job = std::move(job), &report](TJoinEngine& engine) {
+                SaveTracks(engine, tracks, job, &report);
+            });
+    } catch (const ECancel&) {
+        // The cancel that closing the window made is no news to the user.
+        if (!CloseAfterSave)
+            throw;
     }
     // Once the join has ended: the sources kept although deleting was asked for.
     if (!report.KeptSources.empty())

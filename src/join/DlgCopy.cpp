@@ -3,14 +3,31 @@
 #include "platform/ErrorBox.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
 
 TDlgCopyWave* DlgCopyWave = nullptr;
+
+namespace {
+
+// The bar is redrawn at most 20 times a second, however many steps the sources make.
+constexpr int ProgressRedrawMs = 50;
+
+// A bar with nothing to show stands empty: a range of 0..0 would animate it as busy.
+void SetEmptyBar(QProgressBar* bar, int32_t maximum) {
+    bar->setRange(0, std::max(maximum, 1));
+    bar->setValue(0);
+}
+
+} // namespace
 
 TDlgCopyWave::TDlgCopyWave(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Saving Wave File"));
@@ -28,7 +45,7 @@ TDlgCopyWave::TDlgCopyWave(QWidget* parent) : QDialog(parent) {
     ProgressCopy = new QProgressBar(this);
     ProgressCopy->setObjectName(QStringLiteral("ProgressCopy"));
     ProgressCopy->setGeometry(24, 24, 265, 16);
-    ProgressCopy->setRange(0, 0);
+    SetEmptyBar(ProgressCopy, 0);
     ProgressCopy->setTextVisible(false);
     ProgressCopy->setAccessibleName(QStringLiteral("Progress"));
 
@@ -37,6 +54,62 @@ TDlgCopyWave::TDlgCopyWave(QWidget* parent) : QDialog(parent) {
     CancelBtn->setGeometry(119, 68, 75, 25);
     CancelBtn->setProperty("HelpContext", 32);
     connect(CancelBtn, &QPushButton::clicked, this, Guard([this] { CancelBtnClick(); }));
+
+    ProgressTimer = new QTimer(this);
+    ProgressTimer->setInterval(ProgressRedrawMs);
+    connect(ProgressTimer, &QTimer::timeout, this, Guard([this] { ShowProgress(); }));
+}
+
+TDlgCopyWave::~TDlgCopyWave() {
+    if (Worker.joinable()) {
+        CancelJoin();
+        Worker.join();
+    }
+}
+
+void TDlgCopyWave::RunJoin(std::function<void(TJoinEngine& engine)> join) {
+    Running = true;
+    Ended = false;
+    JoinError = nullptr;
+    CancelRequested = false;
+    SetEmptyBar(ProgressCopy, 0);
+    {
+        const std::lock_guard lock(ProgressLock);
+        ShownSerial = SourceSerial;
+    }
+    // Shown modal before the join starts; exec() would not make a dialog that is already
+    // showing modal.
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    Worker = std::thread([this, join = std::move(join)] {
+        try {
+            join(Engine);
+        } catch (...) {
+            JoinError = std::current_exception();
+        }
+        QMetaObject::invokeMethod(
+            this, [this] { JoinEnded(); }, Qt::QueuedConnection);
+    });
+    ProgressTimer->start();
+    // Modal over the disabled main window; whatever hides the dialog early, it waits on.
+    while (!Ended)
+        exec();
+    Running = false;
+    if (JoinError)
+        std::rethrow_exception(std::exchange(JoinError, nullptr));
+}
+
+void TDlgCopyWave::JoinEnded() {
+    Worker.join();
+    ProgressTimer->stop();
+    ShowProgress();
+    Ended = true;
+    done(QDialog::Accepted);
+}
+
+void TDlgCopyWave::CancelJoin() {
+    CancelRequested = true;
+    Engine.Cancelled = true;
 }
 
 void TDlgCopyWave::showEvent(QShowEvent* event) {
@@ -47,7 +120,10 @@ void TDlgCopyWave::showEvent(QShowEvent* event) {
 
 void TDlgCopyWave::closeEvent(QCloseEvent* event) {
     Guarded([this] { FormClose(); });
-    event->accept();
+    if (Running && !Ended)
+        event->ignore();
+    else
+        event->accept();
 }
 
 void TDlgCopyWave::reject() {
@@ -55,26 +131,56 @@ void TDlgCopyWave::reject() {
 }
 
 void TDlgCopyWave::CancelBtnClick() {
-    Engine.Cancelled = true;
+    CancelJoin();
 }
 
 void TDlgCopyWave::FormClose() {
-    Engine.Cancelled = true;
+    CancelJoin();
+}
+
+void TDlgCopyWave::ShowProgress() {
+    bool newSource = false;
+    QString caption;
+    int32_t maximum = 0;
+    int32_t position = 0;
+    {
+        // Under the lock, so that the position belongs to the source of the range read.
+        const std::lock_guard lock(ProgressLock);
+        if (ShownSerial != SourceSerial) {
+            ShownSerial = SourceSerial;
+            newSource = true;
+            caption = QString::fromStdString(NewCaption);
+            maximum = NewMaximum;
+        }
+        position = NewPosition.load(std::memory_order_relaxed);
+    }
+    if (newSource) {
+        setWindowTitle(caption);
+        SetEmptyBar(ProgressCopy, maximum);
+    }
+    if (position <= ProgressCopy->maximum())
+        ProgressCopy->setValue(position);
 }
 
 void TDlgCopyWave::SetCaption(const std::string& caption) {
-    setWindowTitle(QString::fromStdString(caption));
+    const std::lock_guard lock(ProgressLock);
+    NewCaption = caption;
 }
 
 void TDlgCopyWave::SetRange(int32_t maximum) {
-    ProgressCopy->setRange(0, maximum);
-    ProgressCopy->setValue(0);
+    const std::lock_guard lock(ProgressLock);
+    NewMaximum = maximum;
+    NewPosition.store(0, std::memory_order_relaxed);
+    ++SourceSerial;
+    if (CancelRequested)
+        Engine.Cancelled = true;
 }
 
 void TDlgCopyWave::SetPosition(int32_t position) {
-    ProgressCopy->setValue(position);
+    NewPosition.store(position, std::memory_order_relaxed);
 }
 
 void TDlgCopyWave::ProcessMessages() {
-    QCoreApplication::processEvents();
+    if (CancelRequested.load(std::memory_order_relaxed))
+        Engine.Cancelled = true;
 }

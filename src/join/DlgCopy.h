@@ -1,32 +1,42 @@
 #pragma once
-// TDlgCopyWave: the join dialog. It shows which file is being copied and lets the user cancel,
-// and offers the join engine's operations to the save command.
+// TDlgCopyWave: the join dialog. It shows which file is being copied and lets the user cancel.
+// The join itself runs on a worker thread with the dialog's engine while the dialog stands
+// modal, so the window repaints and Cancel answers whatever the disk's speed.
 
 #include "join/JoinEngine.h"
 
 #include <QDialog>
 
+#include <atomic>
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 class QFrame;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 class TDlgCopyWave : public QDialog, private IJoinProgress {
     Q_OBJECT
 public:
     explicit TDlgCopyWave(QWidget* parent = nullptr);
+    // Waits for a join still running (none does once RunJoin has returned).
+    ~TDlgCopyWave() override;
 
-    void CreateOutFile(const std::string& fileName) { Engine.CreateOutFile(fileName); }
-    void WriteHeader(const std::string& firstFileName, uint32_t total) {
-        Engine.WriteHeader(firstFileName, total);
-    }
-    void AppendFile(const std::string& fileName) { Engine.AppendFile(fileName); }
-    void WriteSilence(int32_t seconds) { Engine.WriteSilence(seconds); }
-    void CloseFile() { Engine.CloseFile(); }
+    // Runs `join` with the engine on a worker thread while the dialog is shown modally, and
+    // returns once it has ended; its error is raised here, on the calling (GUI) thread. `join`
+    // must own everything it reads: nothing of the window may change or go while it runs.
+    void RunJoin(std::function<void(TJoinEngine& engine)> join);
+    // A join is running (between the start of RunJoin and its return).
+    bool Joining() const { return Running; }
+    // Asks the running join to stop at its next chance; the same as the Cancel button.
+    void CancelJoin();
 
-    // The engine behind the operations, for the save sequence.
+    // The engine behind the join.
     TJoinEngine& JoinEngine() { return Engine; }
     bool Cancelled() const { return Engine.Cancelled; }
 
@@ -36,6 +46,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // While a join runs the dialog stays until it has ended.
     void closeEvent(QCloseEvent* event) override;
     // Esc presses Cancel; the dialog stays until the join ends.
     void reject() override;
@@ -43,13 +54,34 @@ protected:
 private:
     void CancelBtnClick();
     void FormClose();
+    // The bar and the caption as the worker left them; at most ProgressRedrawMs apart.
+    void ShowProgress();
+    void JoinEnded();
 
+    // Called by the engine on the worker thread: they only note what to show.
     void SetCaption(const std::string& caption) override;
     void SetRange(int32_t maximum) override;
     void SetPosition(int32_t position) override;
     void ProcessMessages() override;
 
     TJoinEngine Engine{*this};
+    std::thread Worker;
+    std::exception_ptr JoinError;
+    bool Running = false;
+    bool Ended = false;
+    // Stands until the next join starts, so that a request made between two sources (whose
+    // AppendFile clears the engine's flag) still stops the join.
+    std::atomic<bool> CancelRequested = false;
+
+    // What the worker last reported. Caption and range change once per source, under the lock;
+    // the position at every step, without it.
+    std::mutex ProgressLock;
+    std::string NewCaption;
+    int32_t NewMaximum = 0;
+    uint64_t SourceSerial = 0; // counts SetRange calls
+    uint64_t ShownSerial = 0;
+    std::atomic<int32_t> NewPosition = 0;
+    QTimer* ProgressTimer = nullptr;
 };
 
 // The join dialog, created once at start-up.

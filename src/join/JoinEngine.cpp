@@ -9,14 +9,29 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 namespace {
 
 constexpr uint32_t RiffHeaderBytes = 8; // "RIFF" and its size are not counted in RiffSize
 constexpr uint32_t RiffSizeOffset = 4;
 constexpr uint32_t DataSizeOffset = 40;
-// How far the copy may run ahead of the progress steps.
-constexpr uint64_t AheadBytes = 32 << 20;
+// The audio moves in runs, timed so that the kernel copies large runs on a fast disk while a
+// cancel never waits long for the run in hand on a slow one.
+constexpr uint64_t FirstRunBytes = 1 << 20;
+constexpr uint64_t MinRunBytes = 64 << 10;
+constexpr uint64_t MaxRunBytes = 32 << 20;
+constexpr std::chrono::milliseconds RunTarget{25};
+
+// The next run's length, so that it takes about RunTarget at the speed of the last one.
+uint64_t NextRunBytes(uint64_t lastBytes, std::chrono::steady_clock::duration took) {
+    const double scale =
+        std::chrono::duration<double>(RunTarget) /
+        std::max(std::chrono::duration<double>(took), std::chrono::duration<double>(1e-6));
+    const double next = static_cast<double>(lastBytes) * scale;
+    return static_cast<uint64_t>(
+        std::clamp(next, static_cast<double>(MinRunBytes), static_cast<double>(MaxRunBytes)));
+}
 
 // Owns a descriptor opened outside TDataFile; closes it on every way out.
 class TFd {
@@ -100,40 +115,48 @@ void TJoinEngine::AppendFile(const std::string& fileName) {
     inFile.OpenForRead(fileName);
     ReadWaveHeader(inFile);
     const uint32_t dataStart = inFile.Position();
+    // Cleared before the dialog hears of the source, so that a request standing from before can
+    // be raised again there.
+    Cancelled = false;
     SetJoiningCaption(fileName);
     Position = 0;
     Progress.SetRange(AboutFile(fileName, [&] {
         return RangeChecked<int32_t>(
             CheckedDiv<uint32_t>(inFile.Header.DataSize, inFile.Header.BytesPerSec) / 2);
     }));
-    Cancelled = false;
 
     // One progress step after every BytesPerSec words, as a word-by-word copy would make them.
-    // The words move in large runs ahead of the steps, since the kernel copies one large run
-    // much faster than many two-second ones; a cancel noticed at a step cuts the output back
-    // to that step, so the file is the same as if nothing had run ahead.
+    // The words move in runs that may pass several steps, since the kernel copies one large run
+    // much faster than many small ones; a cancel cuts the output back to the last step made,
+    // so the file is the same as if nothing had run ahead.
     const auto words = static_cast<uint32_t>(
         WholeFrameBytes(inFile.Header.DataSize, OutFile->Header.BlockAlign) / 2);
     const uint64_t wordsPerStep = OutFile->Header.BytesPerSec;
-    if (wordsPerStep == 0) {
-        OutFile->CopyFrom(inFile, words * 2);
-    } else {
-        const uint64_t stepsAhead = std::max<uint64_t>(1, AheadBytes / (2 * wordsPerStep));
-        // copied stays on a step boundary until the last run.
-        for (uint32_t copied = 0; copied < words;) {
-            const auto end = static_cast<uint32_t>(
-                std::min<uint64_t>(words, copied + stepsAhead * wordsPerStep));
-            const uint32_t outStart = OutFile->Position();
-            OutFile->CopyFrom(inFile, (end - copied) * 2);
-            for (uint64_t step = copied + wordsPerStep; step <= end; step += wordsPerStep) {
-                try {
-                    StepProgress();
-                } catch (const ECancel&) {
-                    OutFile->Truncate(outStart + static_cast<uint32_t>(step - copied) * 2);
-                    throw;
-                }
+    const uint32_t outStart = OutFile->Position();
+    const auto cutBackTo = [&](uint64_t stepped) {
+        OutFile->Truncate(outStart + static_cast<uint32_t>(stepped * 2));
+    };
+    uint64_t runBytes = FirstRunBytes;
+    uint64_t stepped = 0; // words covered by the steps made
+    for (uint32_t copied = 0; copied < words;) {
+        const auto run = static_cast<uint32_t>(std::min<uint64_t>(words - copied, runBytes / 2));
+        const auto began = std::chrono::steady_clock::now();
+        OutFile->CopyFrom(inFile, run * 2);
+        runBytes = NextRunBytes(uint64_t{run} * 2, std::chrono::steady_clock::now() - began);
+        copied += run;
+        if (wordsPerStep == 0)
+            continue; // no steps: nothing to cancel at
+        for (; stepped + wordsPerStep <= copied; stepped += wordsPerStep) {
+            try {
+                StepProgress();
+            } catch (const ECancel&) {
+                cutBackTo(stepped + wordsPerStep);
+                throw;
             }
-            copied = end;
+        }
+        if (Cancelled && copied < words) {
+            cutBackTo(stepped);
+            throw ECancel("Copying Cancelled");
         }
     }
     LastSourceWhole = OnlyChunksAfterData(inFile, dataStart);

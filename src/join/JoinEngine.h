@@ -6,6 +6,7 @@
 
 #include "wave/WaveLib.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,7 +22,8 @@ public:
     // A new source: the bar runs from 0 to maximum and stands at 0.
     virtual void SetRange(int32_t maximum) = 0;
     virtual void SetPosition(int32_t position) = 0;
-    // Lets pending user input through, so that a cancel request can set the engine's Cancelled.
+    // Called at every progress step, on the thread that runs the join: lets a cancel request
+    // reach the engine's Cancelled.
     virtual void ProcessMessages() = 0;
 };
 
@@ -42,8 +44,10 @@ public:
     void WriteHeader(const std::string& firstFileName, uint32_t total, uint32_t chunkBytes = 0);
     // Copies the source's audio to the end of the output: its DataSize cut to whole frames of
     // the output (WholeFrameBytes), zeros past the end of a short file. Clears Cancelled first;
-    // one progress step per BytesPerSec words of the output, at which a cancel request raises
-    // ECancel "Copying Cancelled" with the output holding exactly the audio up to that step.
+    // one progress step per BytesPerSec words of the output. A cancel request is honoured at a
+    // step, or between two steps as soon as the copy notices it (the copy moves in runs of about
+    // 25 ms, however slow the disk): ECancel "Copying Cancelled", with the output cut back to the
+    // audio up to the last step made. The tail after the last step is copied without a cancel test.
     void AppendFile(const std::string& fileName);
     // After a complete AppendFile: whether that source held nothing after its data chunk but
     // well-formed chunks, so that all of its audio is now in the output. False when it holds
@@ -79,8 +83,9 @@ public:
     // Valid after WriteHeader while the output exists.
     const TWaveHeader& OutHeader() const { return OutFile->Header; }
 
-    // Cancel request: set by the user's cancel, cleared at the start of every AppendFile.
-    bool Cancelled = false;
+    // Cancel request: set by the user's cancel (from any thread), cleared at the start of every
+    // AppendFile.
+    std::atomic<bool> Cancelled = false;
 
 private:
     void StepProgress();

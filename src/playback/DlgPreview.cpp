@@ -241,6 +241,9 @@ void TDlgPreviewWave::FormShow() {
     ApplyToolBarStyle();
     Player = std::make_unique<TWaveOut>();
     Player->SetDevice(KorrData->PlaybackDevice);
+    Player->OnRunOut = [this] {
+        PlaybackRanOut();
+    };
     // A plain copy of all slots and the count; its cursor stays at 0.
     const TTrackList& source = frmMenu->Tracks();
     Tracks = std::make_unique<TTrackList>();
@@ -254,7 +257,8 @@ void TDlgPreviewWave::FormShow() {
         IdleHook = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
                            Guard([this] { ActionListUpdate(); }));
     ActionListUpdate();
-    QCoreApplication::processEvents();
+    // The modal loop that follows paints the dialog; pending events are not pumped here, where
+    // a close let in would free the engine while the showing still sets it up.
 }
 
 void TDlgPreviewWave::done(int result) {
@@ -392,11 +396,18 @@ void TDlgPreviewWave::PlayTimerTimer() {
     if (Player->Playing) {
         PlayTime.ShowProgress();
         PlayTime.ShowTimes();
+        ActionListUpdate();
     } else {
-        Player->CloseDevice();
-        PlayTime.Rewind();
-        PlayTime.ShowTimes();
+        PlaybackRanOut();
     }
+}
+
+void TDlgPreviewWave::PlaybackRanOut() {
+    // Closed at once: a device left open (and perhaps paused by a Pause that came after the
+    // last sample) would make the next Play silent, and the clock would count on.
+    Player->CloseDevice();
+    PlayTime.Rewind();
+    PlayTime.ShowTimes();
     ActionListUpdate();
 }
 

@@ -46,6 +46,8 @@ public:
     // Once a second: moves bar and labels on while playing; closes the device and rewinds
     // once the playback has run out.
     void PlayTimerTimer();
+    // A playback that has ended by itself: closes the device and rewinds the display.
+    void PlaybackRanOut();
     // Enables the commands for the state of the engine and the current track, and gives Ctrl+P
     // back to Play once it is enabled.
     void ActionListUpdate();

@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <thread>
 
@@ -175,6 +176,7 @@ void TWaveOut::HandleWaveMessage(const TWaveOutEvent& message) {
     if (message.Message != TWaveOutEvent::Done)
         return;
     TWaveBlock& header = *message.Block;
+    const bool wasPlaying = Playing;
     // From the byte rate itself rather than whole bytes per ms, which is 0 below 1000 bytes
     // per second (and 176 instead of 176.4 for CD audio).
     const int64_t playedMs = BytesPerSec > 0 ? int64_t{BytesPlayed} * 1000 / BytesPerSec : 0;
@@ -182,8 +184,11 @@ void TWaveOut::HandleWaveMessage(const TWaveOutEvent& message) {
     ReleaseBlock(header);
     if (PlayPosition >= static_cast<uint32_t>(EndTime))
         StopOutput();
-    if (!Playing)
+    if (!Playing) {
+        if (wasPlaying && OnRunOut)
+            OnRunOut();
         return;
+    }
     FillBlock(header);
     QueueBlock(header);
     BytesPlayed += BlockSize; // a running count; only PlayPosition reads it
@@ -195,12 +200,14 @@ void TWaveOut::StopOutput() {
     Playing = false;
     CheckMMResult(Result(WaveOutReset(WaveHandle)), "In reset");
     // The returned blocks arrive as events; each is released here without being refilled.
+    // Only those are taken: a user command or a timer let in here could free the engine or
+    // start a playback in the middle of the stop.
     const uint32_t start = Ticks();
     while (Queued > 0) {
-        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(NotifyWindow.get(), TWaveOutEvent::EventType());
         if (Queued == 0 || TicksBetween(start, Ticks()) > StopWaitMs)
             break;
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 

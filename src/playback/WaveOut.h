@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,8 +41,9 @@ public:
     void Play();
     // Pauses a playing device or resumes a paused one.
     void TogglePause();
-    // Stops output at once and waits up to 1000 ms (processing events) for the blocks to come
-    // back. Does nothing unless Playing.
+    // Stops output at once and waits up to 1000 ms for the blocks to come back. The wait takes
+    // only the engine's own notifications, so no command or timer of the owner runs inside it.
+    // Does nothing unless Playing.
     void StopOutput();
     // StopOutput, then closes the device and clears the start and end times.
     void CloseDevice();
@@ -76,6 +78,9 @@ public:
 
     // The notification object's handler: a block came back.
     void HandleWaveMessage(const TWaveOutEvent& message);
+    // Called when a playback has ended by itself (its last block came back, or the end time
+    // stopped it), from the notification handler, not when the owner stops it.
+    std::function<void()> OnRunOut;
 
 private:
     void ReadFormat();

@@ -56,6 +56,7 @@ void Click(QWidget* widget) {
 
 TEST(MainWindowRun, LeavesItsSettingsAndTraceAndShowsTheAboutBox) {
     testing_support::TempDir programFolder;
+    const std::string ownTraceFolder = TraceFolder();
     SetTraceFolder(programFolder.Path().string());
     std::filesystem::remove_all(IniName());
     TUrlCatcher catcher;
@@ -132,7 +133,7 @@ TEST(MainWindowRun, LeavesItsSettingsAndTraceAndShowsTheAboutBox) {
     window.reset();
     AboutBox = nullptr;
     KorrData = nullptr;
-    SetTraceFolder("");
+    SetTraceFolder(ownTraceFolder);
 }
 
 #include "MainWindowRunTest.moc"

@@ -5,15 +5,19 @@
 #include "app/Vars.h"
 #include "join/DlgCopy.h"
 #include "join/SaveRules.h"
+#include "settings/Ini.h"
 
 #include "GuiTestSupport.h"
+#include "SlowDisk.h"
 #include "TestFiles.h"
+#include "support/Tracer.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -68,6 +72,23 @@ struct SaveAllTest : ::testing::Test {
         return audio;
     }
 
+    // On a slow disk: copy number `call` waits while the GUI thread runs `act`, so that it acts
+    // in the middle of the join.
+    void DuringCopy(TSlowDisk& disk, int call, std::function<void()> act) {
+        disk.OnCall = [&disk, call, act = std::move(act)](int made) {
+            if (made != call)
+                return;
+            QMetaObject::invokeMethod(
+                DlgCopyWave,
+                [&disk, act] {
+                    act();
+                    disk.Release();
+                },
+                Qt::QueuedConnection);
+            disk.Hold();
+        };
+    }
+
     TempDir dir;
     std::unique_ptr<TfrmMenu> window;
     std::unique_ptr<TDlgCopyWave> copyDialog;
@@ -81,6 +102,7 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
     GapLength = 1;
     const std::string output = dir.File("joined.wav");
     QString startFolder;
+    std::pair<int, int> barBefore;
     window->SaveDialogHook = [&](QFileDialog& dialog) {
         startFolder = dialog.directory().absolutePath();
         EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
@@ -89,8 +111,13 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
         EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
         return output;
     };
+    // The bar before the first source: empty, not Qt's busy animation (a range of 0..0).
+    QTimer::singleShot(0, DlgCopyWave, [&] {
+        barBefore = {DlgCopyWave->ProgressCopy->maximum(), DlgCopyWave->ProgressCopy->value()};
+    });
     window->ActionSaveTracks->trigger();
 
+    EXPECT_EQ(barBefore, std::make_pair(1, 0));
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
     EXPECT_EQ(startFolder.toStdString(), dir.Path().string()) << "the last opened file's folder";
     EXPECT_FALSE(windowEnabledDuringJoin);
@@ -135,15 +162,17 @@ TEST_F(SaveAllTest, KeptSourcesAreToldInOneBoxAfterTheJoin) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool windowBack = false;
     int boxes = 0;
-    OnNextModal([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        ++boxes;
-        text = box->text();
-        icon = box->icon();
-        windowBack = window->isEnabled() && !DlgCopyWave->isVisible();
-        box->accept();
-    });
+    OnNextModal(
+        [&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            ++boxes;
+            text = box->text();
+            icon = box->icon();
+            windowBack = window->isEnabled() && !DlgCopyWave->isVisible();
+            box->accept();
+        },
+        5000, [](QWidget* modal) { return modal != DlgCopyWave; });
     window->ActionSaveTracks->trigger();
 
     EXPECT_EQ(boxes, 1);
@@ -153,6 +182,9 @@ TEST_F(SaveAllTest, KeptSourcesAreToldInOneBoxAfterTheJoin) {
             dir.File("t3.wav") + " was not deleted: it holds more audio than its header declares.");
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_TRUE(windowBack);
+    // A source of 1 s makes no step: its bar stands empty rather than busy.
+    EXPECT_EQ(DlgCopyWave->ProgressCopy->maximum(), 1);
+    EXPECT_EQ(DlgCopyWave->ProgressCopy->value(), 0);
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(dir.File("t1.wav")));
     EXPECT_TRUE(fs::exists(dir.File("t2.wav")));
@@ -177,6 +209,114 @@ TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
     EXPECT_TRUE(fs::exists(dir.File("t2.wav")));
     const Bytes partial(audio[0].begin(), audio[0].begin() + 2 * B);
     EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, partial));
+}
+
+// The copy runs beside the window: on a slow disk the bar moves while it copies, and Cancel is
+// answered once the run in hand is done, the output cut back to the last step made.
+TEST_F(SaveAllTest, OnASlowDiskTheBarMovesAndCancelStopsTheCopySoon) {
+    const std::vector<Bytes> audio = AddTracks(1, 20);
+    window->SaveDialogHook = [&](QFileDialog&) {
+        return dir.File("out.wav");
+    };
+    TSlowDisk disk;
+    constexpr int CancelCall = 24; // about 4 steps of 2 s in
+    int barAtCancel = -1;
+    DuringCopy(disk, CancelCall, [&] {
+        barAtCancel = DlgCopyWave->ProgressCopy->value();
+        DlgCopyWave->CancelBtn->click();
+    });
+    window->ActionSaveTracks->trigger();
+
+    EXPECT_EQ(CapturedErrors(), std::vector<std::string>{"Copying Cancelled."});
+    EXPECT_GE(barAtCancel, 1) << "the bar stood still while the copy ran";
+    // A run takes about 25 ms: at most three more copies of 10 ms each.
+    EXPECT_LE(disk.Calls() - CancelCall, 3);
+    const Bytes out = ReadFileBytes(dir.File("out.wav"));
+    ASSERT_GE(out.size(), 44u);
+    const size_t copied = out.size() - 44;
+    EXPECT_EQ(copied % (2 * B), 0u) << "not cut back to a step";
+    EXPECT_LT(copied, 20u * B);
+    EXPECT_EQ(out, MakeWav({}, Bytes(audio[0].begin(), audio[0].begin() + copied)));
+}
+
+// The join works on its own copy of the list behind a modal dialog: even a command that reached
+// the window (New, which frees the list) changes nothing of what is joined.
+TEST_F(SaveAllTest, TheJoinReadsItsOwnCopyOfTheTrackList) {
+    const std::vector<Bytes> audio = AddTracks(2, 3);
+    window->SaveDialogHook = [&](QFileDialog&) {
+        return dir.File("out.wav");
+    };
+    TSlowDisk disk;
+    QWidget* modal = nullptr;
+    bool windowEnabled = true;
+    DuringCopy(disk, 2, [&] {
+        modal = QApplication::activeModalWidget();
+        windowEnabled = window->isEnabled();
+        window->ActionNewExecute();
+    });
+    window->ActionSaveTracks->trigger();
+
+    EXPECT_EQ(modal, DlgCopyWave);
+    EXPECT_FALSE(windowEnabled);
+    EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
+    Bytes expected = audio[0];
+    expected.insert(expected.end(), audio[1].begin(), audio[1].end());
+    EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, expected));
+}
+
+// Closing the main window during a join cancels it; the window closes as usual once the join has
+// ended, with no box for that cancel, and only then writes its settings and trace. Sources
+// deleted so far are wholly in the valid output; the others are untouched.
+TEST_F(SaveAllTest, ClosingTheWindowDuringAJoinCancelsItAndClosesOnceItHasEnded) {
+    const std::vector<Bytes> audio = AddTracks(4, 3); // 9 copies of 64 KB each
+    std::vector<Bytes> files;
+    for (int i = 1; i <= 4; ++i)
+        files.push_back(ReadFileBytes(dir.File("t" + std::to_string(i) + ".wav")));
+    DeleteFiles = true;
+    GapLength = 1;
+    window->SaveDialogHook = [&](QFileDialog&) {
+        return dir.File("out.wav");
+    };
+    const std::string trace = TraceFolder() + "BrindleTrace.txt";
+    const std::string settings = SettingsFileName();
+    fs::remove(trace);
+    fs::remove(settings);
+    SettingsIni = std::make_unique<TRegistryIniFile>(); // as the first showing leaves it
+    TSlowDisk disk;
+    bool closedAtOnce = true;
+    bool writtenDuringJoin = true;
+    DuringCopy(disk, 20, [&] { // in the third track
+        closedAtOnce = window->close();
+        writtenDuringJoin = fs::exists(trace) || !FileText(settings).empty();
+    });
+    window->ActionSaveTracks->trigger();
+    EXPECT_FALSE(closedAtOnce) << "the window closed while the join ran";
+    EXPECT_FALSE(writtenDuringJoin);
+    EXPECT_FALSE(fs::exists(trace)) << "written before the command had ended";
+    QCoreApplication::processEvents(); // the closing, put off until the command had ended
+    EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
+    EXPECT_TRUE(fs::exists(trace));
+    EXPECT_NE(FileText(settings).find("[Preferences]"), std::string::npos);
+
+    const Bytes out = ReadFileBytes(dir.File("out.wav"));
+    ASSERT_GE(out.size(), 44u);
+    EXPECT_EQ(out, MakeWav({}, Bytes(out.begin() + 44, out.end()))) << "header and audio differ";
+    size_t at = 44;
+    int deleted = 0;
+    for (size_t i = 0; i < audio.size(); ++i) {
+        const std::string name = dir.File("t" + std::to_string(i + 1) + ".wav");
+        if (!fs::exists(name)) {
+            ++deleted;
+            ASSERT_LE(at + audio[i].size(), out.size()) << name;
+            EXPECT_TRUE(
+                std::equal(audio[i].begin(), audio[i].end(), out.begin() + static_cast<long>(at)))
+                << name;
+        } else {
+            EXPECT_EQ(ReadFileBytes(name), files[i]) << name;
+        }
+        at += audio[i].size() + B;
+    }
+    EXPECT_EQ(deleted, 2);
 }
 
 TEST_F(SaveAllTest, RefusalsAndADialogCancelCreateNoFile) {
@@ -210,6 +350,7 @@ TEST_F(SaveAllTest, RefusalsAndADialogCancelCreateNoFile) {
 TEST(DlgCopyWaveTest, LayoutAndEveryWayToCancel) {
     TDlgCopyWave dialog;
     EXPECT_EQ(dialog.windowTitle(), "Saving Wave File");
+    EXPECT_EQ(dialog.ProgressCopy->maximum(), 1) << "empty, not busy";
     EXPECT_EQ(dialog.size(), QSize(313, 101));
     EXPECT_EQ(dialog.CancelBtn->text(), "Cancel");
     EXPECT_EQ(dialog.CancelBtn->geometry(), QRect(119, 68, 75, 25));

@@ -1,5 +1,6 @@
 #include "join/JoinEngine.h"
 
+#include "SlowDisk.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -265,8 +266,8 @@ TEST_F(JoinEngineTest, EverySourceStartsOnAWholeFrame) {
     EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, expected));
 }
 
-// The copy runs up to 32 MB ahead of the progress steps; a cancel noticed in the second run
-// cuts the output back to its own step, not to the end of the first run.
+// The copy runs ahead of the progress steps in runs of up to 32 MB; a cancel noticed in a later
+// run cuts the output back to its own step, not to the end of the run.
 TEST_F(JoinEngineTest, ACancelInALaterCopyRunCutsBackToItsStep) {
     const Bytes audio = WriteWav(dir.File("long.wav"), {}, 200 * B);
     engine.CreateOutFile(dir.File("out.wav"));
@@ -281,6 +282,29 @@ TEST_F(JoinEngineTest, ACancelInALaterCopyRunCutsBackToItsStep) {
     const Bytes out = ReadFileBytes(dir.File("out.wav"));
     ASSERT_EQ(out.size(), 44 + CancelStep * 2 * B);
     EXPECT_EQ(out, MakeWav({}, Slice(audio, 0, CancelStep * 2 * B)));
+}
+
+// On a slow disk a step of 2 s is several copies long; a cancel from another thread is noticed
+// once the run in hand is done, and the output is cut back to the last step made.
+TEST_F(JoinEngineTest, ACancelOnASlowDiskStopsAfterTheRunInHandAtTheLastStep) {
+    const Bytes audio = WriteWav(dir.File("long.wav"), {}, 20 * B);
+    engine.CreateOutFile(dir.File("out.wav"));
+    engine.WriteHeader(dir.File("long.wav"), 20 * B);
+    TSlowDisk disk;
+    constexpr int CancelCall = 24; // past the first run of 1 MB
+    disk.OnCall = [&](int call) {
+        if (call == CancelCall)
+            engine.Cancelled = true;
+    };
+    EXPECT_THROW(engine.AppendFile(dir.File("long.wav")), ECancel);
+    engine.AbandonOutFile();
+
+    // A run takes about 25 ms: here at most three copies of 10 ms each.
+    EXPECT_LE(disk.Calls() - CancelCall, 3);
+    ASSERT_FALSE(progress.Positions.empty());
+    const uint32_t steps = static_cast<uint32_t>(progress.Positions.back());
+    EXPECT_LE(steps * 2 * B, uint64_t{CancelCall} * TSlowDisk::BytesPerCall);
+    EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, Slice(audio, 0, steps * 2 * B)));
 }
 
 // Room for the whole output is reserved without changing its length, so that a killed join

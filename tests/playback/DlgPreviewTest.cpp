@@ -289,15 +289,7 @@ TEST_F(PreviewTest, PlaysFromTheStartSetOnTheBarThroughTheChosenDevice) {
         EXPECT_EQ(dialog->ActionPause->shortcut(), CtrlP);
 
         PlayOut();
-        // Play is enabled again as soon as the GUI waits for input, before the next tick.
-        QEventLoop idle;
-        QTimer::singleShot(20, &idle, &QEventLoop::quit);
-        idle.exec();
-        EXPECT_TRUE(dialog->ActionPlay->isEnabled());
-        EXPECT_EQ(dialog->ActionPlay->shortcut(), CtrlP);
-        EXPECT_TRUE(dialog->PlayTimer->isActive());
-
-        Tick(); // ran out: the device is closed and the display rewound
+        // Ran out: the device is closed and the display rewound at once, not at the next tick.
         ExpectIdle("00h 00m 04s");
         EXPECT_EQ(Recorded(c.file), Bytes(audio.begin() + 2 * Second, audio.end()));
         dialog->close();

@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 
 #include "platform/ErrorBox.h"
+#include "support/Tracer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -43,12 +44,14 @@ std::string SettingsFileName() {
         .toStdString();
 }
 
-void OnNextModal(std::function<void(QWidget*)> act, int timeoutMs) {
+void OnNextModal(std::function<void(QWidget*)> act, int timeoutMs,
+                 std::function<bool(QWidget*)> wanted) {
     auto timer = std::make_shared<QElapsedTimer>();
     timer->start();
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, timer, timeoutMs, poll]() {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+    *poll = [act, timer, timeoutMs, poll, wanted]() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && (!wanted || wanted(modal))) {
             act(modal);
             *poll = nullptr;
             return;
@@ -76,6 +79,10 @@ int main(int argc, char** argv) {
     static testing_support::TempDir home;
     testing_support::Home() = home.Path().string();
     testing_support::UsePrivateHome(home.Path());
+    // The trace goes beside the program, which every test program shares with the others in
+    // the build's bin folder: each process gets a program folder of its own instead.
+    fs::create_directories(home.Path() / "program");
+    SetTraceFolder((home.Path() / "program").string());
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
     QApplication app(argc, argv);

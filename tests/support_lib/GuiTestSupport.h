@@ -21,7 +21,9 @@ std::string TestHome();
 std::string SettingsFileName();
 
 // Runs `act` on the next modal widget that appears (polling the event loop), e.g. to close a
-// dialog that a command shows with exec(). Arm it before the call that shows the dialog.
-void OnNextModal(std::function<void(QWidget*)> act, int timeoutMs = 5000);
+// dialog that a command shows with exec(). Arm it before the call that shows the dialog. With
+// `wanted`, modal widgets it refuses are passed over (the join dialog is modal while it runs).
+void OnNextModal(std::function<void(QWidget*)> act, int timeoutMs = 5000,
+                 std::function<bool(QWidget*)> wanted = {});
 
 } // namespace testing_support

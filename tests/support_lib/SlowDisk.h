@@ -1,0 +1,40 @@
+#pragma once
+// A slow disk for the join's bulk copy, standing in for a USB stick or a network share: every
+// kernel copy moves at most 64 KB and takes at least `delay`. Tests can act at a given copy
+// (on the copying thread), for instance to hold the copy until the GUI has done something.
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+
+namespace testing_support {
+
+class TSlowDisk {
+public:
+    static constexpr size_t BytesPerCall = 64 << 10;
+
+    // Installed for the life of the object; only one at a time.
+    explicit TSlowDisk(std::chrono::milliseconds delay = std::chrono::milliseconds(10));
+    ~TSlowDisk();
+    TSlowDisk(const TSlowDisk&) = delete;
+    TSlowDisk& operator=(const TSlowDisk&) = delete;
+
+    // Copies made so far.
+    int Calls() const { return calls_; }
+
+    // Runs before copy number `call` (1-based) is made, on the copying thread. Set it before
+    // the copy starts.
+    std::function<void(int call)> OnCall;
+
+    // Holds the copying thread until Release() (or 10 s have passed); for OnCall.
+    void Hold();
+    void Release() { released_ = true; }
+
+private:
+    friend struct TSlowDiskAccess;
+    std::chrono::milliseconds delay_;
+    std::atomic<int> calls_ = 0;
+    std::atomic<bool> released_ = false;
+};
+
+} // namespace testing_support
