@@ -261,7 +261,8 @@ void TfrmMenu::showEvent(QShowEvent* event) {
 }
 
 void TfrmMenu::FormShow() {
-    LoadSettings();
+    // A stored value that must be refused is reported, and the start-up goes on with the rest.
+    Guarded([] { LoadSettings(); });
     ApplyMenuStyle();
     StatusAutoHint = StatusTips;
     // A window closed before its first showing came round has no trace left to write to.
@@ -270,12 +271,12 @@ void TfrmMenu::FormShow() {
         TraceFile->WriteLn("Version " + KorrData->VersionText());
         TraceFile->WriteSeparator();
     }
-    // Without a playback device the program runs on without playback; the command-line files
-    // are then not opened either.
+    // Without a sound output the program runs on without playback: the missing output is
+    // reported, and the files named on the command line are opened all the same.
     Mixer->RefreshDevices();
     if (Mixer->Devices.empty())
-        throw ESoundCardError("Soundcard playback device not found");
-    KorrData->PlaybackDevice = Mixer->DeviceByName(KorrData->PlaybackName);
+        Guarded([] { throw ESoundCardError("Soundcard playback device not found"); });
+    KorrData->PlaybackDevice = FindDevice(Mixer->Devices, KorrData->PlaybackName);
     OpenCommandLineFiles();
 }
 

@@ -2,10 +2,10 @@
 #include "TestFiles.h"
 
 #include "platform/ErrorBox.h"
+#include "platform/IniFile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSettings>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -37,10 +37,7 @@ std::string TestHome() {
 }
 
 std::string SettingsFileName() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Harrowgate"),
-                     QStringLiteral("Brindle"))
-        .fileName()
-        .toStdString();
+    return ::SettingsFileName();
 }
 
 void OnNextModal(std::function<void(QWidget*)> act, int timeoutMs) {
