@@ -409,7 +409,7 @@ void ReplaceFile(const std::string& fileName, const std::string& section, const 
 
 } // namespace
 
-std::string SettingsFileName() {
+std::string UserSettingsFileName() {
     std::string config;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
         config = xdg;
@@ -424,7 +424,7 @@ std::string SettingsFileName() {
     return config + "/Harrowgate/Brindle.ini";
 }
 
-TRegistryIniFile::TRegistryIniFile() : TRegistryIniFile(SettingsFileName()) {}
+TRegistryIniFile::TRegistryIniFile() : TRegistryIniFile(UserSettingsFileName()) {}
 
 TRegistryIniFile::TRegistryIniFile(std::string fileName) : File(std::move(fileName)) {
     // The key is created when missing; a folder that cannot be made shows up at the first write.

@@ -63,4 +63,4 @@ private:
 
 // The settings file of organisation "Harrowgate", application "Brindle" in the user's
 // configuration folder ($XDG_CONFIG_HOME, else ~/.config).
-std::string SettingsFileName();
+std::string UserSettingsFileName();

@@ -43,22 +43,24 @@ constexpr int32_t DesignWidth = 462;
 constexpr int32_t DesignHeight = 290;
 
 // Values refused while LoadSettings runs; reported together once every other value is read.
-std::vector<std::string>* Refusals = nullptr;
+struct TRefusal {
+    std::string Message, FileName, Reason;
+};
+std::vector<TRefusal>* Refusals = nullptr;
 
 // read(), or def when the value must be refused: during the load the refusal is noted for
-// LoadSettings to report, at any other time (a dialog's position) it is shown at once. A
-// refused value never stops the reads after it.
+// LoadSettings to report, at any other time (a dialog's position) it is raised. A refused value
+// never stops the reads after it.
 template <typename T, typename F> T Tolerant(F read, T def) {
     try {
         return read();
     } catch (const Exception& e) {
         if (!Refusals)
             throw;
-        std::string text = e.Message();
-        if (!e.FileName().empty() || !e.Reason().empty())
-            text += "\n" + e.FileName() + (e.Reason().empty() ? "" : ": " + e.Reason());
-        if (std::find(Refusals->begin(), Refusals->end(), text) == Refusals->end())
-            Refusals->push_back(text);
+        const bool known = std::any_of(Refusals->begin(), Refusals->end(),
+                                       [&](const TRefusal& r) { return r.Message == e.Message(); });
+        if (!known)
+            Refusals->push_back({e.Message(), e.FileName(), e.Reason()});
         return def;
     }
 }
@@ -209,7 +211,7 @@ void WriteMainWindow() {
 void LoadSettings() {
     SettingsIni = std::make_unique<TRegistryIniFile>();
     const TRegistryIniFile& ini = *SettingsIni;
-    std::vector<std::string> refusals;
+    std::vector<TRefusal> refusals;
     Refusals = &refusals;
     struct TEndLoad {
         ~TEndLoad() { Refusals = nullptr; }
@@ -253,10 +255,14 @@ void LoadSettings() {
     PreferenceTab = std::clamp(number(Setting, "PreferenceTab", 0), 0, PreferencePageCount - 1);
 
     if (!refusals.empty()) {
+        // One report for the file: each refused value by its name, then the file.
         std::string message;
-        for (const std::string& refusal : refusals)
-            message += (message.empty() ? "" : "\n") + refusal;
-        throw EConvertError(message);
+        for (const TRefusal& refusal : refusals)
+            message += (message.empty() ? "" : "; ") + refusal.Message;
+        EConvertError error(message);
+        for (const TRefusal& refusal : refusals)
+            error.SetFile(refusal.FileName, refusal.Reason);
+        throw error;
     }
 }
 

@@ -37,7 +37,7 @@ std::string TestHome() {
 }
 
 std::string SettingsFileName() {
-    return ::SettingsFileName();
+    return ::UserSettingsFileName();
 }
 
 void OnNextModal(std::function<void(QWidget*)> act, int timeoutMs) {
