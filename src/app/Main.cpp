@@ -1,11 +1,12 @@
 #include "app/Main.h"
 
-#include "app/BrindleDataModule.h"
-#include "app/Vars.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
 #include "platform/Hint.h"
 #include "settings/Ini.h"
+#include "shared/BrindleDataModule.h"
+#include "shared/MainForm.h"
+#include "shared/Vars.h"
 #include "support/About.h"
 #include "support/Execute.h"
 #include "support/HelpMap.h"
@@ -102,6 +103,8 @@ TfrmMenu::~TfrmMenu() {
     Guarded([this] { FormDestroy(); });
     if (frmMenu == this)
         frmMenu = nullptr;
+    if (MainForm.Form == this)
+        MainForm = TMainForm();
     if (Mixer == MixerObject.get())
         Mixer = nullptr;
 }
@@ -247,6 +250,14 @@ void TfrmMenu::FormCreate() {
     Mixer = MixerObject.get();
     CreateColorMap();
     TrackList = std::make_unique<TTrackList>();
+    MainForm.Form = this;
+    MainForm.TrackView = lstTracks;
+    MainForm.Tracks = [this]() -> const TTrackList& {
+        return Tracks();
+    };
+    MainForm.Trace = [this] {
+        return TraceFile.get();
+    };
 }
 
 void TfrmMenu::showEvent(QShowEvent* event) {

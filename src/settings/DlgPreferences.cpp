@@ -1,7 +1,5 @@
 #include "settings/DlgPreferences.h"
 
-#include "app/BrindleDataModule.h"
-#include "app/Vars.h"
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
@@ -9,6 +7,8 @@
 #include "playback/WaveMixer.h"
 #include "settings/Directories.h"
 #include "settings/Ini.h"
+#include "shared/BrindleDataModule.h"
+#include "shared/Vars.h"
 
 #include <QApplication>
 #include <QCheckBox>

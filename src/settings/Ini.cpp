@@ -1,11 +1,11 @@
 #include "settings/Ini.h"
 
-#include "app/BrindleDataModule.h"
-#include "app/Main.h"
-#include "app/Vars.h"
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
+#include "shared/BrindleDataModule.h"
+#include "shared/MainForm.h"
+#include "shared/Vars.h"
 #include "support/Tracer.h"
 
 #include <QApplication>
@@ -180,9 +180,11 @@ void WriteFormSize(QWidget* form, const std::string& prefix) {
 }
 
 void ReadMainWindow() {
-    ReadFormPosition(frmMenu, "");
-    ReadFormSize(frmMenu, "");
-    KeepOnScreen(frmMenu);
+    if (!MainForm.Form)
+        return;
+    ReadFormPosition(MainForm.Form, "");
+    ReadFormSize(MainForm.Form, "");
+    KeepOnScreen(MainForm.Form);
     for (int column = 0; column < 5; ++column) {
         const TColumnSetting& setting = Columns[column];
         // A width below -2 is refused; the column keeps its design width.
@@ -197,15 +199,17 @@ void ReadMainWindow() {
                 return stored;
             },
             setting.DesignWidth);
-        SetColumnWidth(frmMenu->lstTracks, column, width);
+        SetColumnWidth(MainForm.TrackView, column, width);
     }
 }
 
 void WriteMainWindow() {
-    WriteFormSize(frmMenu, "");
-    WriteFormPosition(frmMenu, "");
+    if (!MainForm.Form)
+        return;
+    WriteFormSize(MainForm.Form, "");
+    WriteFormPosition(MainForm.Form, "");
     for (int column = 0; column < 5; ++column)
-        WriteSetting(Columns[column].Name, frmMenu->lstTracks->columnWidth(column));
+        WriteSetting(Columns[column].Name, MainForm.TrackView->columnWidth(column));
 }
 
 void LoadSettings() {
@@ -297,7 +301,7 @@ void SaveSettings() {
 }
 
 void TraceSettings() {
-    TTraceFile* trace = frmMenu ? frmMenu->TraceFile.get() : nullptr;
+    TTraceFile* trace = MainForm.Trace ? MainForm.Trace() : nullptr;
     if (!trace)
         return;
     trace->WriteLn("Preferences");

@@ -2,11 +2,11 @@
 // setting is reported once and the files named on the command line are opened all the same; the
 // stored device name is looked up.
 
-#include "app/BrindleDataModule.h"
 #include "app/Main.h"
-#include "app/Vars.h"
 #include "platform/IniFile.h"
 #include "playback/WaveMixer.h"
+#include "shared/BrindleDataModule.h"
+#include "shared/Vars.h"
 
 #include "AlsaTestConfig.h"
 #include "GuiTestSupport.h"

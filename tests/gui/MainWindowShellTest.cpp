@@ -1,7 +1,7 @@
 // The main window as built: menus, tool bar, actions, the list view and the status bar.
 
-#include "app/BrindleDataModule.h"
 #include "app/Main.h"
+#include "shared/BrindleDataModule.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,13 +5,13 @@
 
 #include "GuiTestSupport.h"
 #include "TestFiles.h"
-#include "app/BrindleDataModule.h"
-#include "app/Vars.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "playback/WaveMixer.h"
 #include "settings/Directories.h"
 #include "settings/Ini.h"
+#include "shared/BrindleDataModule.h"
+#include "shared/Vars.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // The settings store against the private config folder of the test process.
 
 #include "settings/Ini.h"
-#include "app/BrindleDataModule.h"
 #include "app/Main.h"
-#include "app/Vars.h"
 #include "platform/Exception.h"
+#include "shared/BrindleDataModule.h"
+#include "shared/Vars.h"
 #include "support/Tracer.h"
 
 #include "GuiTestSupport.h"
