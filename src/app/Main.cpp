@@ -1,12 +1,13 @@
 #include "app/Main.h"
 
-#include "app/BrindleDataModule.h"
-#include "app/Vars.h"
 #include "join/DlgCopy.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
 #include "platform/Hint.h"
 #include "settings/Ini.h"
+#include "shared/BrindleDataModule.h"
+#include "shared/MainForm.h"
+#include "shared/Vars.h"
 #include "support/About.h"
 #include "support/CommandIcon.h"
 #include "support/Execute.h"
@@ -106,6 +107,8 @@ TfrmMenu::~TfrmMenu() {
     Guarded([this] { FormDestroy(); });
     if (frmMenu == this)
         frmMenu = nullptr;
+    if (MainForm.Form == this)
+        MainForm = TMainForm();
     if (Mixer == MixerObject.get())
         Mixer = nullptr;
 }
@@ -266,6 +269,17 @@ void TfrmMenu::FormCreate() {
     Mixer = MixerObject.get();
     CreateColorMap();
     TrackList = std::make_unique<TTrackList>();
+    MainForm.Form = this;
+    MainForm.TrackView = lstTracks;
+    MainForm.ColumnWidth = [this](int column) {
+        return lstTracks->StoredColumnWidth(column);
+    };
+    MainForm.Tracks = [this]() -> const TTrackList& {
+        return Tracks();
+    };
+    MainForm.Trace = [this] {
+        return TraceFile.get();
+    };
 }
 
 void TfrmMenu::showEvent(QShowEvent* event) {
@@ -280,7 +294,8 @@ void TfrmMenu::showEvent(QShowEvent* event) {
 }
 
 void TfrmMenu::FormShow() {
-    LoadSettings();
+    // A stored value that must be refused is reported, and the start-up goes on with the rest.
+    Guarded([] { LoadSettings(); });
     ApplyMenuStyle();
     StatusAutoHint = StatusTips;
     // A window closed before its first showing came round has no trace left to write to.
@@ -289,12 +304,12 @@ void TfrmMenu::FormShow() {
         TraceFile->WriteLn("Version " + KorrData->VersionText());
         TraceFile->WriteSeparator();
     }
-    // Without a playback device the program runs on without playback; the command-line files
-    // are then not opened either.
+    // Without a sound output the program runs on without playback: the missing output is
+    // reported, and the files named on the command line are opened all the same.
     Mixer->RefreshDevices();
     if (Mixer->Devices.empty())
-        throw ESoundCardError("Soundcard playback device not found");
-    KorrData->PlaybackDevice = Mixer->DeviceByName(KorrData->PlaybackName);
+        Guarded([] { throw ESoundCardError("Soundcard playback device not found"); });
+    KorrData->PlaybackDevice = FindDevice(Mixer->Devices, KorrData->PlaybackName);
     OpenCommandLineFiles();
 }
 

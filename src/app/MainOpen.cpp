@@ -1,11 +1,11 @@
 // Opening WAV files: the Open command with its dialog, files dropped onto the main window and
 // the files named on the command line. All three open their files as one batch.
 
-#include "app/BrindleDataModule.h"
 #include "app/EventHook.h"
 #include "app/Main.h"
 #include "join/OpenWave.h"
 #include "platform/ErrorBox.h"
+#include "shared/BrindleDataModule.h"
 
 #include <QAction>
 #include <QDragMoveEvent>

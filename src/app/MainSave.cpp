@@ -1,11 +1,11 @@
 // The main window's Save All command.
 
-#include "app/BrindleDataModule.h"
 #include "app/Main.h"
-#include "app/Vars.h"
 #include "join/CueSheet.h"
 #include "join/DlgCopy.h"
 #include "join/SaveRules.h"
+#include "shared/BrindleDataModule.h"
+#include "shared/Vars.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>

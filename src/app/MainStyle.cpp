@@ -2,9 +2,9 @@
 
 #include "app/Main.h"
 
-#include "app/Vars.h"
 #include "platform/ErrorBox.h"
 #include "settings/DlgPreferences.h"
+#include "shared/Vars.h"
 #include "support/ActionUtils.h"
 
 #include <QAction>

@@ -3,10 +3,10 @@
 
 #include "app/EventHook.h"
 #include "app/Main.h"
-#include "app/Vars.h"
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
 #include "playback/TimeUtils.h"
+#include "shared/Vars.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,12 +1,12 @@
 // Program entry: the application object, the forms created once, the message loop.
 
 #include "app/Main.h"
-#include "app/BrindleDataModule.h"
 #include "join/DlgCopy.h"
 #include "platform/ErrorBox.h"
 #include "platform/TermSignal.h"
 #include "playback/DlgPreview.h"
 #include "settings/DlgPreferences.h"
+#include "shared/BrindleDataModule.h"
 #include "support/About.h"
 
 #include <QApplication>

@@ -2,73 +2,356 @@
 
 #include "platform/Exception.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSettings>
-#include <QVariant>
-
+#include <cerrno>
 #include <charconv>
-#include <limits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-const QString NumberTag = QStringLiteral("dword:");
-const QString TextTag = QStringLiteral("sz:");
+const std::string NumberTag = "dword:";
+const std::string TextTag = "sz:";
+
+// One line of the file as it was read, so that a write keeps every other line as it stands.
+struct TLine {
+    enum TKind { SectionLine, Pair, Other } Kind = Other;
+    std::string Section; // the section's name, or the section the line lies in
+    std::string Key;     // Pair: the name, unescaped
+    std::string Value;   // Pair: the raw text after "="
+    std::string Text;    // the whole line as written
+};
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+void AppendUtf8(std::string& out, uint32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// A section or key name: "%20" is a blank, "%U00e9" a character beyond Latin-1, "\" a "/".
+std::string UnescapedName(const std::string& text) {
+    std::string name;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\') {
+            name += '/';
+        } else if (c == '%' && i + 5 < text.size() && text[i + 1] == 'U') {
+            uint32_t code = 0;
+            bool ok = true;
+            for (size_t k = i + 2; k < i + 6; ++k) {
+                const int digit = HexValue(text[k]);
+                ok = ok && digit >= 0;
+                code = code * 16 + static_cast<uint32_t>(digit < 0 ? 0 : digit);
+            }
+            if (!ok) {
+                name += c;
+                continue;
+            }
+            AppendUtf8(name, code);
+            i += 5;
+        } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+                   HexValue(text[i + 2]) >= 0) {
+            AppendUtf8(name,
+                       static_cast<uint32_t>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
+            i += 2;
+        } else {
+            name += c;
+        }
+    }
+    return name;
+}
+
+std::string EscapedName(const std::string& name) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/') {
+            text += '\\';
+        } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                   c == '_' || c == '-' || c == '.' || byte >= 0x80) {
+            // Characters beyond ASCII stay UTF-8, which reads back the same.
+            text += c;
+        } else {
+            text += '%';
+            text += digits[byte / 16];
+            text += digits[byte % 16];
+        }
+    }
+    return text;
+}
+
+// The text of a value as written: surrounding blanks dropped, quotes removed, escapes such as
+// \" \\ \n \x41 resolved. Commas and semicolons are part of the text.
+std::string UnescapedValue(const std::string& raw) {
+    std::string text;
+    const std::string value = Trimmed(raw);
+    for (size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '"')
+            continue; // quotes only keep blanks, commas and semicolons in the text
+        if (c != '\\' || i + 1 >= value.size()) {
+            text += c;
+            continue;
+        }
+        const char e = value[++i];
+        switch (e) {
+        case 'a':
+            text += '\a';
+            break;
+        case 'b':
+            text += '\b';
+            break;
+        case 'f':
+            text += '\f';
+            break;
+        case 'n':
+            text += '\n';
+            break;
+        case 'r':
+            text += '\r';
+            break;
+        case 't':
+            text += '\t';
+            break;
+        case 'v':
+            text += '\v';
+            break;
+        case 'x': {
+            uint32_t code = 0;
+            while (i + 1 < value.size() && HexValue(value[i + 1]) >= 0 && code < 0x10000)
+                code = code * 16 + static_cast<uint32_t>(HexValue(value[++i]));
+            AppendUtf8(text, code);
+            break;
+        }
+        default:
+            if (e >= '0' && e <= '7') {
+                uint32_t code = static_cast<uint32_t>(e - '0');
+                while (i + 1 < value.size() && value[i + 1] >= '0' && value[i + 1] <= '7' &&
+                       code < 0x1000)
+                    code = code * 8 + static_cast<uint32_t>(value[++i] - '0');
+                AppendUtf8(text, code);
+            } else {
+                text += e;
+            }
+        }
+    }
+    return text;
+}
+
+std::string EscapedValue(const std::string& text) {
+    static const char digits[] = "0123456789abcdef";
+    std::string value;
+    bool needsQuotes = false;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == ';' || c == ',' || c == '=')
+            needsQuotes = true;
+        switch (c) {
+        case '\a':
+            value += "\\a";
+            break;
+        case '\b':
+            value += "\\b";
+            break;
+        case '\f':
+            value += "\\f";
+            break;
+        case '\n':
+            value += "\\n";
+            break;
+        case '\r':
+            value += "\\r";
+            break;
+        case '\t':
+            value += "\\t";
+            break;
+        case '\v':
+            value += "\\v";
+            break;
+        case '"':
+            value += "\\\"";
+            break;
+        case '\\':
+            value += "\\\\";
+            break;
+        default:
+            if (byte < 0x20 || byte == 0x7F) {
+                value += "\\x";
+                value += digits[byte / 16];
+                value += digits[byte % 16];
+            } else {
+                value += c;
+            }
+        }
+    }
+    if (needsQuotes || (!value.empty() && (value.front() == ' ' || value.back() == ' ')))
+        value = '"' + value + '"';
+    return value;
+}
+
+std::vector<TLine> ParseLines(const std::string& data) {
+    std::vector<TLine> lines;
+    std::string section;
+    size_t pos = 0;
+    while (pos < data.size()) {
+        size_t end = data.find_first_of("\r\n", pos);
+        if (end == std::string::npos)
+            end = data.size();
+        TLine line;
+        line.Text = data.substr(pos, end - pos);
+        pos = end;
+        if (pos < data.size() && data[pos] == '\r')
+            ++pos;
+        if (pos < data.size() && data[pos] == '\n')
+            ++pos;
+        const std::string trimmed = Trimmed(line.Text);
+        const size_t equals = trimmed.find('=');
+        if (!trimmed.empty() && trimmed[0] == '[') {
+            const size_t close = trimmed.find(']');
+            section = UnescapedName(Trimmed(
+                trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1)));
+            line.Kind = TLine::SectionLine;
+        } else if (!trimmed.empty() && trimmed[0] != ';' && trimmed[0] != '#' &&
+                   equals != std::string::npos && equals > 0) {
+            line.Kind = TLine::Pair;
+            line.Key = UnescapedName(Trimmed(trimmed.substr(0, equals)));
+            line.Value = trimmed.substr(equals + 1);
+        }
+        line.Section = section;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// The lines of the file now; none when it does not exist. A file that exists but cannot be
+// read raises the platform's open error.
+std::vector<TLine> ReadLines(const std::string& fileName) {
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        RaiseFileOpenError(fileName, errno);
+    }
+    std::string data;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            RaiseFileOpenError(fileName, error);
+        }
+        if (n == 0)
+            break;
+        data.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return ParseLines(data);
+}
 
 enum class TValueKind { Absent, Number, Text, Other };
 
 struct TStoredValue {
     TValueKind Kind = TValueKind::Absent;
     int32_t Number = 0;
-    QString Text;
+    std::string Text;
 };
 
-QString Key(const std::string& section, const std::string& ident) {
-    return QString::fromStdString(section) + u'/' + QString::fromStdString(ident);
-}
-
 // "dword:" followed by exactly eight hexadecimal digits.
-bool ParseNumber(const QString& text, int32_t& number) {
-    if (!text.startsWith(NumberTag) || text.size() != NumberTag.size() + 8)
+bool ParseNumber(const std::string& text, int32_t& number) {
+    if (!text.starts_with(NumberTag) || text.size() != NumberTag.size() + 8)
         return false;
-    bool ok = false;
-    const uint32_t bits = text.mid(NumberTag.size()).toUInt(&ok, 16);
-    if (!ok)
-        return false;
+    uint32_t bits = 0;
+    for (size_t i = NumberTag.size(); i < text.size(); ++i) {
+        const int digit = HexValue(text[i]);
+        if (digit < 0)
+            return false;
+        bits = bits * 16 + static_cast<uint32_t>(digit);
+    }
     number = static_cast<int32_t>(bits); // the registry keeps the two's-complement bits
     return true;
 }
 
-TStoredValue Stored(const QSettings& settings, const std::string& section,
+// Values of other types, as earlier versions wrote them: "@ByteArray(...)" and the like.
+bool IsOtherType(const std::string& text) {
+    static const char* const prefixes[] = {"@ByteArray(", "@Variant(", "@DateTime(", "@Rect(",
+                                           "@Size(",      "@Point(",   "@Invalid("};
+    for (const char* prefix : prefixes)
+        if (text.starts_with(prefix))
+            return true;
+    return false;
+}
+
+TStoredValue Stored(const std::string& fileName, const std::string& section,
                     const std::string& ident) {
-    const QVariant value = settings.value(Key(section, ident));
+    const std::vector<TLine> lines = ReadLines(fileName);
+    const TLine* found = nullptr;
+    for (const TLine& line : lines)
+        if (line.Kind == TLine::Pair && line.Section == section && line.Key == ident)
+            found = &line; // the last one counts, as a later line overrides an earlier one
     TStoredValue stored;
-    if (!value.isValid())
+    if (!found)
         return stored;
-    if (value.metaType().id() != QMetaType::QString) {
+    std::string text = UnescapedValue(found->Value);
+    if (IsOtherType(text)) {
         stored.Kind = TValueKind::Other;
-        return stored;
-    }
-    const QString text = value.toString();
-    if (ParseNumber(text, stored.Number)) {
+    } else if (ParseNumber(text, stored.Number)) {
         stored.Kind = TValueKind::Number;
     } else {
         stored.Kind = TValueKind::Text;
-        stored.Text = text.startsWith(TextTag) ? text.mid(TextTag.size()) : text;
+        if (text.starts_with("@@"))
+            text.erase(0, 1);
+        else if (text.starts_with(TextTag))
+            text.erase(0, TextTag.size());
+        stored.Text = std::move(text);
     }
     return stored;
 }
 
-[[noreturn]] void RaiseInvalidType(const std::string& ident) {
-    throw EConvertError("Invalid data type for '" + ident + "'");
+[[noreturn]] void RaiseInvalidType(const std::string& fileName, const std::string& ident) {
+    EConvertError error("Invalid data type for '" + ident + "'");
+    error.SetFile(fileName);
+    throw error;
 }
 
 // A decimal 32-bit integer with an optional sign and nothing else.
-bool ParseDecimal(const QString& text, int32_t& value) {
-    const std::string digits = text.toStdString();
-    const char* first = digits.data();
-    const char* last = first + digits.size();
+bool ParseDecimal(const std::string& text, int32_t& value) {
+    const char* first = text.data();
+    const char* last = first + text.size();
     if (first != last && *first == '+') {
         ++first;
         if (first == last || *first == '-')
@@ -78,39 +361,96 @@ bool ParseDecimal(const QString& text, int32_t& value) {
     return error == std::errc() && end == last && first != last;
 }
 
-} // namespace
+[[noreturn]] void RaiseWriteError(const std::string& fileName, const std::string& section,
+                                  int errnoValue) {
+    ERegistryError error("Failed to create key " + section);
+    error.SetFile(fileName, SystemErrorText(errnoValue));
+    throw error;
+}
 
-TRegistryIniFile::TRegistryIniFile()
-    : Settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                           QStringLiteral("Harrowgate"),
-                                           QStringLiteral("Brindle"))) {
-    // The key is created when missing; a folder that cannot be made shows up at the first write.
-    const QString fileName = Settings->fileName();
-    if (!QFileInfo::exists(fileName)) {
-        QDir().mkpath(QFileInfo(fileName).absolutePath());
-        QFile file(fileName);
-        (void)file.open(QIODevice::WriteOnly | QIODevice::Append);
+// Replaces the file with `data`: a new file beside it, synced, renamed over it.
+void ReplaceFile(const std::string& fileName, const std::string& section, const std::string& data) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(fs::path(fileName).parent_path(), ec);
+    std::string temp = fileName + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        RaiseWriteError(fileName, section, errno);
+    struct stat old {};
+    const mode_t mode = ::stat(fileName.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600;
+    ::fchmod(fd, mode);
+    size_t written = 0;
+    while (written < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(temp.c_str());
+            RaiseWriteError(fileName, section, error);
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        RaiseWriteError(fileName, section, error);
+    }
+    ::close(fd);
+    if (::rename(temp.c_str(), fileName.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        RaiseWriteError(fileName, section, error);
     }
 }
 
-TRegistryIniFile::~TRegistryIniFile() = default;
+} // namespace
+
+std::string UserSettingsFileName() {
+    std::string config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
+        config = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        std::string homeDir = home && *home ? home : "";
+        if (homeDir.empty())
+            if (const passwd* entry = ::getpwuid(::getuid()))
+                homeDir = entry->pw_dir;
+        config = homeDir + "/.config";
+    }
+    return config + "/Harrowgate/Brindle.ini";
+}
+
+TRegistryIniFile::TRegistryIniFile() : TRegistryIniFile(UserSettingsFileName()) {}
+
+TRegistryIniFile::TRegistryIniFile(std::string fileName) : File(std::move(fileName)) {
+    // The key is created when missing; a folder that cannot be made shows up at the first write.
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(File).parent_path(), ec);
+    const int fd = ::open(File.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+}
 
 std::string TRegistryIniFile::ReadString(const std::string& section, const std::string& ident,
                                          const std::string& def) const {
-    const TStoredValue stored = Stored(*Settings, section, ident);
+    const TStoredValue stored = Stored(File, section, ident);
     switch (stored.Kind) {
     case TValueKind::Absent:
         return def;
     case TValueKind::Text:
-        return stored.Text.toStdString();
+        return stored.Text;
     default:
-        RaiseInvalidType(ident);
+        RaiseInvalidType(File, ident);
     }
 }
 
 int32_t TRegistryIniFile::ReadInteger(const std::string& section, const std::string& ident,
                                       int32_t def) const {
-    const TStoredValue stored = Stored(*Settings, section, ident);
+    const TStoredValue stored = Stored(File, section, ident);
     switch (stored.Kind) {
     case TValueKind::Absent:
         return def;
@@ -121,7 +461,7 @@ int32_t TRegistryIniFile::ReadInteger(const std::string& section, const std::str
         return ParseDecimal(stored.Text, value) ? value : def;
     }
     default:
-        RaiseInvalidType(ident);
+        RaiseInvalidType(File, ident);
     }
 }
 
@@ -133,34 +473,65 @@ bool TRegistryIniFile::ReadBool(const std::string& section, const std::string& i
 
 void TRegistryIniFile::WriteString(const std::string& section, const std::string& ident,
                                    const std::string& value) {
-    QString text = QString::fromStdString(value);
-    if (text.startsWith(NumberTag) || text.startsWith(TextTag))
-        text.prepend(TextTag);
-    Put(section, ident, text);
+    std::string text = value;
+    if (text.starts_with(NumberTag) || text.starts_with(TextTag))
+        text.insert(0, TextTag);
+    else if (text.starts_with('@'))
+        text.insert(0, "@");
+    Put(section, ident, EscapedValue(text));
 }
 
 void TRegistryIniFile::WriteInteger(const std::string& section, const std::string& ident,
                                     int32_t value) {
-    if (Stored(*Settings, section, ident).Kind == TValueKind::Text) {
+    if (Stored(File, section, ident).Kind == TValueKind::Text) {
         WriteString(section, ident, std::to_string(value));
         return;
     }
-    Put(section, ident,
-        NumberTag + QStringLiteral("%1").arg(static_cast<uint32_t>(value), 8, 16, QChar(u'0')));
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", static_cast<uint32_t>(value));
+    Put(section, ident, NumberTag + text);
 }
 
 void TRegistryIniFile::WriteBool(const std::string& section, const std::string& ident, bool value) {
     WriteInteger(section, ident, value ? 1 : 0);
 }
 
-std::string TRegistryIniFile::FileName() const {
-    return Settings->fileName().toStdString();
-}
-
 void TRegistryIniFile::Put(const std::string& section, const std::string& ident,
-                           const QString& text) {
-    Settings->setValue(Key(section, ident), text);
-    Settings->sync();
-    if (Settings->status() != QSettings::NoError)
-        throw ERegistryError("Failed to create key " + section);
+                           const std::string& text) {
+    std::vector<TLine> lines = ReadLines(File);
+    const std::string pair = EscapedName(ident) + "=" + text;
+    bool replaced = false;
+    for (TLine& line : lines)
+        if (line.Kind == TLine::Pair && line.Section == section && line.Key == ident) {
+            line.Text = pair;
+            replaced = true;
+        }
+    if (!replaced) {
+        // After the section's last value, or in a new section at the end.
+        size_t insertAt = lines.size();
+        bool sectionFound = false;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].Section != section)
+                continue;
+            if (lines[i].Kind == TLine::SectionLine || lines[i].Kind == TLine::Pair) {
+                sectionFound = true;
+                insertAt = i + 1;
+            }
+        }
+        if (!sectionFound) {
+            std::vector<TLine> added;
+            if (!lines.empty() && !Trimmed(lines.back().Text).empty())
+                added.push_back({});
+            added.push_back(
+                {TLine::SectionLine, section, {}, {}, "[" + EscapedName(section) + "]"});
+            lines.insert(lines.end(), added.begin(), added.end());
+            insertAt = lines.size();
+        }
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt),
+                     TLine{TLine::Pair, section, ident, text, pair});
+    }
+    std::string data;
+    for (const TLine& line : lines)
+        data += line.Text + "\n";
+    ReplaceFile(File, section, data);
 }

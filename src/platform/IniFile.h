@@ -1,32 +1,33 @@
 #pragma once
-// TRegistryIniFile: the settings key of the current user, kept as an INI file through QSettings
-// ($XDG_CONFIG_HOME/Harrowgate/Brindle.ini). Sections are INI groups, identifiers are values.
+// TRegistryIniFile: the settings key of the current user, kept as an INI file
+// ($XDG_CONFIG_HOME/Harrowgate/Brindle.ini). Sections are INI groups, identifiers are keys.
 //
-// The file keeps the typed values of a registry:
+// The file keeps the typed values of a registry, in the form earlier versions wrote it:
+// - names are written with every character but letters, digits, "_", "-" and "." as %XX
+//   ("Wave%20Directory"), and read back the same way;
 // - a number value is written as "dword:" and eight hexadecimal digits, as in an exported
 //   registry file ("Width=dword:000001ce");
-// - a text value is written as the text itself ("Wave%20Directory=/home/pat/wav"); a text that
-//   begins with "dword:" or "sz:" is written with "sz:" before it, so it is never taken for a
-//   number. A value written by hand ("Tool%20Tips=1") is therefore text;
-// - anything else QSettings can hold (a list "1, 2", "@ByteArray(...)", "@Variant(...)") is a
-//   value of another type, which no read accepts.
-// Every write is synced to the file at once; nothing is cached here.
+// - a text value is written as the text itself, quoted and escaped where INI needs it
+//   ("Wave%20Directory=\"/home/pat/Music, live\""); a text that begins with "dword:" or "sz:"
+//   is written with "sz:" before it, so it is never taken for a number, and one that begins
+//   with "@" with "@@". A value typed by hand ("Gap%20Length=5") is text, read whole: a comma
+//   makes no list;
+// - a value written as "@ByteArray(...)", "@Variant(...)" and the like is a value of another
+//   type, which no read accepts.
+// Lines that are neither a section, a "name=value" pair nor a comment are kept as they are and
+// otherwise ignored. Every read sees the file as it is now; every write replaces the file at
+// once (a new file renamed over the old one), so a failed write never leaves half a file.
 
 #include <cstdint>
-#include <memory>
 #include <string>
-
-class QSettings;
-class QString;
 
 class TRegistryIniFile {
 public:
     // Opens the key of organisation "Harrowgate", application "Brindle", creating the empty file
     // when it is missing. Never reports an error.
     TRegistryIniFile();
-    ~TRegistryIniFile();
-    TRegistryIniFile(const TRegistryIniFile&) = delete;
-    TRegistryIniFile& operator=(const TRegistryIniFile&) = delete;
+    // The same over another file (tests).
+    explicit TRegistryIniFile(std::string fileName);
 
     // A text value; def when absent. Another type raises "Invalid data type for 'ident'".
     std::string ReadString(const std::string& section, const std::string& ident,
@@ -46,11 +47,20 @@ public:
     void WriteBool(const std::string& section, const std::string& ident, bool value);
 
     // Full name of the file behind the key.
-    std::string FileName() const;
+    const std::string& FileName() const { return File; }
+
+    // Errors: a file that exists but cannot be read raises "Cannot open file "NAME". REASON"
+    // at every read and write (nothing is written over what could not be read); a write that
+    // cannot replace the file raises ERegistryError "Failed to create key SECTION" naming the
+    // file and the system's reason. Every error names the file.
 
 private:
-    // Stores text and syncs; "Failed to create key SECTION" when the file cannot be written.
-    void Put(const std::string& section, const std::string& ident, const QString& text);
+    // Stores the raw value text of section/ident and replaces the file.
+    void Put(const std::string& section, const std::string& ident, const std::string& text);
 
-    std::unique_ptr<QSettings> Settings;
+    std::string File;
 };
+
+// The settings file of organisation "Harrowgate", application "Brindle" in the user's
+// configuration folder ($XDG_CONFIG_HOME, else ~/.config).
+std::string UserSettingsFileName();

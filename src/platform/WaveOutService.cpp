@@ -77,7 +77,7 @@ std::string PcmName(int32_t device) {
     const auto devices = ListDevices();
     if (device < 0 || static_cast<size_t>(device) >= devices.size())
         return {};
-    return devices[static_cast<size_t>(device)].PcmName;
+    return WaveOutListing::PlaybackPcm(devices[static_cast<size_t>(device)].PcmName);
 }
 
 uint32_t OpenErrorResult(int error) {
@@ -98,19 +98,6 @@ int OpenPcm(snd_pcm_t*& pcm, const std::string& name) {
     return snd_pcm_open(&pcm, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
 }
 
-bool Takes44kStereo16(snd_pcm_t* pcm) {
-    snd_pcm_hw_params_t* params = nullptr;
-    if (snd_pcm_hw_params_malloc(&params) < 0)
-        return false;
-    const bool ok = snd_pcm_hw_params_any(pcm, params) >= 0 &&
-                    snd_pcm_hw_params_set_access(pcm, params, SND_PCM_ACCESS_RW_INTERLEAVED) >= 0 &&
-                    snd_pcm_hw_params_set_format(pcm, params, SND_PCM_FORMAT_S16_LE) >= 0 &&
-                    snd_pcm_hw_params_set_channels(pcm, params, 2) >= 0 &&
-                    snd_pcm_hw_params_test_rate(pcm, params, 44100, 0) >= 0;
-    snd_pcm_hw_params_free(params);
-    return ok;
-}
-
 // The value of the CARD argument of a PCM name such as "sysdefault:CARD=PCH" or
 // "hdmi:CARD=0,DEV=1".
 std::string CardArgument(const std::string& pcmName) {
@@ -123,17 +110,6 @@ std::string CardArgument(const std::string& pcmName) {
     std::string value = pcmName.substr(key + 5, pcmName.find(',', key) - (key + 5));
     value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
     return value;
-}
-
-// The configuration defines a control device (mixer) of this name, e.g. ctl.pulse.
-bool ControlDefined(const std::string& name) {
-    snd_config_t* top = nullptr;
-    if (snd_config_update_ref(&top) < 0)
-        return false;
-    snd_config_t* node = nullptr;
-    const bool found = snd_config_search(top, ("ctl." + name).c_str(), &node) >= 0;
-    snd_config_unref(top);
-    return found;
 }
 
 } // namespace
@@ -179,7 +155,30 @@ std::vector<TListedDevice> SelectOutputs(const std::vector<THint>& hints, const 
             continue;
         devices.push_back({hint.Name, ProductName(hint.Description, hint.Name)});
     }
+    // A machine whose only output is ALSA's default (a sound server reached through it, a
+    // card configured only there) still has that output.
+    if (devices.empty()) {
+        for (const THint& hint : hints) {
+            if (hint.Name != "default" || hint.IoId == "Input")
+                continue;
+            devices.push_back({hint.Name, hint.Description.empty()
+                                              ? std::string(DefaultOutputName)
+                                              : ProductName(hint.Description, hint.Name)});
+            break;
+        }
+    }
     return devices;
+}
+
+std::string PlaybackPcm(const std::string& pcmName) {
+    // A card's own device PCMs take only the formats of the hardware; the plug layer converts.
+    static const std::set<std::string> rawCardPcms = {
+        "hw", "hdmi", "front", "rear", "center_lfe", "side", "iec958", "spdif", "dmix"};
+    const size_t colon = pcmName.find(':');
+    const std::string base = pcmName.substr(0, colon);
+    if (!rawCardPcms.count(base) && !base.starts_with("surround"))
+        return pcmName;
+    return "plug:'" + pcmName + "'";
 }
 
 } // namespace WaveOutListing
@@ -190,23 +189,18 @@ uint32_t WaveOutGetNumDevs() {
 
 uint32_t WaveOutGetDevCaps(int32_t device, TWaveOutCaps& caps) {
     caps = {};
-    std::string pcmName;
     if (device == WaveMapper) {
-        pcmName = "default";
         caps.ProductName = "default";
     } else {
         const auto devices = ListDevices();
         if (device < 0 || static_cast<size_t>(device) >= devices.size())
             return WaveResult::BadDeviceId;
-        pcmName = devices[static_cast<size_t>(device)].PcmName;
         caps.ProductName = devices[static_cast<size_t>(device)].ProductName;
     }
-    snd_pcm_t* pcm = nullptr;
-    if (OpenPcm(pcm, pcmName) >= 0) {
-        if (Takes44kStereo16(pcm))
-            caps.Formats |= WaveFormat44S16;
-        snd_pcm_close(pcm);
-    }
+    // Every listed output is opened through a layer that converts (the sound server, a plug
+    // PCM), so it takes this format; nothing is opened to find out, so a device busy right now
+    // stays listed.
+    caps.Formats = WaveFormat44S16;
     return WaveResult::Ok;
 }
 
@@ -215,36 +209,12 @@ uint32_t MixerGetId(int32_t device, uint32_t& mixerId) {
     const std::string pcmName = PcmName(device);
     if (pcmName.empty())
         return WaveResult::BadDeviceId;
-    // A card's own PCM is controlled by the card's mixer, even while a sound server holds it.
+    // The volume of every output is set through its card's mixer or its sound server's; the
+    // number is the card's where the name gives it, else the device's own.
     const std::string card = CardArgument(pcmName);
-    if (!card.empty()) {
-        const int index = snd_card_get_index(card.c_str());
-        if (index >= 0) {
-            mixerId = static_cast<uint32_t>(index);
-            return WaveResult::Ok;
-        }
-    }
-    if (ControlDefined(pcmName.substr(0, pcmName.find(':')))) {
-        mixerId = static_cast<uint32_t>(device);
-        return WaveResult::Ok;
-    }
-    // A PCM the user defined over a card.
-    snd_pcm_t* pcm = nullptr;
-    if (OpenPcm(pcm, pcmName) >= 0) {
-        snd_pcm_info_t* info = nullptr;
-        int cardIndex = -1;
-        if (snd_pcm_info_malloc(&info) >= 0) {
-            if (snd_pcm_info(pcm, info) >= 0)
-                cardIndex = snd_pcm_info_get_card(info);
-            snd_pcm_info_free(info);
-        }
-        snd_pcm_close(pcm);
-        if (cardIndex >= 0) {
-            mixerId = static_cast<uint32_t>(cardIndex);
-            return WaveResult::Ok;
-        }
-    }
-    return WaveResult::NoDriver;
+    const int index = card.empty() ? -1 : snd_card_get_index(card.c_str());
+    mixerId = static_cast<uint32_t>(index >= 0 ? index : device);
+    return WaveResult::Ok;
 }
 
 // ---- Open devices ----

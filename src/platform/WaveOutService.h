@@ -42,7 +42,7 @@ constexpr uint32_t WaveFormat44S16 = 0x800;
 
 struct TWaveOutCaps {
     std::string ProductName; // at most 32 characters
-    uint32_t Formats = 0;    // WaveFormat44S16 when the device was tested and takes it
+    uint32_t Formats = 0;    // WaveFormat44S16 for every listed device
 };
 
 // PCM format of an open device.
@@ -88,16 +88,17 @@ public:
 struct TWaveOutDevice;
 using TWaveOutHandle = TWaveOutDevice*;
 
-// Number of playback devices present now. Listing opens no device.
+// Number of playback devices present now, from ALSA's name hints. Listing opens no device.
 uint32_t WaveOutGetNumDevs();
-// Name of device `device` (or of the wave mapper) and whether it takes 44.1 kHz stereo 16-bit,
-// which is tested by opening the device briefly; a device that cannot be opened has no formats.
+// Name of device `device` (or of the wave mapper) and its formats. Every listed device takes
+// 44.1 kHz stereo 16-bit (it is opened through a converting layer); nothing is opened.
 uint32_t WaveOutGetDevCaps(int32_t device, TWaveOutCaps& caps);
-// Ok and the number of the mixer that controls the device (its card, or a control device of
-// the same name), NoDriver when it has none.
+// Ok and the number of the mixer that controls a listed device (its card's, or its sound
+// server's); BadDeviceId for a number that is not listed.
 uint32_t MixerGetId(int32_t device, uint32_t& mixerId);
 
-// Opens device `device` for `format`; notifications go to `target` as TWaveOutEvent.
+// Opens device `device` for `format`; notifications go to `target` as TWaveOutEvent. Allocated
+// when another program holds the device.
 uint32_t WaveOutOpen(TWaveOutHandle& handle, int32_t device, const TWaveFormat& format,
                      QObject* target);
 // Prepare before writing and unprepare after the block came back; `size` is sizeof(TWaveBlock).
@@ -138,9 +139,18 @@ struct TListedDevice {
     std::string ProductName; // first line of the description (or the PCM name), 32 characters
 };
 
+// Name of the default output when its hint has no description.
+constexpr const char* DefaultOutputName = "Default output";
+
 // The playback outputs among `hints`, in their order: no input-only PCM, no "default" (the
 // wave mapper), no "null", no raw per-card or per-channel helper PCMs and no converter
-// plugins; a sound server's PCM only while that server runs.
+// plugins; a sound server's PCM only while that server runs. When nothing else stays, a
+// hinted "default" is the one output.
 std::vector<TListedDevice> SelectOutputs(const std::vector<THint>& hints, const TServers& servers);
+
+// The PCM opened for a listed output: a card's raw device PCM (hdmi:, front:, hw:, ...)
+// wrapped in ALSA's plug layer, plug:'NAME', so that it takes every rate and channel count;
+// any other name as it is.
+std::string PlaybackPcm(const std::string& pcmName);
 
 } // namespace WaveOutListing

@@ -1,12 +1,12 @@
 #include "playback/DlgPreview.h"
 
-#include "app/BrindleDataModule.h"
-#include "app/Main.h"
-#include "app/Vars.h"
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
 #include "platform/Hint.h"
 #include "settings/Ini.h"
+#include "shared/BrindleDataModule.h"
+#include "shared/MainForm.h"
+#include "shared/Vars.h"
 #include "support/CommandIcon.h"
 #include "support/TrackTitle.h"
 
@@ -245,7 +245,7 @@ void TDlgPreviewWave::FormShow() {
         PlaybackRanOut();
     };
     // A plain copy of all slots and the count; its cursor stays at 0.
-    const TTrackList& source = frmMenu->Tracks();
+    const TTrackList& source = MainForm.Tracks();
     Tracks = std::make_unique<TTrackList>();
     Tracks->Entries = source.Entries;
     Tracks->Count = source.Count;

@@ -2,6 +2,7 @@
 
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
+#include "platform/Exception.h"
 #include "playback/ElapsedTime.h"
 #include "playback/MMError.h"
 
@@ -89,6 +90,9 @@ void TWaveOut::ReadFormat() {
 void TWaveOut::OpenDevice() {
     if (DeviceOpen)
         return;
+    // A machine without any output is told so in words, not by a device number.
+    if (WaveOutGetNumDevs() == 0)
+        throw EWaveError("No sound output is available");
     TWaveFormat format;
     format.FormatTag = 1;
     format.Channels = RangeChecked<uint16_t>(Channels);

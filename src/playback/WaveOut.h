@@ -37,7 +37,8 @@ public:
     // Opens the track and reads its format. Raises the file error or the header reader's
     // EWaveError; the file is then left closed.
     void OpenWaveFile(const std::string& name);
-    // Opens the device if needed, positions the file at StartTime and queues all blocks.
+    // Opens the device if needed, positions the file at StartTime and queues all blocks. Raises
+    // "No sound output is available" when no output is listed.
     void Play();
     // Pauses a playing device or resumes a paused one.
     void TogglePause();

@@ -1,7 +1,5 @@
 #include "settings/DlgPreferences.h"
 
-#include "app/BrindleDataModule.h"
-#include "app/Vars.h"
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
@@ -9,6 +7,8 @@
 #include "playback/WaveMixer.h"
 #include "settings/Directories.h"
 #include "settings/Ini.h"
+#include "shared/BrindleDataModule.h"
+#include "shared/Vars.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -169,7 +169,7 @@ QWidget* TdlgPrefs::CreateSettingsPage() {
     lblSilence =
         Named(new QLabel(QStringLiteral("Gap between tracks:"), tabSettings), "lblSilence");
     udGapLength = Named(new TUpDown(tabSettings), "udGapLength");
-    udGapLength->setRange(0, 10);
+    udGapLength->setRange(MinGapLength, MaxGapLength);
     udGapLength->setSingleStep(1);
     edtGapLength = Named(udGapLength->Edit(), "edtGapLength");
     edtGapLength->setText(QStringLiteral("0"));
@@ -322,16 +322,16 @@ void TdlgPrefs::FillDeviceList() {
     for (const TDevice& device : Mixer->Devices)
         if (device.Stereo16At44k && device.MixerStatus == 0)
             cbxPlaybackDevice->addItem(QString::fromStdString(device.Name));
-    const int found = cbxPlaybackDevice->findText(QString::fromStdString(KorrData->PlaybackName),
-                                                  Qt::MatchFixedString); // ignores case
-    if (found >= 0) {
-        cbxPlaybackDevice->setCurrentIndex(found);
-        return;
+    const QString stored = QString::fromStdString(KorrData->PlaybackName);
+    int found = cbxPlaybackDevice->findText(stored, Qt::MatchFixedString); // ignores case
+    // A stored device that is not present now (unplugged, its server stopped) stays the
+    // user's choice: it is offered under its name, and only OK changes the choice.
+    if (found < 0 && !stored.isEmpty()) {
+        cbxPlaybackDevice->addItem(stored);
+        found = cbxPlaybackDevice->count() - 1;
     }
-    // The stored device is gone: the first one offered becomes the chosen device at once, even
-    // if the dialog is then cancelled.
-    cbxPlaybackDevice->setCurrentIndex(cbxPlaybackDevice->count() > 0 ? 0 : -1);
-    StoreDevice();
+    cbxPlaybackDevice->setCurrentIndex(found >= 0 ? found
+                                                  : (cbxPlaybackDevice->count() > 0 ? 0 : -1));
 }
 
 void TdlgPrefs::StoreDevice() {

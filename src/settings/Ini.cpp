@@ -1,9 +1,11 @@
 #include "settings/Ini.h"
 
-#include "app/BrindleDataModule.h"
-#include "app/Main.h"
-#include "app/Vars.h"
 #include "platform/Checked.h"
+#include "platform/ErrorBox.h"
+#include "platform/Exception.h"
+#include "shared/BrindleDataModule.h"
+#include "shared/MainForm.h"
+#include "shared/Vars.h"
 #include "support/Tracer.h"
 
 #include <QApplication>
@@ -16,7 +18,9 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 std::unique_ptr<TRegistryIniFile> SettingsIni;
 
@@ -34,10 +38,43 @@ const TColumnSetting Columns[] = {
     {"TrackStart", 50},  {"TrackEnd", 50},
 };
 
+// The main window's design size, the least size it is given.
+constexpr int32_t DesignWidth = 462;
+constexpr int32_t DesignHeight = 290;
+
+// Values refused while LoadSettings runs; reported together once every other value is read.
+struct TRefusal {
+    std::string Message, FileName, Reason;
+};
+std::vector<TRefusal>* Refusals = nullptr;
+
+// read(), or def when the value must be refused: during the load the refusal is noted for
+// LoadSettings to report, at any other time (a dialog's position) it is raised. A refused value
+// never stops the reads after it.
+template <typename T, typename F> T Tolerant(F read, T def) {
+    try {
+        return read();
+    } catch (const Exception& e) {
+        if (!Refusals)
+            throw;
+        const bool known = std::any_of(Refusals->begin(), Refusals->end(),
+                                       [&](const TRefusal& r) { return r.Message == e.Message(); });
+        if (!known)
+            Refusals->push_back({e.Message(), e.FileName(), e.Reason()});
+        return def;
+    }
+}
+
 // Reads fall back to their defaults and writes are dropped while no store is open, so a dialog
 // shown outside the main window's life still opens centred.
 int32_t ReadSetting(const std::string& ident, int32_t def) {
-    return SettingsIni ? SettingsIni->ReadInteger(Setting, ident, def) : def;
+    if (!SettingsIni)
+        return def;
+    int32_t value = def;
+    Guarded([&] {
+        value = Tolerant([&] { return SettingsIni->ReadInteger(Setting, ident, def); }, def);
+    });
+    return value;
 }
 
 void WriteSetting(const std::string& ident, int32_t value) {
@@ -94,14 +131,25 @@ void ApplyToolTips(bool on) {
         QToolTip::hideText();
 }
 
+// Moves form so that as much of it as fits lies on the primary screen.
+void KeepOnScreen(QWidget* form) {
+    const QRect screen = PrimaryScreen();
+    const int left = std::clamp(form->x(), 0, std::max(0, screen.width() - form->width()));
+    const int top = std::clamp(form->y(), 0, std::max(0, screen.height() - form->height()));
+    form->move(left, top);
+}
+
 void ReadFormPosition(QWidget* form, const std::string& prefix) {
     const int32_t top = ReadSetting(prefix + "Top", -1);
     const int32_t left = ReadSetting(prefix + "Left", -1);
     const QRect screen = PrimaryScreen();
-    if (top >= 0 && left >= 0 && top <= screen.height() && left <= screen.width())
+    if (top >= 0 && left >= 0 && top <= screen.height() && left <= screen.width()) {
         form->move(left, top);
-    else
+        // A window stored at the screen's edge would open out of sight.
+        KeepOnScreen(form);
+    } else {
         form->move((screen.width() - form->width()) / 2, (screen.height() - form->height()) / 2);
+    }
 }
 
 void WriteFormPosition(QWidget* form, const std::string& prefix) {
@@ -112,11 +160,11 @@ void WriteFormPosition(QWidget* form, const std::string& prefix) {
 }
 
 void ReadFormSize(QWidget* form, const std::string& prefix) {
-    const int32_t height = ReadSetting(prefix + "Height", form->height());
-    const int32_t width = ReadSetting(prefix + "Width", form->width());
+    // Never smaller than the design size, so that a hand-edited size cannot hide the window.
+    const int32_t height = std::max(ReadSetting(prefix + "Height", form->height()), DesignHeight);
+    const int32_t width = std::max(ReadSetting(prefix + "Width", form->width()), DesignWidth);
     form->resize(width, height);
-    const bool maximised =
-        SettingsIni && SettingsIni->ReadBool(Setting, prefix + "Maximised", false);
+    const bool maximised = (ReadSetting(prefix + "Maximised", 0) & 0xFF) != 0;
     if (maximised)
         form->setWindowState((form->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
 }
@@ -132,49 +180,94 @@ void WriteFormSize(QWidget* form, const std::string& prefix) {
 }
 
 void ReadMainWindow() {
-    ReadFormPosition(frmMenu, "");
-    ReadFormSize(frmMenu, "");
+    if (!MainForm.Form)
+        return;
+    ReadFormPosition(MainForm.Form, "");
+    ReadFormSize(MainForm.Form, "");
+    KeepOnScreen(MainForm.Form);
     for (int column = 0; column < 5; ++column) {
-        const int32_t width = ReadSetting(Columns[column].Name, Columns[column].DesignWidth);
-        CheckRange(width, -2, std::numeric_limits<int32_t>::max());
-        SetColumnWidth(frmMenu->lstTracks, column, width);
+        const TColumnSetting& setting = Columns[column];
+        // A width below -2 is refused; the column keeps its design width.
+        const int32_t width = Tolerant(
+            [&] {
+                const int32_t stored = ReadSetting(setting.Name, setting.DesignWidth);
+                if (stored < -2) {
+                    ERangeError error(std::string("Range check error for '") + setting.Name + "'");
+                    error.SetFile(SettingsIni ? SettingsIni->FileName() : "");
+                    throw error;
+                }
+                return stored;
+            },
+            setting.DesignWidth);
+        SetColumnWidth(MainForm.TrackView, column, width);
     }
 }
 
 void WriteMainWindow() {
-    WriteFormSize(frmMenu, "");
-    WriteFormPosition(frmMenu, "");
+    if (!MainForm.Form)
+        return;
+    WriteFormSize(MainForm.Form, "");
+    WriteFormPosition(MainForm.Form, "");
     for (int column = 0; column < 5; ++column)
-        WriteSetting(Columns[column].Name, frmMenu->lstTracks->StoredColumnWidth(column));
+        WriteSetting(Columns[column].Name, MainForm.ColumnWidth(column));
 }
 
 void LoadSettings() {
     SettingsIni = std::make_unique<TRegistryIniFile>();
-    TRegistryIniFile& ini = *SettingsIni;
+    const TRegistryIniFile& ini = *SettingsIni;
+    std::vector<TRefusal> refusals;
+    Refusals = &refusals;
+    struct TEndLoad {
+        ~TEndLoad() { Refusals = nullptr; }
+    } endLoad;
+    // Each value is read on its own: one that must be refused keeps its default, and every
+    // other value is still read, so that the exit writes back what the user stored.
+    const auto text = [&](const char* ident) {
+        return Tolerant([&] { return ini.ReadString(Preferences, ident, ""); }, std::string());
+    };
+    const auto flag = [&](const std::string& section, const char* ident, bool def) {
+        return Tolerant([&] { return ini.ReadBool(section, ident, def); }, def);
+    };
+    const auto number = [&](const std::string& section, const char* ident, int32_t def) {
+        return Tolerant([&] { return ini.ReadInteger(section, ident, def); }, def);
+    };
 
-    KorrData->WaveDir->SetDir(ini.ReadString(Preferences, "Wave Directory", ""));
-    KorrData->TargetDir->SetDir(ini.ReadString(Preferences, "Target Directory", ""));
-    KorrData->LastFile->SetDir(ini.ReadString(Preferences, "Last Directory", ""));
+    KorrData->WaveDir->SetDir(text("Wave Directory"));
+    KorrData->TargetDir->SetDir(text("Target Directory"));
+    KorrData->LastFile->SetDir(text("Last Directory"));
 
-    KorrData->LastUsedDir = ini.ReadBool(Preferences, "Last Used Directory", true);
-    KorrData->SameAsWaveDir = ini.ReadBool(Preferences, "Same as Wave Directory", true);
+    KorrData->LastUsedDir = flag(Preferences, "Last Used Directory", true);
+    KorrData->SameAsWaveDir = flag(Preferences, "Same as Wave Directory", true);
 
     // The main window looks the device number up from the name once the devices are listed.
     KorrData->PlaybackDevice = 0;
-    KorrData->PlaybackName = ini.ReadString(Preferences, "Playback Name", "");
+    KorrData->PlaybackName = text("Playback Name");
 
-    // Each default is the variable's current value; the gap is range-checked where it is edited.
-    GapLength = ini.ReadInteger(Preferences, "Gap Length", GapLength);
-    ToolTips = ini.ReadBool(Preferences, "Tool Tips", ToolTips);
+    // Each default is the variable's current value. Numbers typed by hand are brought into
+    // the range the program works with.
+    GapLength =
+        std::clamp(number(Preferences, "Gap Length", GapLength), MinGapLength, MaxGapLength);
+    ToolTips = flag(Preferences, "Tool Tips", ToolTips);
     ApplyToolTips(ToolTips);
-    StatusTips = ini.ReadBool(Preferences, "Status Tips", StatusTips);
-    XPStyles = ini.ReadBool(Preferences, "XP Styles", XPStyles);
-    DeleteFiles = ini.ReadBool(Preferences, "Delete Files", DeleteFiles);
-    TrackMarkers = ini.ReadBool(Preferences, "Track Markers", TrackMarkers);
-    CueSheet = ini.ReadBool(Preferences, "Cue Sheet", CueSheet);
+    StatusTips = flag(Preferences, "Status Tips", StatusTips);
+    XPStyles = flag(Preferences, "XP Styles", XPStyles);
+    DeleteFiles = flag(Preferences, "Delete Files", DeleteFiles);
+    TrackMarkers = flag(Preferences, "Track Markers", TrackMarkers);
+    CueSheet = flag(Preferences, "Cue Sheet", CueSheet);
 
     ReadMainWindow();
-    PreferenceTab = ini.ReadInteger(Setting, "PreferenceTab", 0);
+    PreferenceTab = std::clamp(number(Setting, "PreferenceTab", 0), 0, PreferencePageCount - 1);
+
+    if (!refusals.empty()) {
+        // One report for the file: each refused value by its name, then the file.
+        std::string message;
+        for (const TRefusal& refusal : refusals)
+            message += (message.empty() ? "" : "; ") + refusal.Message;
+        EConvertError error(message);
+        for (const TRefusal& refusal : refusals)
+            error.SetFile(refusal.FileName, refusal.Reason);
+        throw error;
+    }
 }
 
 void SaveSettings() {
@@ -208,7 +301,7 @@ void SaveSettings() {
 }
 
 void TraceSettings() {
-    TTraceFile* trace = frmMenu ? frmMenu->TraceFile.get() : nullptr;
+    TTraceFile* trace = MainForm.Trace ? MainForm.Trace() : nullptr;
     if (!trace)
         return;
     trace->WriteLn("Preferences");

@@ -13,17 +13,20 @@ class QWidget;
 // The one settings object: created by LoadSettings, released by SaveSettings.
 extern std::unique_ptr<TRegistryIniFile> SettingsIni;
 
-// Creates SettingsIni and reads every setting into KorrData, Vars and the main window. A column
-// width below -2 stops the load there with "Range check error"; a value of the wrong stored type
-// stops it with "Invalid data type for '...'".
+// Creates SettingsIni and reads every setting into KorrData, Vars and the main window. Numbers
+// are brought into range: the gap to 0..10 seconds, the preferences page to 0..2, the main
+// window's size to at least 462 x 290. A value that must be refused (a column width below -2,
+// "Range check error for '...'"; a value of the wrong stored type, "Invalid data type for
+// '...'") keeps its default while every other value is still read; the refusals are then raised
+// together, naming the settings file.
 void LoadSettings();
 // Writes every setting, releases SettingsIni, then writes the preferences into the trace. Does
 // not write the store when LoadSettings never ran, so that initial values never replace the
 // user's stored ones.
 void SaveSettings();
 
-// Places form at the stored prefix+"Top"/"Left" when that lies on the primary screen; otherwise
-// centres it there with its current size.
+// Places form at the stored prefix+"Top"/"Left" when that lies on the primary screen, moved so
+// that as much of the form as fits is visible; otherwise centres it there with its current size.
 void ReadFormPosition(QWidget* form, const std::string& prefix);
 // Stores form's position, only in the normal window state.
 void WriteFormPosition(QWidget* form, const std::string& prefix);

@@ -1,11 +1,11 @@
 // Every control of every window has a name a screen reader can say: the accessibility tree that
 // the desktop's assistive technologies read, walked for each window as the program makes it.
 
-#include "app/BrindleDataModule.h"
 #include "app/Main.h"
 #include "join/DlgCopy.h"
 #include "playback/DlgPreview.h"
 #include "settings/DlgPreferences.h"
+#include "shared/BrindleDataModule.h"
 #include "support/About.h"
 
 #include <QAccessible>

@@ -1,12 +1,12 @@
 // Context help from the user's side: F1 on controls, windows and highlighted menu commands, the
 // contents command, and the help pages themselves.
 
-#include "app/BrindleDataModule.h"
 #include "app/Main.h"
-#include "app/Vars.h"
 #include "platform/IniFile.h"
 #include "settings/DlgPreferences.h"
 #include "settings/Ini.h"
+#include "shared/BrindleDataModule.h"
+#include "shared/Vars.h"
 #include "support/HelpMap.h"
 #include "support/HelpSystem.h"
 #include "support/HelpViewer.h"

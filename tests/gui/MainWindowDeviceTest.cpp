@@ -1,9 +1,12 @@
-// The main window's first showing and the playback devices: a missing sound card is reported
-// once and ends the start-up steps; otherwise the stored device name is looked up.
+// The main window's first showing and the playback devices: a missing sound output or a refused
+// setting is reported once and the files named on the command line are opened all the same; the
+// stored device name is looked up.
 
-#include "app/BrindleDataModule.h"
 #include "app/Main.h"
+#include "platform/IniFile.h"
 #include "playback/WaveMixer.h"
+#include "shared/BrindleDataModule.h"
+#include "shared/Vars.h"
 
 #include "AlsaTestConfig.h"
 #include "GuiTestSupport.h"
@@ -11,9 +14,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSettings>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 using namespace testing_support;
@@ -32,10 +36,14 @@ protected:
         KorrData = nullptr;
     }
 
-    void StoreDeviceName(const QString& name) {
-        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Harrowgate"),
-                  QStringLiteral("Brindle"))
-            .setValue(QStringLiteral("Preferences/Playback Name"), name);
+    void StoreDeviceName(const std::string& name) {
+        std::filesystem::remove(SettingsFileName());
+        TRegistryIniFile().WriteString("Preferences", "Playback Name", name);
+    }
+
+    static void WriteFileText(const std::string& name, const std::string& text) {
+        std::filesystem::create_directories(std::filesystem::path(name).parent_path());
+        std::ofstream(name, std::ios::trunc) << text;
     }
 
     // Creates the window with the WAV file on its command line and lets its first showing run.
@@ -56,22 +64,52 @@ protected:
     std::unique_ptr<TKorrData> data;
 };
 
-TEST_F(MainWindowDeviceTest, NoPlaybackDeviceIsReportedOnceAndTheFilesAreNotOpened) {
-    UseAlsaConfig(dir.File("asound.conf"), {});
-    StoreDeviceName(QStringLiteral("Test Card"));
-    Start();
-    EXPECT_EQ(CapturedErrors(), std::vector<std::string>{"Soundcard playback device not found."});
-    EXPECT_EQ(window->Tracks().Count, 0) << "the command-line file was opened";
-    EXPECT_EQ(KorrData->PlaybackDevice, 0);
-    ASSERT_NE(Mixer, nullptr);
-    EXPECT_TRUE(Mixer->Devices.empty());
-    EXPECT_TRUE(window->isVisible()) << "the program runs on";
+TEST_F(MainWindowDeviceTest, StartUpProblemsAreReportedOnceAndTheFilesAreStillOpened) {
+    struct Row {
+        const char* what;
+        std::vector<TestPcm> pcms;
+        const char* store; // the settings file as the user left it
+        std::vector<std::string> errors;
+        std::vector<std::string> devices;
+    };
+    const Row rows[] = {
+        {"no output at all", {}, "", {"Soundcard playback device not found."}, {}},
+        {"only ALSA's default",
+         {{"!default", "Default Out", dir.File("d.raw")}},
+         "",
+         {},
+         {"Default Out"}},
+        {"a refused setting",
+         {{"first", "First Card", dir.File("a.raw")}},
+         "[Preferences]\nXP%20Styles=@ByteArray(1)\nGap%20Length=4\n",
+         {"Invalid data type for 'XP Styles'.\n" + SettingsFileName()},
+         {"First Card"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TearDown();
+        SetUp();
+        UseAlsaConfig(dir.File("asound.conf"), row.pcms);
+        std::filesystem::remove(SettingsFileName());
+        if (*row.store)
+            WriteFileText(SettingsFileName(), row.store);
+        Start();
+        EXPECT_EQ(CapturedErrors(), row.errors);
+        EXPECT_EQ(window->Tracks().Count, 1) << "the command-line file was not opened";
+        ASSERT_NE(Mixer, nullptr);
+        std::vector<std::string> devices;
+        for (const TDevice& device : Mixer->Devices)
+            devices.push_back(device.Name);
+        EXPECT_EQ(devices, row.devices);
+        EXPECT_TRUE(window->isVisible()) << "the program runs on";
+    }
+    EXPECT_EQ(GapLength, 4) << "the values after the refused one are read";
 }
 
 TEST_F(MainWindowDeviceTest, StoredDeviceNameIsLookedUpAndTheFilesOpened) {
     UseAlsaConfig(dir.File("asound.conf"), {{"first", "First Card", dir.File("a.raw")},
                                             {"second", "Second Card", dir.File("b.raw")}});
-    StoreDeviceName(QStringLiteral("Second Card"));
+    StoreDeviceName("Second Card");
     Start();
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
     EXPECT_EQ(KorrData->PlaybackDevice, 1);
@@ -80,7 +118,7 @@ TEST_F(MainWindowDeviceTest, StoredDeviceNameIsLookedUpAndTheFilesOpened) {
 
 TEST_F(MainWindowDeviceTest, UnknownDeviceNameGivesTheWaveMapper) {
     UseAlsaConfig(dir.File("asound.conf"), {{"first", "First Card", dir.File("a.raw")}});
-    StoreDeviceName(QStringLiteral("first card"));
+    StoreDeviceName("first card");
     Start();
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
     EXPECT_EQ(KorrData->PlaybackDevice, -1);

@@ -1,9 +1,9 @@
 // A normal run of the main window: settings loaded at the first showing, the About box and the
 // maker's addresses, and at closing the settings file and the trace file of the run.
 
-#include "app/BrindleDataModule.h"
 #include "app/Main.h"
 #include "settings/Ini.h"
+#include "shared/BrindleDataModule.h"
 #include "support/About.h"
 #include "support/Tracer.h"
 

@@ -1,9 +1,9 @@
 // The main window as built: menus, tool bar, actions, the list view and the status bar.
 
-#include "app/BrindleDataModule.h"
 #include "app/Main.h"
-#include "app/Vars.h"
 #include "settings/DlgPreferences.h"
+#include "shared/BrindleDataModule.h"
+#include "shared/Vars.h"
 
 #include "GuiTestSupport.h"
 

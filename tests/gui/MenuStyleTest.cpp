@@ -1,11 +1,11 @@
 // The main window's menu style and hint switches as the preferences dialog leaves them: the bars
 // drawn with the XP or the standard colour map, status-bar hints and tool tips on or off.
 
-#include "app/BrindleDataModule.h"
 #include "app/Main.h"
-#include "app/Vars.h"
 #include "settings/DlgPreferences.h"
 #include "settings/Ini.h"
+#include "shared/BrindleDataModule.h"
+#include "shared/Vars.h"
 #include "support/ActionUtils.h"
 
 #include "GuiTestSupport.h"

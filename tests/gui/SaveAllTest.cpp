@@ -1,11 +1,11 @@
 // Save All from the main window: the save dialog, the join dialog and the joined file.
 
-#include "app/BrindleDataModule.h"
 #include "app/Main.h"
-#include "app/Vars.h"
 #include "join/DlgCopy.h"
 #include "join/SaveRules.h"
 #include "settings/Ini.h"
+#include "shared/BrindleDataModule.h"
+#include "shared/Vars.h"
 
 #include "GuiTestSupport.h"
 #include "SlowDisk.h"

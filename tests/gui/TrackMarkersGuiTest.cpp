@@ -1,14 +1,14 @@
 // The two switches for track markers and CUE sheets: in the preferences dialog, in the settings
 // file, in Save All, and on the help page that describes them.
 
-#include "app/BrindleDataModule.h"
 #include "app/Main.h"
-#include "app/Vars.h"
 #include "join/DlgCopy.h"
 #include "join/SaveRules.h"
 #include "playback/WaveMixer.h"
 #include "settings/DlgPreferences.h"
 #include "settings/Ini.h"
+#include "shared/BrindleDataModule.h"
+#include "shared/Vars.h"
 #include "support/HelpMap.h"
 #include "support/Tracer.h"
 

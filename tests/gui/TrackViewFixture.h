@@ -2,8 +2,8 @@
 // The main window as the program makes it (the window, then the shared data module), with
 // helpers to write WAV files and to read what the track list view shows.
 
-#include "app/BrindleDataModule.h"
 #include "app/Main.h"
+#include "shared/BrindleDataModule.h"
 
 #include "GuiTestSupport.h"
 #include "TestFiles.h"

@@ -4,10 +4,10 @@
 
 #include "TrackViewFixture.h"
 
-#include "app/Vars.h"
 #include "platform/IniFile.h"
 #include "settings/DlgPreferences.h"
 #include "settings/Ini.h"
+#include "shared/Vars.h"
 #include "support/TrackTitle.h"
 
 #include <QApplication>

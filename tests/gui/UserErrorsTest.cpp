@@ -3,13 +3,13 @@
 // were unless they were joined and made durable, and a file the user did not agree to replace is
 // not touched.
 
-#include "app/BrindleDataModule.h"
 #include "app/Main.h"
-#include "app/Vars.h"
 #include "join/DlgCopy.h"
 #include "join/SaveRules.h"
 #include "playback/DlgPreview.h"
 #include "playback/WaveOut.h"
+#include "shared/BrindleDataModule.h"
+#include "shared/Vars.h"
 
 #include "AlsaTestConfig.h"
 #include "GuiTestSupport.h"

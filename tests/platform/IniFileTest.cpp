@@ -6,16 +6,14 @@
 #include "GuiTestSupport.h"
 #include "TestFiles.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QSettings>
-#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,15 +34,6 @@ struct IniFileTest : ::testing::Test {
         std::ofstream(IniName(), std::ios::trunc) << text;
     }
 };
-
-std::string InvalidTypeMessage(const std::function<void()>& read) {
-    try {
-        read();
-    } catch (const EConvertError& e) {
-        return e.Message();
-    }
-    return "no error";
-}
 
 } // namespace
 
@@ -105,18 +94,98 @@ TEST_F(IniFileTest, TextIsReadAsDecimalAndFlagsByTheirLowestByte) {
     EXPECT_TRUE(ini.ReadBool("Setting", "absent", true));
 }
 
-TEST_F(IniFileTest, ValuesOfAnotherTypeAreRefusedByName) {
-    WriteByHand("[Setting]\nWidth=1, 2\nBlob=@ByteArray(abc)\nTop=dword:00000005\n");
+TEST_F(IniFileTest, ValuesOfAnotherTypeAreRefusedByNameAndFile) {
+    WriteByHand("[Setting]\nBlob=@ByteArray(abc)\nSize=@Size(1 2)\nTop=dword:00000005\n");
     TRegistryIniFile ini;
-    EXPECT_EQ(InvalidTypeMessage([&] { ini.ReadInteger("Setting", "Width", 0); }),
-              "Invalid data type for 'Width'");
-    EXPECT_EQ(InvalidTypeMessage([&] { ini.ReadBool("Setting", "Blob", false); }),
-              "Invalid data type for 'Blob'");
-    EXPECT_EQ(InvalidTypeMessage([&] { ini.ReadString("Setting", "Width", ""); }),
-              "Invalid data type for 'Width'");
-    // A number is no text.
-    EXPECT_EQ(InvalidTypeMessage([&] { ini.ReadString("Setting", "Top", ""); }),
-              "Invalid data type for 'Top'");
+    struct Row {
+        std::function<void()> read;
+        const char* message;
+    };
+    const Row rows[] = {
+        {[&] { ini.ReadBool("Setting", "Blob", false); }, "Invalid data type for 'Blob'"},
+        {[&] { ini.ReadInteger("Setting", "Size", 0); }, "Invalid data type for 'Size'"},
+        {[&] { ini.ReadString("Setting", "Blob", ""); }, "Invalid data type for 'Blob'"},
+        // A number is no text.
+        {[&] { ini.ReadString("Setting", "Top", ""); }, "Invalid data type for 'Top'"},
+    };
+    for (const Row& row : rows) {
+        try {
+            row.read();
+            ADD_FAILURE() << "accepted: " << row.message;
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), row.message);
+            EXPECT_EQ(e.FileName(), IniName());
+        }
+    }
+}
+
+TEST_F(IniFileTest, HandEditedTextIsReadWholeAndStrayLinesNeverBlockAWrite) {
+    WriteByHand("; notes of my own\n"
+                "this line has no equals sign\n"
+                "[Preferences]\n"
+                "Wave%20Directory=/home/pat/Music, live\n"
+                "  Target%20Directory =  \"/srv/a; b=c, d \"  \n"
+                "Last%20Directory=C:\\\\rec\\tx\n"
+                "Playback%20Name=@@Card\n"
+                "Gap%20Length= 5\n"
+                "stray\n"
+                "[Setting]\r\n"
+                "Width=462\r\n");
+    {
+        TRegistryIniFile ini;
+        struct Row {
+            const char* ident;
+            const char* text;
+        };
+        for (const Row& row :
+             {Row{"Wave Directory", "/home/pat/Music, live"},
+              Row{"Target Directory", "/srv/a; b=c, d "}, Row{"Last Directory", "C:\\rec\tx"},
+              Row{"Playback Name", "@Card"}, Row{"Gap Length", "5"}})
+            EXPECT_EQ(ini.ReadString("Preferences", row.ident, "absent"), row.text) << row.ident;
+        EXPECT_EQ(ini.ReadInteger("Preferences", "Gap Length", 0), 5) << "typed by hand";
+        EXPECT_EQ(ini.ReadInteger("Setting", "Width", 0), 462);
+
+        ini.WriteInteger("Setting", "Top", 10);
+        ini.WriteString("Preferences", "Wave Directory", "/home/pat/Music, live");
+        ini.WriteInteger("Preferences", "Gap Length", 7);
+    }
+    const std::string text = FileText();
+    for (const char* kept : {"; notes of my own\n", "this line has no equals sign\n", "stray\n",
+                             "Wave%20Directory=\"/home/pat/Music, live\"\n", "Gap%20Length=7\n",
+                             "Top=dword:0000000a\n"})
+        EXPECT_NE(text.find(kept), std::string::npos) << kept << " in\n" << text;
+    TRegistryIniFile ini;
+    EXPECT_EQ(ini.ReadString("Preferences", "Wave Directory", ""), "/home/pat/Music, live");
+    EXPECT_EQ(ini.ReadString("Preferences", "Target Directory", ""), "/srv/a; b=c, d ");
+    EXPECT_EQ(ini.ReadInteger("Setting", "Top", 0), 10);
+}
+
+// Files written by earlier versions (through Qt's INI writer) read the same, and what is written
+// now reads back the same there.
+TEST_F(IniFileTest, TheStoredFormatIsKept) {
+    const std::vector<std::string> texts = {
+        "/home/pat/a, b", " padded ", "quote \" and back\\slash",
+        "semi;colon",     "@at",      "tab\tnew\nline",
+        "Écoute",         "",         "x=y"};
+    {
+        QSettings qt(QString::fromStdString(IniName()), QSettings::IniFormat);
+        for (size_t i = 0; i < texts.size(); ++i)
+            qt.setValue(QStringLiteral("Preferences/Text %1").arg(i),
+                        QString::fromStdString(texts[i]));
+    }
+    {
+        TRegistryIniFile ini;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const std::string ident = "Text " + std::to_string(i);
+            EXPECT_EQ(ini.ReadString("Preferences", ident, "absent"), texts[i]) << i;
+            ini.WriteString("Preferences", "Again " + std::to_string(i), texts[i]);
+        }
+    }
+    QSettings qt(QString::fromStdString(IniName()), QSettings::IniFormat);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const QString again = qt.value(QStringLiteral("Preferences/Again %1").arg(i)).toString();
+        EXPECT_EQ(again.toStdString(), texts[i]) << i;
+    }
 }
 
 TEST_F(IniFileTest, AnIntegerOverAnExistingTextValueIsWrittenAsText) {
@@ -131,14 +200,41 @@ TEST_F(IniFileTest, AnIntegerOverAnExistingTextValueIsWrittenAsText) {
     EXPECT_NE(text.find("Delete%20Files=dword:00000001"), std::string::npos) << text;
 }
 
-TEST_F(IniFileTest, AFileThatCannotBeWrittenFailsTheWriteWithTheSection) {
-    // A folder where the file should be: not writable, even by root.
-    std::filesystem::create_directories(IniName());
-    TRegistryIniFile ini;
-    try {
-        ini.WriteInteger("Setting", "Top", 1);
-        ADD_FAILURE() << "the write did not fail";
-    } catch (const ERegistryError& e) {
-        EXPECT_EQ(e.Message(), "Failed to create key Setting");
+TEST_F(IniFileTest, SettingsFileErrorsNameTheFileAndTheReason) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(IniName()).parent_path();
+    struct Row {
+        const char* what;
+        std::function<void()> prepare;
+        std::string message; // without the file
+        const char* reason;
+    };
+    const Row rows[] = {
+        // Nothing is written over a file that could not be read.
+        {"a folder in the file's place", [&] { fs::create_directories(IniName()); },
+         "Cannot open file \"" + IniName() + "\". Is a directory", ""},
+        {"a file in the folder's place",
+         [&] {
+             fs::remove_all(folder);
+             std::ofstream(folder.string()) << "x";
+         },
+         "Failed to create key Setting", "Not a directory"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(folder);
+        row.prepare();
+        TRegistryIniFile ini;
+        try {
+            ini.WriteInteger("Setting", "Top", 1);
+            ADD_FAILURE() << "the write did not fail";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), row.message);
+            if (*row.reason) {
+                EXPECT_EQ(e.FileName(), IniName());
+                EXPECT_EQ(e.Reason(), row.reason);
+            }
+        }
+        fs::remove_all(folder);
     }
 }

@@ -8,11 +8,11 @@
 #include "GuiTestSupport.h"
 #include "TestFiles.h"
 
-#include "app/BrindleDataModule.h"
 #include "app/Main.h"
-#include "app/Vars.h"
 #include "playback/ElapsedTime.h"
 #include "settings/Ini.h"
+#include "shared/BrindleDataModule.h"
+#include "shared/Vars.h"
 
 #include <QAction>
 #include <QApplication>

@@ -89,6 +89,42 @@ TEST(DeviceListing, NamesAreTheFirstDescriptionLineCutTo32Characters) {
         << "characters, not bytes";
 }
 
+TEST(DeviceListing, TheDefaultOutputIsListedWhenNothingElseIs) {
+    const THint pulseDefault{"default", "Playback/recording through the PulseAudio sound server",
+                             ""};
+    struct Row {
+        std::vector<THint> hints;
+        std::vector<std::string> names;
+    };
+    const Row rows[] = {
+        {{{"null", "Discard all samples", ""}, pulseDefault}, {"Playback/recording through the P"}},
+        {{{"default", "", ""}}, {DefaultOutputName}},
+        {{{"default", "Capture only", "Input"}}, {}},
+        {{{"null", "Discard all samples", ""}, {"pulse", "PulseAudio Sound Server", ""}}, {}},
+        {{pulseDefault, {"studio", "Studio monitors", ""}}, {"Studio monitors"}},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> names;
+        for (const TListedDevice& d : SelectOutputs(row.hints, TServers{}))
+            names.push_back(d.ProductName);
+        EXPECT_EQ(names, row.names) << row.hints.back().Name;
+    }
+}
+
+TEST(DeviceListing, CardOutputsAreOpenedThroughThePlugLayer) {
+    struct Row {
+        const char* listed;
+        const char* opened;
+    };
+    for (const Row& row :
+         {Row{"hdmi:CARD=HDMI,DEV=0", "plug:'hdmi:CARD=HDMI,DEV=0'"}, Row{"hdmi", "plug:'hdmi'"},
+          Row{"surround51:CARD=PCH,DEV=0", "plug:'surround51:CARD=PCH,DEV=0'"},
+          Row{"hw:CARD=PCH,DEV=0", "plug:'hw:CARD=PCH,DEV=0'"},
+          Row{"sysdefault:CARD=PCH", "sysdefault:CARD=PCH"}, Row{"pulse", "pulse"},
+          Row{"default", "default"}, Row{"studio", "studio"}, Row{"hdmix", "hdmix"}})
+        EXPECT_EQ(PlaybackPcm(row.listed), row.opened);
+}
+
 TEST(DeviceListing, SoundServersAreFoundByTheirSockets) {
     unsetenv("PULSE_SERVER");
     unsetenv("PIPEWIRE_REMOTE");
@@ -122,12 +158,12 @@ TEST_F(WaveMixerTest, ListsTheConfiguredOutputsInOrder) {
     EXPECT_EQ(Names(mixer.Devices),
               (std::vector<std::string>{"Test Card", "Second Card", "Test Card",
                                         "A test card with a name far beyo"}));
+    // Every listed output takes the format and has a mixer, with or without a control device.
     for (size_t i = 0; i < mixer.Devices.size(); ++i) {
         EXPECT_EQ(mixer.Devices[i].DeviceID, static_cast<int32_t>(i));
         EXPECT_TRUE(mixer.Devices[i].Stereo16At44k) << i;
+        EXPECT_EQ(mixer.Devices[i].MixerStatus, 0) << i;
     }
-    EXPECT_EQ(mixer.Devices[0].MixerStatus, 0);
-    EXPECT_EQ(mixer.Devices[1].MixerStatus, 6) << "no mixer: still listed";
 
     struct Lookup {
         const char* name;

@@ -8,6 +8,7 @@
 #include "TestFiles.h"
 
 #include "platform/Exception.h"
+#include "playback/WaveMixer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -291,6 +292,54 @@ TEST_F(WaveOutTest, FailedOpeningsLeaveTheEngineClosed) {
         EXPECT_STREQ(e.what(), "Device handle is invalid\r\nWhile pausing");
     }
     EXPECT_FALSE(out.Paused);
+}
+
+// The outputs as listed are what is opened: a card output through the plug layer, a device that
+// cannot be opened now still listed, and no output at all told in words.
+TEST_F(WaveOutTest, ListedOutputsAreOpenedOnlyWhenPlayed) {
+    UseAlsaConfig(dir.File("asound.conf"), {{"hdmi", "HDMI Out", dir.File("hdmi.raw")},
+                                            {"broken", "Broken Card", "", false, true}});
+    TWaveMixer mixer;
+    mixer.RefreshDevices();
+    ASSERT_EQ(mixer.Devices.size(), 2u);
+    for (const TDevice& device : mixer.Devices) {
+        EXPECT_TRUE(device.Stereo16At44k) << device.Name;
+        EXPECT_EQ(device.MixerStatus, 0) << device.Name;
+    }
+
+    // A mono 22,050 Hz track through plug:'hdmi'.
+    const Bytes audio = PatternAudio(4 * Block + 2, 3);
+    TWaveOut out;
+    out.SetDevice(0);
+    out.OpenWaveFile(Track({.channels = 1, .sampleRate = 22050}, audio));
+    out.Play();
+    PlayOut(out);
+    out.CloseDevice();
+    EXPECT_EQ(Recorded(dir.File("hdmi.raw")), audio);
+
+    TWaveOut broken;
+    broken.SetDevice(1);
+    broken.OpenWaveFile(Track({}, audio));
+    try {
+        broken.Play();
+        ADD_FAILURE() << "the device opened";
+    } catch (const EWaveError& e) {
+        EXPECT_NE(e.Message().find("\r\nOpening wave device"), std::string::npos) << e.Message();
+    }
+    EXPECT_FALSE(broken.DeviceOpen);
+
+    // Nothing listed (ALSA's default is there, but not offered as an output).
+    UseAlsaConfig(dir.File("asound.conf"), {{"hidden", "", cardFile}}, defaultFile);
+    TWaveOut none;
+    none.OpenWaveFile(Track({}, audio));
+    try {
+        none.Play();
+        ADD_FAILURE() << "played without an output";
+    } catch (const EWaveError& e) {
+        EXPECT_EQ(e.Message(), "No sound output is available");
+    }
+    EXPECT_FALSE(none.DeviceOpen);
+    EXPECT_TRUE(CapturedErrors().empty());
 }
 
 } // namespace

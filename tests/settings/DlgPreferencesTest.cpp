@@ -5,13 +5,13 @@
 
 #include "GuiTestSupport.h"
 #include "TestFiles.h"
-#include "app/BrindleDataModule.h"
-#include "app/Vars.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "playback/WaveMixer.h"
 #include "settings/Directories.h"
 #include "settings/Ini.h"
+#include "shared/BrindleDataModule.h"
+#include "shared/Vars.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,8 +34,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Three playback PCMs that play into nothing: two with a control device (so they count as having
-// a mixer) and one without. Written before the process first asks ALSA for anything.
+// Three playback PCMs that play into nothing: two with a control device and one without (every
+// listed output counts as having a mixer). Written before the process first asks ALSA for
+// anything.
 void DefineTestDevices() {
     static bool done = false;
     if (done)
@@ -275,7 +276,7 @@ TEST_F(PrefsFixture, OkStoresEveryValue) {
     });
 }
 
-TEST_F(PrefsFixture, CancelKeepsEverythingButThePositionAndTheSettledDevice) {
+TEST_F(PrefsFixture, CancelKeepsEverythingButThePosition) {
     KorrData->PlaybackName = "Gone Card";
     KorrData->PlaybackDevice = 5;
     const int result = Show(QDialog::Rejected, [](TdlgPrefs& d) {
@@ -289,9 +290,9 @@ TEST_F(PrefsFixture, CancelKeepsEverythingButThePositionAndTheSettledDevice) {
         d.PageControl->setCurrentIndex(2);
     });
     EXPECT_EQ(result, QDialog::Rejected);
-    // The stored device is gone: the first one offered was made the device at showing.
-    EXPECT_EQ(KorrData->PlaybackName, "Test Card A");
-    EXPECT_EQ(KorrData->PlaybackDevice, FindDevice(Mixer->Devices, "Test Card A"));
+    // The stored device is not present, and stays the chosen one all the same.
+    EXPECT_EQ(KorrData->PlaybackName, "Gone Card");
+    EXPECT_EQ(KorrData->PlaybackDevice, 5);
     EXPECT_EQ(KorrData->WaveDir->Dir, "");
     EXPECT_TRUE(KorrData->LastUsedDir);
     EXPECT_TRUE(KorrData->SameAsWaveDir);
@@ -311,33 +312,51 @@ TEST_F(PrefsFixture, CancelKeepsEverythingButThePositionAndTheSettledDevice) {
     });
 }
 
-TEST_F(PrefsFixture, DeviceBoxOffersDevicesWithTheFormatAndAMixer) {
+TEST_F(PrefsFixture, DeviceBoxOffersEveryListedOutputAndKeepsTheStoredOne) {
     mixer.RefreshDevices();
     ASSERT_GE(FindDevice(mixer.Devices, "No Mixer Card"), 0) << "test PCMs not listed";
+    const std::vector<std::string> listed = {"Test Card A", "Test Card B", "No Mixer Card"};
     struct Case {
         const char* stored;
         const char* selected;
-        const char* nameAfterCancel;
+        bool offeredByName; // not listed now, offered under the stored name
     } cases[] = {
-        {"Test Card B", "Test Card B", "Test Card B"},
+        {"Test Card B", "Test Card B", false},
         // Matched ignoring case; the stored name changes only with OK.
-        {"test card b", "Test Card B", "test card b"},
-        // Not offered, so not found: the first entry is settled at once.
-        {"No Mixer Card", "Test Card A", "Test Card A"},
-        {"", "Test Card A", "Test Card A"},
+        {"test card b", "Test Card B", false},
+        // Every listed output counts as having a mixer.
+        {"No Mixer Card", "No Mixer Card", false},
+        {"Unplugged Card", "Unplugged Card", true},
+        {"", "Test Card A", false},
     };
     for (const Case& c : cases) {
         KorrData->PlaybackName = c.stored;
+        KorrData->PlaybackDevice = 9;
         Show(QDialog::Rejected, [&](TdlgPrefs& d) {
-            EXPECT_EQ(Offered(), (std::vector<std::string>{"Test Card A", "Test Card B"}));
+            std::vector<std::string> offered = listed;
+            if (c.offeredByName)
+                offered.push_back(c.stored);
+            EXPECT_EQ(Offered(), offered);
             EXPECT_EQ(d.cbxPlaybackDevice->currentText().toStdString(), c.selected) << c.stored;
         });
-        EXPECT_EQ(KorrData->PlaybackName, c.nameAfterCancel) << c.stored;
+        // Cancel never changes the choice.
+        EXPECT_EQ(KorrData->PlaybackName, c.stored);
+        EXPECT_EQ(KorrData->PlaybackDevice, 9) << c.stored;
     }
-    KorrData->PlaybackName = "test card b";
-    Show(QDialog::Accepted);
-    EXPECT_EQ(KorrData->PlaybackName, "Test Card B");
-    EXPECT_EQ(KorrData->PlaybackDevice, FindDevice(Mixer->Devices, "Test Card B"));
+    // OK takes the name shown; one not listed now plays through the default output.
+    struct Confirmed {
+        const char* stored;
+        const char* name;
+    };
+    for (const Confirmed c :
+         {Confirmed{"test card b", "Test Card B"}, Confirmed{"Unplugged Card", "Unplugged Card"},
+          Confirmed{"", "Test Card A"}}) {
+        KorrData->PlaybackName = c.stored;
+        Show(QDialog::Accepted);
+        EXPECT_EQ(KorrData->PlaybackName, c.name);
+        EXPECT_EQ(KorrData->PlaybackDevice, FindDevice(mixer.Devices, c.name)) << c.stored;
+    }
+    EXPECT_EQ(FindDevice(mixer.Devices, "Unplugged Card"), -1);
 }
 
 TEST_F(PrefsFixture, BrowseStartsAtTheDirectoryHeldNotTheTypedText) {

@@ -1,10 +1,10 @@
 // The settings store against the private config folder of the test process.
 
 #include "settings/Ini.h"
-#include "app/BrindleDataModule.h"
 #include "app/Main.h"
-#include "app/Vars.h"
 #include "platform/Exception.h"
+#include "shared/BrindleDataModule.h"
+#include "shared/Vars.h"
 #include "support/Tracer.h"
 
 #include "GuiTestSupport.h"
@@ -15,7 +15,6 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QScreen>
-#include <QSettings>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -253,40 +252,41 @@ TEST_F(SettingsStore, FlagsCountByTheirLowestByteAndTextIsReadAsDecimal) {
     EXPECT_TRUE(KorrData->SameAsWaveDir); // bad text: the default
 }
 
-TEST_F(SettingsStore, AValueOfAnotherStoredTypeStopsTheLoad) {
-    struct Row {
-        const char* store;
-        const char* message;
-    };
-    const Row rows[] = {
-        {"[Setting]\nWidth=1, 2\n", "Invalid data type for 'Width'"},
-        {"[Preferences]\nWave%20Directory=dword:00000001\n",
-         "Invalid data type for 'Wave Directory'"},
-        {"[Preferences]\nXP%20Styles=@ByteArray(1)\n", "Invalid data type for 'XP Styles'"},
-    };
-    for (const Row& row : rows) {
-        Restart();
-        WriteStore(row.store);
-        try {
-            LoadSettings();
-            ADD_FAILURE() << "no error for " << row.store;
-        } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), row.message);
-        }
-    }
-}
-
-TEST_F(SettingsStore, AColumnWidthBelowMinusTwoStopsTheLoadAtThatColumn) {
-    WriteStore("[Setting]\nTrackTitle=dword:00000078\nTrackSize=130\nTrackLength=-3\n"
+TEST_F(SettingsStore, RefusedValuesAreNamedWithTheFileAndTheRestIsLoadedAndKept) {
+    WriteStore("[Preferences]\n"
+               "Wave%20Directory=dword:00000001\n"
+               "Target%20Directory=/home/pat/Music, live\n"
+               "XP%20Styles=@ByteArray(1)\n"
+               "Gap%20Length=5\n"
+               "Delete%20Files=1\n"
+               "[Setting]\nTrackTitle=dword:00000078\nTrackSize=130\nTrackLength=-3\n"
                "TrackStart=70\nPreferenceTab=2\n");
     try {
         LoadSettings();
         ADD_FAILURE() << "no error";
-    } catch (const ERangeError& e) {
-        EXPECT_EQ(e.Message(), "Range check error");
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Invalid data type for 'Wave Directory'; Invalid data type for "
+                               "'XP Styles'; Range check error for 'TrackLength'");
+        EXPECT_EQ(e.FileName(), IniName());
     }
-    EXPECT_EQ(ColumnWidths(*window), (std::vector<int>{120, 130, 50, 50, 50}));
-    EXPECT_EQ(PreferenceTab, 0);
+    // Every other value is read; a refused one keeps its default.
+    EXPECT_EQ(KorrData->WaveDir->Dir, "");
+    EXPECT_EQ(KorrData->TargetDir->Dir, "/home/pat/Music, live");
+    EXPECT_TRUE(XPStyles);
+    EXPECT_EQ(GapLength, 5);
+    EXPECT_TRUE(DeleteFiles);
+    EXPECT_EQ(ColumnWidths(*window), (std::vector<int>{120, 130, 50, 70, 50}));
+    EXPECT_EQ(PreferenceTab, 2);
+
+    // The exit writes back what the user stored.
+    SaveSettings();
+    Restart();
+    LoadSettings();
+    EXPECT_EQ(KorrData->TargetDir->Dir, "/home/pat/Music, live");
+    EXPECT_EQ(GapLength, 5);
+    EXPECT_TRUE(DeleteFiles);
+    EXPECT_EQ(PreferenceTab, 2);
+    EXPECT_EQ(ColumnWidths(*window), (std::vector<int>{120, 130, 50, 70, 50}));
 
     // -1 and -2 ask the view to size the column to its contents or its header.
     Restart();
@@ -297,31 +297,64 @@ TEST_F(SettingsStore, AColumnWidthBelowMinusTwoStopsTheLoadAtThatColumn) {
     EXPECT_EQ(window->lstTracks->columnWidth(4), header->sectionSizeHint(4));
 }
 
-TEST_F(SettingsStore, APositionOffTheScreenComesBackCentred) {
+TEST_F(SettingsStore, NumbersOutOfRangeAreBroughtIntoRange) {
+    struct Row {
+        const char* store;
+        int32_t gap, tab;
+        QSize size;
+    };
+    const Row rows[] = {
+        {"[Preferences]\nGap%20Length=1000\n[Setting]\nPreferenceTab=7\n", 10, 2, {462, 290}},
+        {"[Preferences]\nGap%20Length=dword:7fffffff\n[Setting]\nPreferenceTab=dword:ffffffff\n"
+         "Height=-40\nWidth=dword:80000000\n",
+         10,
+         0,
+         {462, 290}},
+        {"[Preferences]\nGap%20Length=-3\n[Setting]\nHeight=100\nWidth=600\n", 0, 0, {600, 290}},
+        {"[Preferences]\nGap%20Length=3\n[Setting]\nPreferenceTab=1\nHeight=400\nWidth=500\n",
+         3,
+         1,
+         {500, 400}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.store);
+        Restart();
+        WriteStore(row.store);
+        LoadSettings();
+        EXPECT_EQ(GapLength, row.gap);
+        EXPECT_EQ(PreferenceTab, row.tab);
+        EXPECT_EQ(window->size(), row.size);
+    }
+}
+
+TEST_F(SettingsStore, APositionOffTheScreenComesBackCentredAndOneAtItsEdgeOnIt) {
     LoadSettings();
     const QRect screen = Screen();
     QWidget dialog;
     dialog.resize(300, 200);
     const QPoint centred((screen.width() - 300) / 2, (screen.height() - 200) / 2);
+    const QPoint lastOnScreen(screen.width() - 300, screen.height() - 200);
     struct Row {
         int top, left;
-        bool accepted;
+        QPoint placed;
     };
     const Row rows[] = {
-        {-5, 10, false},
-        {10, -1, false},
-        {screen.height() + 1, 0, false},
-        {0, screen.width() + 1, false},
-        {screen.height(), screen.width(), true}, // the edge still counts
-        {0, 0, true},
+        {-5, 10, centred},
+        {10, -1, centred},
+        {screen.height() + 1, 0, centred},
+        {0, screen.width() + 1, centred},
+        // The edge still counts, and the dialog is brought fully onto the screen.
+        {screen.height(), screen.width(), lastOnScreen},
+        {screen.height() - 100, 20, QPoint(20, lastOnScreen.y())},
+        {0, 0, QPoint(0, 0)},
+        {30, 40, QPoint(40, 30)},
     };
     for (const Row& row : rows) {
         SettingsIni->WriteInteger("Setting", "PrevTop", row.top);
         SettingsIni->WriteInteger("Setting", "PrevLeft", row.left);
         dialog.move(3, 3);
         ReadFormPosition(&dialog, "Prev");
-        EXPECT_EQ(dialog.pos(), row.accepted ? QPoint(row.left, row.top) : centred)
-            << row.top << "," << row.left;
+        EXPECT_EQ(dialog.pos(), row.placed) << row.top << "," << row.left;
     }
 
     // Written as it is, negative or not; but only in the normal state.
@@ -363,8 +396,8 @@ TEST_F(SettingsStore, AFailedWriteStillReleasesTheStore) {
     try {
         SaveSettings();
         ADD_FAILURE() << "no error";
-    } catch (const ERegistryError& e) {
-        EXPECT_EQ(e.Message(), "Failed to create key Preferences");
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Cannot open file \"" + IniName() + "\". Is a directory");
     }
     EXPECT_FALSE(SettingsIni);
 }

@@ -16,11 +16,16 @@ struct TestPcm {
     std::string Description; // hint description; empty: no hint, so not listed
     std::string File;        // where the played bytes go
     bool Mixer = false;      // also define a control device of the same name
+    bool Missing = false;    // a card that is not there: listed, but it cannot be opened
 };
 
 inline std::string AlsaPcmText(const TestPcm& pcm) {
-    std::string text = "pcm." + pcm.Name + " {\n  type file\n  slave.pcm { type null }\n  file \"" +
-                       pcm.File + "\"\n  format \"raw\"\n";
+    std::string text = "pcm." + pcm.Name + " {\n";
+    if (pcm.Missing)
+        text += "  type hw\n  card 31\n";
+    else
+        text += "  type file\n  slave.pcm { type null }\n  file \"" + pcm.File +
+                "\"\n  format \"raw\"\n";
     if (!pcm.Description.empty())
         text += "  hint { show on; description \"" + pcm.Description + "\" }\n";
     text += "}\n";
@@ -35,6 +40,8 @@ inline std::string AlsaPcmText(const TestPcm& pcm) {
 inline void UseAlsaConfig(const std::string& configFile, const std::vector<TestPcm>& pcms,
                           const std::string& defaultFile = "") {
     std::ofstream out(configFile, std::ios::trunc);
+    // ALSA's own plug layer by name ("plug:'NAME'"), as the machine's configuration defines it.
+    out << "pcm.plug { @args [ SLAVE ] @args.SLAVE { type string } type plug slave.pcm $SLAVE }\n";
     for (const TestPcm& pcm : pcms)
         out << AlsaPcmText(pcm);
     if (!defaultFile.empty())

@@ -2,11 +2,11 @@
 #include "TestFiles.h"
 
 #include "platform/ErrorBox.h"
+#include "platform/IniFile.h"
 #include "support/Tracer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSettings>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -38,10 +38,7 @@ std::string TestHome() {
 }
 
 std::string SettingsFileName() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Harrowgate"),
-                     QStringLiteral("Brindle"))
-        .fileName()
-        .toStdString();
+    return ::UserSettingsFileName();
 }
 
 void OnNextModal(std::function<void(QWidget*)> act, int timeoutMs,

@@ -11,3 +11,8 @@ extern bool DeleteFiles;      // each source is deleted once it has been joined
 extern int32_t PreferenceTab; // page of the preferences dialog shown first
 extern bool TrackMarkers;     // the joined file marks where each track lies
 extern bool CueSheet;         // a CUE sheet is written beside the joined file
+
+// The range of GapLength, in seconds, and the number of pages PreferenceTab chooses from.
+constexpr int32_t MinGapLength = 0;
+constexpr int32_t MaxGapLength = 10;
+constexpr int32_t PreferencePageCount = 3;

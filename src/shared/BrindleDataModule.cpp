@@ -1,4 +1,4 @@
-#include "app/BrindleDataModule.h"
+#include "shared/BrindleDataModule.h"
 
 #include "support/VersionInfo.h"
 

@@ -1,4 +1,4 @@
-#include "app/Vars.h"
+#include "shared/Vars.h"
 
 int32_t GapLength = 0;
 bool ToolTips = true;

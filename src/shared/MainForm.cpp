@@ -1,0 +1,3 @@
+#include "shared/MainForm.h"
+
+TMainForm MainForm;

@@ -1,0 +1,139 @@
+// The output engine against a sound server that plays in real time (a private PulseAudio daemon
+// with a null sink): blocks come back only once played, at the pace of the clock; Pause holds
+// the position; Stop ends at once.
+
+#include "playback/WaveOut.h"
+
+#include "GuiTestSupport.h"
+#include "PulseServer.h"
+#include "TestFiles.h"
+
+#include "playback/WaveMixer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace testing_support;
+
+namespace {
+
+constexpr double BytesPerMs = 176.4; // 44.1 kHz stereo 16-bit
+
+class WaveOutClockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (PulseServer::Binary().empty())
+            GTEST_SKIP() << "pulseaudio is not installed (scripts/deps.sh installs it)";
+        ASSERT_TRUE(server.Start()) << server.Log();
+        server.UseAlsa();
+        ClearErrors();
+        TWaveMixer mixer;
+        mixer.RefreshDevices();
+        device = FindDevice(mixer.Devices, "Pulse Out");
+        ASSERT_GE(device, 0) << "the sound server's PCM is not listed";
+        out.SetDevice(device);
+        WriteWav(track, {}, 8 * 176400); // 8 s
+        out.OpenWaveFile(track);
+    }
+
+    // One look at the engine: when, and how much audio it has been given back.
+    struct Sample {
+        double Ms;       // since Play
+        double PlayedMs; // audio in the blocks the device gave back
+    };
+
+    // Processes events for `ms`, noting every change of the audio given back.
+    void Watch(int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            const double played = out.BytesPlayed / BytesPerMs;
+            if (samples.empty() || samples.back().PlayedMs != played)
+                samples.push_back({static_cast<double>(clock.nsecsElapsed()) / 1e6, played});
+        }
+    }
+
+    void Play() {
+        clock.start();
+        out.Play();
+        samples.clear();
+    }
+
+    // The least difference between the audio given back and the clock over `spanMs`, among the
+    // spans that start at a change. The server may hold a new stream back for a moment before
+    // it runs steadily; the clock is compared where it runs.
+    double LeastDrift(double spanMs) const {
+        double least = 1e9;
+        for (size_t i = 0; i < samples.size(); ++i)
+            for (size_t j = i + 1; j < samples.size(); ++j)
+                if (samples[j].Ms - samples[i].Ms >= spanMs) {
+                    const double drift = (samples[j].PlayedMs - samples[i].PlayedMs) -
+                                         (samples[j].Ms - samples[i].Ms);
+                    least = std::min(least, std::abs(drift));
+                    break;
+                }
+        return least;
+    }
+
+    PulseServer server;
+    TempDir dir;
+    std::string track = dir.File("eight.wav");
+    int32_t device = -1;
+    TWaveOut out;
+    QElapsedTimer clock;
+    std::vector<Sample> samples;
+};
+
+TEST_F(WaveOutClockTest, BlocksComeBackOnlyOncePlayedAndAtThePaceOfTheClock) {
+    Play();
+    Watch(7000);
+    ASSERT_FALSE(samples.empty());
+    for (const Sample& s : samples)
+        EXPECT_LE(s.PlayedMs, s.Ms + 20) << "a block came back before it could have played";
+    EXPECT_LE(LeastDrift(3000), 100) << "the audio given back does not follow the clock";
+    EXPECT_TRUE(CapturedErrors().empty());
+}
+
+TEST_F(WaveOutClockTest, PauseHoldsThePositionAndPlayGoesOnFromIt) {
+    Play();
+    Watch(1000);
+    out.TogglePause();
+    Watch(100); // what was handed back while pausing
+    const uint32_t held = out.BytesPlayed;
+    Watch(1500);
+    EXPECT_LE(out.BytesPlayed - held, TWaveOut::BlockSize) << "the sound went on while paused";
+    EXPECT_TRUE(out.Playing);
+
+    out.TogglePause();
+    const uint32_t resumed = out.BytesPlayed;
+    Watch(1000);
+    const double playedMs = (out.BytesPlayed - resumed) / BytesPerMs;
+    EXPECT_NEAR(playedMs, 1000, 150) << "Play goes on at the clock's pace";
+    EXPECT_LT(out.BytesPlayed, 3 * 176400u) << "the paused time was skipped";
+    EXPECT_TRUE(CapturedErrors().empty());
+}
+
+TEST_F(WaveOutClockTest, StopEndsWithinASecondAndTakesEveryBlockBack) {
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "playing");
+        Play();
+        Watch(700);
+        if (paused)
+            out.TogglePause();
+        QElapsedTimer stop;
+        stop.start();
+        out.CloseDevice();
+        EXPECT_LT(stop.elapsed(), 1000);
+        EXPECT_FALSE(out.Playing);
+        EXPECT_FALSE(out.DeviceOpen);
+        EXPECT_EQ(out.Queued, 0);
+    }
+    EXPECT_TRUE(CapturedErrors().empty());
+}
+
+} // namespace
