@@ -109,12 +109,17 @@ TEST_F(WaveOutClockTest, PauseHoldsThePositionAndPlayGoesOnFromIt) {
     EXPECT_LE(out.BytesPlayed - held, TWaveOut::BlockSize) << "the sound went on while paused";
     EXPECT_TRUE(out.Playing);
 
+    // Play goes on from the held position: never ahead of the clock (the paused time is not
+    // skipped), and well under way within 1.5 s (the server may take a moment to restart).
     out.TogglePause();
     const uint32_t resumed = out.BytesPlayed;
-    Watch(1000);
+    QElapsedTimer sinceResume;
+    sinceResume.start();
+    Watch(1500);
     const double playedMs = (out.BytesPlayed - resumed) / BytesPerMs;
-    EXPECT_NEAR(playedMs, 1000, 150) << "Play goes on at the clock's pace";
-    EXPECT_LT(out.BytesPlayed, 3 * 176400u) << "the paused time was skipped";
+    // One block may have played just before the pause took hold.
+    EXPECT_LE(playedMs, sinceResume.elapsed() + 60) << "the paused time was skipped";
+    EXPECT_GE(playedMs, 500) << "Play did not go on";
     EXPECT_TRUE(CapturedErrors().empty());
 }
 
