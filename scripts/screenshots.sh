@@ -10,6 +10,17 @@ build=$(cd "${1:-$root/build}" && pwd)
 program=$build/bin/brindle
 [ -x "$program" ] || { echo "build Brindle first: $program is missing" >&2; exit 1; }
 
+# The recordings are shown under /home/ann, as on a user's machine: where user namespaces are
+# allowed, the script runs in its own mount namespace with an empty /home of its own.
+if [ -z "${BRINDLE_SCREENSHOT_NS:-}" ] && unshare -rm true 2>/dev/null; then
+    exec env BRINDLE_SCREENSHOT_NS=1 unshare -rm "$0" "$build"
+fi
+if [ -n "${BRINDLE_SCREENSHOT_NS:-}" ] && [ -z "${BRINDLE_SCREENSHOT_HOME:-}" ]; then
+    mount -t tmpfs tmpfs /home
+    mkdir -p /home/ann
+    export BRINDLE_SCREENSHOT_HOME=/home/ann
+fi
+
 if [ -z "${BRINDLE_SCREENSHOT_DISPLAY:-}" ]; then
     exec env BRINDLE_SCREENSHOT_DISPLAY=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build"
 fi
@@ -22,7 +33,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_STATE_HOME=$work/home/.local/state
+export HOME=${BRINDLE_SCREENSHOT_HOME:-$work/home}
+export XDG_CONFIG_HOME=$HOME/.config XDG_STATE_HOME=$HOME/.local/state
 export XDG_RUNTIME_DIR=$work/run QT_QPA_PLATFORM=xcb
 mkdir -p "$XDG_CONFIG_HOME/Harrowgate" "$XDG_STATE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
