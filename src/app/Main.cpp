@@ -330,6 +330,19 @@ void TfrmMenu::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void TfrmMenu::EndSession() {
+    if (SaveRunning)
+        close(); // cancels the command; the window closes when it has ended
+    for (QWidget* tried = nullptr; QWidget* modal = QApplication::activeModalWidget();) {
+        if (modal == tried)
+            break; // it refuses to close
+        tried = modal;
+        modal->close();
+    }
+    if (!SaveRunning)
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
 void TfrmMenu::FormClose() {
     // Neither a failed settings write nor a trace that cannot be written stops the closing.
     Guarded([] { SaveSettings(); });

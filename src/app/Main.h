@@ -79,6 +79,12 @@ private:
     bool CloseAfterSave = false; // the window was asked to close while it ran
     // --- end of save command ---
 
+public:
+    // Ends the program as logging out does (SIGTERM, SIGHUP): a Save All under way is cancelled
+    // without a message and the window closes once it has ended; open dialogs are closed, the
+    // top one first, and then the window, writing settings and trace as a close does.
+    void EndSession();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QWidget>
 
 #include <memory>
 #include <string>
@@ -48,17 +47,7 @@ int main(int argc, char* argv[]) {
     auto data = std::make_unique<TKorrData>();
     KorrData = data.get();
 
-    // A termination signal ends the program as closing its windows does: open dialogs first
-    // (the join dialog's close cancels the join), then the main window.
-    OnTermSignal([window = mainWindow.get()] {
-        for (QWidget* tried = nullptr; QWidget* modal = QApplication::activeModalWidget();) {
-            if (modal == tried)
-                break; // it refuses to close (a message box without a close button)
-            tried = modal;
-            modal->close();
-        }
-        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
-    });
+    OnTermSignal([window = mainWindow.get()] { window->EndSession(); });
 
     mainWindow->show();
     const int result = QApplication::exec();

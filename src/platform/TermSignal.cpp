@@ -11,6 +11,7 @@
 namespace {
 
 int SignalPipe[2] = {-1, -1};
+std::function<void()> OnSignal;
 
 // Only async-signal-safe calls here: one byte into the pipe wakes the event loop.
 void NoteSignal(int) {
@@ -23,17 +24,20 @@ void NoteSignal(int) {
 } // namespace
 
 void OnTermSignal(std::function<void()> onSignal) {
+    OnSignal = std::move(onSignal);
+    if (SignalPipe[0] >= 0)
+        return; // already listening
     if (pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return; // without the pipe the signals keep their default action
     auto* notifier =
         new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
-                     [onSignal = std::move(onSignal)] {
-                         char bytes[16];
-                         while (read(SignalPipe[0], bytes, sizeof bytes) > 0) {
-                         }
-                         onSignal();
-                     });
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char bytes[16];
+        while (read(SignalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        if (OnSignal)
+            OnSignal();
+    });
     struct sigaction action {};
     action.sa_handler = NoteSignal;
     sigemptyset(&action.sa_mask);

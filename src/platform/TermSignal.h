@@ -6,6 +6,6 @@
 
 #include <functional>
 
-// Calls onSignal from the event loop each time SIGTERM or SIGHUP arrives. Call once, after the
-// application object exists; onSignal must stay callable until the event loop ends.
+// Calls onSignal from the event loop each time SIGTERM or SIGHUP arrives, once the application
+// object exists. A later call replaces the earlier onSignal.
 void OnTermSignal(std::function<void()> onSignal);

@@ -3,6 +3,7 @@
 #include "app/Main.h"
 #include "join/DlgCopy.h"
 #include "join/SaveRules.h"
+#include "platform/TermSignal.h"
 #include "settings/Ini.h"
 #include "shared/BrindleDataModule.h"
 #include "shared/Vars.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 
@@ -88,6 +91,8 @@ struct SaveAllTest : ::testing::Test {
             disk.Hold();
         };
     }
+
+    void EndDuringJoin(const std::function<void()>& end);
 
     TempDir dir;
     std::unique_ptr<TfrmMenu> window;
@@ -267,7 +272,10 @@ TEST_F(SaveAllTest, TheJoinReadsItsOwnCopyOfTheTrackList) {
 // Closing the main window during a join cancels it; the window closes as usual once the join has
 // ended, with no box for that cancel, and only then writes its settings and trace. Sources
 // deleted so far are wholly in the valid output; the others are untouched.
-TEST_F(SaveAllTest, ClosingTheWindowDuringAJoinCancelsItAndClosesOnceItHasEnded) {
+// Ends the program by `end` in the middle of a join with "Delete files progressively" on: the
+// join is cancelled without a message, settings and trace are written once it has ended, every
+// deleted source is wholly in the valid output and every other source is untouched.
+void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
     const std::vector<Bytes> audio = AddTracks(4, 3); // 9 copies of 64 KB each
     std::vector<Bytes> files;
     for (int i = 1; i <= 4; ++i)
@@ -283,14 +291,12 @@ TEST_F(SaveAllTest, ClosingTheWindowDuringAJoinCancelsItAndClosesOnceItHasEnded)
     fs::remove(settings);
     SettingsIni = std::make_unique<TRegistryIniFile>(); // as the first showing leaves it
     TSlowDisk disk;
-    bool closedAtOnce = true;
     bool writtenDuringJoin = true;
     DuringCopy(disk, 20, [&] { // in the third track
-        closedAtOnce = window->close();
+        end();
         writtenDuringJoin = fs::exists(trace) || !FileText(settings).empty();
     });
     window->ActionSaveTracks->trigger();
-    EXPECT_FALSE(closedAtOnce) << "the window closed while the join ran";
     EXPECT_FALSE(writtenDuringJoin);
     EXPECT_FALSE(fs::exists(trace)) << "written before the command had ended";
     QCoreApplication::processEvents(); // the closing, put off until the command had ended
@@ -317,6 +323,63 @@ TEST_F(SaveAllTest, ClosingTheWindowDuringAJoinCancelsItAndClosesOnceItHasEnded)
         at += audio[i].size() + B;
     }
     EXPECT_EQ(deleted, 2);
+}
+
+TEST_F(SaveAllTest, ClosingTheWindowDuringAJoinCancelsItAndClosesOnceItHasEnded) {
+    EndDuringJoin([&] { EXPECT_FALSE(window->close()) << "closed at once"; });
+}
+
+// SIGTERM (shutdown, kill) and SIGHUP end a join as closing the window does.
+TEST_F(SaveAllTest, ATerminationSignalDuringAJoinEndsItAsClosingTheWindowDoes) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        bool handled = false;
+        OnTermSignal([&] {
+            handled = true;
+            window->EndSession();
+        });
+        EndDuringJoin([&] {
+            raise(signal);
+            QElapsedTimer waited;
+            waited.start();
+            while (!handled && waited.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            EXPECT_TRUE(handled);
+        });
+        OnTermSignal({});
+        if (HasFailure())
+            return;
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            fs::remove(entry.path());
+        window = std::make_unique<TfrmMenu>();
+        ClearErrors();
+    }
+}
+
+// Without a join, the open dialogs are closed first, then the window, which writes the settings.
+TEST_F(SaveAllTest, ATerminationSignalClosesTheOpenDialogsAndThenTheWindow) {
+    OnTermSignal([&] { window->EndSession(); });
+    const std::string settings = SettingsFileName();
+    fs::remove(settings);
+    SettingsIni = std::make_unique<TRegistryIniFile>();
+    window->show();
+    QMessageBox box(QMessageBox::Information, "Brindle", "Shown when the signal comes",
+                    QMessageBox::Ok, window.get());
+    QTimer::singleShot(0, [] { raise(SIGTERM); });
+    bool boxStayed = false;
+    QTimer::singleShot(5000, &box, [&] {
+        boxStayed = true;
+        box.done(QMessageBox::Ok);
+    });
+    box.exec();
+    EXPECT_FALSE(boxStayed);
+    QElapsedTimer waited;
+    waited.start();
+    while (window->isVisible() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    OnTermSignal({});
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_NE(FileText(settings).find("[Preferences]"), std::string::npos);
 }
 
 TEST_F(SaveAllTest, RefusalsAndADialogCancelCreateNoFile) {
