@@ -282,17 +282,15 @@ void TfrmMenu::FormShow() {
 }
 
 void TfrmMenu::closeEvent(QCloseEvent* event) {
-    // Save All reads the track list and its join the files; the settings and the trace are
-    // written after the join. So the command is cancelled and the window closes once it has
-    // ended (ActionSaveTracksExecute closes it again).
+    // Save All reads the files and writes the output on its worker: the command is cancelled
+    // and its join waited for, so that the window closes (settings and trace written) only
+    // once nothing is joined any more. The command then ends without a word of that cancel.
     if (SaveRunning) {
         CloseAfterSave = true;
         if (dlgSaveData && dlgSaveData->isVisible())
             dlgSaveData->reject();
         if (DlgCopyWave && DlgCopyWave->Joining())
-            DlgCopyWave->CancelJoin();
-        event->ignore();
-        return;
+            DlgCopyWave->CancelAndWait();
     }
     Guarded([this] { FormClose(); });
     event->accept();

@@ -99,7 +99,8 @@ void TDlgCopyWave::RunJoin(std::function<void(TJoinEngine& engine)> join) {
 }
 
 void TDlgCopyWave::JoinEnded() {
-    Worker.join();
+    if (Worker.joinable())
+        Worker.join();
     ProgressTimer->stop();
     ShowProgress();
     Ended = true;
@@ -109,6 +110,12 @@ void TDlgCopyWave::JoinEnded() {
 void TDlgCopyWave::CancelJoin() {
     CancelRequested = true;
     Engine.Cancelled = true;
+}
+
+void TDlgCopyWave::CancelAndWait() {
+    CancelJoin();
+    if (Worker.joinable())
+        Worker.join();
 }
 
 void TDlgCopyWave::showEvent(QShowEvent* event) {

@@ -264,10 +264,10 @@ TEST_F(SaveAllTest, TheJoinReadsItsOwnCopyOfTheTrackList) {
     EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, expected));
 }
 
-// Closing the main window during a join cancels it; the window closes as usual once the join has
-// ended, with no box for that cancel, and only then writes its settings and trace. Sources
-// deleted so far are wholly in the valid output; the others are untouched.
-TEST_F(SaveAllTest, ClosingTheWindowDuringAJoinCancelsItAndClosesOnceItHasEnded) {
+// Closing the main window during a join cancels the join and waits for it to end, then closes
+// as usual (settings and trace written), with no box for that cancel. Sources deleted so far are
+// wholly in the valid output; the others are untouched.
+TEST_F(SaveAllTest, ClosingTheWindowDuringAJoinEndsTheJoinFirst) {
     const std::vector<Bytes> audio = AddTracks(4, 3); // 9 copies of 64 KB each
     std::vector<Bytes> files;
     for (int i = 1; i <= 4; ++i)
@@ -283,20 +283,21 @@ TEST_F(SaveAllTest, ClosingTheWindowDuringAJoinCancelsItAndClosesOnceItHasEnded)
     fs::remove(settings);
     SettingsIni = std::make_unique<TRegistryIniFile>(); // as the first showing leaves it
     TSlowDisk disk;
-    bool closedAtOnce = true;
-    bool writtenDuringJoin = true;
+    bool closed = false;
+    bool joinEndedFirst = false;
+    bool settingsAndTrace = false;
     DuringCopy(disk, 20, [&] { // in the third track
-        closedAtOnce = window->close();
-        writtenDuringJoin = fs::exists(trace) || !FileText(settings).empty();
+        disk.Release();
+        closed = window->close();
+        joinEndedFirst = !DlgCopyWave->JoinEngine().HasOutFile();
+        settingsAndTrace =
+            fs::exists(trace) && FileText(settings).find("[Preferences]") != std::string::npos;
     });
     window->ActionSaveTracks->trigger();
-    EXPECT_FALSE(closedAtOnce) << "the window closed while the join ran";
-    EXPECT_FALSE(writtenDuringJoin);
-    EXPECT_FALSE(fs::exists(trace)) << "written before the command had ended";
-    QCoreApplication::processEvents(); // the closing, put off until the command had ended
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(joinEndedFirst) << "the window closed while the join ran";
+    EXPECT_TRUE(settingsAndTrace);
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
-    EXPECT_TRUE(fs::exists(trace));
-    EXPECT_NE(FileText(settings).find("[Preferences]"), std::string::npos);
 
     const Bytes out = ReadFileBytes(dir.File("out.wav"));
     ASSERT_GE(out.size(), 44u);
