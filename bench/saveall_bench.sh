@@ -6,8 +6,9 @@
 #   large    FILES files of FILE_MB MiB of 16-bit stereo 44.1 kHz audio.
 # Every command runs once per round, round robin; each is reported as the median over RUNS
 # rounds of its seconds, and Save All also as the median of its time divided by brindle-join's
-# in the same round (paired runs). Save All's time is the driver's own, from the first open to
-# the end of the save; its process start (Qt on the offscreen platform) is left out.
+# in the same round (paired runs). Save All's time is the driver's own: the opens, and the save
+# from the save dialog's answer to its end; its process start (Qt on the offscreen platform) and
+# the making of the save dialog are left out. brindle-join's is its whole run.
 #
 #   bench/saveall_bench.sh                     build (Release) and measure
 #   BUILD=build bench/saveall_bench.sh         use that build folder (configured with
