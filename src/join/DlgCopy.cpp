@@ -80,15 +80,21 @@ void TDlgCopyWave::RunJoin(std::function<void(TJoinEngine& engine)> join) {
     // showing modal.
     setWindowModality(Qt::ApplicationModal);
     show();
-    Worker = std::thread([this, join = std::move(join)] {
-        try {
-            join(Engine);
-        } catch (...) {
-            JoinError = std::current_exception();
-        }
-        QMetaObject::invokeMethod(
-            this, [this] { JoinEnded(); }, Qt::QueuedConnection);
-    });
+    try {
+        Worker = std::thread([this, join = std::move(join)] {
+            try {
+                join(Engine);
+            } catch (...) {
+                JoinError = std::current_exception();
+            }
+            QMetaObject::invokeMethod(
+                this, [this] { JoinEnded(); }, Qt::QueuedConnection);
+        });
+    } catch (...) {
+        Running = false;
+        hide();
+        throw;
+    }
     ProgressTimer->start();
     // Modal over the disabled main window; whatever hides the dialog early, it waits on.
     while (!Ended)
