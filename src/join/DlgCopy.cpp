@@ -70,7 +70,9 @@ void TDlgCopyWave::RunJoin(std::function<void(TJoinEngine& engine)> join) {
     Running = true;
     Ended = false;
     JoinError = nullptr;
+    // Closing the dialog at the end of the join before asked for a cancel; that one is over.
     CancelRequested = false;
+    Engine.Cancelled = false;
     SetEmptyBar(ProgressCopy, 0);
     {
         const std::lock_guard lock(ProgressLock);
