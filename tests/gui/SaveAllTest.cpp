@@ -211,32 +211,52 @@ TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
     EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, partial));
 }
 
-// The copy runs beside the window: on a slow disk the bar moves while it copies, and Cancel is
-// answered once the run in hand is done, the output cut back to the last step made.
-TEST_F(SaveAllTest, OnASlowDiskTheBarMovesAndCancelStopsTheCopySoon) {
+// The copy runs beside the window: on a slow disk the bar moves while it copies, and Cancel,
+// Esc or closing the dialog is answered once the run in hand is done, the output cut back to
+// the last step made.
+TEST_F(SaveAllTest, OnASlowDiskTheBarMovesAndEveryWayToCancelStopsTheCopySoon) {
     const std::vector<Bytes> audio = AddTracks(1, 20);
     window->SaveDialogHook = [&](QFileDialog&) {
         return dir.File("out.wav");
     };
-    TSlowDisk disk;
-    constexpr int CancelCall = 24; // about 4 steps of 2 s in
-    int barAtCancel = -1;
-    DuringCopy(disk, CancelCall, [&] {
-        barAtCancel = DlgCopyWave->ProgressCopy->value();
-        DlgCopyWave->CancelBtn->click();
-    });
-    window->ActionSaveTracks->trigger();
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Cancel",
+         [] {
+             DlgCopyWave->CancelBtn->click();
+         }},
+        {"Esc",
+         [] {
+             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(DlgCopyWave, &esc);
+         }},
+        {"close",
+         [] {
+             DlgCopyWave->close();
+         }},
+    };
+    for (const auto& [way, cancel] : ways) {
+        SCOPED_TRACE(way);
+        ClearErrors();
+        TSlowDisk disk;
+        constexpr int CancelCall = 24; // about 4 steps of 2 s in
+        int barAtCancel = -1;
+        DuringCopy(disk, CancelCall, [&] {
+            barAtCancel = DlgCopyWave->ProgressCopy->value();
+            cancel();
+        });
+        window->ActionSaveTracks->trigger();
 
-    EXPECT_EQ(CapturedErrors(), std::vector<std::string>{"Copying Cancelled."});
-    EXPECT_GE(barAtCancel, 1) << "the bar stood still while the copy ran";
-    // A run takes about 25 ms: at most three more copies of 10 ms each.
-    EXPECT_LE(disk.Calls() - CancelCall, 3);
-    const Bytes out = ReadFileBytes(dir.File("out.wav"));
-    ASSERT_GE(out.size(), 44u);
-    const size_t copied = out.size() - 44;
-    EXPECT_EQ(copied % (2 * B), 0u) << "not cut back to a step";
-    EXPECT_LT(copied, 20u * B);
-    EXPECT_EQ(out, MakeWav({}, Bytes(audio[0].begin(), audio[0].begin() + copied)));
+        EXPECT_EQ(CapturedErrors(), std::vector<std::string>{"Copying Cancelled."});
+        EXPECT_GE(barAtCancel, 1) << "the bar stood still while the copy ran";
+        // A run takes about 25 ms: at most three more copies of 10 ms each.
+        EXPECT_LE(disk.Calls() - CancelCall, 3);
+        const Bytes out = ReadFileBytes(dir.File("out.wav"));
+        ASSERT_GE(out.size(), 44u);
+        const size_t copied = out.size() - 44;
+        EXPECT_EQ(copied % (2 * B), 0u) << "not cut back to a step";
+        EXPECT_LT(copied, 20u * B);
+        EXPECT_EQ(out, MakeWav({}, Bytes(audio[0].begin(), audio[0].begin() + copied)));
+    }
 }
 
 // The join works on its own copy of the list behind a modal dialog: even a command that reached
