@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -198,8 +199,9 @@ TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
     window->SaveDialogHook = [&](QFileDialog&) {
         return dir.File("out.wav");
     };
-    // Clicked at the first time the join lets messages through, after two seconds of audio.
-    QTimer::singleShot(0, DlgCopyWave, [] { DlgCopyWave->CancelBtn->click(); });
+    // Clicked while the first copy waits; the join stops at its first step, two seconds in.
+    TSlowDisk disk(std::chrono::milliseconds(0));
+    DuringCopy(disk, 1, [] { DlgCopyWave->CancelBtn->click(); });
     window->ActionSaveTracks->trigger();
 
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{"Copying Cancelled."});
