@@ -342,6 +342,20 @@ TEST_F(SaveAllTest, ClosingTheWindowDuringAJoinEndsTheJoinFirst) {
     EXPECT_EQ(deleted, 2);
 }
 
+// Closing the window while the save dialog is up ends the command there: nothing is joined from
+// the list that the closing has released.
+TEST_F(SaveAllTest, ClosingTheWindowWhileTheSaveDialogIsUpJoinsNothing) {
+    AddTracks(1, 1);
+    window->SaveDialogHook = [&](QFileDialog&) {
+        EXPECT_TRUE(window->close());
+        return dir.File("out.wav");
+    };
+    window->ActionSaveTracks->trigger();
+    EXPECT_FALSE(joinDialogShown);
+    EXPECT_FALSE(fs::exists(dir.File("out.wav")));
+    EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
+}
+
 TEST_F(SaveAllTest, RefusalsAndADialogCancelCreateNoFile) {
     AddTracks(1, 1);
     window->SaveDialogHook = [&](QFileDialog&) {
