@@ -314,17 +314,15 @@ void TfrmMenu::FormShow() {
 }
 
 void TfrmMenu::closeEvent(QCloseEvent* event) {
-    // Save All reads the track list and its join the files; the settings and the trace are
-    // written after the join. So the command is cancelled and the window closes once it has
-    // ended (ActionSaveTracksExecute closes it again).
+    // Save All reads the files and writes the output on its worker: the command is cancelled
+    // and its join waited for, so that the window closes (settings and trace written) only
+    // once nothing is joined any more. The command then ends without a word of that cancel.
     if (SaveRunning) {
         CloseAfterSave = true;
         if (dlgSaveData && dlgSaveData->isVisible())
             dlgSaveData->reject();
         if (DlgCopyWave && DlgCopyWave->Joining())
-            DlgCopyWave->CancelJoin();
-        event->ignore();
-        return;
+            DlgCopyWave->CancelAndWait();
     }
     Guarded([this] { FormClose(); });
     event->accept();
@@ -332,7 +330,7 @@ void TfrmMenu::closeEvent(QCloseEvent* event) {
 
 void TfrmMenu::EndSession() {
     if (SaveRunning)
-        close(); // cancels the command; the window closes when it has ended
+        close(); // cancels the join and waits for its end, then closes
     for (QWidget* tried = nullptr; QWidget* modal = QApplication::activeModalWidget();) {
         if (modal == tried)
             break; // it refuses to close

@@ -76,7 +76,7 @@ public:
 private:
     std::string SaveFileName;    // the last output chosen, proposed again
     bool SaveRunning = false;    // inside ActionSaveTracksExecute
-    bool CloseAfterSave = false; // the window was asked to close while it ran
+    bool CloseAfterSave = false; // the window closed while it ran
     // --- end of save command ---
 
 public:

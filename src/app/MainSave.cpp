@@ -10,7 +10,6 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QMetaObject>
 
 namespace {
 
@@ -31,32 +30,25 @@ private:
     TfrmMenu& Window;
 };
 
-// Marks the command as running; a close asked for meanwhile is carried out once it has ended.
+// Marks the command as running, for a closing of the window meanwhile.
 class TSaveCommand {
 public:
-    TSaveCommand(TfrmMenu& window, bool& running, bool& closeAsked)
-        : Window(window), Running(running), CloseAsked(closeAsked) {
+    TSaveCommand(bool& running, bool& closeAsked) : Running(running) {
         Running = true;
-        CloseAsked = false;
+        closeAsked = false;
     }
-    ~TSaveCommand() {
-        Running = false;
-        if (CloseAsked)
-            QMetaObject::invokeMethod(&Window, &QWidget::close, Qt::QueuedConnection);
-    }
+    ~TSaveCommand() { Running = false; }
     TSaveCommand(const TSaveCommand&) = delete;
     TSaveCommand& operator=(const TSaveCommand&) = delete;
 
 private:
-    TfrmMenu& Window;
     bool& Running;
-    bool& CloseAsked;
 };
 
 } // namespace
 
 void TfrmMenu::ActionSaveTracksExecute() {
-    const TSaveCommand command(*this, SaveRunning, CloseAfterSave);
+    const TSaveCommand command(SaveRunning, CloseAfterSave);
     if (KorrData->TargetDir->Dir.empty() || KorrData->SameAsWaveDir)
         KorrData->OutputDir->SetDir(KorrData->LastFile->Dir);
     else

@@ -71,7 +71,9 @@ void TDlgCopyWave::RunJoin(std::function<void(TJoinEngine& engine)> join) {
     Running = true;
     Ended = false;
     JoinError = nullptr;
+    // Closing the dialog at the end of the join before asked for a cancel; that one is over.
     CancelRequested = false;
+    Engine.Cancelled = false;
     SetEmptyBar(ProgressCopy, 0);
     {
         const std::lock_guard lock(ProgressLock);
@@ -81,15 +83,21 @@ void TDlgCopyWave::RunJoin(std::function<void(TJoinEngine& engine)> join) {
     // showing modal.
     setWindowModality(Qt::ApplicationModal);
     show();
-    Worker = std::thread([this, join = std::move(join)] {
-        try {
-            join(Engine);
-        } catch (...) {
-            JoinError = std::current_exception();
-        }
-        QMetaObject::invokeMethod(
-            this, [this] { JoinEnded(); }, Qt::QueuedConnection);
-    });
+    try {
+        Worker = std::thread([this, join = std::move(join)] {
+            try {
+                join(Engine);
+            } catch (...) {
+                JoinError = std::current_exception();
+            }
+            QMetaObject::invokeMethod(
+                this, [this] { JoinEnded(); }, Qt::QueuedConnection);
+        });
+    } catch (...) {
+        Running = false;
+        hide();
+        throw;
+    }
     ProgressTimer->start();
     // Modal over the disabled main window; whatever hides the dialog early, it waits on.
     while (!Ended)
@@ -100,7 +108,8 @@ void TDlgCopyWave::RunJoin(std::function<void(TJoinEngine& engine)> join) {
 }
 
 void TDlgCopyWave::JoinEnded() {
-    Worker.join();
+    if (Worker.joinable())
+        Worker.join();
     ProgressTimer->stop();
     ShowProgress();
     Ended = true;
@@ -110,6 +119,12 @@ void TDlgCopyWave::JoinEnded() {
 void TDlgCopyWave::CancelJoin() {
     CancelRequested = true;
     Engine.Cancelled = true;
+}
+
+void TDlgCopyWave::CancelAndWait() {
+    CancelJoin();
+    if (Worker.joinable())
+        Worker.join();
 }
 
 void TDlgCopyWave::showEvent(QShowEvent* event) {

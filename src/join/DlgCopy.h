@@ -35,6 +35,9 @@ public:
     bool Joining() const { return Running; }
     // Asks the running join to stop at its next chance; the same as the Cancel button.
     void CancelJoin();
+    // CancelJoin, then waits for the join to end without letting any event in; RunJoin still
+    // returns (raising its error) once control comes back to it.
+    void CancelAndWait();
 
     // The engine behind the join.
     TJoinEngine& JoinEngine() { return Engine; }

@@ -23,7 +23,6 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QSlider>
 #include <QStyle>
@@ -314,12 +313,8 @@ void TDlgPreviewWave::SelectTrack(int index) {
 void TDlgPreviewWave::StopPlaying() {
     if (!Player || !Player->Playing)
         return;
-    // The engine's wait for its blocks processes events; a timer tick meanwhile would close
-    // the device while blocks are still out.
-    {
-        const QScopedValueRollback<bool> stopping(Stopping, true);
-        Player->CloseDevice();
-    }
+    // The engine's wait for its blocks lets no timer tick or command in (TWaveOut::StopOutput).
+    Player->CloseDevice();
     PlayTime.Rewind();
     // Rewinding a bar that was already at 0 raises no change event, which would leave the
     // labels showing the stopped playback's times.
@@ -391,7 +386,7 @@ void TDlgPreviewWave::TrackBarPlayChange() {
 }
 
 void TDlgPreviewWave::PlayTimerTimer() {
-    if (Stopping || !Player)
+    if (!Player)
         return;
     if (Player->Playing) {
         PlayTime.ShowProgress();

@@ -108,7 +108,6 @@ private:
     void PassCtrlP();
     void ShowMessage(const QString& message);
 
-    bool Stopping = false;            // inside StopPlaying, whose wait processes events
     QMetaObject::Connection IdleHook; // ActionListUpdate whenever the GUI goes idle
 };
 

@@ -207,11 +207,15 @@ TEST_F(UserRunTest, OpensFromTheCommandLineSavesAllAndLeavesSettingsAndTrace) {
     const Bytes second = WriteWav(music.File("second.wav"), format, 88'200 + 4, 2);
     const Bytes firstFile = ReadFileBytes(music.File("first.wav"));
     const Bytes secondFile = ReadFileBytes(music.File("second.wav"));
-    const fs::path programTrace = fs::path(BRINDLE_PROGRAM).parent_path() / "BrindleTrace.txt";
+    // The trace goes beside the program: a copy of it in this run's own folder keeps the trace
+    // away from every other test that runs the program from the build at the same time.
+    const fs::path program = home.Path() / "bin" / "brindle";
+    fs::create_directories(program.parent_path());
+    fs::copy_file(BRINDLE_PROGRAM, program);
+    const fs::path programTrace = program.parent_path() / "BrindleTrace.txt";
     const fs::path stateTrace = home.Path() / "state" / "Brindle" / "BrindleTrace.txt";
-    fs::remove(programTrace);
 
-    TChild brindle({BRINDLE_PROGRAM, music.File("first.wav"), music.File("second.wav")},
+    TChild brindle({program.string(), music.File("first.wav"), music.File("second.wav")},
                    home.Path() / "brindle-output.txt");
     ASSERT_TRUE(brindle.Started());
     const std::string window = WaitForWindow("Brindle");

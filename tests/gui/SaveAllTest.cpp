@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <memory>
@@ -203,8 +204,9 @@ TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
     window->SaveDialogHook = [&](QFileDialog&) {
         return dir.File("out.wav");
     };
-    // Clicked at the first time the join lets messages through, after two seconds of audio.
-    QTimer::singleShot(0, DlgCopyWave, [] { DlgCopyWave->CancelBtn->click(); });
+    // Clicked while the first copy waits; the join stops at its first step, two seconds in.
+    TSlowDisk disk(std::chrono::milliseconds(0));
+    DuringCopy(disk, 1, [] { DlgCopyWave->CancelBtn->click(); });
     window->ActionSaveTracks->trigger();
 
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{"Copying Cancelled."});
@@ -216,32 +218,52 @@ TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
     EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, partial));
 }
 
-// The copy runs beside the window: on a slow disk the bar moves while it copies, and Cancel is
-// answered once the run in hand is done, the output cut back to the last step made.
-TEST_F(SaveAllTest, OnASlowDiskTheBarMovesAndCancelStopsTheCopySoon) {
+// The copy runs beside the window: on a slow disk the bar moves while it copies, and Cancel,
+// Esc or closing the dialog is answered once the run in hand is done, the output cut back to
+// the last step made.
+TEST_F(SaveAllTest, OnASlowDiskTheBarMovesAndEveryWayToCancelStopsTheCopySoon) {
     const std::vector<Bytes> audio = AddTracks(1, 20);
     window->SaveDialogHook = [&](QFileDialog&) {
         return dir.File("out.wav");
     };
-    TSlowDisk disk;
-    constexpr int CancelCall = 24; // about 4 steps of 2 s in
-    int barAtCancel = -1;
-    DuringCopy(disk, CancelCall, [&] {
-        barAtCancel = DlgCopyWave->ProgressCopy->value();
-        DlgCopyWave->CancelBtn->click();
-    });
-    window->ActionSaveTracks->trigger();
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Cancel",
+         [] {
+             DlgCopyWave->CancelBtn->click();
+         }},
+        {"Esc",
+         [] {
+             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(DlgCopyWave, &esc);
+         }},
+        {"close",
+         [] {
+             DlgCopyWave->close();
+         }},
+    };
+    for (const auto& [way, cancel] : ways) {
+        SCOPED_TRACE(way);
+        ClearErrors();
+        TSlowDisk disk;
+        constexpr int CancelCall = 24; // about 4 steps of 2 s in
+        int barAtCancel = -1;
+        DuringCopy(disk, CancelCall, [&] {
+            barAtCancel = DlgCopyWave->ProgressCopy->value();
+            cancel();
+        });
+        window->ActionSaveTracks->trigger();
 
-    EXPECT_EQ(CapturedErrors(), std::vector<std::string>{"Copying Cancelled."});
-    EXPECT_GE(barAtCancel, 1) << "the bar stood still while the copy ran";
-    // A run takes about 25 ms: at most three more copies of 10 ms each.
-    EXPECT_LE(disk.Calls() - CancelCall, 3);
-    const Bytes out = ReadFileBytes(dir.File("out.wav"));
-    ASSERT_GE(out.size(), 44u);
-    const size_t copied = out.size() - 44;
-    EXPECT_EQ(copied % (2 * B), 0u) << "not cut back to a step";
-    EXPECT_LT(copied, 20u * B);
-    EXPECT_EQ(out, MakeWav({}, Bytes(audio[0].begin(), audio[0].begin() + copied)));
+        EXPECT_EQ(CapturedErrors(), std::vector<std::string>{"Copying Cancelled."});
+        EXPECT_GE(barAtCancel, 1) << "the bar stood still while the copy ran";
+        // A run takes about 25 ms: at most three more copies of 10 ms each.
+        EXPECT_LE(disk.Calls() - CancelCall, 3);
+        const Bytes out = ReadFileBytes(dir.File("out.wav"));
+        ASSERT_GE(out.size(), 44u);
+        const size_t copied = out.size() - 44;
+        EXPECT_EQ(copied % (2 * B), 0u) << "not cut back to a step";
+        EXPECT_LT(copied, 20u * B);
+        EXPECT_EQ(out, MakeWav({}, Bytes(audio[0].begin(), audio[0].begin() + copied)));
+    }
 }
 
 // The join works on its own copy of the list behind a modal dialog: even a command that reached
@@ -269,12 +291,10 @@ TEST_F(SaveAllTest, TheJoinReadsItsOwnCopyOfTheTrackList) {
     EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, expected));
 }
 
-// Closing the main window during a join cancels it; the window closes as usual once the join has
-// ended, with no box for that cancel, and only then writes its settings and trace. Sources
-// deleted so far are wholly in the valid output; the others are untouched.
 // Ends the program by `end` in the middle of a join with "Delete files progressively" on: the
-// join is cancelled without a message, settings and trace are written once it has ended, every
-// deleted source is wholly in the valid output and every other source is untouched.
+// join is cancelled and waited for, then the window closes as usual (settings and trace written)
+// with no box for that cancel. Sources deleted so far are wholly in the valid output; the others
+// are untouched.
 void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
     const std::vector<Bytes> audio = AddTracks(4, 3); // 9 copies of 64 KB each
     std::vector<Bytes> files;
@@ -291,18 +311,19 @@ void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
     fs::remove(settings);
     SettingsIni = std::make_unique<TRegistryIniFile>(); // as the first showing leaves it
     TSlowDisk disk;
-    bool writtenDuringJoin = true;
+    bool joinEndedFirst = false;
+    bool settingsAndTrace = false;
     DuringCopy(disk, 20, [&] { // in the third track
+        disk.Release();
         end();
-        writtenDuringJoin = fs::exists(trace) || !FileText(settings).empty();
+        joinEndedFirst = !DlgCopyWave->JoinEngine().HasOutFile();
+        settingsAndTrace =
+            fs::exists(trace) && FileText(settings).find("[Preferences]") != std::string::npos;
     });
     window->ActionSaveTracks->trigger();
-    EXPECT_FALSE(writtenDuringJoin);
-    EXPECT_FALSE(fs::exists(trace)) << "written before the command had ended";
-    QCoreApplication::processEvents(); // the closing, put off until the command had ended
+    EXPECT_TRUE(joinEndedFirst) << "the window closed while the join ran";
+    EXPECT_TRUE(settingsAndTrace);
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
-    EXPECT_TRUE(fs::exists(trace));
-    EXPECT_NE(FileText(settings).find("[Preferences]"), std::string::npos);
 
     const Bytes out = ReadFileBytes(dir.File("out.wav"));
     ASSERT_GE(out.size(), 44u);
@@ -325,8 +346,8 @@ void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
     EXPECT_EQ(deleted, 2);
 }
 
-TEST_F(SaveAllTest, ClosingTheWindowDuringAJoinCancelsItAndClosesOnceItHasEnded) {
-    EndDuringJoin([&] { EXPECT_FALSE(window->close()) << "closed at once"; });
+TEST_F(SaveAllTest, ClosingTheWindowDuringAJoinEndsTheJoinFirst) {
+    EndDuringJoin([&] { EXPECT_TRUE(window->close()); });
 }
 
 // SIGTERM (shutdown, kill) and SIGHUP end a join as closing the window does.
@@ -380,6 +401,20 @@ TEST_F(SaveAllTest, ATerminationSignalClosesTheOpenDialogsAndThenTheWindow) {
     OnTermSignal({});
     EXPECT_FALSE(window->isVisible());
     EXPECT_NE(FileText(settings).find("[Preferences]"), std::string::npos);
+}
+
+// Closing the window while the save dialog is up ends the command there: nothing is joined from
+// the list that the closing has released.
+TEST_F(SaveAllTest, ClosingTheWindowWhileTheSaveDialogIsUpJoinsNothing) {
+    AddTracks(1, 1);
+    window->SaveDialogHook = [&](QFileDialog&) {
+        EXPECT_TRUE(window->close());
+        return dir.File("out.wav");
+    };
+    window->ActionSaveTracks->trigger();
+    EXPECT_FALSE(joinDialogShown);
+    EXPECT_FALSE(fs::exists(dir.File("out.wav")));
+    EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
 }
 
 TEST_F(SaveAllTest, RefusalsAndADialogCancelCreateNoFile) {

@@ -23,15 +23,18 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -387,6 +390,114 @@ TEST_F(PreviewTest, NextAndPreviousStopAtTheEndsAndStopAPlayback) {
     }
     EXPECT_LE(Recorded(cardFile).size(), size_t{20 * TWaveOut::BlockSize})
         << "the first track was cut short";
+    EXPECT_TRUE(CapturedErrors().empty());
+}
+
+// A stop waits for the device to hand its blocks back. Nothing the user does meanwhile runs
+// inside that wait, where it could free or restart the engine in the middle of the stop: each
+// command already waiting when the stop begins is carried out after it.
+TEST_F(PreviewTest, CommandsWaitingDuringAStopAreCarriedOutAfterIt) {
+    AddTrack("one.wav", 10 * Second);
+    AddTrack("two.wav", 10 * Second);
+    const auto closed = [&] {
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->Player, nullptr);
+    };
+    const auto playing = [&] {
+        EXPECT_TRUE(dialog->Player->Playing);
+    };
+    struct Case {
+        const char* name;
+        int track; // the track playing when the stop begins
+        std::function<void()> command;
+        std::function<void()> done;
+    };
+    const Case cases[] = {
+        {"close", 0, [&] { dialog->close(); }, closed},
+        {"OK", 0, [&] { dialog->btnOK->click(); }, closed},
+        {"Esc", 0, [&] { QTest::keyClick(dialog.get(), Qt::Key_Escape); }, closed},
+        {"Play", 0, [&] { dialog->ActionPlay->trigger(); }, playing},
+        {"Pause", 0, [&] { dialog->ActionPause->trigger(); }, playing},
+        {"Ctrl+P", 0, [&] { QTest::keyClick(dialog->cboTrack, Qt::Key_P, Qt::ControlModifier); },
+         playing},
+        {"Next", 0, [&] { dialog->ActionNext->trigger(); },
+         [&] {
+             EXPECT_EQ(dialog->Tracks->Current, 1);
+         }},
+        {"Previous", 1, [&] { dialog->ActionPrevious->trigger(); },
+         [&] {
+             EXPECT_EQ(dialog->Tracks->Current, 0);
+         }},
+        {"bar", 0, [&] { dialog->TrackBarPlay->setValue(250); },
+         [&] {
+             EXPECT_EQ(Remaining(), "00h 00m 05s");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowDialog();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        dialog->cboTrack->setCurrentIndex(c.track);
+        dialog->cboTrackClick();
+        dialog->ActionPlay->trigger();
+        ASSERT_GT(dialog->Player->Queued, 0);
+
+        bool stopping = true;
+        bool ranInsideTheStop = false;
+        QMetaObject::invokeMethod(
+            dialog.get(),
+            [&] {
+                // Inside the stop the command would free or restart the engine under it.
+                ranInsideTheStop = stopping;
+                if (!stopping)
+                    c.command();
+            },
+            Qt::QueuedConnection);
+        dialog->ActionStop->trigger();
+        stopping = false;
+        EXPECT_FALSE(ranInsideTheStop);
+        EXPECT_EQ(dialog->Player->Queued, 0);
+        EXPECT_FALSE(dialog->Player->DeviceOpen);
+
+        QCoreApplication::sendPostedEvents(dialog.get());
+        c.done();
+        dialog->close();
+        EXPECT_TRUE(CapturedErrors().empty());
+    }
+}
+
+// A Pause that lands after the last sample, before the device has handed the last block back,
+// leaves the device closed once the block is back: the next Play is heard.
+TEST_F(PreviewTest, APauseAfterTheLastSampleLeavesTheDeviceClosed) {
+    const Bytes audio = AddTrack("short.wav", Second / 2);
+    ShowDialog();
+    dialog->ActionPlay->trigger();
+    // Both blocks played and marked done by the device; their notifications stay waiting.
+    const auto played = [&] {
+        return std::all_of(dialog->Player->Headers.begin(), dialog->Player->Headers.begin() + 2,
+                           [](TWaveBlock& block) {
+                               return std::atomic_ref<uint32_t>(block.Flags).load() & WaveBlockDone;
+                           });
+    };
+    QElapsedTimer timer;
+    timer.start();
+    while (!played() && timer.elapsed() < 5000)
+        QThread::msleep(5);
+    ASSERT_TRUE(played());
+    ASSERT_TRUE(dialog->Player->Playing);
+    dialog->ActionPause->trigger();
+    ASSERT_TRUE(dialog->Player->Paused);
+
+    PlayOut(); // no tick: the device closes and the display rewinds as the last block comes back
+    ExpectIdle("00h 00m 00s");
+    ASSERT_EQ(Recorded(cardFile), audio);
+
+    dialog->ActionPlay->trigger();
+    PlayOut();
+    const Bytes again = Recorded(cardFile);
+    ASSERT_GE(again.size(), audio.size());
+    EXPECT_TRUE(std::equal(audio.begin(), audio.end(), again.end() - audio.size()));
     EXPECT_TRUE(CapturedErrors().empty());
 }
 
