@@ -6,9 +6,11 @@ with dbus-run-session, in a runtime folder of its own) in a private home with a 
 the keyboard or through the accessibility bus (AT-SPI), as assistive technology would:
 - every window's X name (WM_NAME and _NET_WM_NAME) is exactly its caption;
 - every control that is showing has a name a screen reader can say.
+With SLOW_COPY_LIBRARY (preloaded into the program to make its disk slow) it also runs Save All
+and reads the join dialog while the join runs, then cancels it.
 Exits 77 (skipped) when an X display, xdotool, xprop or the AT-SPI Python bindings are missing.
 
-Usage: screen_reader_check.py PROGRAM
+Usage: screen_reader_check.py PROGRAM [SLOW_COPY_LIBRARY]
 """
 
 import os
@@ -197,7 +199,7 @@ def in_own_session():
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3):
         print(__doc__)
         return 2
     code = in_own_session()
@@ -215,6 +217,12 @@ def main():
         "QT_ACCESSIBILITY": "1",
         "ALSA_CONFIG_PATH": os.path.join(work, "asound.conf"),
     })
+    slow_copy = sys.argv[2] if len(sys.argv) == 3 else None
+    if slow_copy:
+        env["LD_PRELOAD"] = slow_copy
+        # A sanitized program takes a preloaded library before its sanitizer runtime.
+        env["ASAN_OPTIONS"] = ":".join(
+            filter(None, [env.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
     with open(env["ALSA_CONFIG_PATH"], "w") as conf:
         conf.write('pcm.speakers { type file; slave.pcm { type null }; file "/dev/null"; '
                    'format "raw"; hint { show on; description "Speakers" } }\n'
@@ -222,8 +230,9 @@ def main():
     music = os.path.join(work, "Music")
     os.makedirs(music)
     tracks = [os.path.join(music, name) for name in ("one.wav", "two.wav")]
-    for track in tracks:
-        write_wav(track, 1.5)
+    # The first track is long enough for a join on the slow disk to last seconds.
+    write_wav(tracks[0], 60)
+    write_wav(tracks[1], 1.5)
 
     brindle = subprocess.Popen([program] + tracks, env=env, stdout=subprocess.DEVNULL,
                                stderr=open(os.path.join(work, "brindle.log"), "w"))
@@ -275,6 +284,25 @@ def main():
         if check_caption("Preview Tracks"):
             check_names("Preview Tracks")
             key("Escape")
+
+        if slow_copy:
+            # Save All into a new file beside the tracks; the join dialog is read while the
+            # first track is copied, then Esc cancels the join and Enter closes its message.
+            subprocess.run(["xdotool", "windowfocus", "--sync", main_window])
+            key("ctrl+s")
+            windows = wait_for("the save dialog", lambda: x_windows("Save As.*"))
+            if windows:
+                subprocess.run(["xdotool", "windowfocus", "--sync", windows[0]])
+                subprocess.run(["xdotool", "type", "--delay", "20", "joined.wav"], check=True)
+                key("Return")
+                joining = check_caption("Joining one.wav...")
+                if joining:
+                    check_names("Joining one.wav...")
+                    subprocess.run(["xdotool", "windowfocus", "--sync", joining])
+                    key("Escape")
+                    wait_for("the join to end",
+                             lambda: not x_windows("Joining .*") or None)
+                    key("Return")
 
         subprocess.run(["xdotool", "windowfocus", "--sync", main_window])
         key("alt+h", "a")
