@@ -90,6 +90,21 @@ def check_caption(caption):
     return windows[0]
 
 
+def focus(window):
+    subprocess.run(["xdotool", "windowfocus", "--sync", window])
+
+
+def open_and_read(window, keys, caption, close_key="Escape"):
+    """From `window`, opens the window `caption` with `keys`, checks its X names and the names of
+    its controls, then closes it with `close_key` (None: leaves it open)."""
+    focus(window)
+    key(*keys)
+    if check_caption(caption):
+        check_names(caption)
+        if close_key:
+            key(close_key)
+
+
 def key(*keys):
     subprocess.run(["xdotool", "key", "--delay", "120"] + list(keys), check=True)
     time.sleep(0.5)
@@ -240,7 +255,7 @@ def main():
         main_window = check_caption("Brindle")
         if main_window is None:
             return 1
-        subprocess.run(["xdotool", "windowfocus", "--sync", main_window])
+        focus(main_window)
         time.sleep(1)
         check_names("Brindle")
 
@@ -263,7 +278,7 @@ def main():
                          % [b.name for b in buttons])
             else:
                 fail("no radio button named \"Directory:\" in the preferences")
-            subprocess.run(["xdotool", "windowfocus", "--sync", prefs])
+            focus(prefs)
             check_names("Preferences")
             for page in ("alt+s", "alt+o"):
                 key(page)
@@ -279,41 +294,29 @@ def main():
                                             for b in every])
             key("Escape")
 
-        subprocess.run(["xdotool", "windowfocus", "--sync", main_window])
-        key("alt+f", "v")
-        if check_caption("Preview Tracks"):
-            check_names("Preview Tracks")
-            key("Escape")
+        open_and_read(main_window, ["alt+f", "v"], "Preview Tracks")
 
         if slow_copy:
             # Save All into a new file beside the tracks; the join dialog is read while the
             # first track is copied, then Esc cancels the join and Enter closes its message.
-            subprocess.run(["xdotool", "windowfocus", "--sync", main_window])
+            focus(main_window)
             key("ctrl+s")
             windows = wait_for("the save dialog", lambda: x_windows("Save As.*"))
             if windows:
-                subprocess.run(["xdotool", "windowfocus", "--sync", windows[0]])
+                focus(windows[0])
                 subprocess.run(["xdotool", "type", "--delay", "20", "joined.wav"], check=True)
                 key("Return")
                 joining = check_caption("Joining one.wav...")
                 if joining:
                     check_names("Joining one.wav...")
-                    subprocess.run(["xdotool", "windowfocus", "--sync", joining])
+                    focus(joining)
                     key("Escape")
                     wait_for("the join to end",
                              lambda: not x_windows("Joining .*") or None)
                     key("Return")
 
-        subprocess.run(["xdotool", "windowfocus", "--sync", main_window])
-        key("alt+h", "a")
-        if check_caption("About Brindle"):
-            check_names("About Brindle")
-            key("Escape")
-
-        subprocess.run(["xdotool", "windowfocus", "--sync", main_window])
-        key("F1")
-        if check_caption("Brindle Help"):
-            check_names("Brindle Help")
+        open_and_read(main_window, ["alt+h", "a"], "About Brindle")
+        open_and_read(main_window, ["F1"], "Brindle Help", close_key=None)
     finally:
         brindle.terminate()
         try:

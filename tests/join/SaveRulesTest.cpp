@@ -2,6 +2,7 @@
 
 #include "settings/FileUtils.h"
 
+#include "SaveFixture.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -26,26 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint32_t B = 176'400; // 16-bit stereo at 44.1 kHz
-constexpr int64_t Plenty = int64_t{1} << 40;
-
-class TSteps : public IJoinProgress {
-public:
-    void SetCaption(const std::string& caption) override {
-        Caption = caption;
-        if (OnCaption)
-            OnCaption(caption);
-    }
-    void SetRange(int32_t) override {}
-    void SetPosition(int32_t position) override { Position = position; }
-    void ProcessMessages() override {
-        if (OnMessages)
-            OnMessages();
-    }
-    std::string Caption;
-    int32_t Position = 0;
-    std::function<void(const std::string&)> OnCaption;
-    std::function<void()> OnMessages;
-};
 
 TTrackList ListOf(const std::vector<std::pair<std::string, int64_t>>& tracks) {
     TTrackList list;
@@ -127,16 +108,8 @@ TEST(SaveRules, SizeLimitAndFreeSpaceBoundaries) {
     EXPECT_EQ(DeletingSpaceNeeded(list, 0, B), 7u * B);
 }
 
-class SaveTracksTest : public ::testing::Test {
+class SaveTracksTest : public TSaveFixture {
 protected:
-    void SetUp() override {
-        SetFreeSpaceHook([this](const std::string& drive) {
-            Drives.push_back(drive);
-            return FreeSpace;
-        });
-    }
-    void TearDown() override { SetFreeSpaceHook({}); }
-
     // Tracks t1.wav .. tN.wav of `seconds` each, listed in order.
     std::vector<Bytes> MakeTracks(int count, uint32_t seconds) {
         std::vector<Bytes> audio;
@@ -147,18 +120,6 @@ protected:
         return audio;
     }
     std::string Track(int i) const { return dir.File("t" + std::to_string(i) + ".wav"); }
-    void Save(const std::string& output) {
-        job.OutputName = output;
-        SaveTracks(engine, list, job);
-    }
-
-    TempDir dir;
-    TSteps steps;
-    TJoinEngine engine{steps};
-    TTrackList list;
-    TSaveJob job;
-    int64_t FreeSpace = Plenty;
-    std::vector<std::string> Drives;
 };
 
 TEST_F(SaveTracksTest, ThreeTracksWithATwoSecondGap) {

@@ -8,6 +8,7 @@
 #include "platform/Exception.h"
 
 #include "MarkerReader.h"
+#include "SaveFixture.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -30,20 +31,6 @@ constexpr uint32_t B = 176'400;     // 16-bit stereo at 44.1 kHz
 constexpr uint32_t Tenth = B / 10;  // bytes of a tenth of a second
 constexpr uint32_t Second = 44'100; // frames of a second
 
-class TSteps : public IJoinProgress {
-public:
-    void SetCaption(const std::string& caption) override { Caption = caption; }
-    void SetRange(int32_t) override {}
-    void SetPosition(int32_t position) override { Position = position; }
-    void ProcessMessages() override {
-        if (OnMessages)
-            OnMessages();
-    }
-    std::string Caption;
-    int32_t Position = 0;
-    std::function<void()> OnMessages;
-};
-
 // "mm:ss:ff" as CD frames.
 uint64_t CdFrames(const std::string& time) {
     std::smatch m;
@@ -61,13 +48,8 @@ std::vector<std::string> Indexes(const std::string& sheet, const std::string& nu
     return times;
 }
 
-class TrackMarkersSaveTest : public ::testing::Test {
+class TrackMarkersSaveTest : public TSaveFixture {
 protected:
-    void SetUp() override {
-        SetFreeSpaceHook([this](const std::string&) { return FreeSpace; });
-    }
-    void TearDown() override { SetFreeSpaceHook({}); }
-
     // Tracks of the given lengths in tenths, named by `names`, listed in order.
     void MakeTracks(const std::vector<std::pair<std::string, uint32_t>>& tracks) {
         uint32_t seed = 1;
@@ -86,18 +68,8 @@ protected:
         }
         return joined;
     }
-    void Save(const std::string& output) {
-        job.OutputName = output;
-        SaveTracks(engine, list, job);
-    }
 
-    TempDir dir;
-    TSteps steps;
-    TJoinEngine engine{steps};
-    TTrackList list;
-    TSaveJob job;
     std::vector<Bytes> audio;
-    int64_t FreeSpace = int64_t{1} << 40;
 };
 
 TEST_F(TrackMarkersSaveTest, MarkersAndSheetDescribeEachTrackAndLeaveTheAudioAsItWas) {
