@@ -93,8 +93,12 @@ TEST_F(WaveOutClockTest, BlocksComeBackOnlyOncePlayedAndAtThePaceOfTheClock) {
     Play();
     Watch(7000);
     ASSERT_FALSE(samples.empty());
+    // The null sink takes audio in chunks and counts a chunk as played when it takes it, so the
+    // server may be up to a block ahead of the clock; an engine that gave blocks back as they
+    // were written would be the whole device buffer ahead.
+    const double blockMs = TWaveOut::BlockSize / BytesPerMs;
     for (const Sample& s : samples)
-        EXPECT_LE(s.PlayedMs, s.Ms + 20) << "a block came back before it could have played";
+        EXPECT_LE(s.PlayedMs, s.Ms + blockMs) << "a block came back before it could have played";
     EXPECT_LE(LeastDrift(3000), 100) << "the audio given back does not follow the clock";
     EXPECT_TRUE(CapturedErrors().empty());
 }
