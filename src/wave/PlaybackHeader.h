@@ -1,6 +1,6 @@
 #pragma once
-// The sequential WAV header reader used for playback: the wave output engine reads its track
-// through a plain, unbuffered file and learns here where the audio starts.
+// The preview's view of a WAV header: the wave output engine reads its track through a plain,
+// unbuffered file and learns here, from the one WAV reader, where the audio starts.
 
 #include "wave/WaveLib.h"
 
@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <string>
 
-// A file opened read-only as plain bytes; every read is one request to the system. Bytes past
-// the end of the file read as zero. Closed on destruction.
-class TByteFile {
+// A file opened read-only as plain bytes; every read is one request to the system. Closed on
+// destruction.
+class TByteFile final : public TByteSource {
 public:
     TByteFile() = default;
-    ~TByteFile();
+    ~TByteFile() override;
     TByteFile(const TByteFile&) = delete;
     TByteFile& operator=(const TByteFile&) = delete;
 
@@ -31,6 +31,11 @@ public:
     void Seek(int64_t offset);
     int64_t Position() const;
 
+    // The byte source: the file's length now, and reads at an offset that leave the position
+    // alone. Failures raise EInOutError naming the file.
+    uint64_t Length() override;
+    size_t ReadAt(uint64_t offset, uint8_t* bytes, size_t n) override;
+
 private:
     [[noreturn]] void RaiseIOError(int errnoValue) const;
 
@@ -38,19 +43,10 @@ private:
     std::string name_;
 };
 
-// One read of 1, 2 or 4 bytes (little-endian); bytes past the end of the file are 0.
-uint8_t ReadFileByte(TByteFile& file);
-uint16_t ReadFileWord(TByteFile& file);
-uint32_t ReadFileDWord(TByteFile& file);
-// One read of n bytes into bytes; those past the end of the file are 0.
-void ReadFileBytes(TByteFile& file, uint8_t* bytes, size_t n);
-// Reads a chunk size, passes over the body and, for an odd size, its pad byte, then reads the
-// next 4-byte id into id. A size of 2^31 or more is "Range check error".
-void SkipFileChunk(TByteFile& file, TChunkId& id);
-
-// Reads and checks the header from the file's current position (offset 0 after opening) and
-// fills header. On return the file stands at the first audio byte and dataStart holds that
-// offset. Refusals raise EWaveError ("Error: invalid WAV header", "Error: WAV file must be 1 or 2
-// channels", "Error: WAV file must be 16-bit format", or the 2 GB and PCM texts of WaveLib);
-// the file is left open for the caller to close.
+// Reads the header from the start of the file with the one WAV reader and fills header. On
+// return the file stands at the first audio byte and dataStart holds that offset. Refusals raise
+// EWaveError with the preview's texts ("Error: invalid WAV header" for a damaged structure,
+// "Error: WAV file must be 16-bit format", or the 2 GB and PCM texts of WaveLib), and a file
+// that is not mono or stereo, which the preview does not play, "Error: WAV file must be 1 or 2
+// channels"; the file is left open for the caller to close.
 void GetWaveHeader(TByteFile& file, TWaveHeader& header, int32_t& dataStart);

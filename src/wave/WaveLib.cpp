@@ -2,6 +2,8 @@
 
 #include "platform/Checked.h"
 
+#include <algorithm>
+
 namespace {
 
 // Only ASCII a-z are folded, whatever the locale.
@@ -12,28 +14,17 @@ std::string UpperAscii(std::string text) {
     return text;
 }
 
-void ReadId(TWaveFile& file, TChunkId& id) {
-    file.ReadBytes(id.data(), static_cast<int>(id.size()));
+bool IdIsAnyCase(const TChunkId& id, const std::string& expected) {
+    return UpperAscii(IdToString(id)) == UpperAscii(expected);
 }
 
-void CheckChunkId(const TChunkId& id, const std::string& expected) {
-    const std::string wanted = UpperAscii(expected);
-    const std::string found = UpperAscii(IdToString(id));
-    if (found != wanted)
-        throw EWaveError("WAV Header error: " + wanted + " expected, " + found + " found.");
+uint16_t Word(const uint8_t* bytes) {
+    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
 }
 
-// Skips a chunk body of the given declared size and, when the size is odd, its pad byte. Sizes
-// are signed 32-bit counts: 2^31 or more is "Range check error".
-void SkipBody(TWaveFile& file, uint32_t declaredSize) {
-    const int32_t size = RangeChecked<int32_t>(declaredSize);
-    file.Skip(static_cast<uint32_t>(size) + (static_cast<uint32_t>(size) & 1u));
-}
-
-// Reads a chunk size, skips the body (and pad byte), then reads the next id into id.
-void SkipChunk(TWaveFile& file, TChunkId& id) {
-    SkipBody(file, file.ReadDWord());
-    ReadId(file, id);
+uint32_t DWord(const uint8_t* bytes) {
+    return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
+           uint32_t{bytes[3]} << 24;
 }
 
 } // namespace
@@ -42,14 +33,41 @@ std::string IdToString(const TChunkId& id) {
     return std::string(id.begin(), id.end());
 }
 
-bool IsFactChunkId(const TChunkId& id) {
-    const std::string text = IdToString(id);
-    return UpperAscii(text.substr(0, text.find('\0'))) == "FACT";
-}
-
 bool IsDataChunkId(const TChunkId& id) {
     const std::string text = IdToString(id);
     return text.substr(0, text.find('\0')) == "data";
+}
+
+bool IsPrintableChunkId(const TChunkId& id) {
+    for (const uint8_t b : id)
+        if (b < 0x20 || b > 0x7E)
+            return false;
+    return true;
+}
+
+TChunkWalker::TChunkWalker(TByteSource& source, uint64_t begin, uint64_t end)
+    : source_(source), next_(begin), end_(std::min(end, source.Length())) {}
+
+std::optional<TChunk> TChunkWalker::Next() {
+    if (stop_ != TStop::Running)
+        return std::nullopt;
+    if (next_ >= end_) {
+        stop_ = TStop::End;
+        return std::nullopt;
+    }
+    std::array<uint8_t, 8> head{};
+    ReadZeroFilled(source_, end_, next_, head.data(), head.size());
+    TChunk chunk;
+    std::copy_n(head.begin(), chunk.Id.size(), chunk.Id.begin());
+    chunk.Size = DWord(head.data() + 4);
+    chunk.Offset = next_;
+    if (end_ - next_ < head.size())
+        stop_ = TStop::HeaderCut;
+    else if (chunk.BodyOffset() + chunk.Size > end_) // the pad byte may be missing at the end
+        stop_ = TStop::BodyCut;
+    else
+        next_ = chunk.NextOffset();
+    return chunk;
 }
 
 uint64_t WholeFrameBytes(uint64_t dataSize, uint16_t blockAlign) {
@@ -83,54 +101,106 @@ bool OnlyChunksAfterData(TWaveFile& file, uint32_t dataStart) {
     return true;
 }
 
-namespace {
+TWaveInfo ReadWave(TByteSource& source) {
+    TWaveInfo info;
+    TWaveHeader& h = info.Header;
+    const uint64_t length = source.Length();
+    const auto refuse = [&info](TWaveRefusal refusal, const TChunkId& found = {}) {
+        info.Refusal = refusal;
+        info.FoundId = found;
+        return info;
+    };
 
-void ReadHeaderFields(TWaveFile& file) {
-    TWaveHeader& h = file.Header;
-    file.SeekToStart();
-
-    ReadId(file, h.RiffId);
-    CheckChunkId(h.RiffId, "RIFF");
-    h.RiffSize = file.ReadDWord();
+    // The RIFF chunk spans the file; its declared size is looked at only for the 2 GB limit.
+    const TChunk riff = TChunkWalker(source, 0, length).Next().value_or(TChunk{});
+    h.RiffId = riff.Id;
+    if (!IdIsAnyCase(h.RiffId, "RIFF"))
+        return refuse(TWaveRefusal::NotRiff, h.RiffId);
+    h.RiffSize = riff.Size;
     if (h.RiffSize > static_cast<uint32_t>(INT32_MAX))
-        throw EWaveError(WaveTooLargeMessage);
-    ReadId(file, h.WaveId);
-    CheckChunkId(h.WaveId, "WAVE");
+        return refuse(TWaveRefusal::TooLarge);
+    ReadZeroFilled(source, length, 8, h.WaveId.data(), h.WaveId.size());
+    if (!IdIsAnyCase(h.WaveId, "WAVE"))
+        return refuse(TWaveRefusal::NotWave, h.WaveId);
 
-    ReadId(file, h.FmtId);
-    CheckChunkId(h.FmtId, "fmt ");
-    h.FmtSize = file.ReadDWord();
-    h.FormatTag = file.ReadWord();
+    const TChunk fmt = TChunkWalker(source, 12, length).Next().value_or(TChunk{});
+    h.FmtId = fmt.Id;
+    if (!IdIsAnyCase(h.FmtId, "fmt "))
+        return refuse(TWaveRefusal::NoFmt, h.FmtId);
+    info.FmtOffset = fmt.Offset;
+    h.FmtSize = fmt.Size;
+    // The 16 bytes of the PCM format are read even when the chunk declares fewer.
+    std::array<uint8_t, 16> format{};
+    ReadZeroFilled(source, length, fmt.BodyOffset(), format.data(), format.size());
+    h.FormatTag = Word(&format[0]);
     if (h.FormatTag != 1)
-        throw EWaveError(WaveNotPcmMessage);
-    h.Channels = file.ReadWord();
-    h.SampleRate = file.ReadDWord();
-    h.BytesPerSec = file.ReadDWord();
-    h.BlockAlign = file.ReadWord();
-    h.BitsPerSample = file.ReadWord();
+        return refuse(TWaveRefusal::NotPcm);
+    h.Channels = Word(&format[2]);
+    h.SampleRate = DWord(&format[4]);
+    h.BytesPerSec = DWord(&format[8]);
+    h.BlockAlign = Word(&format[12]);
+    h.BitsPerSample = Word(&format[14]);
     if (h.BitsPerSample != 16)
-        throw EWaveError("Wave file is " + std::to_string(h.BitsPerSample) +
-                         "-bit format. It should be 16-bit format.");
-    // The 16 bytes above are read even when FmtSize declares fewer.
-    // The extra format bytes and the pad byte of an odd FmtSize (odd exactly when FmtSize - 16 is).
-    if (RangeChecked<int32_t>(h.FmtSize) > 16)
-        SkipBody(file, h.FmtSize - 16);
+        return refuse(TWaveRefusal::NotSixteenBit);
+    // Chunk sizes are signed 32-bit counts.
+    const uint64_t afterFmt =
+        RangeChecked<int32_t>(h.FmtSize) > 16 ? fmt.NextOffset() : fmt.BodyOffset() + format.size();
 
-    ReadId(file, h.DataId);
-    if (IsFactChunkId(h.DataId))
-        SkipChunk(file, h.DataId);
-    // Past the end of the file every id reads as four zero bytes, which ends the scan.
-    while (!IsDataChunkId(h.DataId) && h.DataId[0] != 0)
-        SkipChunk(file, h.DataId);
-    CheckChunkId(h.DataId, "data");
-    h.DataSize = file.ReadDWord();
+    // The audio is in the first chunk named exactly "data"; the end of the file or an id that
+    // begins with a zero byte ends the search. A fact chunk is passed over like any other.
+    TChunkWalker chunks(source, afterFmt, length);
+    for (;;) {
+        const std::optional<TChunk> chunk = chunks.Next();
+        h.DataId = chunk ? chunk->Id : TChunkId{};
+        if (!chunk || chunk->Id[0] == 0)
+            return refuse(TWaveRefusal::NoData, h.DataId);
+        if (IsDataChunkId(chunk->Id)) {
+            h.DataSize = chunk->Size;
+            info.DataOffset = chunk->BodyOffset();
+            info.DataBytes = chunk->Size;
+            return info;
+        }
+        RangeChecked<int32_t>(chunk->Size);
+    }
 }
 
-} // namespace
+std::string WaveRefusalMessage(const TWaveInfo& info) {
+    const auto idError = [&info](const std::string& expected) {
+        return "WAV Header error: " + expected + " expected, " +
+               UpperAscii(IdToString(info.FoundId)) + " found.";
+    };
+    switch (info.Refusal) {
+    case TWaveRefusal::None:
+        break;
+    case TWaveRefusal::NotRiff:
+        return idError("RIFF");
+    case TWaveRefusal::TooLarge:
+        return WaveTooLargeMessage;
+    case TWaveRefusal::NotWave:
+        return idError("WAVE");
+    case TWaveRefusal::NoFmt:
+        return idError("FMT ");
+    case TWaveRefusal::NotPcm:
+        return WaveNotPcmMessage;
+    case TWaveRefusal::NotSixteenBit:
+        return "Wave file is " + std::to_string(info.Header.BitsPerSample) +
+               "-bit format. It should be 16-bit format.";
+    case TWaveRefusal::NoData:
+        return idError("DATA");
+    }
+    return {};
+}
 
 void ReadWaveHeader(TWaveFile& file) {
     // The refusals name no file; the error says which one it was.
-    AboutFile(file.FileName(), [&] { ReadHeaderFields(file); });
+    AboutFile(file.FileName(), [&] {
+        TDataFileSource source(file);
+        const TWaveInfo info = ReadWave(source);
+        file.Header = info.Header;
+        if (!info.Accepted())
+            throw EWaveError(WaveRefusalMessage(info));
+        file.Seek(RangeChecked<uint32_t>(std::min(info.DataOffset, file.FileLength())));
+    });
 }
 
 void WriteWaveHeader(TWaveFile& file) {

@@ -93,7 +93,9 @@ TEST_F(PlaybackHeaderTest, CanonicalFileStartsItsAudioAt44) {
     EXPECT_EQ(header.SampleRate, 44100u);
     EXPECT_EQ(header.BitsPerSample, 16);
     EXPECT_EQ(header.DataSize, Audio.size());
-    EXPECT_EQ(ReadFileByte(file), Audio[0]);
+    uint8_t first = 0;
+    EXPECT_EQ(file.Read(&first, 1), 1u);
+    EXPECT_EQ(first, Audio[0]);
 }
 
 struct StartCase {
@@ -117,6 +119,7 @@ TEST_F(PlaybackHeaderTest, DataStartFollowsTheChunksBeforeTheAudio) {
         {"a capital DATA chunk skipped before the data chunk",
          Riff({FmtChunk({}), Chunk("DATA", Bytes(6, 3)), data}), 20 + 16 + (8 + 6) + 8},
         {"mono", Riff({FmtChunk({.channels = 1}), data}), 44},
+        {"fmt id in capitals, as the track list takes it", Riff({FmtChunk({}, "FMT "), data}), 44},
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,13 +146,17 @@ TEST_F(PlaybackHeaderTest, RefusalsAndTheirMessages) {
         {"RIFF size of 2^31", Riff({FmtChunk({}), data}, "RIFF", "WAVE", 0x80000000u),
          "WAV file must be smaller than 2Gb."},
         {"not WAVE", Riff({FmtChunk({}), data}, "RIFF", "AVI "), invalid},
-        {"FMT in capitals", Riff({FmtChunk({}, "FMT "), data}), invalid},
         {"extensible format tag", Riff({FmtChunk({.tag = 0xFFFE}), data}),
          "WAV file must be Windows PCM format."},
         {"3 channels", Riff({FmtChunk({.channels = 3}), data}),
          "Error: WAV file must be 1 or 2 channels"},
         {"0 channels", Riff({FmtChunk({.channels = 0}), data}),
          "Error: WAV file must be 1 or 2 channels"},
+        {"6 channels", Riff({FmtChunk({.channels = 6}), data}),
+         "Error: WAV file must be 1 or 2 channels"},
+        {"the file's own refusal comes before the channel rule",
+         Riff({FmtChunk({.channels = 3, .bits = 8}), data}),
+         "Error: WAV file must be 16-bit format"},
         {"8-bit", Riff({FmtChunk({.bits = 8}), data}), "Error: WAV file must be 16-bit format"},
         {"24-bit", Riff({FmtChunk({.bits = 24}), data}), "Error: WAV file must be 16-bit format"},
         {"ends before its data chunk", Riff({FmtChunk({}), Chunk("LIST", Bytes(10, 4))}), invalid},
@@ -168,21 +175,6 @@ TEST_F(PlaybackHeaderTest, RefusalsAndTheirMessages) {
     }
 }
 
-TEST(PlaybackReaders, ReadLittleEndianAndZerosPastTheEnd) {
-    TempDir dir;
-    const std::string name = dir.File("bytes.bin");
-    WriteFileBytes(name, {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09});
-    TByteFile file;
-    file.Open(name);
-    EXPECT_EQ(ReadFileByte(file), 0x01);
-    EXPECT_EQ(ReadFileWord(file), 0x0302);
-    EXPECT_EQ(ReadFileDWord(file), 0x07060504u);
-    EXPECT_EQ(ReadFileDWord(file), 0x00000908u);
-    uint8_t id[4] = {0xFF, 0xFF, 0xFF, 0xFF};
-    ReadFileBytes(file, id, 4);
-    EXPECT_EQ(std::vector<uint8_t>(id, id + 4), std::vector<uint8_t>(4, 0));
-}
-
 TEST(PlaybackReaders, OpenAndReadFailuresNameTheFile) {
     TempDir dir;
     TByteFile file;
@@ -198,7 +190,7 @@ TEST(PlaybackReaders, OpenAndReadFailuresNameTheFile) {
     try {
         file.Open(dir.Path().string());
         uint8_t b = 0;
-        ReadFileBytes(file, &b, 1);
+        file.ReadAt(0, &b, 1);
         FAIL() << "read a folder";
     } catch (const Exception& e) {
         EXPECT_NE(std::string(e.what()).find(dir.Path().string()), std::string::npos) << e.what();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 using namespace testing_support;
 
@@ -63,6 +64,12 @@ Bytes RiffFile(const std::vector<Chunk>& chunks, const char* riffId = "RIFF",
     return out;
 }
 
+// The first n bytes of a file, as a recorder that stopped there leaves it.
+Bytes Cut(Bytes file, size_t n) {
+    file.resize(n);
+    return file;
+}
+
 std::string HeaderError(const std::string& expected, const std::string& found) {
     return "WAV Header error: " + expected + " expected, " + found + " found.";
 }
@@ -79,7 +86,8 @@ struct HeaderCase {
     uint16_t channels = 2;
 };
 
-// Accepted files stop at their first audio byte; refused ones raise the exact message.
+// Accepted files stop at their first audio byte; refused ones raise the exact message. The
+// reader gives the same answer on the bytes in memory as on the file.
 TEST(WaveLib, ReadWaveHeaderAcceptsAndRefusesFilesInCheckingOrder) {
     const Chunk fmt = FmtChunk({});
     const Chunk data = DataChunk(100);
@@ -96,6 +104,15 @@ TEST(WaveLib, ReadWaveHeaderAcceptsAndRefusesFilesInCheckingOrder) {
         {"fact, LIST, junk",
          RiffFile({fmt, Other("Fact", 5), Other("LIST", 3), Other("junk", 0), data}), "",
          36 + 14 + 12 + 8 + 8},
+        {"a fact chunk after another chunk",
+         RiffFile({fmt, Other("LIST", 2), Other("fAcT", 4), data}), "", 36 + 10 + 12 + 8},
+        {"an id with control characters",
+         RiffFile({fmt,
+                   Other("a\x01\x02"
+                         "b",
+                         2),
+                   data}),
+         "", 36 + 10 + 8},
         {"6 channels", RiffFile({FmtChunk({.channels = 6}), data}), "", 44, 6},
         {"RIFF size 2^31-1", RiffFile({fmt, data}, "RIFF", "WAVE", 0x7FFFFFFFu), "", 44},
         {"empty file", {}, HeaderError("RIFF", FourZeros)},
@@ -123,6 +140,9 @@ TEST(WaveLib, ReadWaveHeaderAcceptsAndRefusesFilesInCheckingOrder) {
         {"chunk size 2^31", RiffFile({fmt, {"LIST", {}, 0x80000000u}, data}), "Range check error"},
         {"chunk size 2^31-1 runs off the end", RiffFile({fmt, {"LIST", {}, 0x7FFFFFFFu}, data}),
          HeaderError("DATA", FourZeros)},
+        {"ends inside the fmt chunk", Cut(RiffFile({fmt}), 30),
+         "Wave file is 0-bit format. It should be 16-bit format."},
+        {"ends inside an id", Cut(RiffFile({fmt, data}), 38), HeaderError("DATA", FourZeros)},
     };
     TempDir dir;
     const std::string name = dir.File("case.wav");
@@ -153,7 +173,39 @@ TEST(WaveLib, ReadWaveHeaderAcceptsAndRefusesFilesInCheckingOrder) {
             }
             EXPECT_TRUE(f.IsOpen());
         }
+
+        TMemorySource memory(c.file);
+        if (c.error == "Range check error") {
+            EXPECT_THROW(ReadWave(memory), ERangeError);
+            continue;
+        }
+        const TWaveInfo info = ReadWave(memory);
+        EXPECT_EQ(info.Accepted(), c.error.empty());
+        EXPECT_EQ(WaveRefusalMessage(info), c.error);
+        if (info.Accepted()) {
+            EXPECT_EQ(info.DataOffset, c.dataStart);
+            EXPECT_EQ(info.DataBytes, 100u);
+            EXPECT_EQ(info.FmtOffset, 12u);
+            EXPECT_EQ(info.Header, f.Header);
+        }
     }
+}
+
+// A data chunk whose header the end of the file cuts is taken with its size bytes past the end
+// as zero; the file then stands at its end.
+TEST(WaveLib, DataChunkHeaderCutByTheEnd) {
+    Bytes file = RiffFile({FmtChunk({}), DataChunk(0)});
+    file.resize(file.size() - 2);
+    file[file.size() - 1] = 0x01;
+    TempDir dir;
+    WriteFileBytes(dir.File("cut.wav"), file);
+    TWaveFile f;
+    f.OpenForRead(dir.File("cut.wav"));
+    ReadWaveHeader(f);
+    EXPECT_EQ(f.Header.DataSize, 0x0100u);
+    EXPECT_EQ(f.Position(), file.size());
+    TMemorySource memory(file);
+    EXPECT_EQ(ReadWave(memory).DataOffset, 44u);
 }
 
 TEST(WaveLib, DataSizeBeyondTheFileIsAcceptedAndReadsAsZeros) {
@@ -213,8 +265,11 @@ TEST(WaveLib, WrittenHeaderIsTheCanonical44BytesAndReadsBackUnchanged) {
 }
 
 TEST(WaveLib, ChunkIdPredicates) {
-    EXPECT_TRUE(IsFactChunkId({'f', 'A', 'c', 'T'}));
-    EXPECT_FALSE(IsFactChunkId({'f', 'a', 'c', 0}));
+    EXPECT_TRUE(IsPrintableChunkId({'L', 'I', 'S', 'T'}));
+    EXPECT_TRUE(IsPrintableChunkId({'i', 'd', '3', ' '}));
+    EXPECT_FALSE(IsPrintableChunkId({'L', 'I', '\t', 'T'}));
+    EXPECT_FALSE(IsPrintableChunkId({'L', 'I', 'S', 0x7F}));
+    EXPECT_FALSE(IsPrintableChunkId({0, 'a', 'b', 'c'}));
     EXPECT_TRUE(IsDataChunkId({'d', 'a', 't', 'a'}));
     EXPECT_FALSE(IsDataChunkId({'D', 'a', 't', 'a'}));
     EXPECT_FALSE(IsDataChunkId({'d', 'a', 't', 0}));
@@ -301,5 +356,117 @@ TEST(WaveLib, RefusalsNameTheFileTheyAreAbout) {
         EXPECT_EQ(e.Message(), HeaderError("RIFF", FourZeros));
         EXPECT_EQ(e.FileName(), dir.File("empty.wav"));
         EXPECT_EQ(e.Reason(), "");
+    }
+}
+
+namespace {
+
+Bytes RawChunk(const std::string& id, uint32_t declaredSize, uint32_t bodyBytes) {
+    Bytes out(id.begin(), id.end());
+    PutU32(out, declaredSize);
+    out.resize(out.size() + bodyBytes, 'x');
+    return out;
+}
+
+Bytes Joined(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+} // namespace
+
+// Each chunk is reported with its id, declared size and offset; a chunk that does not fit into
+// the range is reported and ends the walk, and so does the end of the range.
+TEST(ChunkWalker, ReportsEachChunkAndWhyTheWalkEnded) {
+    using TStop = TChunkWalker::TStop;
+    struct Seen {
+        std::string id;
+        uint32_t size;
+        uint64_t offset;
+        bool operator==(const Seen&) const = default;
+    };
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        uint64_t begin;
+        uint64_t end; // UINT64_MAX: the whole source
+        std::vector<Seen> expected;
+        TStop stop;
+    };
+    const Case cases[] = {
+        {"nothing in the range", Bytes(6, 1), 6, UINT64_MAX, {}, TStop::End},
+        {"two chunks that fill the range",
+         Joined({RawChunk("LIST", 4, 4), RawChunk("junk", 0, 0)}),
+         0,
+         UINT64_MAX,
+         {{"LIST", 4, 0}, {"junk", 0, 12}},
+         TStop::End},
+        {"an odd chunk and its pad byte",
+         Joined({Bytes(4, 0), RawChunk("id3 ", 3, 4), RawChunk("data", 2, 2)}),
+         4,
+         UINT64_MAX,
+         {{"id3 ", 3, 4}, {"data", 2, 16}},
+         TStop::End},
+        {"the pad byte of the last chunk missing",
+         RawChunk("id3 ", 3, 3),
+         0,
+         UINT64_MAX,
+         {{"id3 ", 3, 0}},
+         TStop::End},
+        {"ids are not judged",
+         Joined({RawChunk(std::string("\0a\tb", 4), 0, 0), RawChunk("LIST", 0, 0)}),
+         0,
+         UINT64_MAX,
+         {{std::string("\0a\tb", 4), 0, 0}, {"LIST", 0, 8}},
+         TStop::End},
+        {"a body running past the end",
+         Joined({RawChunk("LIST", 2, 2), RawChunk("junk", 40, 39)}),
+         0,
+         UINT64_MAX,
+         {{"LIST", 2, 0}, {"junk", 40, 10}},
+         TStop::BodyCut},
+        {"a size near 4 GiB",
+         RawChunk("LIST", 0xFFFFFFFFu, 4),
+         0,
+         UINT64_MAX,
+         {{"LIST", 0xFFFFFFFFu, 0}},
+         TStop::BodyCut},
+        {"a header cut by the end, its missing bytes as zero",
+         Joined({RawChunk("LIST", 0, 0), Bytes{'a', 'b', 'c', 'd', 7}}),
+         0,
+         UINT64_MAX,
+         {{"LIST", 0, 0}, {"abcd", 7, 8}},
+         TStop::HeaderCut},
+        {"a range that ends before the source: bytes past it are not read",
+         Joined({RawChunk("LIST", 0, 0), RawChunk("junk", 4, 4)}),
+         0,
+         16,
+         {{"LIST", 0, 0}, {"junk", 4, 8}},
+         TStop::BodyCut},
+        {"a range that ends mid-header",
+         Joined({RawChunk("LIST", 0, 0), RawChunk("junk", 4, 4)}),
+         0,
+         11,
+         {{"LIST", 0, 0}, {std::string("jun\0", 4), 0, 8}},
+         TStop::HeaderCut},
+        {"a range past the source's end is cut to it",
+         RawChunk("LIST", 4, 4),
+         0,
+         100,
+         {{"LIST", 4, 0}},
+         TStop::End},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemorySource source(c.bytes);
+        TChunkWalker walker(source, c.begin, c.end);
+        std::vector<Seen> seen;
+        while (const std::optional<TChunk> chunk = walker.Next())
+            seen.push_back({IdToString(chunk->Id), chunk->Size, chunk->Offset});
+        EXPECT_EQ(seen, c.expected);
+        EXPECT_EQ(walker.Stop(), c.stop);
+        EXPECT_FALSE(walker.Next().has_value()) << "a stopped walk stays stopped";
     }
 }

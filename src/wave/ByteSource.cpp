@@ -1,0 +1,37 @@
+#include "wave/ByteSource.h"
+
+#include "platform/PosixFile.h"
+#include "wave/DataFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+void ReadZeroFilled(TByteSource& source, uint64_t limit, uint64_t offset, uint8_t* bytes,
+                    size_t n) {
+    const uint64_t wanted = offset < limit ? std::min<uint64_t>(n, limit - offset) : 0;
+    const size_t got = wanted > 0 ? source.ReadAt(offset, bytes, static_cast<size_t>(wanted)) : 0;
+    std::memset(bytes + got, 0, n - got);
+}
+
+size_t TMemorySource::ReadAt(uint64_t offset, uint8_t* bytes, size_t n) {
+    if (offset >= size_)
+        return 0;
+    const size_t count = std::min<size_t>(n, size_ - static_cast<size_t>(offset));
+    std::memcpy(bytes, bytes_ + offset, count);
+    return count;
+}
+
+uint64_t TDataFileSource::Length() {
+    return file_.FileLength();
+}
+
+size_t TDataFileSource::ReadAt(uint64_t offset, uint8_t* bytes, size_t n) {
+    const uint64_t length = file_.FileLength();
+    const size_t expected =
+        offset < length ? static_cast<size_t>(std::min<uint64_t>(n, length - offset)) : 0;
+    if (expected == 0)
+        return 0;
+    if (file_.ReadAt(offset, bytes, expected) < expected)
+        RaiseFileReadError(file_.FileName(), "Read beyond end of file");
+    return expected;
+}
