@@ -1,16 +1,18 @@
-// Fuzzes the playback header reader (GetWaveHeader) against the join's reader (ReadWaveHeader)
-// on the same bytes. The playback reader is the stricter of the two: whatever it accepts, the
-// join's reader accepts with the same header and the same first audio byte; and whatever the
-// join's reader accepts with a lower-case "fmt " id and one or two channels, the playback reader
-// accepts too. Any error must be one of the program's own; a crash, a leak or a mismatch fails.
+// Fuzzes the preview's header reading (GetWaveHeader) against the track list's
+// (ReadWaveHeader) on the same bytes. Both are the one WAV reader: the preview accepts exactly
+// the files the track list accepts that are mono or stereo, with the same header and the same
+// first audio byte, and refuses the others with one of its own texts. A crash, a leak or a
+// mismatch fails the run.
 
 #include "MemFile.h"
 #include "wave/PlaybackHeader.h"
 #include "wave/WaveLib.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -21,6 +23,18 @@ void Require(bool condition, const char* what) {
     }
 }
 
+// The preview's text for a file the track list accepted (then for its channel count) or refused
+// with joinError.
+std::string PreviewText(bool joinAccepted, const std::string& joinError) {
+    if (joinAccepted)
+        return "Error: WAV file must be 1 or 2 channels";
+    if (joinError.rfind("WAV Header error: ", 0) == 0)
+        return "Error: invalid WAV header";
+    if (joinError.rfind("Wave file is ", 0) == 0)
+        return "Error: WAV file must be 16-bit format";
+    return joinError; // the 2 GB and PCM texts, "Range check error"
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -28,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     mem.Assign(data, size);
 
     bool playbackAccepted = false;
+    std::string playbackError;
     TWaveHeader playback;
     int32_t dataStart = -1;
     {
@@ -37,31 +52,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             GetWaveHeader(file, playback, dataStart);
             playbackAccepted = true;
             Require(file.Position() == dataStart, "the file stands at the first audio byte");
-        } catch (const Exception&) {
+        } catch (const Exception& e) {
+            playbackError = e.Message();
         }
     }
 
     bool joinAccepted = false;
+    std::string joinError;
     TWaveFile wave;
     wave.OpenForRead(mem.Path());
     try {
         ReadWaveHeader(wave);
         joinAccepted = true;
     } catch (const Exception& e) {
+        joinError = e.Message();
         // A read error names the file in its message; every refusal names it beside.
         Require(e.FileName() == mem.Path() || dynamic_cast<const EInOutError*>(&e) != nullptr,
                 "a refusal names its file");
     }
 
+    const bool playable = joinAccepted && (wave.Header.Channels == 1 || wave.Header.Channels == 2);
+    Require(playbackAccepted == playable, "the preview accepts the mono and stereo files opened");
+    if (!playbackAccepted)
+        Require(playbackError == PreviewText(joinAccepted, joinError), "the preview's text");
     if (playbackAccepted) {
-        Require(joinAccepted, "the join's reader refused a file the playback reader took");
         Require(wave.Header == playback, "headers");
-        Require(wave.Position() == static_cast<uint32_t>(dataStart), "first audio byte");
-        Require(playback.Channels == 1 || playback.Channels == 2, "channel limit");
-    } else if (joinAccepted) {
-        const TWaveHeader& h = wave.Header;
-        Require(std::memcmp(h.FmtId.data(), "fmt ", 4) != 0 || (h.Channels != 1 && h.Channels != 2),
-                "the playback reader refused a file it should take");
+        Require(wave.Position() == std::min<uint64_t>(static_cast<uint64_t>(dataStart), size),
+                "first audio byte");
     }
     return 0;
 }

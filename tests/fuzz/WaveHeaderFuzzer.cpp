@@ -1,7 +1,8 @@
-// Fuzzes ReadWaveHeader: any input must end in an accepted header or one of the refusals, and
+// Fuzzes the WAV reader: any input must end in an accepted header or one of the refusals, and
 // the result must match a plain in-memory walk of the same RIFF structure (message, header and
-// the offset of the first audio byte). A crash, a leak, an unexpected exception kind or a
-// mismatch fails the run.
+// the offset of the first audio byte), read through a data file (ReadWaveHeader) and from the
+// bytes in memory (ReadWave) alike. A crash, a leak, an unexpected exception kind or a mismatch
+// fails the run.
 
 #include "MemFile.h"
 #include "wave/WaveLib.h"
@@ -144,9 +145,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Any other exception leaves this function and fails the run.
 
-    if (!(got == Reference(data, size))) {
-        std::fprintf(stderr, "ReadWaveHeader differs from the reference walk: \"%s\" at %u\n",
-                     got.error.c_str(), got.position);
+    Outcome fromMemory;
+    TMemorySource memory(data, size);
+    try {
+        const TWaveInfo info = ReadWave(memory);
+        fromMemory.error = WaveRefusalMessage(info);
+        if (info.Accepted()) {
+            fromMemory.header = info.Header;
+            fromMemory.position = static_cast<uint32_t>(std::min<uint64_t>(info.DataOffset, size));
+        }
+    } catch (const ERangeError& e) {
+        fromMemory.error = e.Message();
+    }
+
+    const Outcome expected = Reference(data, size);
+    if (!(got == expected) || !(fromMemory == expected)) {
+        std::fprintf(stderr,
+                     "the reader differs from the reference walk: \"%s\" at %u (file), \"%s\" at "
+                     "%u (memory)\n",
+                     got.error.c_str(), got.position, fromMemory.error.c_str(),
+                     fromMemory.position);
         std::abort();
     }
     return 0;

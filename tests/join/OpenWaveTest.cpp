@@ -1,17 +1,20 @@
 #include "join/OpenWave.h"
 #include "platform/Exception.h"
+#include "playback/WaveOut.h"
 
-#include "TestFiles.h"
+#include "RiffFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
-using testing_support::TempDir;
-using testing_support::WavSpec;
-using testing_support::WriteWav;
+using namespace testing_support;
 
 namespace {
 
@@ -142,4 +145,105 @@ TEST(OpenWave, RefusesWhatTheListCannotHold) {
               "The path of \"" + tooLong +
                   "\" is too long: a track's path can be at most 255 bytes long.");
     EXPECT_EQ(tracks.Count, 1);
+}
+
+namespace {
+
+// brindle-join's exit code and what it printed to stderr.
+std::pair<int, std::string> RunJoin(const TempDir& dir, const std::string& input,
+                                    const std::string& output) {
+    const std::string err = dir.File("stderr");
+    const std::string command = std::string("'") + BRINDLE_JOIN_PATH + "' --quiet -o '" + output +
+                                "' '" + input + "' 2>'" + err + "' </dev/null";
+    const int status = std::system(command.c_str());
+    const Bytes text = ReadFileBytes(err);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(text.begin(), text.end())};
+}
+
+} // namespace
+
+// The same files opened into the track list, played by the preview's engine and joined by
+// brindle-join: one reader decides, so all three accept or refuse each file alike, open and
+// brindle-join with the same message and the preview with its own text for the same refusal;
+// only the preview's own rule (mono or stereo) refuses more. Accepted files give all three the
+// same audio.
+TEST(OpenWave, OpenPreviewAndBrindleJoinAgreeOnEveryFile) {
+    const Bytes audio = PatternAudio(48, 7);
+    const Bytes data = RiffChunk("data", audio);
+    const std::string invalid = "Error: invalid WAV header";
+    const std::string zeros(4, '\0');
+    struct Case {
+        const char* name;
+        Bytes file;
+        std::string openMessage;    // open and brindle-join; empty: accepted
+        std::string previewMessage; // empty: accepted
+        uint32_t dataStart = 0;
+    };
+    const Case cases[] = {
+        {"canonical", RiffWave({FmtChunk({}), data}), "", "", 44},
+        {"mono", RiffWave({FmtChunk({.channels = 1}), data}), "", "", 44},
+        {"ids in other letter cases, FMT among them",
+         RiffWave({FmtChunk({}, "FMT "), data}, "riff", "Wave"), "", "", 44},
+        {"extra format bytes, fact, an odd LIST and a DATA chunk before the audio",
+         RiffWave({FmtChunk({.size = 18}), RiffChunk("FACT", Bytes(4, 1)),
+                   RiffChunk("LIST", Bytes(25, 2)), RiffChunk("DATA", Bytes(2, 3)), data}),
+         "", "", 20 + 18 + 12 + 34 + 10 + 8},
+        {"6 channels", RiffWave({FmtChunk({.channels = 6}), data}), "",
+         "Error: WAV file must be 1 or 2 channels"},
+        {"empty", {}, "WAV Header error: RIFF expected, " + zeros + " found.", invalid},
+        {"RIFX", RiffWave({FmtChunk({}), data}, "RIFX"),
+         "WAV Header error: RIFF expected, RIFX found.", invalid},
+        {"RIFF size of 2 GB", RiffWave({FmtChunk({}), data}, "RIFF", "WAVE", 0x80000000u),
+         "WAV file must be smaller than 2Gb.", "WAV file must be smaller than 2Gb."},
+        {"AVI", RiffWave({FmtChunk({}), data}, "RIFF", "AVI "),
+         "WAV Header error: WAVE expected, AVI  found.", invalid},
+        {"no fmt chunk", RiffWave({data}), "WAV Header error: FMT  expected, DATA found.", invalid},
+        {"extensible", RiffWave({FmtChunk({.tag = 0xFFFE, .size = 40}), data}),
+         "WAV file must be Windows PCM format.", "WAV file must be Windows PCM format."},
+        {"24-bit", RiffWave({FmtChunk({.bits = 24}), data}),
+         "Wave file is 24-bit format. It should be 16-bit format.",
+         "Error: WAV file must be 16-bit format"},
+        {"only a DATA chunk", RiffWave({FmtChunk({}), RiffChunk("DATA", audio)}),
+         "WAV Header error: DATA expected, " + zeros + " found.", invalid},
+        {"a chunk size of 2^31",
+         RiffWave({FmtChunk({}), RiffChunk("LIST", Bytes(4, 4), 0x80000000u), data}),
+         "Range check error", "Range check error"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = dir.File("in.wav");
+        WriteFileBytes(name, c.file);
+
+        TTrackList tracks;
+        int32_t channels = 0, rate = 0;
+        EXPECT_EQ(ErrorOf([&] { AddWaveFile(name, tracks, channels, rate); }), c.openMessage);
+
+        const std::string output = dir.File("out.wav");
+        const auto [exitCode, printed] = RunJoin(dir, name, output);
+        if (c.openMessage.empty()) {
+            EXPECT_EQ(exitCode, 0) << printed;
+            const Bytes joined = ReadFileBytes(output);
+            ASSERT_GE(joined.size(), WaveHeaderSize);
+            EXPECT_EQ(Bytes(joined.begin() + WaveHeaderSize, joined.end()), audio);
+            ASSERT_EQ(tracks.Count, 1);
+            EXPECT_EQ(tracks.CurrentSize(), static_cast<int64_t>(audio.size()));
+        } else {
+            EXPECT_EQ(exitCode, 1);
+            EXPECT_EQ(printed,
+                      "brindle-join: " + name + ": " + PrintableText(c.openMessage) + "\n");
+        }
+
+        TWaveOut player;
+        EXPECT_EQ(ErrorOf([&] { player.OpenWaveFile(name); }), c.previewMessage);
+        EXPECT_EQ(player.FileOpen, c.previewMessage.empty());
+        if (c.previewMessage.empty()) {
+            EXPECT_EQ(player.DataStart, static_cast<int32_t>(c.dataStart));
+            EXPECT_EQ(player.DataEnd - player.DataStart, static_cast<int64_t>(audio.size()));
+            Bytes played(audio.size());
+            EXPECT_EQ(player.WaveFile.Read(played.data(), played.size()), played.size());
+            EXPECT_EQ(played, audio);
+        }
+        std::filesystem::remove(output);
+    }
 }

@@ -1,6 +1,6 @@
 #include "wave/PlaybackHeader.h"
 
-#include "TestFiles.h"
+#include "RiffFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -11,51 +11,6 @@
 using namespace testing_support;
 
 namespace {
-
-// One chunk: id, declared size and body; an odd-sized body gets its pad byte.
-Bytes Chunk(const char (&id)[5], const Bytes& body, uint32_t declaredSize) {
-    Bytes out;
-    PutId(out, id);
-    PutU32(out, declaredSize);
-    out.insert(out.end(), body.begin(), body.end());
-    if (body.size() % 2 == 1)
-        out.push_back(0xCC);
-    return out;
-}
-
-Bytes Chunk(const char (&id)[5], const Bytes& body) {
-    return Chunk(id, body, static_cast<uint32_t>(body.size()));
-}
-
-struct Fmt {
-    uint16_t tag = 1;
-    uint16_t channels = 2;
-    uint16_t bits = 16;
-    uint32_t size = 16; // bytes beyond 16 are extra format bytes
-};
-
-Bytes FmtChunk(const Fmt& f, const char (&id)[5] = "fmt ") {
-    Bytes body;
-    PutU16(body, f.tag);
-    PutU16(body, f.channels);
-    PutU32(body, 22050);
-    PutU32(body, 22050u * f.channels * 2);
-    PutU16(body, static_cast<uint16_t>(f.channels * 2));
-    PutU16(body, f.bits);
-    body.resize(std::clamp<uint32_t>(f.size, 16, 64), 0xEE); // a huge declared size stays small
-    return Chunk(id, body, f.size);
-}
-
-Bytes Riff(const std::vector<Bytes>& chunks, const char (&riffId)[5] = "RIFF",
-           const char (&waveId)[5] = "WAVE", uint32_t riffSize = 1000) {
-    Bytes out;
-    PutId(out, riffId);
-    PutU32(out, riffSize);
-    PutId(out, waveId);
-    for (const Bytes& c : chunks)
-        out.insert(out.end(), c.begin(), c.end());
-    return out;
-}
 
 const Bytes Audio = PatternAudio(40);
 
@@ -105,21 +60,24 @@ struct StartCase {
 };
 
 TEST_F(PlaybackHeaderTest, DataStartFollowsTheChunksBeforeTheAudio) {
-    const Bytes data = Chunk("data", Audio);
+    const Bytes data = RiffChunk("data", Audio);
     const StartCase cases[] = {
         {"18-byte fmt and a fact chunk",
-         Riff({FmtChunk({.size = 18}), Chunk("fact", Bytes(4, 1)), data}), 20 + 18 + 8 + 4 + 8},
+         RiffWave({FmtChunk({.size = 18}), RiffChunk("fact", Bytes(4, 1)), data}),
+         20 + 18 + 8 + 4 + 8},
         {"18-byte fmt, FACT, an odd LIST and its pad byte",
-         Riff({FmtChunk({.size = 18}), Chunk("FACT", Bytes(4, 1)), Chunk("LIST", Bytes(25, 2)),
-               data}),
+         RiffWave({FmtChunk({.size = 18}), RiffChunk("FACT", Bytes(4, 1)),
+                   RiffChunk("LIST", Bytes(25, 2)), data}),
          20 + 18 + (8 + 4) + (8 + 26) + 8},
-        {"odd fmt size 17 with its pad byte", Riff({FmtChunk({.size = 17}), data}), 20 + 18 + 8},
-        {"40-byte fmt", Riff({FmtChunk({.size = 40}), data}), 20 + 40 + 8},
-        {"lower-case riff and wave ids", Riff({FmtChunk({}), data}, "riff", "wave"), 44},
+        {"odd fmt size 17 with its pad byte", RiffWave({FmtChunk({.size = 17}), data}),
+         20 + 18 + 8},
+        {"40-byte fmt", RiffWave({FmtChunk({.size = 40}), data}), 20 + 40 + 8},
+        {"lower-case riff and wave ids", RiffWave({FmtChunk({}), data}, "riff", "wave"), 44},
         {"a capital DATA chunk skipped before the data chunk",
-         Riff({FmtChunk({}), Chunk("DATA", Bytes(6, 3)), data}), 20 + 16 + (8 + 6) + 8},
-        {"mono", Riff({FmtChunk({.channels = 1}), data}), 44},
-        {"fmt id in capitals, as the track list takes it", Riff({FmtChunk({}, "FMT "), data}), 44},
+         RiffWave({FmtChunk({}), RiffChunk("DATA", Bytes(6, 3)), data}), 20 + 16 + (8 + 6) + 8},
+        {"mono", RiffWave({FmtChunk({.channels = 1}), data}), 44},
+        {"fmt id in capitals, as the track list takes it", RiffWave({FmtChunk({}, "FMT "), data}),
+         44},
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,34 +96,39 @@ struct RefusalCase {
 };
 
 TEST_F(PlaybackHeaderTest, RefusalsAndTheirMessages) {
-    const Bytes data = Chunk("data", Audio);
+    const Bytes data = RiffChunk("data", Audio);
     const char* invalid = "Error: invalid WAV header";
     const RefusalCase cases[] = {
         {"empty file", {}, invalid},
-        {"RIFX", Riff({FmtChunk({}), data}, "RIFX"), invalid},
-        {"RIFF size of 2^31", Riff({FmtChunk({}), data}, "RIFF", "WAVE", 0x80000000u),
+        {"RIFX", RiffWave({FmtChunk({}), data}, "RIFX"), invalid},
+        {"RIFF size of 2^31", RiffWave({FmtChunk({}), data}, "RIFF", "WAVE", 0x80000000u),
          "WAV file must be smaller than 2Gb."},
-        {"not WAVE", Riff({FmtChunk({}), data}, "RIFF", "AVI "), invalid},
-        {"extensible format tag", Riff({FmtChunk({.tag = 0xFFFE}), data}),
+        {"not WAVE", RiffWave({FmtChunk({}), data}, "RIFF", "AVI "), invalid},
+        {"extensible format tag", RiffWave({FmtChunk({.tag = 0xFFFE}), data}),
          "WAV file must be Windows PCM format."},
-        {"3 channels", Riff({FmtChunk({.channels = 3}), data}),
+        {"3 channels", RiffWave({FmtChunk({.channels = 3}), data}),
          "Error: WAV file must be 1 or 2 channels"},
-        {"0 channels", Riff({FmtChunk({.channels = 0}), data}),
+        {"0 channels", RiffWave({FmtChunk({.channels = 0}), data}),
          "Error: WAV file must be 1 or 2 channels"},
-        {"6 channels", Riff({FmtChunk({.channels = 6}), data}),
+        {"6 channels", RiffWave({FmtChunk({.channels = 6}), data}),
          "Error: WAV file must be 1 or 2 channels"},
         {"the file's own refusal comes before the channel rule",
-         Riff({FmtChunk({.channels = 3, .bits = 8}), data}),
+         RiffWave({FmtChunk({.channels = 3, .bits = 8}), data}),
          "Error: WAV file must be 16-bit format"},
-        {"8-bit", Riff({FmtChunk({.bits = 8}), data}), "Error: WAV file must be 16-bit format"},
-        {"24-bit", Riff({FmtChunk({.bits = 24}), data}), "Error: WAV file must be 16-bit format"},
-        {"ends before its data chunk", Riff({FmtChunk({}), Chunk("LIST", Bytes(10, 4))}), invalid},
-        {"only a DATA chunk in capitals", Riff({FmtChunk({}), Chunk("DATA", Audio)}), invalid},
-        {"fmt size of 2^31", Riff({FmtChunk({.size = 0x80000000u}), data}), "Range check error"},
+        {"8-bit", RiffWave({FmtChunk({.bits = 8}), data}), "Error: WAV file must be 16-bit format"},
+        {"24-bit", RiffWave({FmtChunk({.bits = 24}), data}),
+         "Error: WAV file must be 16-bit format"},
+        {"ends before its data chunk", RiffWave({FmtChunk({}), RiffChunk("LIST", Bytes(10, 4))}),
+         invalid},
+        {"only a DATA chunk in capitals", RiffWave({FmtChunk({}), RiffChunk("DATA", Audio)}),
+         invalid},
+        {"fmt size of 2^31", RiffWave({FmtChunk({.size = 0x80000000u}), data}),
+         "Range check error"},
         {"skipped chunk size of 2^31",
-         Riff({FmtChunk({}), Chunk("LIST", Bytes(4, 4), 0x80000000u), data}), "Range check error"},
+         RiffWave({FmtChunk({}), RiffChunk("LIST", Bytes(4, 4), 0x80000000u), data}),
+         "Range check error"},
         {"skipped chunk size near 2 GB, running past the end",
-         Riff({FmtChunk({}), Chunk("LIST", Bytes(4, 4), 0x7FFFFFFEu)}), invalid},
+         RiffWave({FmtChunk({}), RiffChunk("LIST", Bytes(4, 4), 0x7FFFFFFEu)}), invalid},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -341,6 +341,15 @@ TEST(WaveLib, OnlyChunksAfterDataTellsChunksFromUndeclaredAudio) {
         ReadWaveHeader(wave);
         EXPECT_EQ(OnlyChunksAfterData(wave, wave.Position()), c.expected);
         EXPECT_EQ(wave.Position(), 44u) << "the position does not move";
+
+        // The chunk walker over the same tail reaches the same verdict: printable ids, and a
+        // walk that ends with the file rather than on a cut chunk.
+        TDataFileSource source(wave);
+        TChunkWalker walker(source, 44 + c.dataSize + (c.dataSize & 1u), source.Length());
+        bool printable = true;
+        while (const std::optional<TChunk> chunk = walker.Next())
+            printable = printable && IsPrintableChunkId(chunk->Id);
+        EXPECT_EQ(printable && walker.Stop() == TChunkWalker::TStop::End, c.expected);
     }
 }
 
