@@ -236,7 +236,7 @@ TEST(OpenWave, OpenPreviewAndBrindleJoinAgreeOnEveryFile) {
 
         TWaveOut player;
         EXPECT_EQ(ErrorOf([&] { player.OpenWaveFile(name); }), c.previewMessage);
-        EXPECT_EQ(player.FileOpen, c.previewMessage.empty());
+        ASSERT_EQ(player.FileOpen, c.previewMessage.empty());
         if (c.previewMessage.empty()) {
             EXPECT_EQ(player.DataStart, static_cast<int32_t>(c.dataStart));
             EXPECT_EQ(player.DataEnd - player.DataStart, static_cast<int64_t>(audio.size()));

@@ -6,6 +6,7 @@
 
 #include "AlsaTestConfig.h"
 #include "GuiTestSupport.h"
+#include "RiffFiles.h"
 #include "TestFiles.h"
 
 #include "app/Main.h"
@@ -620,6 +621,52 @@ TEST_F(PreviewTest, OpenErrorsGoToTheErrorBoxAndDeviceErrorsToAPlainMessage) {
     Tick();
     ExpectIdle("00h 00m 02s");
     EXPECT_TRUE(CapturedErrors().empty());
+}
+
+// A file the main window opens is played from its first audio byte, whatever the letter case of
+// its ids and the chunks before its audio; one of more than two channels opens, and the preview
+// refuses it in the error box.
+TEST_F(PreviewTest, PlaysWhatTheMainWindowOpens) {
+    const Bytes audio = PatternAudio(Second / 2, 3);
+    const FmtSpec mono{.channels = 1, .sampleRate = 16'000};
+    struct Case {
+        const char* name;
+        Bytes file;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"upper.wav", RiffWave({FmtChunk(mono, "FMT "), RiffChunk("data", audio)}, "riff"), ""},
+        {"chunks.wav",
+         RiffWave({FmtChunk({.channels = 1, .sampleRate = 16'000, .size = 18}),
+                   RiffChunk("fact", Bytes(4, 1)), RiffChunk("LIST", Bytes(25, 2)),
+                   RiffChunk("data", audio)}),
+         ""},
+        {"six.wav",
+         RiffWave({FmtChunk({.channels = 6, .sampleRate = 16'000}), RiffChunk("data", audio)}),
+         "Error: WAV file must be 1 or 2 channels."}, // the error box ends it with a period
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->ActionNew->trigger(); // File > New: the next file sets the format
+        std::filesystem::remove(cardFile);
+        WriteFileBytes(dir.File(c.name), c.file);
+        window->OpenFiles({dir.File(c.name)});
+        ASSERT_TRUE(CapturedErrors().empty()) << CapturedErrors()[0];
+        ShowDialog();
+        dialog->ActionPlay->trigger();
+        if (c.error.empty()) {
+            PlayOut();
+            EXPECT_EQ(Recorded(cardFile), audio);
+            EXPECT_TRUE(CapturedErrors().empty());
+        } else {
+            ASSERT_EQ(CapturedErrors().size(), 1u);
+            EXPECT_EQ(CapturedErrors()[0], c.error);
+            EXPECT_FALSE(dialog->Player->FileOpen);
+            EXPECT_TRUE(Recorded(cardFile).empty());
+        }
+        dialog->close();
+        ClearErrors();
+    }
 }
 
 } // namespace
