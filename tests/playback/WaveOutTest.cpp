@@ -264,7 +264,7 @@ TEST_F(WaveOutTest, FailedOpeningsLeaveTheEngineClosed) {
     EXPECT_TRUE(out.EndOfData);
 
     Bytes wrong = MakeWav({}, PatternAudio(100));
-    wrong[12] = 'F'; // "Fmt "
+    wrong[12] = 'X'; // "Xmt ": no fmt chunk
     WriteFileBytes(dir.File("wrong.wav"), wrong);
     try {
         out.OpenWaveFile(dir.File("wrong.wav"));
