@@ -17,7 +17,7 @@ struct FmtSpec {
     uint16_t tag = 1;
     uint16_t channels = 2;
     uint16_t bits = 16;
-    uint32_t sampleRate = 22050;
+    uint32_t sampleRate = 44100;
     uint32_t size = 16; // declared; bytes beyond 16 are extra format bytes (at most 48 stored)
 };
 

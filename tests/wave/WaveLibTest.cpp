@@ -1,6 +1,6 @@
 #include "wave/WaveLib.h"
 
-#include "TestFiles.h"
+#include "RiffFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -11,57 +11,12 @@ using namespace testing_support;
 
 namespace {
 
-struct Chunk {
-    std::string id; // four characters
-    Bytes body;
-    std::optional<uint32_t> declaredSize; // the body's length when not given
-};
-
-struct Fmt {
-    uint16_t tag = 1;
-    uint16_t channels = 2;
-    uint16_t bits = 16;
-    uint32_t size = 16; // declared size; bytes beyond 16 are extra format bytes
-    std::string id = "fmt ";
-};
-
-Chunk FmtChunk(const Fmt& fmt) {
-    Bytes body;
-    PutU16(body, fmt.tag);
-    PutU16(body, fmt.channels);
-    PutU32(body, 44100);
-    PutU32(body, 44100u * fmt.channels * fmt.bits / 8);
-    PutU16(body, static_cast<uint16_t>(fmt.channels * fmt.bits / 8));
-    PutU16(body, fmt.bits);
-    if (fmt.size > 16)
-        body.resize(fmt.size, 0xEE);
-    return {fmt.id, body, fmt.size};
+Bytes DataChunk(uint32_t audioBytes, const char (&id)[5] = "data") {
+    return RiffChunk(id, PatternAudio(audioBytes));
 }
 
-Chunk DataChunk(uint32_t audioBytes, const char* id = "data") {
-    return {id, PatternAudio(audioBytes), std::nullopt};
-}
-
-Chunk Other(const char* id, uint32_t size) {
-    return {id, Bytes(size, 0x5A), std::nullopt};
-}
-
-// A RIFF file of the given chunks, each odd-sized body followed by its pad byte.
-Bytes RiffFile(const std::vector<Chunk>& chunks, const char* riffId = "RIFF",
-               const char* waveId = "WAVE", std::optional<uint32_t> riffSize = std::nullopt) {
-    Bytes body;
-    for (const Chunk& c : chunks) {
-        body.insert(body.end(), c.id.begin(), c.id.end());
-        PutU32(body, c.declaredSize.value_or(static_cast<uint32_t>(c.body.size())));
-        body.insert(body.end(), c.body.begin(), c.body.end());
-        if (c.body.size() % 2 == 1)
-            body.push_back(0xCC);
-    }
-    Bytes out(riffId, riffId + 4);
-    PutU32(out, riffSize.value_or(static_cast<uint32_t>(body.size() + 4)));
-    out.insert(out.end(), waveId, waveId + 4);
-    out.insert(out.end(), body.begin(), body.end());
-    return out;
+Bytes Other(const char (&id)[5], uint32_t size) {
+    return RiffChunk(id, Bytes(size, 0x5A));
 }
 
 // The first n bytes of a file, as a recorder that stopped there leaves it.
@@ -89,60 +44,63 @@ struct HeaderCase {
 // Accepted files stop at their first audio byte; refused ones raise the exact message. The
 // reader gives the same answer on the bytes in memory as on the file.
 TEST(WaveLib, ReadWaveHeaderAcceptsAndRefusesFilesInCheckingOrder) {
-    const Chunk fmt = FmtChunk({});
-    const Chunk data = DataChunk(100);
+    const Bytes fmt = FmtChunk({});
+    const Bytes fmtBody(fmt.begin() + 8, fmt.end());
+    const Bytes data = DataChunk(100);
     const std::vector<HeaderCase> cases = {
-        {"canonical", RiffFile({fmt, data}), "", 44},
-        {"ids in any case", RiffFile({FmtChunk({.id = "FmT "}), data}, "riff", "wAvE"), "", 44},
-        {"fmt of 18 bytes", RiffFile({FmtChunk({.size = 18}), data}), "", 46},
-        {"fmt of 40 bytes", RiffFile({FmtChunk({.size = 40}), data}), "", 68},
-        {"fmt of 17 bytes and pad", RiffFile({FmtChunk({.size = 17}), data}), "", 46},
-        {"fmt declaring 14 bytes", RiffFile({{"fmt ", fmt.body, 14}, data}), "", 44},
-        {"fact", RiffFile({fmt, Other("fact", 4), data}), "", 56},
-        {"FACT", RiffFile({fmt, Other("FACT", 4), data}), "", 56},
-        {"LIST of 25 bytes and pad", RiffFile({fmt, Other("LIST", 25), data}), "", 78},
+        {"canonical", RiffWave({fmt, data}), "", 44},
+        {"ids in any case", RiffWave({FmtChunk({}, "FmT "), data}, "riff", "wAvE"), "", 44},
+        {"fmt of 18 bytes", RiffWave({FmtChunk({.size = 18}), data}), "", 46},
+        {"fmt of 40 bytes", RiffWave({FmtChunk({.size = 40}), data}), "", 68},
+        {"fmt of 17 bytes and pad", RiffWave({FmtChunk({.size = 17}), data}), "", 46},
+        {"fmt declaring 14 bytes", RiffWave({RiffChunk("fmt ", fmtBody, 14), data}), "", 44},
+        {"fact", RiffWave({fmt, Other("fact", 4), data}), "", 56},
+        {"FACT", RiffWave({fmt, Other("FACT", 4), data}), "", 56},
+        {"LIST of 25 bytes and pad", RiffWave({fmt, Other("LIST", 25), data}), "", 78},
         {"fact, LIST, junk",
-         RiffFile({fmt, Other("Fact", 5), Other("LIST", 3), Other("junk", 0), data}), "",
+         RiffWave({fmt, Other("Fact", 5), Other("LIST", 3), Other("junk", 0), data}), "",
          36 + 14 + 12 + 8 + 8},
         {"a fact chunk after another chunk",
-         RiffFile({fmt, Other("LIST", 2), Other("fAcT", 4), data}), "", 36 + 10 + 12 + 8},
+         RiffWave({fmt, Other("LIST", 2), Other("fAcT", 4), data}), "", 36 + 10 + 12 + 8},
         {"an id with control characters",
-         RiffFile({fmt,
+         RiffWave({fmt,
                    Other("a\x01\x02"
                          "b",
                          2),
                    data}),
          "", 36 + 10 + 8},
-        {"6 channels", RiffFile({FmtChunk({.channels = 6}), data}), "", 44, 6},
-        {"RIFF size 2^31-1", RiffFile({fmt, data}, "RIFF", "WAVE", 0x7FFFFFFFu), "", 44},
+        {"6 channels", RiffWave({FmtChunk({.channels = 6}), data}), "", 44, 6},
+        {"RIFF size 2^31-1", RiffWave({fmt, data}, "RIFF", "WAVE", 0x7FFFFFFFu), "", 44},
         {"empty file", {}, HeaderError("RIFF", FourZeros)},
-        {"RIFX", RiffFile({fmt, data}, "RIFX"), HeaderError("RIFF", "RIFX")},
-        {"RIFF size 2^31", RiffFile({fmt, data}, "RIFF", "WAVE", 0x80000000u),
+        {"RIFX", RiffWave({fmt, data}, "RIFX"), HeaderError("RIFF", "RIFX")},
+        {"RIFF size 2^31", RiffWave({fmt, data}, "RIFF", "WAVE", 0x80000000u),
          "WAV file must be smaller than 2Gb."},
-        {"not WAVE", RiffFile({fmt, data}, "RIFF", "avi "), HeaderError("WAVE", "AVI ")},
-        {"no fmt", RiffFile({data}), HeaderError("FMT ", "DATA")},
-        {"extensible 16-bit", RiffFile({FmtChunk({.tag = 0xFFFE, .size = 40}), data}),
+        {"not WAVE", RiffWave({fmt, data}, "RIFF", "avi "), HeaderError("WAVE", "AVI ")},
+        {"no fmt", RiffWave({data}), HeaderError("FMT ", "DATA")},
+        {"extensible 16-bit", RiffWave({FmtChunk({.tag = 0xFFFE, .size = 40}), data}),
          "WAV file must be Windows PCM format."},
-        {"tag before bits", RiffFile({FmtChunk({.tag = 3, .bits = 32}), data}),
+        {"tag before bits", RiffWave({FmtChunk({.tag = 3, .bits = 32}), data}),
          "WAV file must be Windows PCM format."},
-        {"8-bit", RiffFile({FmtChunk({.bits = 8}), data}),
+        {"8-bit", RiffWave({FmtChunk({.bits = 8}), data}),
          "Wave file is 8-bit format. It should be 16-bit format."},
-        {"24-bit", RiffFile({FmtChunk({.bits = 24}), data}),
+        {"24-bit", RiffWave({FmtChunk({.bits = 24}), data}),
          "Wave file is 24-bit format. It should be 16-bit format."},
-        {"DATA in capitals", RiffFile({fmt, DataChunk(100, "DATA")}),
+        {"DATA in capitals", RiffWave({fmt, DataChunk(100, "DATA")}),
          HeaderError("DATA", FourZeros)},
-        {"no data chunk", RiffFile({fmt, Other("LIST", 10)}), HeaderError("DATA", FourZeros)},
-        {"id beginning with a zero byte",
-         RiffFile({fmt, Chunk{std::string("\0abc", 4), {}, std::nullopt}, data}),
+        {"no data chunk", RiffWave({fmt, Other("LIST", 10)}), HeaderError("DATA", FourZeros)},
+        {"id beginning with a zero byte", RiffWave({fmt, RiffChunk("\0abc", {}), data}),
          HeaderError("DATA", std::string("\0ABC", 4))},
-        {"fmt size 2^31", RiffFile({{"fmt ", fmt.body, 0x80000000u}, data}), "Range check error"},
-        {"fact size 2^32-1", RiffFile({fmt, {"fact", {}, 0xFFFFFFFFu}, data}), "Range check error"},
-        {"chunk size 2^31", RiffFile({fmt, {"LIST", {}, 0x80000000u}, data}), "Range check error"},
-        {"chunk size 2^31-1 runs off the end", RiffFile({fmt, {"LIST", {}, 0x7FFFFFFFu}, data}),
-         HeaderError("DATA", FourZeros)},
-        {"ends inside the fmt chunk", Cut(RiffFile({fmt}), 30),
+        {"fmt size 2^31", RiffWave({RiffChunk("fmt ", fmtBody, 0x80000000u), data}),
+         "Range check error"},
+        {"fact size 2^32-1", RiffWave({fmt, RiffChunk("fact", {}, 0xFFFFFFFFu), data}),
+         "Range check error"},
+        {"chunk size 2^31", RiffWave({fmt, RiffChunk("LIST", {}, 0x80000000u), data}),
+         "Range check error"},
+        {"chunk size 2^31-1 runs off the end",
+         RiffWave({fmt, RiffChunk("LIST", {}, 0x7FFFFFFFu), data}), HeaderError("DATA", FourZeros)},
+        {"ends inside the fmt chunk", Cut(RiffWave({fmt}), 30),
          "Wave file is 0-bit format. It should be 16-bit format."},
-        {"ends inside an id", Cut(RiffFile({fmt, data}), 38), HeaderError("DATA", FourZeros)},
+        {"ends inside an id", Cut(RiffWave({fmt, data}), 38), HeaderError("DATA", FourZeros)},
     };
     TempDir dir;
     const std::string name = dir.File("case.wav");
@@ -194,7 +152,7 @@ TEST(WaveLib, ReadWaveHeaderAcceptsAndRefusesFilesInCheckingOrder) {
 // A data chunk whose header the end of the file cuts is taken with its size bytes past the end
 // as zero; the file then stands at its end.
 TEST(WaveLib, DataChunkHeaderCutByTheEnd) {
-    Bytes file = RiffFile({FmtChunk({}), DataChunk(0)});
+    Bytes file = RiffWave({FmtChunk({}), DataChunk(0)});
     file.resize(file.size() - 2);
     file[file.size() - 1] = 0x01;
     TempDir dir;
@@ -211,7 +169,7 @@ TEST(WaveLib, DataChunkHeaderCutByTheEnd) {
 TEST(WaveLib, DataSizeBeyondTheFileIsAcceptedAndReadsAsZeros) {
     TempDir dir;
     const std::string name = dir.File("short.wav");
-    Bytes file = RiffFile({FmtChunk({}), {"data", {0x11, 0x22}, 1000}});
+    Bytes file = RiffWave({FmtChunk({}), RiffChunk("data", {0x11, 0x22}, 1000)});
     WriteFileBytes(name, file);
     TWaveFile f;
     f.OpenForRead(name);
