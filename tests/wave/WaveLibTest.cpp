@@ -1,8 +1,12 @@
 #include "wave/WaveLib.h"
+#include "wave/PlaybackHeader.h"
 
 #include "RiffFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <optional>
 #include <vector>
@@ -436,4 +440,46 @@ TEST(ChunkWalker, ReportsEachChunkAndWhyTheWalkEnded) {
         EXPECT_EQ(walker.Stop(), c.stop);
         EXPECT_FALSE(walker.Next().has_value()) << "a stopped walk stays stopped";
     }
+}
+
+// Offsets are 64-bit: in a sparse file of more than 4 GiB the walker finds the chunks where they
+// are, and audio that starts beyond what the program's 32-bit positions reach is "Range check
+// error" rather than a wrapped position.
+TEST(ChunkWalker, FindsChunksPastFourGiBInASparseFile) {
+    const uint64_t second = 36 + 8 + 0x80000000ull; // the first JUNK, odd-sized, and its pad
+    const uint64_t third = second + 8 + 0x80000000ull;
+    TempDir dir;
+    const std::string name = dir.File("huge.wav");
+    {
+        Bytes head = RiffWave({FmtChunk({})});
+        const Bytes junk = RiffChunk("JUNK", {}, 0x7FFFFFFFu);
+        head.insert(head.end(), junk.begin(), junk.end());
+        const Bytes data = RiffChunk("data", {1, 2, 3, 4});
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+        ASSERT_EQ(::pwrite(fd, junk.data(), junk.size(), static_cast<off_t>(second)), 8);
+        ASSERT_EQ(::pwrite(fd, data.data(), data.size(), static_cast<off_t>(third)), 12);
+        ::close(fd);
+    }
+    TWaveFile file;
+    file.OpenForRead(name);
+    ASSERT_EQ(file.FileLength(), third + 12);
+    TDataFileSource source(file);
+    TChunkWalker walker(source, 12, source.Length());
+    std::vector<uint64_t> offsets;
+    while (const std::optional<TChunk> chunk = walker.Next())
+        offsets.push_back(chunk->Offset);
+    EXPECT_EQ(offsets, (std::vector<uint64_t>{12, 36, second, third}));
+    EXPECT_EQ(walker.Stop(), TChunkWalker::TStop::End);
+
+    const TWaveInfo info = ReadWave(source);
+    EXPECT_TRUE(info.Accepted());
+    EXPECT_EQ(info.DataOffset, third + 8);
+    EXPECT_EQ(MessageOf([&] { ReadWaveHeader(file); }), "Range check error");
+    TByteFile preview;
+    preview.Open(name);
+    TWaveHeader header;
+    int32_t dataStart = 0;
+    EXPECT_EQ(MessageOf([&] { GetWaveHeader(preview, header, dataStart); }), "Range check error");
 }
