@@ -101,6 +101,7 @@ void TWaveOut::ResetHeaders() {
     for (Block& header : Headers) {
         header.Length = BlockSize;
         header.BytesWritten = 0;
+        header.AllWritten = false;
         header.EndFrame = 0;
         header.InQueue = false;
     }
@@ -128,6 +129,7 @@ void TWaveOut::QueueBlock(Block& header) {
     if (header.Length == 0)
         return;
     header.BytesWritten = 0;
+    header.AllWritten = false;
     header.InQueue = true;
     Queue.push_back(&header);
     if (!PumpTimer->isActive())
@@ -155,19 +157,22 @@ void TWaveOut::Play() {
 }
 
 void TWaveOut::Feed() {
+    if (Paused)
+        return;
     const auto frameBytes = static_cast<uint32_t>(Channels * BitsPerSample / 8);
-    if (!Paused) {
-        for (Block* header : Queue) {
-            if (header->BytesWritten == header->Length)
-                continue;
-            header->BytesWritten += static_cast<uint32_t>(Output.write(
-                header->Data + header->BytesWritten, header->Length - header->BytesWritten));
-            if (header->Length - header->BytesWritten >= frameBytes)
-                break; // the output is full
-            // A trailing part of a frame cannot be played.
-            header->BytesWritten = header->Length;
-            header->EndFrame = Output.framesWritten();
+    for (Block* header : Queue) {
+        if (header->AllWritten)
+            continue;
+        while (header->Length - header->BytesWritten >= frameBytes) {
+            const size_t taken = Output.write(header->Data + header->BytesWritten,
+                                              header->Length - header->BytesWritten);
+            if (taken == 0)
+                return; // the output is full
+            header->BytesWritten += static_cast<uint32_t>(taken);
         }
+        // A trailing part of a frame cannot be played.
+        header->AllWritten = true;
+        header->EndFrame = Output.framesWritten();
     }
 }
 
@@ -177,8 +182,7 @@ void TWaveOut::Pump() {
     Feed();
     const uint64_t played = Output.framesPlayed();
     const bool wasPlaying = Playing;
-    while (!Queue.empty() && Queue.front()->BytesWritten == Queue.front()->Length &&
-           Queue.front()->EndFrame <= played) {
+    while (!Queue.empty() && Queue.front()->AllWritten && Queue.front()->EndFrame <= played) {
         Block& header = *Queue.front();
         Queue.pop_front();
         BlockDone(header);

@@ -77,6 +77,7 @@ public:
         uint8_t* Data = nullptr;
         uint32_t Length = 0;       // bytes to play
         uint32_t BytesWritten = 0; // of them, handed to the output
+        bool AllWritten = false;   // every whole frame of it handed over
         uint64_t EndFrame = 0;     // the output's frames written after its last frame
         bool InQueue = false;
     };
