@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 using namespace testing_support;
@@ -61,6 +62,10 @@ struct Output {
     bool pulse;           // the sound server, else the file output
     double earliestEndMs; // a run-out before this came before the last sample could sound
 };
+
+void PrintTo(const Output& output, std::ostream* os) {
+    *os << output.what;
+}
 
 class PreviewRunOutTest : public ::testing::TestWithParam<Output> {
 protected:
