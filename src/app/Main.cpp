@@ -309,7 +309,7 @@ void TfrmMenu::FormShow() {
     Mixer->RefreshDevices();
     if (Mixer->Devices.empty())
         Guarded([] { throw ESoundCardError("Soundcard playback device not found"); });
-    KorrData->PlaybackDevice = FindDevice(Mixer->Devices, KorrData->PlaybackName);
+    KorrData->PlaybackName = Mixer->StoredDevice(KorrData->PlaybackName);
     OpenCommandLineFiles();
 }
 

@@ -239,7 +239,7 @@ void TDlgPreviewWave::FormShow() {
     ReadFormPosition(this, "Prev");
     ApplyToolBarStyle();
     Player = std::make_unique<TWaveOut>();
-    Player->SetDevice(KorrData->PlaybackDevice);
+    Player->SetDevice(KorrData->PlaybackName);
     Player->OnRunOut = [this] {
         PlaybackRanOut();
     };

@@ -1,29 +1,23 @@
 #pragma once
-// TWaveMixer: the list of wave-output devices, and a stored device name turned into the device
-// number the wave output engine opens.
+// TWaveMixer: the list of playback devices the user chooses from, each known by its ALSA name.
 
-#include <cstdint>
+#include "playback/SoundOutput.h"
+
 #include <string>
 #include <vector>
 
-struct TDevice {
-    std::string Name;           // product name, at most 32 characters
-    int32_t DeviceID = 0;       // number in the wave-output service = index in the list
-    int32_t MixerStatus = 0;    // 0: the device has a mixer
-    bool Stereo16At44k = false; // plays 44.1 kHz stereo 16-bit
-};
-
+using TDevice = OutputListing::TListedDevice;
 using TDeviceList = std::vector<TDevice>;
-
-// DeviceID of the first entry named exactly `name` (case-sensitive), -1 when there is none.
-int32_t FindDevice(const TDeviceList& list, const std::string& name);
 
 class TWaveMixer {
 public:
     // Rebuilds Devices from the devices present now.
     void RefreshDevices();
-    // RefreshDevices, then FindDevice(Devices, name).
-    int32_t DeviceByName(const std::string& name);
+    // The ALSA name of the device a stored choice means. Settings files of earlier versions
+    // hold the name shown (the description) instead: a stored text that is no device's ALSA
+    // name but a listed device's shown name means that device. Anything else is kept as it is
+    // (a device absent now); empty stays empty (the system's default output).
+    std::string StoredDevice(const std::string& stored) const;
 
     TDeviceList Devices;
 };

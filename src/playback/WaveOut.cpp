@@ -3,59 +3,40 @@
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
-#include "playback/ElapsedTime.h"
-#include "playback/MMError.h"
 
-#include <QCoreApplication>
-#include <QObject>
+#include <QTimer>
 
 #include <algorithm>
-#include <chrono>
-#include <exception>
-#include <thread>
 
 namespace {
 
-constexpr uint32_t StopWaitMs = 1000;
-
-// The hidden object the device posts its notifications to.
-class TWaveNotifier : public QObject {
-public:
-    explicit TWaveNotifier(TWaveOut& owner) : Owner(owner) {}
-
-    bool event(QEvent* e) override {
-        if (e->type() != TWaveOutEvent::EventType())
-            return QObject::event(e);
-        Guarded([&] { Owner.HandleWaveMessage(*static_cast<TWaveOutEvent*>(e)); });
-        return true;
-    }
-
-private:
-    TWaveOut& Owner;
-};
-
-int32_t Result(uint32_t code) {
-    return static_cast<int32_t>(code);
-}
+// How often the output is fed and asked what it has played: a small part of its buffer.
+constexpr int PumpIntervalMs = 10;
 
 } // namespace
 
 TWaveOut::TWaveOut() {
-    NotifyWindow = std::make_unique<TWaveNotifier>(*this);
     Buffers = std::make_unique<uint8_t[]>(size_t{BlockSize} * MaxBlocks);
     for (int i = 0; i < BlockCount; ++i)
         Headers[static_cast<size_t>(i)].Data = Buffers.get() + size_t{BlockSize} * i;
+    PumpTimer = std::make_unique<QTimer>();
+    PumpTimer->setInterval(PumpIntervalMs);
+    QObject::connect(PumpTimer.get(), &QTimer::timeout, [this] {
+        Guarded([this] {
+            try {
+                Pump();
+            } catch (...) {
+                // The playback ends with the failure, so that it is reported once.
+                AbandonBlocks();
+                throw;
+            }
+        });
+    });
 }
 
 TWaveOut::~TWaveOut() {
     Guarded([this] { CloseDevice(); });
-    if (DeviceOpen) {
-        // The close failed: a reset takes every block back, so that none outlives its buffer.
-        WaveOutReset(WaveHandle);
-        WaveOutClose(WaveHandle);
-    }
     CloseWaveFile();
-    NotifyWindow.reset();
 }
 
 void TWaveOut::OpenWaveFile(const std::string& name) {
@@ -90,18 +71,14 @@ void TWaveOut::ReadFormat() {
 void TWaveOut::OpenDevice() {
     if (DeviceOpen)
         return;
-    // A machine without any output is told so in words, not by a device number.
-    if (WaveOutGetNumDevs() == 0)
+    // A machine without any output is told so in words, not by a device name.
+    if (OutputListing::ListOutputs().empty())
         throw EWaveError("No sound output is available");
-    TWaveFormat format;
-    format.FormatTag = 1;
-    format.Channels = RangeChecked<uint16_t>(Channels);
-    format.SamplesPerSec = RangeChecked<uint32_t>(SampleRate);
-    format.BitsPerSample = RangeChecked<uint16_t>(BitsPerSample);
-    format.BlockAlign = RangeChecked<uint16_t>(Channels * BitsPerSample / 8);
-    format.AvgBytesPerSec = CheckedMul<uint32_t>(format.BlockAlign, format.SamplesPerSec);
-    CheckMMResult(Result(WaveOutOpen(WaveHandle, DeviceID, format, NotifyWindow.get())),
-                  "Opening wave device");
+    SoundOutput::Format format;
+    format.channels = RangeChecked<unsigned>(Channels);
+    format.sampleRate = RangeChecked<unsigned>(SampleRate);
+    format.bitsPerSample = RangeChecked<unsigned>(BitsPerSample);
+    Output.open(DeviceName.empty() ? SoundOutput::DefaultDevice : DeviceName, format);
     BytesPlayed = 0;
     DeviceOpen = true;
     Playing = false;
@@ -121,20 +98,20 @@ void TWaveOut::SeekTo(int32_t ms) {
 }
 
 void TWaveOut::ResetHeaders() {
-    for (int i = 0; i < BlockCount; ++i) {
-        TWaveBlock& header = Headers[static_cast<size_t>(i)];
-        header.BufferLength = BlockSize;
-        header.User = 0;
-        header.Flags = 0;
-        header.Next = nullptr;
-        header.Reserved = 0;
+    for (Block& header : Headers) {
+        header.Length = BlockSize;
+        header.BytesWritten = 0;
+        header.AllWritten = false;
+        header.EndFrame = 0;
+        header.InQueue = false;
     }
+    Queue.clear();
     Queued = 0;
 }
 
-void TWaveOut::FillBlock(TWaveBlock& header) {
+void TWaveOut::FillBlock(Block& header) {
     if (EndOfData) {
-        header.BufferLength = 0;
+        header.Length = 0;
         return;
     }
     const int64_t left = std::max<int64_t>(0, DataEnd - WaveFile.Position());
@@ -142,25 +119,26 @@ void TWaveOut::FillBlock(TWaveBlock& header) {
     const size_t n = wanted > 0 ? WaveFile.Read(header.Data, wanted) : 0;
     if (n >= 1)
         Queued = CheckedAdd(Queued, 1);
-    if (n != BlockSize) {
-        header.BufferLength = static_cast<uint32_t>(n);
+    header.Length = static_cast<uint32_t>(n);
+    if (n != BlockSize)
         EndOfData = true;
-    }
 }
 
-void TWaveOut::QueueBlock(TWaveBlock& header) {
-    if (header.BufferLength == 0)
+void TWaveOut::QueueBlock(Block& header) {
+    // An empty block is never handed over.
+    if (header.Length == 0)
         return;
-    header.Flags = 0;
-    CheckMMResult(Result(WaveOutPrepareHeader(WaveHandle, &header, sizeof header)),
-                  "Processing data header");
-    CheckMMResult(Result(WaveOutWrite(WaveHandle, &header, sizeof header)), "Playing WAV data");
+    header.BytesWritten = 0;
+    header.AllWritten = false;
+    header.InQueue = true;
+    Queue.push_back(&header);
+    if (!PumpTimer->isActive())
+        PumpTimer->start();
 }
 
-void TWaveOut::ReleaseBlock(TWaveBlock& header) {
+void TWaveOut::ReleaseBlock(Block& header) {
+    header.InQueue = false;
     Queued = CheckedSub(Queued, 1);
-    CheckMMResult(Result(WaveOutUnprepareHeader(WaveHandle, &header, sizeof header)),
-                  "Clearing data header");
     if (Queued == 0)
         Playing = false;
 }
@@ -170,17 +148,53 @@ void TWaveOut::Play() {
     SeekTo(StartTime);
     ResetHeaders();
     Playing = true;
-    for (int i = 0; i < BlockCount; ++i) {
-        FillBlock(Headers[static_cast<size_t>(i)]);
-        QueueBlock(Headers[static_cast<size_t>(i)]);
+    for (Block& header : Headers) {
+        FillBlock(header);
+        QueueBlock(header);
+    }
+    // The sound starts now; what has played is taken back from the timer, after Play.
+    Feed();
+}
+
+void TWaveOut::Feed() {
+    if (Paused)
+        return;
+    const auto frameBytes = static_cast<uint32_t>(Channels * BitsPerSample / 8);
+    for (Block* header : Queue) {
+        if (header->AllWritten)
+            continue;
+        while (header->Length - header->BytesWritten >= frameBytes) {
+            const size_t taken = Output.write(header->Data + header->BytesWritten,
+                                              header->Length - header->BytesWritten);
+            if (taken == 0)
+                return; // the output is full
+            header->BytesWritten += static_cast<uint32_t>(taken);
+        }
+        // A trailing part of a frame cannot be played.
+        header->AllWritten = true;
+        header->EndFrame = Output.framesWritten();
     }
 }
 
-void TWaveOut::HandleWaveMessage(const TWaveOutEvent& message) {
-    if (message.Message != TWaveOutEvent::Done)
+void TWaveOut::Pump() {
+    if (!DeviceOpen)
         return;
-    TWaveBlock& header = *message.Block;
+    Feed();
+    const uint64_t played = Output.framesPlayed();
     const bool wasPlaying = Playing;
+    while (!Queue.empty() && Queue.front()->AllWritten && Queue.front()->EndFrame <= played) {
+        Block& header = *Queue.front();
+        Queue.pop_front();
+        BlockDone(header);
+    }
+    if (!Queue.empty())
+        return;
+    PumpTimer->stop();
+    if (wasPlaying && !Playing && OnRunOut)
+        OnRunOut();
+}
+
+void TWaveOut::BlockDone(Block& header) {
     // From the byte rate itself rather than whole bytes per ms, which is 0 below 1000 bytes
     // per second (and 176 instead of 176.4 for CD audio).
     const int64_t playedMs = BytesPerSec > 0 ? int64_t{BytesPlayed} * 1000 / BytesPerSec : 0;
@@ -188,38 +202,35 @@ void TWaveOut::HandleWaveMessage(const TWaveOutEvent& message) {
     ReleaseBlock(header);
     if (PlayPosition >= static_cast<uint32_t>(EndTime))
         StopOutput();
-    if (!Playing) {
-        if (wasPlaying && OnRunOut)
-            OnRunOut();
+    if (!Playing)
         return;
-    }
     FillBlock(header);
     QueueBlock(header);
     BytesPlayed += BlockSize; // a running count; only PlayPosition reads it
 }
 
+void TWaveOut::AbandonBlocks() {
+    for (Block* header : Queue)
+        header->InQueue = false;
+    Queue.clear();
+    Queued = 0;
+    Playing = false;
+    PumpTimer->stop();
+}
+
 void TWaveOut::StopOutput() {
     if (!Playing)
         return;
-    Playing = false;
-    CheckMMResult(Result(WaveOutReset(WaveHandle)), "In reset");
-    // The returned blocks arrive as events; each is released here without being refilled.
-    // Only those are taken: a user command or a timer let in here could free the engine or
-    // start a playback in the middle of the stop.
-    const uint32_t start = Ticks();
-    while (Queued > 0) {
-        QCoreApplication::sendPostedEvents(NotifyWindow.get(), TWaveOutEvent::EventType());
-        if (Queued == 0 || TicksBetween(start, Ticks()) > StopWaitMs)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // Every block is taken back at once, even when the reset below fails.
+    AbandonBlocks();
+    Output.reset();
 }
 
 void TWaveOut::TogglePause() {
     if (Paused)
-        CheckMMResult(Result(WaveOutRestart(WaveHandle)), "While restarting");
+        Output.resume();
     else
-        CheckMMResult(Result(WaveOutPause(WaveHandle)), "While pausing");
+        Output.pause();
     Paused = !Paused;
 }
 
@@ -227,8 +238,7 @@ void TWaveOut::CloseDevice() {
     StopOutput();
     if (!DeviceOpen)
         return;
-    CheckMMResult(Result(WaveOutClose(WaveHandle)), "While closing WAV device");
-    WaveHandle = nullptr;
+    Output.close();
     DeviceOpen = false;
     StartTime = 0;
     EndTime = -1;

@@ -1,22 +1,23 @@
 #pragma once
 // TWaveOut: plays one WAV track file through an output device, from a start time, streaming the
-// audio through a ring of 20 blocks of 8192 bytes. The device hands each played block back as
-// an event to a hidden notification object, where it is refilled and queued again, so all of
-// the engine's work runs on the GUI thread.
+// audio through a ring of 20 blocks of 8192 bytes. A timer of the thread that plays (the GUI
+// thread) feeds the output and takes back each block once the output has played it, refills it
+// and queues it again; all of the engine's work runs on that thread.
 //
 // The owner's order for one playback: SetDevice once; then CloseWaveFile, OpenWaveFile,
 // SetStartTime, SetEndTime, Play; TogglePause while playing; CloseDevice at the end.
 
-#include "platform/WaveOutService.h"
+#include "playback/SoundOutput.h"
 #include "wave/PlaybackHeader.h"
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 
-class QObject;
+class QTimer;
 
 class TWaveOut {
 public:
@@ -29,7 +30,8 @@ public:
     TWaveOut(const TWaveOut&) = delete;
     TWaveOut& operator=(const TWaveOut&) = delete;
 
-    void SetDevice(int32_t deviceId) { DeviceID = deviceId; }
+    // The ALSA name of the output (a listed device); empty: the system's default output.
+    void SetDevice(const std::string& deviceName) { DeviceName = deviceName; }
     void SetStartTime(int32_t ms) { StartTime = ms; }
     // -1: play to the end of the audio.
     void SetEndTime(int32_t ms) { EndTime = ms; }
@@ -38,13 +40,12 @@ public:
     // EWaveError; the file is then left closed.
     void OpenWaveFile(const std::string& name);
     // Opens the device if needed, positions the file at StartTime and queues all blocks. Raises
-    // "No sound output is available" when no output is listed.
+    // "No sound output is available" when no output is listed, and the output's error when the
+    // device is not there (no other device is opened in its place).
     void Play();
     // Pauses a playing device or resumes a paused one.
     void TogglePause();
-    // Stops output at once and waits up to 1000 ms for the blocks to come back. The wait takes
-    // only the engine's own notifications, so no command or timer of the owner runs inside it.
-    // Does nothing unless Playing.
+    // Stops output at once and takes every block back. Does nothing unless Playing.
     void StopOutput();
     // StopOutput, then closes the device and clears the start and end times.
     void CloseDevice();
@@ -53,11 +54,10 @@ public:
 
     // State, read by the owner and the tests; written only by the engine.
     int32_t DataStart = 0;
-    int32_t DeviceID = WaveMapper;
+    std::string DeviceName;
     int32_t StartTime = 0;
     int32_t EndTime = -1; // compared unsigned: -1 never stops anything
     uint32_t BytesPlayed = 0;
-    std::unique_ptr<QObject> NotifyWindow;
     int32_t Channels = 2;
     int32_t SampleRate = 44100;
     int32_t BitsPerSample = 16;
@@ -68,19 +68,29 @@ public:
     bool Playing = false;
     bool Paused = false;
     bool EndOfData = true;
-    TWaveOutHandle WaveHandle = nullptr;
+    SoundOutput Output;
     int32_t Queued = 0;
     std::string FileName;
     uint8_t BlockCount = MaxBlocks;
-    std::array<TWaveBlock, MaxBlocks> Headers{};
+    // One block of the ring: its buffer, what it holds, and how far it has gone to the output.
+    struct Block {
+        uint8_t* Data = nullptr;
+        uint32_t Length = 0;       // bytes to play
+        uint32_t BytesWritten = 0; // of them, handed to the output
+        bool AllWritten = false;   // every whole frame of it handed over
+        uint64_t EndFrame = 0;     // the output's frames written after its last frame
+        bool InQueue = false;
+    };
+    std::array<Block, MaxBlocks> Headers{};
     TByteFile WaveFile;
     uint32_t PlayPosition = 0; // ms, start of the block that came back last
     int64_t DataEnd = 0;       // file offset just past the data chunk
 
-    // The notification object's handler: a block came back.
-    void HandleWaveMessage(const TWaveOutEvent& message);
+    // Hands the output what it takes of the queued blocks and takes back, in order, every block
+    // it has played. Run by the engine's timer while blocks are queued.
+    void Pump();
     // Called when a playback has ended by itself (its last block came back, or the end time
-    // stopped it), from the notification handler, not when the owner stops it.
+    // stopped it), from Pump, not when the owner stops it.
     std::function<void()> OnRunOut;
 
 private:
@@ -88,9 +98,17 @@ private:
     void OpenDevice();
     void SeekTo(int32_t ms);
     void ResetHeaders();
-    void FillBlock(TWaveBlock& header);
-    void QueueBlock(TWaveBlock& header);
-    void ReleaseBlock(TWaveBlock& header);
+    void FillBlock(Block& header);
+    void QueueBlock(Block& header);
+    void ReleaseBlock(Block& header);
+    // A played block: refilled and queued again while playing.
+    void BlockDone(Block& header);
+    // Hands the output what it takes of the queued blocks.
+    void Feed();
+    // Takes every queued block back unplayed and ends the playback.
+    void AbandonBlocks();
 
     std::unique_ptr<uint8_t[]> Buffers; // BlockCount blocks of BlockSize bytes, allocated once
+    std::unique_ptr<QTimer> PumpTimer;
+    std::deque<Block*> Queue; // the queued blocks in play order, the written ones first
 };

@@ -319,15 +319,18 @@ void TdlgPrefs::FormClose(int result) {
 void TdlgPrefs::FillDeviceList() {
     Mixer->RefreshDevices();
     cbxPlaybackDevice->clear();
+    // Each entry shows the device's description and holds its ALSA name, which is what OK
+    // stores and what Play opens.
     for (const TDevice& device : Mixer->Devices)
-        if (device.Stereo16At44k && device.MixerStatus == 0)
-            cbxPlaybackDevice->addItem(QString::fromStdString(device.Name));
-    const QString stored = QString::fromStdString(KorrData->PlaybackName);
-    int found = cbxPlaybackDevice->findText(stored, Qt::MatchFixedString); // ignores case
+        cbxPlaybackDevice->addItem(QString::fromStdString(device.ProductName),
+                                   QString::fromStdString(device.PcmName));
+    const std::string storedName = Mixer->StoredDevice(KorrData->PlaybackName);
+    const QString stored = QString::fromStdString(storedName);
+    int found = cbxPlaybackDevice->findData(stored);
     // A stored device that is not present now (unplugged, its server stopped) stays the
     // user's choice: it is offered under its name, and only OK changes the choice.
     if (found < 0 && !stored.isEmpty()) {
-        cbxPlaybackDevice->addItem(stored);
+        cbxPlaybackDevice->addItem(stored, stored);
         found = cbxPlaybackDevice->count() - 1;
     }
     cbxPlaybackDevice->setCurrentIndex(found >= 0 ? found
@@ -335,8 +338,7 @@ void TdlgPrefs::FillDeviceList() {
 }
 
 void TdlgPrefs::StoreDevice() {
-    KorrData->PlaybackName = cbxPlaybackDevice->currentText().toStdString();
-    KorrData->PlaybackDevice = Mixer->DeviceByName(KorrData->PlaybackName);
+    KorrData->PlaybackName = cbxPlaybackDevice->currentData().toString().toStdString();
 }
 
 void TdlgPrefs::spdBrowseWaveClick() {

@@ -239,8 +239,8 @@ void LoadSettings() {
     KorrData->LastUsedDir = flag(Preferences, "Last Used Directory", true);
     KorrData->SameAsWaveDir = flag(Preferences, "Same as Wave Directory", true);
 
-    // The main window looks the device number up from the name once the devices are listed.
-    KorrData->PlaybackDevice = 0;
+    // An ALSA name; a name stored by an earlier version is turned into one once the main
+    // window has listed the devices.
     KorrData->PlaybackName = text("Playback Name");
 
     // Each default is the variable's current value. Numbers typed by hand are brought into

@@ -28,7 +28,8 @@ public:
     std::unique_ptr<TPath> LastFile;
     bool LastUsedDir = false;
     bool SameAsWaveDir = false;
-    int32_t PlaybackDevice = 0;
+    // The ALSA name of the playback device the user chose (stored as "Playback Name"); empty:
+    // the system's default output.
     std::string PlaybackName;
 };
 

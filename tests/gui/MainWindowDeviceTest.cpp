@@ -1,6 +1,6 @@
 // The main window's first showing and the playback devices: a missing sound output or a refused
 // setting is reported once and the files named on the command line are opened all the same; the
-// stored device name is looked up.
+// stored device is known by its ALSA name, and a name stored by an earlier version is read.
 
 #include "app/Main.h"
 #include "platform/IniFile.h"
@@ -99,29 +99,39 @@ TEST_F(MainWindowDeviceTest, StartUpProblemsAreReportedOnceAndTheFilesAreStillOp
         ASSERT_NE(Mixer, nullptr);
         std::vector<std::string> devices;
         for (const TDevice& device : Mixer->Devices)
-            devices.push_back(device.Name);
+            devices.push_back(device.ProductName);
         EXPECT_EQ(devices, row.devices);
         EXPECT_TRUE(window->isVisible()) << "the program runs on";
     }
     EXPECT_EQ(GapLength, 4) << "the values after the refused one are read";
 }
 
-TEST_F(MainWindowDeviceTest, StoredDeviceNameIsLookedUpAndTheFilesOpened) {
-    UseAlsaConfig(dir.File("asound.conf"), {{"first", "First Card", dir.File("a.raw")},
-                                            {"second", "Second Card", dir.File("b.raw")}});
-    StoreDeviceName("Second Card");
-    Start();
-    EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
-    EXPECT_EQ(KorrData->PlaybackDevice, 1);
-    EXPECT_EQ(window->Tracks().Count, 1);
-}
-
-TEST_F(MainWindowDeviceTest, UnknownDeviceNameGivesTheWaveMapper) {
-    UseAlsaConfig(dir.File("asound.conf"), {{"first", "First Card", dir.File("a.raw")}});
-    StoreDeviceName("first card");
-    Start();
-    EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
-    EXPECT_EQ(KorrData->PlaybackDevice, -1);
+TEST_F(MainWindowDeviceTest, StoredDeviceIsKeptByItsAlsaName) {
+    // What the settings file holds, the device chosen, and what the file holds after the close.
+    struct Row {
+        const char* stored;
+        const char* device;
+    };
+    const Row rows[] = {
+        {"second", "second"},
+        {"Second Card", "second"},    // an earlier version stored the name shown
+        {"first card", "first card"}, // absent now: kept, never swapped for another
+        {"", ""},                     // never chosen: the system's default output
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.stored);
+        TearDown();
+        SetUp();
+        UseAlsaConfig(dir.File("asound.conf"), {{"first", "First Card", dir.File("a.raw")},
+                                                {"second", "Second Card", dir.File("b.raw")}});
+        StoreDeviceName(row.stored);
+        Start();
+        EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
+        EXPECT_EQ(KorrData->PlaybackName, row.device);
+        EXPECT_EQ(window->Tracks().Count, 1);
+        window->close();
+        EXPECT_EQ(TRegistryIniFile().ReadString("Preferences", "Playback Name", "?"), row.device);
+    }
 }
 
 TEST_F(MainWindowDeviceTest, MixerLivesFromCreationToClose) {

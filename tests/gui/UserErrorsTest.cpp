@@ -182,9 +182,10 @@ protected:
                 preview->show();
             };
         }
+        // The ALSA name of the device shown as `device`, as the preferences store it.
         Mixer->RefreshDevices();
-        KorrData->PlaybackDevice = Mixer->DeviceByName(device);
-        ASSERT_GE(KorrData->PlaybackDevice, 0) << device;
+        KorrData->PlaybackName = Mixer->StoredDevice(device);
+        ASSERT_NE(KorrData->PlaybackName, device) << device << " is not listed";
         window->ActionPreviewTracks->trigger();
         ASSERT_TRUE(preview->isVisible());
         preview->ActionPlay->trigger();

@@ -58,7 +58,7 @@ protected:
         window = std::make_unique<TfrmMenu>();
         data = std::make_unique<TKorrData>();
         KorrData = data.get();
-        KorrData->PlaybackDevice = 0;
+        KorrData->PlaybackName = "testcard";
         dialog = std::make_unique<TDlgPreviewWave>();
     }
     ~PreviewTest() override {
@@ -274,12 +274,12 @@ TEST_F(PreviewTest, OpensOnTheSelectedTrackOrTheFirst) {
 TEST_F(PreviewTest, PlaysFromTheStartSetOnTheBarThroughTheChosenDevice) {
     const Bytes audio = AddTrack("track.wav", 4 * Second);
     struct Case {
-        int32_t device;
+        std::string device; // empty: the system's default output
         std::string file;
     };
-    for (const Case& c : {Case{0, cardFile}, Case{WaveMapper, defaultFile}}) {
+    for (const Case& c : {Case{"testcard", cardFile}, Case{"", defaultFile}}) {
         SCOPED_TRACE(c.device);
-        KorrData->PlaybackDevice = c.device;
+        KorrData->PlaybackName = c.device;
         ShowDialog();
         dialog->TrackBarPlay->setValue(250); // half of 4 s: the start is 2 s in
         EXPECT_EQ(Played(), "00h 00m 02s");
@@ -468,18 +468,17 @@ TEST_F(PreviewTest, CommandsWaitingDuringAStopAreCarriedOutAfterIt) {
     }
 }
 
-// A Pause that lands after the last sample, before the device has handed the last block back,
+// A Pause that lands after the last sample, before the engine has taken the last block back,
 // leaves the device closed once the block is back: the next Play is heard.
 TEST_F(PreviewTest, APauseAfterTheLastSampleLeavesTheDeviceClosed) {
     const Bytes audio = AddTrack("short.wav", Second / 2);
     ShowDialog();
     dialog->ActionPlay->trigger();
-    // Both blocks played and marked done by the device; their notifications stay waiting.
+    // Both blocks played by the output; the engine's timer has not taken them back yet.
+    const uint64_t frames = Second / 2 / 2;
     const auto played = [&] {
-        return std::all_of(dialog->Player->Headers.begin(), dialog->Player->Headers.begin() + 2,
-                           [](TWaveBlock& block) {
-                               return std::atomic_ref<uint32_t>(block.Flags).load() & WaveBlockDone;
-                           });
+        SoundOutput& output = dialog->Player->Output;
+        return output.framesWritten() == frames && output.framesPlayed() == frames;
     };
     QElapsedTimer timer;
     timer.start();
@@ -603,7 +602,7 @@ TEST_F(PreviewTest, OpenErrorsGoToTheErrorBoxAndDeviceErrorsToAPlainMessage) {
 
     ClearErrors();
     WriteWav(dir.File("track.wav"), Format, 2 * Second);
-    KorrData->PlaybackDevice = 57; // no such device
+    KorrData->PlaybackName = "usbcard"; // no such device
     dialog->close();
     ShowDialog();
     std::string message;
@@ -614,7 +613,7 @@ TEST_F(PreviewTest, OpenErrorsGoToTheErrorBoxAndDeviceErrorsToAPlainMessage) {
         }
     });
     dialog->ActionPlay->trigger();
-    EXPECT_EQ(message, "Device ID out of range\r\nOpening wave device");
+    EXPECT_EQ(message, "No device driver present\r\nOpening wave device \"usbcard\"");
     EXPECT_TRUE(CapturedErrors().empty());
     EXPECT_TRUE(dialog->PlayTimer->isActive()) << "started before the device failed";
     EXPECT_EQ(dialog->ActionPlay->shortcut(), CtrlP) << "given back as Play is enabled";
@@ -667,6 +666,51 @@ TEST_F(PreviewTest, PlaysWhatTheMainWindowOpens) {
         dialog->close();
         ClearErrors();
     }
+}
+
+// The device is kept by its ALSA name: a device list that changes between the choice and Play
+// (a card plugged in and listed first, a sound server started) never sends the sound to
+// another device, and a chosen device that is gone is named in the message.
+TEST_F(PreviewTest, PlaysOnTheChosenDeviceWhateverTheListDidSince) {
+    const Bytes audio = AddTrack("track.wav", Second);
+    const std::string secondFile = dir.File("second.raw");
+    const std::string newFile = dir.File("new.raw");
+    UseAlsaConfig(dir.File("before.conf"),
+                  {{"testcard", "Test Card", cardFile}, {"second", "Second Card", secondFile}});
+    KorrData->PlaybackName = "second"; // chosen as the second entry of the list
+
+    // A new card, listed first: the chosen one is now the third entry.
+    UseAlsaConfig(dir.File("after.conf"), {{"newcard", "New Card", newFile},
+                                           {"testcard", "Test Card", cardFile},
+                                           {"second", "Second Card", secondFile}});
+    ShowDialog();
+    dialog->ActionPlay->trigger();
+    PlayOut();
+    EXPECT_EQ(Recorded(secondFile), audio);
+    EXPECT_TRUE(Recorded(cardFile).empty());
+    EXPECT_TRUE(Recorded(newFile).empty());
+    dialog->close();
+
+    // The chosen card unplugged: nothing plays anywhere, and the message names it.
+    std::filesystem::remove(secondFile);
+    UseAlsaConfig(dir.File("gone.conf"),
+                  {{"newcard", "New Card", newFile}, {"testcard", "Test Card", cardFile}},
+                  defaultFile);
+    ShowDialog();
+    std::string message;
+    OnNextModal([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            message = box->text().toStdString();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    dialog->ActionPlay->trigger();
+    EXPECT_EQ(message, "No device driver present\r\nOpening wave device \"second\"");
+    EXPECT_FALSE(dialog->Player->DeviceOpen);
+    Tick();
+    for (const std::string& file : {cardFile, newFile, defaultFile, secondFile})
+        EXPECT_TRUE(Recorded(file).empty()) << file;
+    EXPECT_TRUE(CapturedErrors().empty());
 }
 
 } // namespace

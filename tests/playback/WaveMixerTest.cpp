@@ -1,4 +1,4 @@
-// The device list: which ALSA PCMs are playback devices, and names turned into device numbers.
+// The device list: which ALSA PCMs are playback devices, and what a stored choice names.
 
 #include "playback/WaveMixer.h"
 
@@ -6,7 +6,7 @@
 #include "GuiTestSupport.h"
 #include "TestFiles.h"
 
-#include "platform/WaveOutService.h"
+#include "playback/SoundOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <fstream>
 
 using namespace testing_support;
-using namespace WaveOutListing;
+using namespace OutputListing;
 
 namespace {
 
@@ -29,7 +29,7 @@ std::vector<std::string> PcmNames(const std::vector<TListedDevice>& devices) {
 std::vector<std::string> Names(const TDeviceList& devices) {
     std::vector<std::string> names;
     for (const TDevice& d : devices)
-        names.push_back(d.Name);
+        names.push_back(d.ProductName);
     return names;
 }
 
@@ -158,31 +158,28 @@ TEST_F(WaveMixerTest, ListsTheConfiguredOutputsInOrder) {
     EXPECT_EQ(Names(mixer.Devices),
               (std::vector<std::string>{"Test Card", "Second Card", "Test Card",
                                         "A test card with a name far beyo"}));
-    // Every listed output takes the format and has a mixer, with or without a control device.
-    for (size_t i = 0; i < mixer.Devices.size(); ++i) {
-        EXPECT_EQ(mixer.Devices[i].DeviceID, static_cast<int32_t>(i));
-        EXPECT_TRUE(mixer.Devices[i].Stereo16At44k) << i;
-        EXPECT_EQ(mixer.Devices[i].MixerStatus, 0) << i;
-    }
+    EXPECT_EQ(PcmNames(mixer.Devices),
+              (std::vector<std::string>{"testcard", "second", "again", "long"}));
 
-    struct Lookup {
-        const char* name;
-        int32_t device;
+    // A stored choice is an ALSA name; one stored by an earlier version is the name shown, and
+    // means the first device shown under it, compared exactly. Anything else is kept: it names
+    // a device absent now, which is never swapped for another.
+    struct Stored {
+        const char* stored;
+        const char* device;
     };
-    for (const Lookup l :
-         {Lookup{"Test Card", 0}, Lookup{"Second Card", 1}, Lookup{"test card", -1},
-          Lookup{"Test Card ", -1}, Lookup{"Test", -1}, Lookup{"", -1}, Lookup{"Gone", -1}}) {
-        EXPECT_EQ(FindDevice(mixer.Devices, l.name), l.device) << l.name;
-        EXPECT_EQ(mixer.DeviceByName(l.name), l.device) << l.name;
-    }
+    for (const Stored l :
+         {Stored{"second", "second"}, Stored{"again", "again"}, Stored{"Test Card", "testcard"},
+          Stored{"Second Card", "second"}, Stored{"test card", "test card"}, Stored{"Test", "Test"},
+          Stored{"", ""}, Stored{"usbcard", "usbcard"}})
+        EXPECT_EQ(mixer.StoredDevice(l.stored), l.device) << l.stored;
 }
 
 TEST_F(WaveMixerTest, NoOutputMakesAnEmptyList) {
     UseAlsaConfig(dir.File("asound.conf"), {{"hidden", "", dir.File("c.raw")}});
     mixer.RefreshDevices();
     EXPECT_TRUE(mixer.Devices.empty());
-    EXPECT_EQ(FindDevice(mixer.Devices, "Test Card"), -1);
-    EXPECT_EQ(mixer.DeviceByName("Test Card"), -1);
+    EXPECT_EQ(mixer.StoredDevice("Test Card"), "Test Card");
 }
 
 TEST_F(WaveMixerTest, PcmOfTheUsersOwnConfigurationIsListed) {
@@ -193,11 +190,9 @@ TEST_F(WaveMixerTest, PcmOfTheUsersOwnConfigurationIsListed) {
     std::ofstream(config / "alsa" / "asoundrc")
         << AlsaPcmText({"brindletest", "Brindle Test Output", dir.File("a.raw")});
     mixer.RefreshDevices();
-    const int32_t device = FindDevice(mixer.Devices, "Brindle Test Output");
-    ASSERT_GE(device, 0);
-    EXPECT_TRUE(mixer.Devices[static_cast<size_t>(device)].Stereo16At44k);
+    EXPECT_EQ(mixer.StoredDevice("Brindle Test Output"), "brindletest");
     for (const TDevice& d : mixer.Devices)
-        EXPECT_NE(d.Name.rfind("Discard all samples", 0), 0u) << "null is never listed";
+        EXPECT_NE(d.ProductName.rfind("Discard all samples", 0), 0u) << "null is never listed";
 }
 
 } // namespace

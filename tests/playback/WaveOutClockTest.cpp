@@ -33,9 +33,9 @@ protected:
         ClearErrors();
         TWaveMixer mixer;
         mixer.RefreshDevices();
-        device = FindDevice(mixer.Devices, "Pulse Out");
-        ASSERT_GE(device, 0) << "the sound server's PCM is not listed";
-        out.SetDevice(device);
+        ASSERT_EQ(mixer.StoredDevice("Pulse Out"), "pulse")
+            << "the sound server's PCM is not listed";
+        out.SetDevice("pulse");
         WriteWav(track, {}, 8 * 176400); // 8 s
         out.OpenWaveFile(track);
     }
@@ -83,7 +83,6 @@ protected:
     PulseServer server;
     TempDir dir;
     std::string track = dir.File("eight.wav");
-    int32_t device = -1;
     TWaveOut out;
     QElapsedTimer clock;
     std::vector<Sample> samples;

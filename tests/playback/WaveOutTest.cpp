@@ -76,13 +76,13 @@ protected:
 TEST_F(WaveOutTest, TrackShorterThanTheRingQueuesOnlyTheBlocksWithData) {
     const Bytes audio = PatternAudio(3 * Block + 100);
     TWaveOut out;
-    out.SetDevice(0);
+    out.SetDevice("testcard");
     out.OpenWaveFile(Track({}, audio));
     out.Play();
     EXPECT_EQ(out.Queued, 4);
-    EXPECT_EQ(out.Headers[3].BufferLength, 100u);
+    EXPECT_EQ(out.Headers[3].Length, 100u);
     for (size_t i = 4; i < TWaveOut::MaxBlocks; ++i)
-        EXPECT_EQ(out.Headers[i].BufferLength, 0u) << "block " << i;
+        EXPECT_EQ(out.Headers[i].Length, 0u) << "block " << i;
     EXPECT_TRUE(out.EndOfData);
 
     PlayOut(out);
@@ -117,7 +117,7 @@ TEST_F(WaveOutTest, StartAtOrBeyondTheEndQueuesNothingUntilClosed) {
     for (int32_t startMs : {100, 5000}) {
         SCOPED_TRACE(startMs);
         TWaveOut out;
-        out.SetDevice(0);
+        out.SetDevice("testcard");
         out.OpenWaveFile(Track({}, PatternAudio(17640))); // exactly 100 ms
         out.SetStartTime(startMs);
         out.Play();
@@ -139,7 +139,7 @@ TEST_F(WaveOutTest, ChunkAfterTheDataChunkIsNotPlayed) {
     PutU32(list, 26);
     list.resize(list.size() + 26, 0x7F);
     TWaveOut out;
-    out.SetDevice(0);
+    out.SetDevice("testcard");
     out.OpenWaveFile(Track({}, audio, list));
     out.Play();
     PlayOut(out);
@@ -158,7 +158,7 @@ TEST_F(WaveOutTest, StartIsRoundedDownToAWholeFrame) {
         SCOPED_TRACE(c.channels);
         const Bytes audio = PatternAudio(3 * Block, c.channels);
         TWaveOut out;
-        out.SetDevice(0);
+        out.SetDevice("testcard");
         out.OpenWaveFile(Track({.channels = c.channels, .sampleRate = 11025}, audio));
         out.SetStartTime(100);
         out.Play();
@@ -173,7 +173,7 @@ TEST_F(WaveOutTest, ByteRateBelow1000PerSecondPlays) {
     // 400 Hz mono 16-bit: 800 bytes per second, less than one byte per millisecond.
     const Bytes audio = PatternAudio(25 * Block, 5);
     TWaveOut out;
-    out.SetDevice(0);
+    out.SetDevice("testcard");
     out.OpenWaveFile(Track({.channels = 1, .sampleRate = 400}, audio));
     out.Play();
     PlayOut(out);
@@ -185,7 +185,7 @@ TEST_F(WaveOutTest, ByteRateBelow1000PerSecondPlays) {
 TEST_F(WaveOutTest, PauseThenCloseDeviceResetsAndCloses) {
     const Bytes audio = PatternAudio(100 * Block, 9);
     TWaveOut out;
-    out.SetDevice(0);
+    out.SetDevice("testcard");
     out.OpenWaveFile(Track({}, audio));
     out.Play();
     out.TogglePause();
@@ -210,7 +210,7 @@ TEST_F(WaveOutTest, PauseThenCloseDeviceResetsAndCloses) {
 TEST_F(WaveOutTest, PauseAndResumeLoseNothing) {
     const Bytes audio = PatternAudio(60 * Block, 11);
     TWaveOut out;
-    out.SetDevice(0);
+    out.SetDevice("testcard");
     out.OpenWaveFile(Track({}, audio));
     out.Play();
     out.TogglePause();
@@ -226,15 +226,15 @@ TEST_F(WaveOutTest, PauseAndResumeLoseNothing) {
 TEST_F(WaveOutTest, StopOutputTakesBackEveryBlock) {
     const Bytes audio = PatternAudio(100 * Block, 13);
     TWaveOut out;
-    out.SetDevice(0);
+    out.SetDevice("testcard");
     out.OpenWaveFile(Track({}, audio));
     out.Play();
     EXPECT_EQ(out.Queued, 20);
     out.StopOutput();
     EXPECT_FALSE(out.Playing);
     EXPECT_EQ(out.Queued, 0);
-    for (const TWaveBlock& header : out.Headers)
-        EXPECT_EQ(header.Flags & (WaveBlockInQueue | WaveBlockPrepared), 0u);
+    for (const TWaveOut::Block& header : out.Headers)
+        EXPECT_FALSE(header.InQueue);
     out.CloseDevice();
     EXPECT_TRUE(IsPrefix(Recorded(cardFile), audio));
     EXPECT_TRUE(CapturedErrors().empty());
@@ -243,7 +243,7 @@ TEST_F(WaveOutTest, StopOutputTakesBackEveryBlock) {
 TEST_F(WaveOutTest, EndTimeStopsThePlayback) {
     const Bytes audio = PatternAudio(100 * Block, 15); // about 4.6 s
     TWaveOut out;
-    out.SetDevice(0);
+    out.SetDevice("testcard");
     out.OpenWaveFile(Track({}, audio));
     out.SetEndTime(500);
     out.Play();
@@ -276,12 +276,12 @@ TEST_F(WaveOutTest, FailedOpeningsLeaveTheEngineClosed) {
     EXPECT_TRUE(out.FileName.empty());
 
     out.OpenWaveFile(Track({}, PatternAudio(100)));
-    out.SetDevice(5);
+    out.SetDevice("usbcard");
     try {
         out.Play();
         FAIL() << "opened a device that does not exist";
     } catch (const EWaveError& e) {
-        EXPECT_STREQ(e.what(), "Device ID out of range\r\nOpening wave device");
+        EXPECT_STREQ(e.what(), "No device driver present\r\nOpening wave device \"usbcard\"");
     }
     EXPECT_FALSE(out.DeviceOpen);
 
@@ -302,15 +302,11 @@ TEST_F(WaveOutTest, ListedOutputsAreOpenedOnlyWhenPlayed) {
     TWaveMixer mixer;
     mixer.RefreshDevices();
     ASSERT_EQ(mixer.Devices.size(), 2u);
-    for (const TDevice& device : mixer.Devices) {
-        EXPECT_TRUE(device.Stereo16At44k) << device.Name;
-        EXPECT_EQ(device.MixerStatus, 0) << device.Name;
-    }
 
     // A mono 22,050 Hz track through plug:'hdmi'.
     const Bytes audio = PatternAudio(4 * Block + 2, 3);
     TWaveOut out;
-    out.SetDevice(0);
+    out.SetDevice("hdmi");
     out.OpenWaveFile(Track({.channels = 1, .sampleRate = 22050}, audio));
     out.Play();
     PlayOut(out);
@@ -318,7 +314,7 @@ TEST_F(WaveOutTest, ListedOutputsAreOpenedOnlyWhenPlayed) {
     EXPECT_EQ(Recorded(dir.File("hdmi.raw")), audio);
 
     TWaveOut broken;
-    broken.SetDevice(1);
+    broken.SetDevice("broken");
     broken.OpenWaveFile(Track({}, audio));
     try {
         broken.Play();

@@ -250,9 +250,7 @@ TEST_F(PrefsFixture, OkStoresEveryValue) {
     EXPECT_EQ(KorrData->TargetDir->Dir, target.Path().string());
     EXPECT_FALSE(KorrData->LastUsedDir);
     EXPECT_FALSE(KorrData->SameAsWaveDir);
-    EXPECT_EQ(KorrData->PlaybackName, "Test Card B");
-    EXPECT_EQ(KorrData->PlaybackDevice, FindDevice(Mixer->Devices, "Test Card B"));
-    EXPECT_GE(KorrData->PlaybackDevice, 0);
+    EXPECT_EQ(KorrData->PlaybackName, "cardb") << "the device's ALSA name";
     EXPECT_EQ(GapLength, 7);
     EXPECT_FALSE(XPStyles);
     EXPECT_TRUE(DeleteFiles);
@@ -277,8 +275,7 @@ TEST_F(PrefsFixture, OkStoresEveryValue) {
 }
 
 TEST_F(PrefsFixture, CancelKeepsEverythingButThePosition) {
-    KorrData->PlaybackName = "Gone Card";
-    KorrData->PlaybackDevice = 5;
+    KorrData->PlaybackName = "gonecard";
     const int result = Show(QDialog::Rejected, [](TdlgPrefs& d) {
         d.radWaveDirectory->click();
         d.edtWaveDirectory->setText(QStringLiteral("/tmp"));
@@ -291,8 +288,7 @@ TEST_F(PrefsFixture, CancelKeepsEverythingButThePosition) {
     });
     EXPECT_EQ(result, QDialog::Rejected);
     // The stored device is not present, and stays the chosen one all the same.
-    EXPECT_EQ(KorrData->PlaybackName, "Gone Card");
-    EXPECT_EQ(KorrData->PlaybackDevice, 5);
+    EXPECT_EQ(KorrData->PlaybackName, "gonecard");
     EXPECT_EQ(KorrData->WaveDir->Dir, "");
     EXPECT_TRUE(KorrData->LastUsedDir);
     EXPECT_TRUE(KorrData->SameAsWaveDir);
@@ -314,24 +310,25 @@ TEST_F(PrefsFixture, CancelKeepsEverythingButThePosition) {
 
 TEST_F(PrefsFixture, DeviceBoxOffersEveryListedOutputAndKeepsTheStoredOne) {
     mixer.RefreshDevices();
-    ASSERT_GE(FindDevice(mixer.Devices, "No Mixer Card"), 0) << "test PCMs not listed";
+    ASSERT_EQ(mixer.StoredDevice("No Mixer Card"), "nomixer") << "test PCMs not listed";
     const std::vector<std::string> listed = {"Test Card A", "Test Card B", "No Mixer Card"};
     struct Case {
         const char* stored;
         const char* selected;
         bool offeredByName; // not listed now, offered under the stored name
     } cases[] = {
+        {"cardb", "Test Card B", false},
+        // As an earlier version stored it: the name shown.
         {"Test Card B", "Test Card B", false},
-        // Matched ignoring case; the stored name changes only with OK.
-        {"test card b", "Test Card B", false},
         // Every listed output counts as having a mixer.
-        {"No Mixer Card", "No Mixer Card", false},
-        {"Unplugged Card", "Unplugged Card", true},
+        {"nomixer", "No Mixer Card", false},
+        // Names are compared exactly: this one names no device present now.
+        {"test card b", "test card b", true},
+        {"unplugged", "unplugged", true},
         {"", "Test Card A", false},
     };
     for (const Case& c : cases) {
         KorrData->PlaybackName = c.stored;
-        KorrData->PlaybackDevice = 9;
         Show(QDialog::Rejected, [&](TdlgPrefs& d) {
             std::vector<std::string> offered = listed;
             if (c.offeredByName)
@@ -341,22 +338,22 @@ TEST_F(PrefsFixture, DeviceBoxOffersEveryListedOutputAndKeepsTheStoredOne) {
         });
         // Cancel never changes the choice.
         EXPECT_EQ(KorrData->PlaybackName, c.stored);
-        EXPECT_EQ(KorrData->PlaybackDevice, 9) << c.stored;
     }
-    // OK takes the name shown; one not listed now plays through the default output.
+    // OK takes the ALSA name of the device shown; one not listed now stays chosen.
     struct Confirmed {
         const char* stored;
         const char* name;
     };
-    for (const Confirmed c :
-         {Confirmed{"test card b", "Test Card B"}, Confirmed{"Unplugged Card", "Unplugged Card"},
-          Confirmed{"", "Test Card A"}}) {
+    for (const Confirmed c : {Confirmed{"cardb", "cardb"}, Confirmed{"Test Card B", "cardb"},
+                              Confirmed{"unplugged", "unplugged"}, Confirmed{"", "carda"}}) {
         KorrData->PlaybackName = c.stored;
         Show(QDialog::Accepted);
-        EXPECT_EQ(KorrData->PlaybackName, c.name);
-        EXPECT_EQ(KorrData->PlaybackDevice, FindDevice(mixer.Devices, c.name)) << c.stored;
+        EXPECT_EQ(KorrData->PlaybackName, c.name) << c.stored;
     }
-    EXPECT_EQ(FindDevice(mixer.Devices, "Unplugged Card"), -1);
+    // Choosing another entry stores that entry's ALSA name, not the text it shows.
+    KorrData->PlaybackName = "carda";
+    Show(QDialog::Accepted, [](TdlgPrefs& d) { d.cbxPlaybackDevice->setCurrentIndex(2); });
+    EXPECT_EQ(KorrData->PlaybackName, "nomixer");
 }
 
 TEST_F(PrefsFixture, BrowseStartsAtTheDirectoryHeldNotTheTypedText) {

@@ -135,7 +135,6 @@ TEST_F(SettingsStore, FirstRunCreatesTheKeyAndTakesTheDefaults) {
     EXPECT_TRUE(KorrData->LastUsedDir);
     EXPECT_TRUE(KorrData->SameAsWaveDir);
     EXPECT_EQ(KorrData->PlaybackName, "");
-    EXPECT_EQ(KorrData->PlaybackDevice, 0);
     EXPECT_EQ(KorrData->WaveDir->Dir, "");
     EXPECT_EQ(GapLength, 3);
     EXPECT_TRUE(ToolTips && StatusTips && XPStyles);
@@ -150,7 +149,7 @@ TEST_F(SettingsStore, EveryValueSurvivesARestartAndThePreferencesAreTraced) {
     KorrData->TargetDir->SetDir("/srv/target");
     KorrData->LastUsedDir = false;
     KorrData->SameAsWaveDir = false;
-    KorrData->PlaybackName = "Test Card";
+    KorrData->PlaybackName = "hdmi:CARD=PCH,DEV=0"; // an ALSA name, with its "=" and ","
     GapLength = 7;
     ToolTips = false;
     StatusTips = false;
@@ -187,8 +186,7 @@ TEST_F(SettingsStore, EveryValueSurvivesARestartAndThePreferencesAreTraced) {
     EXPECT_EQ(KorrData->TargetDir->Dir, "/srv/target");
     EXPECT_FALSE(KorrData->LastUsedDir);
     EXPECT_FALSE(KorrData->SameAsWaveDir);
-    EXPECT_EQ(KorrData->PlaybackName, "Test Card");
-    EXPECT_EQ(KorrData->PlaybackDevice, 0);
+    EXPECT_EQ(KorrData->PlaybackName, "hdmi:CARD=PCH,DEV=0");
     EXPECT_EQ(GapLength, 7);
     EXPECT_FALSE(ToolTips);
     EXPECT_FALSE(StatusTips);

@@ -1,0 +1,332 @@
+#include "playback/SoundOutput.h"
+
+#include "playback/MMError.h"
+
+#include <alsa/asoundlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <set>
+
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+// ALSA reports its own failures on stderr; ours reach the user as result codes instead.
+void SilentAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
+
+void InstallErrorHandler() {
+    static std::once_flag once;
+    std::call_once(once, [] { snd_lib_error_set_handler(SilentAlsaErrors); });
+}
+
+// Room for the caller's pauses between writes (it feeds the device from its event loop).
+constexpr unsigned BufferLatencyUs = 400000;
+constexpr size_t MaxNameLength = 32;
+
+// The first line of text, cut to MaxNameLength characters (UTF-8 sequences kept whole).
+std::string ProductName(const std::string& description, const std::string& pcmName) {
+    std::string line = description.substr(0, description.find('\n'));
+    if (line.empty())
+        line = pcmName;
+    size_t characters = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const bool startsCharacter = (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+        if (startsCharacter && ++characters > MaxNameLength)
+            return line.substr(0, i);
+    }
+    return line;
+}
+
+std::vector<OutputListing::THint> ReadHints() {
+    InstallErrorHandler();
+    std::vector<OutputListing::THint> hints;
+    void** list = nullptr;
+    if (snd_device_name_hint(-1, "pcm", &list) < 0)
+        return hints;
+    auto text = [](void* hint, const char* id) {
+        char* value = snd_device_name_get_hint(hint, id);
+        std::string result = value ? value : "";
+        std::free(value);
+        return result;
+    };
+    for (void** hint = list; *hint; ++hint)
+        hints.push_back({text(*hint, "NAME"), text(*hint, "DESC"), text(*hint, "IOID")});
+    snd_device_name_free_hint(list);
+    return hints;
+}
+
+} // namespace
+
+// ---- Device list ----
+
+namespace OutputListing {
+
+TServers RunningServers() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const fs::path runtimeDir =
+        runtime && *runtime ? fs::path(runtime) : fs::path("/run/user") / std::to_string(getuid());
+    auto set = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value && *value;
+    };
+    TServers servers;
+    servers.Pulse = set("PULSE_SERVER") || fs::exists(runtimeDir / "pulse" / "native", ec) ||
+                    fs::exists("/run/pulse/native", ec);
+    servers.PipeWire = set("PIPEWIRE_REMOTE") || fs::exists(runtimeDir / "pipewire-0", ec);
+    servers.Jack = fs::exists("/dev/shm/jack-shm-registry", ec);
+    return servers;
+}
+
+std::vector<TListedDevice> SelectOutputs(const std::vector<THint>& hints, const TServers& servers) {
+    // "default" is the system's choice, opened when none is made; the others address a card's raw
+    // device or one channel pair, share or convert for other PCMs, or discard the sound.
+    static const std::set<std::string> leftOut = {
+        "default",    "null",  "hw",     "plughw",   "dmix",      "dsnoop", "front",   "rear",
+        "center_lfe", "side",  "iec958", "spdif",    "usbstream", "modem",  "lavrate", "samplerate",
+        "speexrate",  "speex", "upmix",  "vdownmix", "oss",       "a52"};
+    std::vector<TListedDevice> devices;
+    for (const THint& hint : hints) {
+        if (hint.IoId == "Input")
+            continue;
+        const std::string base = hint.Name.substr(0, hint.Name.find(':'));
+        if (leftOut.count(base) || base.starts_with("surround"))
+            continue;
+        if ((base == "pulse" && !servers.Pulse) || (base == "pipewire" && !servers.PipeWire) ||
+            (base == "jack" && !servers.Jack))
+            continue;
+        devices.push_back({hint.Name, ProductName(hint.Description, hint.Name)});
+    }
+    // A machine whose only output is ALSA's default (a sound server reached through it, a
+    // card configured only there) still has that output.
+    if (devices.empty()) {
+        for (const THint& hint : hints) {
+            if (hint.Name != "default" || hint.IoId == "Input")
+                continue;
+            devices.push_back({hint.Name, hint.Description.empty()
+                                              ? std::string(DefaultOutputName)
+                                              : ProductName(hint.Description, hint.Name)});
+            break;
+        }
+    }
+    return devices;
+}
+
+std::string PlaybackPcm(const std::string& pcmName) {
+    // A card's own device PCMs take only the formats of the hardware; the plug layer converts.
+    static const std::set<std::string> rawCardPcms = {
+        "hw", "hdmi", "front", "rear", "center_lfe", "side", "iec958", "spdif", "dmix"};
+    const size_t colon = pcmName.find(':');
+    const std::string base = pcmName.substr(0, colon);
+    if (!rawCardPcms.count(base) && !base.starts_with("surround"))
+        return pcmName;
+    return "plug:'" + pcmName + "'";
+}
+
+} // namespace OutputListing
+
+std::vector<OutputListing::TListedDevice> OutputListing::ListOutputs() {
+    return SelectOutputs(ReadHints(), RunningServers());
+}
+
+namespace {
+
+// Result codes of the multimedia error table.
+constexpr int32_t Unspecified = 1;
+constexpr int32_t Allocated = 4; // the device is in use by another program
+constexpr int32_t InvalidHandle = 5;
+constexpr int32_t NoDriver = 6;
+constexpr int32_t NoMemory = 7;
+constexpr int32_t BadFormat = 32;
+
+constexpr const char* OpeningContext = "Opening wave device";
+
+int32_t OpenErrorCode(int error) {
+    switch (-error) {
+    case EBUSY:
+    case EAGAIN:
+        return Allocated;
+    case ENOMEM:
+        return NoMemory;
+    default:
+        return NoDriver;
+    }
+}
+
+bool Listed(const std::string& deviceName) {
+    if (deviceName == SoundOutput::DefaultDevice)
+        return true;
+    const auto devices = OutputListing::ListOutputs();
+    return std::any_of(devices.begin(), devices.end(),
+                       [&](const auto& d) { return d.PcmName == deviceName; });
+}
+
+} // namespace
+
+SoundOutput::~SoundOutput() {
+    close();
+}
+
+void SoundOutput::open(const std::string& deviceName, const Format& format) {
+    if (pcm)
+        close();
+    if (format.bitsPerSample != 16 || format.channels == 0 || format.sampleRate == 0)
+        CheckMMResult(BadFormat, OpeningContext);
+    if (!Listed(deviceName))
+        CheckMMResult(NoDriver, std::string(OpeningContext) + " \"" + deviceName + "\"");
+    InstallErrorHandler();
+    snd_pcm_t* opened = nullptr;
+    if (const int error = snd_pcm_open(&opened, OutputListing::PlaybackPcm(deviceName).c_str(),
+                                       SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+        error < 0)
+        CheckMMResult(OpenErrorCode(error), OpeningContext);
+    if (snd_pcm_set_params(opened, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED,
+                           format.channels, format.sampleRate, 1, BufferLatencyUs) < 0) {
+        snd_pcm_close(opened);
+        CheckMMResult(BadFormat, OpeningContext);
+    }
+    // Start with the first frames written: a short track may never fill the buffer.
+    snd_pcm_sw_params_t* sw = nullptr;
+    if (snd_pcm_sw_params_malloc(&sw) >= 0) {
+        if (snd_pcm_sw_params_current(opened, sw) >= 0 &&
+            snd_pcm_sw_params_set_start_threshold(opened, sw, 1) >= 0)
+            snd_pcm_sw_params(opened, sw);
+        snd_pcm_sw_params_free(sw);
+    }
+    snd_pcm_hw_params_t* hw = nullptr;
+    canPause = false;
+    if (snd_pcm_hw_params_malloc(&hw) >= 0) {
+        canPause = snd_pcm_hw_params_current(opened, hw) >= 0 && snd_pcm_hw_params_can_pause(hw);
+        snd_pcm_hw_params_free(hw);
+    }
+    pcm = opened;
+    frameBytes = format.channels * 2;
+    rate = format.sampleRate;
+    paused = false;
+    written = played = reported = clockBase = 0;
+    clockRunning = false;
+}
+
+size_t SoundOutput::write(const uint8_t* data, size_t bytes) {
+    if (!pcm)
+        CheckMMResult(InvalidHandle, "Playing WAV data");
+    auto frames = static_cast<snd_pcm_uframes_t>(bytes / frameBytes);
+    if (frames == 0 || paused)
+        return 0;
+    takeWakeUps();
+    // No more than the room there is: ALSA refuses a larger write while the room is below a
+    // period, and a sound server that waits for a full buffer before it plays (after an
+    // underrun) would then wait for ever.
+    if (const snd_pcm_sframes_t room = snd_pcm_avail_update(pcm); room >= 0)
+        frames = std::min(frames, static_cast<snd_pcm_uframes_t>(room));
+    if (frames == 0)
+        return 0;
+    snd_pcm_sframes_t n = snd_pcm_writei(pcm, data, frames);
+    if (n == -EPIPE || n == -ESTRPIPE) {
+        // The device ran dry before these frames came (underrun) or was suspended: everything
+        // before them has played; restart it and write them again.
+        if (snd_pcm_recover(pcm, static_cast<int>(n), 1) >= 0) {
+            framesPlayed();
+            n = snd_pcm_writei(pcm, data, frames);
+        }
+    }
+    if (n == -EAGAIN)
+        return 0;
+    if (n < 0)
+        CheckMMResult(Unspecified, "Playing WAV data");
+    if (!clockRunning && n > 0)
+        startClock(played);
+    written += static_cast<uint64_t>(n);
+    return static_cast<size_t>(n) * frameBytes;
+}
+
+void SoundOutput::takeWakeUps() {
+    // A plugin (a sound server's among them) learns how much room its stream has from the
+    // wake-ups on its descriptors; without them it reports a full device until the stream runs
+    // dry.
+    pollfd fds[16];
+    const int count = snd_pcm_poll_descriptors(pcm, fds, 16);
+    if (count <= 0 || ::poll(fds, static_cast<nfds_t>(count), 0) < 0)
+        return;
+    unsigned short revents = 0;
+    snd_pcm_poll_descriptors_revents(pcm, fds, static_cast<unsigned>(count), &revents);
+}
+
+void SoundOutput::startClock(uint64_t at) {
+    clockBase = at;
+    clockStart = Clock::now();
+    clockRunning = true;
+}
+
+uint64_t SoundOutput::framesPlayed() {
+    if (!pcm || paused)
+        return played;
+    snd_pcm_sframes_t delay = 0;
+    uint64_t byDevice = written;
+    // A device that ran dry (its delay cannot be read) has played everything written.
+    if (snd_pcm_delay(pcm, &delay) >= 0 && delay > 0)
+        byDevice -= std::min<uint64_t>(static_cast<uint64_t>(delay), written);
+    if (byDevice != reported) {
+        reported = byDevice;
+        startClock(byDevice);
+    }
+    uint64_t byClock = 0;
+    if (clockRunning) {
+        const auto elapsedUs =
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - clockStart);
+        byClock = clockBase + static_cast<uint64_t>(elapsedUs.count()) * rate / 1'000'000;
+    }
+    played = std::max(played, std::min(written, std::max(byDevice, byClock)));
+    return played;
+}
+
+void SoundOutput::pause() {
+    if (!pcm)
+        CheckMMResult(InvalidHandle, "While pausing");
+    if (paused)
+        return;
+    framesPlayed();
+    if (canPause && snd_pcm_state(pcm) == SND_PCM_STATE_RUNNING && snd_pcm_pause(pcm, 1) < 0)
+        CheckMMResult(Unspecified, "While pausing");
+    // A device that cannot pause plays out what it holds; nothing more is written.
+    paused = true;
+    clockRunning = false;
+}
+
+void SoundOutput::resume() {
+    if (!pcm)
+        CheckMMResult(InvalidHandle, "While restarting");
+    if (!paused)
+        return;
+    if (snd_pcm_state(pcm) == SND_PCM_STATE_PAUSED && snd_pcm_pause(pcm, 0) < 0)
+        CheckMMResult(Unspecified, "While restarting");
+    paused = false;
+    if (written > played)
+        startClock(played);
+}
+
+void SoundOutput::reset() {
+    if (!pcm)
+        CheckMMResult(InvalidHandle, "In reset");
+    if (snd_pcm_drop(pcm) < 0 || snd_pcm_prepare(pcm) < 0)
+        CheckMMResult(Unspecified, "In reset");
+    written = played = reported = clockBase = 0;
+    clockRunning = false;
+}
+
+void SoundOutput::close() {
+    if (!pcm)
+        return;
+    snd_pcm_drop(pcm);
+    snd_pcm_close(pcm);
+    pcm = nullptr;
+    paused = false;
+    clockRunning = false;
+}

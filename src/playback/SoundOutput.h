@@ -1,0 +1,125 @@
+#pragma once
+// The sound output over ALSA: one playback PCM, opened by its ALSA name, fed without waiting, and
+// asked how far it has played. And the list of playback devices a user may choose from.
+//
+// Threads: a SoundOutput is used by one thread only, the one that opened it (the GUI thread in
+// this program); it starts none of its own. The PCM is non-blocking, so no call waits for the
+// device: the caller writes what the device takes and comes back later for the rest.
+//
+// Failures raise EWaveError with a multimedia error text and the step that failed, on two lines
+// ("Another program is using the soundcard" / "Opening wave device").
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct _snd_pcm;
+
+class SoundOutput {
+public:
+    struct Format {
+        unsigned channels = 2;
+        unsigned sampleRate = 44100;
+        unsigned bitsPerSample = 16; // only 16-bit little-endian PCM is played
+    };
+
+    // The system's preferred output: ALSA's "default" PCM.
+    static constexpr const char* DefaultDevice = "default";
+
+    SoundOutput() = default;
+    ~SoundOutput(); // closes
+    SoundOutput(const SoundOutput&) = delete;
+    SoundOutput& operator=(const SoundOutput&) = delete;
+
+    // Opens the listed device `deviceName` (or DefaultDevice) for `format`. A name that is not
+    // listed now (a card unplugged, a sound server stopped) is refused with the name in the
+    // message: no other device is ever opened in its place.
+    void open(const std::string& deviceName, const Format& format);
+    bool isOpen() const { return pcm != nullptr; }
+
+    // Hands over as many whole frames of `data` as the device takes now, without waiting;
+    // returns the bytes taken (0 when the device is full). A device that ran dry is restarted.
+    size_t write(const uint8_t* data, size_t bytes);
+    // Holds the sound where it is; resume goes on from there. Frames played stand still while
+    // paused.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused; }
+    // Drops everything written and not yet played; the counts start again at 0. A paused
+    // output stays paused.
+    void reset();
+    // Drops what is left and closes the device. Does nothing when it is not open.
+    void close();
+
+    // Frames written since open or reset.
+    uint64_t framesWritten() const { return written; }
+    // Frames that have left the device since open or reset: never more than written, never
+    // less than before. A sound server may report a delay above 0 for as long as its stream
+    // stays open, even after the last frame has sounded; the device's clock (the time since it
+    // last reported progress, at the format's rate) carries the count on to the end.
+    uint64_t framesPlayed();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void takeWakeUps();
+    void startClock(uint64_t at);
+
+    _snd_pcm* pcm = nullptr;
+    unsigned frameBytes = 4;
+    unsigned rate = 44100;
+    bool canPause = false;
+    bool paused = false;
+    uint64_t written = 0;
+    uint64_t played = 0;
+    uint64_t reported = 0;  // frames played as the device last reported them
+    uint64_t clockBase = 0; // frames played when the clock last started
+    Clock::time_point clockStart;
+    bool clockRunning = false;
+};
+
+// How the device list is made.
+namespace OutputListing {
+
+// One playback PCM as ALSA's name hints report it.
+struct THint {
+    std::string Name;
+    std::string Description; // may hold several lines
+    std::string IoId;        // "Output", "Input" or empty (both)
+};
+
+// Which sound servers run now; their PCMs are listed only then.
+struct TServers {
+    bool Pulse = false;
+    bool PipeWire = false;
+    bool Jack = false;
+};
+
+// The servers found by their sockets (and PULSE_SERVER, PIPEWIRE_REMOTE).
+TServers RunningServers();
+
+struct TListedDevice {
+    std::string PcmName;     // the ALSA name, which opens it and is stored as the user's choice
+    std::string ProductName; // first line of the description (or the PCM name), 32 characters
+};
+
+// Name of the default output when its hint has no description.
+constexpr const char* DefaultOutputName = "Default output";
+
+// The playback outputs among `hints`, in their order: no input-only PCM, no "default" (the
+// system's choice), no "null", no raw per-card or per-channel helper PCMs and no converter
+// plugins; a sound server's PCM only while that server runs. When nothing else stays, a
+// hinted "default" is the one output.
+std::vector<TListedDevice> SelectOutputs(const std::vector<THint>& hints, const TServers& servers);
+
+// The outputs present now. Listing opens no device.
+std::vector<TListedDevice> ListOutputs();
+
+// The PCM opened for a listed output: a card's raw device PCM (hdmi:, front:, hw:, ...)
+// wrapped in ALSA's plug layer, plug:'NAME', so that it takes every rate and channel count;
+// any other name as it is.
+std::string PlaybackPcm(const std::string& pcmName);
+
+} // namespace OutputListing

@@ -1,0 +1,169 @@
+// A preview that runs out ends: through the real preview dialog, a track played to its last
+// sample rewinds the clock, enables Play and closes the output, on a sound server that plays in
+// real time (a private PulseAudio daemon, whose stream may report a delay above 0 for as long as
+// it stays open) and on an ALSA file output.
+
+#include "playback/DlgPreview.h"
+
+#include "AlsaTestConfig.h"
+#include "GuiTestSupport.h"
+#include "PulseServer.h"
+#include "TestFiles.h"
+
+#include "app/Main.h"
+#include "shared/BrindleDataModule.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QSlider>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+using namespace testing_support;
+
+namespace {
+
+// How long `aplay` takes to play `file` on `device` and drain it: when the server has played
+// the last sample, as the server itself says. -1 when aplay fails.
+double DrainedPlayMs(const std::string& device, const std::string& file) {
+    QElapsedTimer clock;
+    clock.start();
+    const std::string command = "aplay -q -D " + device + " '" + file + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0)
+        return -1;
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+// Stream lines of `pactl list short sink-inputs` on the private server.
+int SinkInputs() {
+    FILE* pipe = ::popen("pactl list short sink-inputs 2>/dev/null", "r");
+    if (!pipe)
+        return -1;
+    int lines = 0;
+    std::array<char, 512> line{};
+    while (std::fgets(line.data(), line.size(), pipe))
+        ++lines;
+    return ::pclose(pipe) == 0 ? lines : -1;
+}
+
+struct Output {
+    const char* what;
+    bool pulse;           // the sound server, else the file output
+    double earliestEndMs; // a run-out before this came before the last sample could sound
+};
+
+void PrintTo(const Output& output, std::ostream* os) {
+    *os << output.what;
+}
+
+class PreviewRunOutTest : public ::testing::TestWithParam<Output> {
+protected:
+    void SetUp() override {
+        ClearErrors();
+        if (GetParam().pulse) {
+            if (PulseServer::Binary().empty())
+                GTEST_SKIP() << "pulseaudio is not installed (scripts/deps.sh installs it)";
+            server.emplace();
+            ASSERT_TRUE(server->Start()) << server->Log();
+            server->UseAlsa();
+        } else {
+            UseAlsaConfig(dir.File("asound.conf"), {{"testcard", "Test Card", cardFile}});
+        }
+        window = std::make_unique<TfrmMenu>();
+        data = std::make_unique<TKorrData>();
+        KorrData = data.get();
+        KorrData->PlaybackName = GetParam().pulse ? "pulse" : "testcard";
+        dialog = std::make_unique<TDlgPreviewWave>();
+    }
+    void TearDown() override {
+        dialog.reset();
+        window.reset();
+        KorrData = nullptr;
+    }
+
+    TempDir dir;
+    std::string cardFile = dir.File("card.raw");
+    std::optional<PulseServer> server;
+    std::unique_ptr<TfrmMenu> window;
+    std::unique_ptr<TKorrData> data;
+    std::unique_ptr<TDlgPreviewWave> dialog;
+};
+
+TEST_P(PreviewRunOutTest, ATrackPlayedToItsEndRewindsEnablesPlayAndClosesTheOutput) {
+    // 2 s of 44.1 kHz stereo 16-bit.
+    const std::string track = dir.File("two.wav");
+    const Bytes audio = WriteWav(track, {}, 2 * 176'400);
+    window->Tracks().AddTrack(track, 2 * 176'400, 176'400);
+    window->ShowTracks();
+    window->LoadTracks(dialog->cboTrack);
+    dialog->show();
+
+    // The moment the last sample sounds: 2 s after Play on the file output; on the sound
+    // server, whose null sink takes a moment to start a stream and plays it in chunks, as late
+    // as aplay (started afresh, so a little later than Play) sees it drained.
+    double lastSampleMs = 2000;
+    if (server) {
+        lastSampleMs = 0;
+        for (int i = 0; i < 2; ++i)
+            lastSampleMs = std::max(lastSampleMs, DrainedPlayMs("pulse", track));
+        ASSERT_GT(lastSampleMs, 1900) << "aplay did not play the track";
+    }
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round); // the second Play after the first ran out
+        QElapsedTimer clock;
+        clock.start();
+        dialog->ActionPlay->trigger();
+        ASSERT_TRUE(dialog->Player->Playing);
+        EXPECT_FALSE(dialog->ActionPlay->isEnabled());
+        if (server) {
+            QElapsedTimer wait;
+            wait.start();
+            while (wait.elapsed() < 500)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            EXPECT_EQ(SinkInputs(), 1) << "the stream is open while playing";
+        }
+        double endedMs = -1;
+        while (clock.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (!dialog->Player->Playing) {
+                endedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+                break;
+            }
+        }
+        ASSERT_GE(endedMs, 0) << "the playback never ended";
+        EXPECT_GE(endedMs, GetParam().earliestEndMs) << "ended before its last sample";
+        EXPECT_LE(endedMs, lastSampleMs + 250) << "ended late";
+        EXPECT_FALSE(dialog->Player->DeviceOpen) << "the output is closed at once";
+        EXPECT_TRUE(dialog->ActionPlay->isEnabled());
+        EXPECT_EQ(dialog->lblTimePlayed->text(), "00h 00m 00s");
+        EXPECT_EQ(dialog->lblTimeRemaining->text(), "00h 00m 02s");
+        EXPECT_EQ(dialog->TrackBarPlay->value(), 0);
+        EXPECT_FALSE(dialog->PlayTimer->isActive());
+        if (server) {
+            EXPECT_EQ(SinkInputs(), 0) << "the stream stays open";
+        } else if (round == 0) {
+            EXPECT_EQ(ReadFileBytes(cardFile), audio);
+        }
+    }
+    dialog->close();
+    EXPECT_TRUE(CapturedErrors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, PreviewRunOutTest,
+                         ::testing::Values(Output{"SoundServer", true, 1900},
+                                           Output{"FileOutput", false, 0}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+} // namespace
