@@ -2,6 +2,8 @@
 
 #include "platform/Checked.h"
 
+#include <algorithm>
+
 namespace {
 
 // Only ASCII a-z are folded, whatever the locale.
@@ -52,35 +54,91 @@ bool IsDataChunkId(const TChunkId& id) {
     return text.substr(0, text.find('\0')) == "data";
 }
 
-uint64_t WholeFrameBytes(uint64_t dataSize, uint16_t blockAlign) {
-    const uint64_t frame = blockAlign != 0 && blockAlign % 2 == 0 ? blockAlign : 2;
+uint32_t FrameBytesOf(const TWaveHeader& header) {
+    return header.Channels != 0 ? uint32_t{header.Channels} * 2 : 2;
+}
+
+uint64_t WholeFrameBytes(uint64_t dataSize, uint32_t frameBytes) {
+    const uint64_t frame = frameBytes != 0 && frameBytes % 2 == 0 ? frameBytes : 2;
     return dataSize - dataSize % frame;
 }
 
-bool OnlyChunksAfterData(TWaveFile& file, uint32_t dataStart) {
+namespace {
+
+constexpr uint64_t Id3v1Bytes = 128;
+
+// A chunk head at pos: an id of four printable ASCII characters and a size that ends by `end`.
+struct TChunkHead {
+    TChunkId Id{};
+    uint32_t Size = 0;
+};
+bool ChunkHeadAt(TWaveFile& file, uint64_t pos, uint64_t end, TChunkHead& head) {
+    std::array<uint8_t, 8> bytes{};
+    if (end - pos < bytes.size() || file.ReadAt(pos, bytes.data(), bytes.size()) != bytes.size())
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        if (bytes[i] < 0x20 || bytes[i] > 0x7E)
+            return false;
+        head.Id[i] = bytes[i];
+    }
+    head.Size = bytes[4] | bytes[5] << 8 | bytes[6] << 16 | static_cast<uint32_t>(bytes[7]) << 24;
+    return pos + bytes.size() + head.Size <= end;
+}
+
+bool OnlyZeros(TWaveFile& file, uint64_t pos, uint64_t end) {
+    std::array<uint8_t, 65536> block{};
+    while (pos < end) {
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(end - pos, block.size()));
+        const size_t got = file.ReadAt(pos, block.data(), want);
+        if (got != want)
+            return false;
+        for (size_t i = 0; i < got; ++i)
+            if (block[i] != 0)
+                return false;
+        pos += got;
+    }
+    return true;
+}
+
+} // namespace
+
+TSourceTail ReadSourceTail(TWaveFile& file, uint32_t dataStart) {
     // A damaged file could hold millions of tiny "chunks"; past this many it is kept as one
     // that holds something else.
     constexpr int MaxChunks = 4096;
-    const uint64_t length = file.FileLength();
     const uint32_t dataSize = file.Header.DataSize;
-    uint64_t pos = uint64_t{dataStart} + dataSize + (dataSize & 1u);
-    for (int chunks = 0; pos < length; ++chunks) {
-        std::array<uint8_t, 8> head{};
-        if (chunks == MaxChunks || length - pos < head.size() ||
-            file.ReadAt(pos, head.data(), head.size()) != head.size())
-            return false;
-        for (int i = 0; i < 4; ++i)
-            if (head[i] < 0x20 || head[i] > 0x7E)
-                return false;
-        const uint32_t size =
-            head[4] | head[5] << 8 | head[6] << 16 | static_cast<uint32_t>(head[7]) << 24;
-        const uint64_t end = pos + head.size() + size;
-        if (end > length)
-            return false;
-        // The pad byte of an odd size may be missing at the very end.
-        pos = end + (size & 1u);
+    const uint64_t dataEnd = uint64_t{dataStart} + dataSize;
+    uint64_t end = file.FileLength();
+    if (end < dataEnd)
+        return TSourceTail::HoldsLess;
+    // No RIFF header can declare it all: its sizes wrapped, whatever the bytes past them are.
+    if (end > UINT32_MAX)
+        return TSourceTail::HoldsMore;
+    if (end - dataEnd >= Id3v1Bytes) {
+        std::array<uint8_t, 3> tag{};
+        if (file.ReadAt(end - Id3v1Bytes, tag.data(), tag.size()) == tag.size() &&
+            tag == std::array<uint8_t, 3>{'T', 'A', 'G'})
+            end -= Id3v1Bytes;
     }
-    return true;
+    uint64_t pos = dataEnd + (dataSize & 1u);
+    bool padMayBeMissing = (dataSize & 1u) != 0;
+    for (int chunks = 0; pos < end; ++chunks) {
+        TChunkHead head;
+        bool found = chunks < MaxChunks && ChunkHeadAt(file, pos, end, head);
+        // The pad byte of an odd size may be missing: the next chunk then starts a byte early.
+        if (!found && padMayBeMissing && chunks < MaxChunks &&
+            ChunkHeadAt(file, pos - 1, end, head)) {
+            found = true;
+            --pos;
+        }
+        if (!found)
+            return OnlyZeros(file, pos, end) ? TSourceTail::Whole : TSourceTail::HoldsMore;
+        if (UpperAscii(IdToString(head.Id)) == "DATA")
+            return TSourceTail::HoldsMore;
+        pos += 8 + uint64_t{head.Size} + (head.Size & 1u);
+        padMayBeMissing = (head.Size & 1u) != 0;
+    }
+    return TSourceTail::Whole;
 }
 
 namespace {

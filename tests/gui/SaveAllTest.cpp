@@ -30,6 +30,7 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -204,7 +205,8 @@ TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
     window->SaveDialogHook = [&](QFileDialog&) {
         return dir.File("out.wav");
     };
-    // Clicked while the first copy waits; the join stops at its first step, two seconds in.
+    // Clicked while the first copy waits; the join stops once that run is done, before its
+    // first step: nothing of the track is kept.
     TSlowDisk disk(std::chrono::milliseconds(0));
     DuringCopy(disk, 1, [] { DlgCopyWave->CancelBtn->click(); });
     window->ActionSaveTracks->trigger();
@@ -214,8 +216,7 @@ TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
     EXPECT_FALSE(DlgCopyWave->isVisible());
     EXPECT_TRUE(fs::exists(dir.File("t1.wav")));
     EXPECT_TRUE(fs::exists(dir.File("t2.wav")));
-    const Bytes partial(audio[0].begin(), audio[0].begin() + 2 * B);
-    EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, partial));
+    EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, {}));
 }
 
 // The copy runs beside the window: on a slow disk the bar moves while it copies, and Cancel,
@@ -454,7 +455,8 @@ TEST(DlgCopyWaveTest, LayoutAndEveryWayToCancel) {
     EXPECT_EQ(dialog.CancelBtn->geometry(), QRect(119, 68, 75, 25));
     EXPECT_EQ(dialog.ProgressCopy->geometry(), QRect(24, 24, 265, 16));
 
-    dialog.show();
+    // Each way, pressed while a join runs, reaches that join's stop token; the next join
+    // starts with a fresh one.
     for (const auto& cancel : std::vector<std::function<void()>>{
              [&] { dialog.CancelBtn->click(); },
              [&] {
@@ -463,12 +465,21 @@ TEST(DlgCopyWaveTest, LayoutAndEveryWayToCancel) {
              },
              [&] { dialog.close(); },
          }) {
-        dialog.JoinEngine().Cancelled = false;
-        dialog.show();
-        cancel();
+        bool stoppedAtStart = true;
+        bool stopped = false;
+        dialog.RunJoin([&](TJoinEngine& engine) {
+            stoppedAtStart = engine.StopRequested();
+            QMetaObject::invokeMethod(&dialog, cancel, Qt::QueuedConnection);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!engine.StopRequested() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            stopped = engine.StopRequested();
+        });
+        EXPECT_FALSE(stoppedAtStart);
+        EXPECT_TRUE(stopped);
         EXPECT_TRUE(dialog.Cancelled());
+        EXPECT_TRUE(dialog.isHidden()) << "the dialog goes once the join has ended";
     }
-    EXPECT_TRUE(dialog.isHidden()) << "closing hides it";
 }
 
 } // namespace
