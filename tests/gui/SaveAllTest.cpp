@@ -80,9 +80,17 @@ struct SaveAllTest : ::testing::Test {
     // On a slow disk: copy number `call` waits while the GUI thread runs `act`, so that it acts
     // in the middle of the join.
     void DuringCopy(TSlowDisk& disk, int call, std::function<void()> act) {
-        disk.OnCall = [&disk, call, act = std::move(act)](int made) {
-            if (made != call)
+        DuringCopyWhen(
+            disk, [call](int made) { return made == call; }, std::move(act));
+    }
+    // The same at the first copy for which `at` holds.
+    void DuringCopyWhen(TSlowDisk& disk, std::function<bool(int made)> at,
+                        std::function<void()> act) {
+        disk.OnCall = [&disk, at = std::move(at), act = std::move(act),
+                       done = false](int made) mutable {
+            if (done || !at(made))
                 return;
+            done = true;
             QMetaObject::invokeMethod(
                 DlgCopyWave,
                 [&disk, act] {
@@ -297,7 +305,7 @@ TEST_F(SaveAllTest, TheJoinReadsItsOwnCopyOfTheTrackList) {
 // with no box for that cancel. Sources deleted so far are wholly in the valid output; the others
 // are untouched.
 void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
-    const std::vector<Bytes> audio = AddTracks(4, 3); // 9 copies of 64 KB each
+    const std::vector<Bytes> audio = AddTracks(4, 3);
     std::vector<Bytes> files;
     for (int i = 1; i <= 4; ++i)
         files.push_back(ReadFileBytes(dir.File("t" + std::to_string(i) + ".wav")));
@@ -314,7 +322,11 @@ void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
     TSlowDisk disk;
     bool joinEndedFirst = false;
     bool settingsAndTrace = false;
-    DuringCopy(disk, 20, [&] { // in the third track
+    // A second into the third track: two tracks and two gaps of 1 s are in the output.
+    const auto inTrackThree = [&](int) {
+        return fs::file_size(dir.File("out.wav")) > 44 + 9 * B;
+    };
+    DuringCopyWhen(disk, inTrackThree, [&] {
         disk.Release();
         end();
         joinEndedFirst = !DlgCopyWave->JoinEngine().HasOutFile();
