@@ -18,12 +18,13 @@ constexpr uint32_t RiffSizeOffset = 4;
 constexpr uint32_t DataSizeOffset = 40;
 // The audio moves in runs, timed so that the kernel copies large runs on a fast disk while a
 // cancel never waits long for the run in hand on a slow one. A join starts with a small run,
-// since nothing is known yet of the disk's speed, and grows its runs by at most GrowthPerRun
-// so that one run served from the cache cannot make the next one long on a slow disk.
+// since nothing is known yet of the disk's speed, and a run at most doubles the one before, so
+// that a run served from memory (the bytes read with the header) cannot make the next one long
+// on a slow disk. The ramp to the largest run takes 13 runs: nothing on a fast disk.
 constexpr uint64_t FirstRunBytes = 4 << 10;
 constexpr uint64_t MinRunBytes = 4 << 10;
 constexpr uint64_t MaxRunBytes = 32 << 20;
-constexpr double GrowthPerRun = 16;
+constexpr double GrowthPerRun = 2;
 constexpr std::chrono::milliseconds RunTarget{25};
 
 // The next run's length, so that it takes about RunTarget at the speed of the last one.

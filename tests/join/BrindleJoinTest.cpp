@@ -340,8 +340,8 @@ TEST_F(BrindleJoinTest, OnASlowDiskCtrlCEndsTheJoinSoon) {
         const auto took = std::chrono::steady_clock::now() - requested;
         EXPECT_EQ(Contents(File("stderr")), "brindle-join: Copying Cancelled\n");
         // The target is 100 ms; the bound leaves room for a busy machine, and is still far below
-        // one run of a fixed megabyte (a second at 1 MB/s).
-        EXPECT_LT(took, std::chrono::milliseconds(500))
+        // one run of a fixed megabyte (a second at 1 MB/s) or of 64 KB at 100 KB/s.
+        EXPECT_LT(took, std::chrono::milliseconds(300))
             << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
         EXPECT_EQ(ReadFileBytes(File("out.wav")), MakeWav({}, {})) << "no step was made";
     }
