@@ -156,7 +156,10 @@ void TJoinEngine::AppendFile(TJoinSource& source) {
         RaiseCancel();
     TWaveFile& inFile = source.File;
     const TWaveHeader& header = source.Header();
-    inFile.Seek(source.DataStart);
+    // Positioned there by its header check already, its first audio bytes buffered with the
+    // header; the kernel copy then starts on a page boundary.
+    if (inFile.Position() != source.DataStart)
+        inFile.Seek(source.DataStart);
     SetJoiningCaption(source.FileName());
     Position = 0;
     Progress.SetRange(AboutFile(source.FileName(), [&] {
