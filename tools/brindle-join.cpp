@@ -7,16 +7,19 @@
 #include "join/TrackList.h"
 #include "settings/FileUtils.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <charconv>
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stop_token>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -45,12 +48,6 @@ const char* const UsageText =
     "Exit status: 0 when the file was joined, 1 on an error, 2 on a usage error.\n"
     "Ctrl+C, SIGTERM and SIGHUP cancel the join; the output then holds what was copied so far\n"
     "and its header says so, and inputs not yet joined are kept.\n";
-
-volatile std::sig_atomic_t Interrupted = 0;
-
-extern "C" void OnInterrupt(int) {
-    Interrupted = 1;
-}
 
 struct TOptions {
     int32_t Gap = 0;
@@ -126,12 +123,10 @@ TOptions ParseArguments(int argc, char** argv) {
     return options;
 }
 
-// A one-line bar per source on a terminal; nothing otherwise. Reads Ctrl+C at every step.
+// A one-line bar per source on a terminal; nothing otherwise.
 class TTerminalProgress : public IJoinProgress {
 public:
     explicit TTerminalProgress(bool show) : Show(show) {}
-
-    void Attach(TJoinEngine& engine) { Engine = &engine; }
 
     void SetCaption(const std::string& caption) override {
         EndLine();
@@ -142,10 +137,6 @@ public:
         Draw(0);
     }
     void SetPosition(int32_t position) override { Draw(position); }
-    void ProcessMessages() override {
-        if (Interrupted && Engine)
-            Engine->Cancelled = true;
-    }
 
     // Ends the current bar's line, so that what follows starts on a line of its own.
     void EndLine() {
@@ -174,24 +165,49 @@ private:
     }
 
     bool Show;
-    TJoinEngine* Engine = nullptr;
     std::string Caption;
     int32_t Maximum = 0;
     int64_t DrawnPercent = -1;
     bool LineOpen = false;
 };
 
-// Ctrl+C, SIGTERM (kill, shutdown) and SIGHUP (the terminal went away) all cancel the join at
-// its next progress step. The handler only raises a flag and stays installed, so a second
-// signal cannot cut short the ending that makes the output's header match its audio.
-void CatchInterrupt() {
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
-        sigaction(signal, &action, nullptr);
-}
+// Ctrl+C, SIGTERM (kill, shutdown) and SIGHUP (the terminal went away) all ask the join to
+// stop, wherever it is. They are held back from every thread and taken by one of their own,
+// which sets the stop token: a second signal finds it set, so it cannot cut short the ending
+// that makes the output's header match its audio.
+class TInterruptWatch {
+public:
+    explicit TInterruptWatch(std::stop_source stop) {
+        sigemptyset(&Signals);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, EndSignal})
+            sigaddset(&Signals, signal);
+        pthread_sigmask(SIG_BLOCK, &Signals, nullptr);
+        Watcher = std::thread([this, stop = std::move(stop)]() mutable {
+            for (;;) {
+                int signal = 0;
+                if (sigwait(&Signals, &signal) != 0)
+                    continue;
+                if (signal != EndSignal)
+                    stop.request_stop();
+                else if (Ending)
+                    return;
+            }
+        });
+    }
+    ~TInterruptWatch() {
+        Ending = true;
+        pthread_kill(Watcher.native_handle(), EndSignal);
+        Watcher.join();
+    }
+    TInterruptWatch(const TInterruptWatch&) = delete;
+    TInterruptWatch& operator=(const TInterruptWatch&) = delete;
+
+private:
+    static constexpr int EndSignal = SIGUSR1;
+    sigset_t Signals{};
+    std::atomic<bool> Ending = false;
+    std::thread Watcher;
+};
 
 // A message that names no file gets the file it is about in front: "NAME: MESSAGE".
 void PrintError(const Exception& e) {
@@ -203,8 +219,8 @@ void PrintError(const Exception& e) {
 }
 
 void PrintKept(const TSaveReport& report) {
-    for (const std::string& name : report.KeptSources) {
-        const std::string line = PrintableText(KeptSourceMessage(name)) + "\n";
+    for (const TKeptSource& kept : report.KeptSources) {
+        const std::string line = PrintableText(KeptSourceMessage(kept)) + "\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
     }
 }
@@ -218,7 +234,6 @@ int Join(const TOptions& options) {
 
     TTerminalProgress progress(!options.Quiet && isatty(STDOUT_FILENO));
     TJoinEngine engine(progress);
-    progress.Attach(engine);
 
     TSaveJob job;
     job.OutputName = options.Output;
@@ -230,7 +245,9 @@ int Join(const TOptions& options) {
     const auto lastInput = std::filesystem::absolute(options.Inputs.back(), error);
     job.LastFileDrive = MountPointOf(error ? options.Inputs.back() : lastInput.string());
 
-    CatchInterrupt();
+    std::stop_source stop;
+    engine.SetStopToken(stop.get_token());
+    const TInterruptWatch interrupts(stop);
     TSaveReport report;
     try {
         SaveTracks(engine, tracks, job, &report);

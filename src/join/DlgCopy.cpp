@@ -71,9 +71,9 @@ void TDlgCopyWave::RunJoin(std::function<void(TJoinEngine& engine)> join) {
     Running = true;
     Ended = false;
     JoinError = nullptr;
-    // Closing the dialog at the end of the join before asked for a cancel; that one is over.
-    CancelRequested = false;
-    Engine.Cancelled = false;
+    // A cancel asked of the join before (closing the dialog at its end) is over.
+    StopSource = std::stop_source();
+    Engine.SetStopToken(StopSource.get_token());
     SetEmptyBar(ProgressCopy, 0);
     {
         const std::lock_guard lock(ProgressLock);
@@ -117,8 +117,7 @@ void TDlgCopyWave::JoinEnded() {
 }
 
 void TDlgCopyWave::CancelJoin() {
-    CancelRequested = true;
-    Engine.Cancelled = true;
+    StopSource.request_stop();
 }
 
 void TDlgCopyWave::CancelAndWait() {
@@ -187,15 +186,8 @@ void TDlgCopyWave::SetRange(int32_t maximum) {
     NewMaximum = maximum;
     NewPosition.store(0, std::memory_order_relaxed);
     ++SourceSerial;
-    if (CancelRequested)
-        Engine.Cancelled = true;
 }
 
 void TDlgCopyWave::SetPosition(int32_t position) {
     NewPosition.store(position, std::memory_order_relaxed);
-}
-
-void TDlgCopyWave::ProcessMessages() {
-    if (CancelRequested.load(std::memory_order_relaxed))
-        Engine.Cancelled = true;
 }

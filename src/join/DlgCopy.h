@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 
@@ -29,7 +30,8 @@ public:
 
     // Runs `join` with the engine on a worker thread while the dialog is shown modally, and
     // returns once it has ended; its error is raised here, on the calling (GUI) thread. `join`
-    // must own everything it reads: nothing of the window may change or go while it runs.
+    // must own everything it reads: nothing of the window may change or go while it runs. Every
+    // join gets a fresh stop token, which Cancel, Esc and closing the dialog set.
     void RunJoin(std::function<void(TJoinEngine& engine)> join);
     // A join is running (between the start of RunJoin and its return).
     bool Joining() const { return Running; }
@@ -41,7 +43,8 @@ public:
 
     // The engine behind the join.
     TJoinEngine& JoinEngine() { return Engine; }
-    bool Cancelled() const { return Engine.Cancelled; }
+    // A cancel was asked for since the last join started.
+    bool Cancelled() const { return StopSource.stop_requested(); }
 
     QFrame* Bevel1 = nullptr;
     QProgressBar* ProgressCopy = nullptr;
@@ -65,16 +68,14 @@ private:
     void SetCaption(const std::string& caption) override;
     void SetRange(int32_t maximum) override;
     void SetPosition(int32_t position) override;
-    void ProcessMessages() override;
 
     TJoinEngine Engine{*this};
     std::thread Worker;
     std::exception_ptr JoinError;
     bool Running = false;
     bool Ended = false;
-    // Stands until the next join starts, so that a request made between two sources (whose
-    // AppendFile clears the engine's flag) still stops the join.
-    std::atomic<bool> CancelRequested = false;
+    // The running (or last) join's cancel request; replaced when a join starts.
+    std::stop_source StopSource;
 
     // What the worker last reported. Caption and range change once per source, under the lock;
     // the position at every step, without it.

@@ -17,10 +17,14 @@ constexpr uint32_t RiffHeaderBytes = 8; // "RIFF" and its size are not counted i
 constexpr uint32_t RiffSizeOffset = 4;
 constexpr uint32_t DataSizeOffset = 40;
 // The audio moves in runs, timed so that the kernel copies large runs on a fast disk while a
-// cancel never waits long for the run in hand on a slow one.
-constexpr uint64_t FirstRunBytes = 1 << 20;
-constexpr uint64_t MinRunBytes = 64 << 10;
+// cancel never waits long for the run in hand on a slow one. A join starts with a small run,
+// since nothing is known yet of the disk's speed, and a run at most doubles the one before, so
+// that a run served from memory (the bytes read with the header) cannot make the next one long
+// on a slow disk. The ramp to the largest run takes 13 runs: nothing on a fast disk.
+constexpr uint64_t FirstRunBytes = 4 << 10;
+constexpr uint64_t MinRunBytes = 4 << 10;
 constexpr uint64_t MaxRunBytes = 32 << 20;
+constexpr double GrowthPerRun = 2;
 constexpr std::chrono::milliseconds RunTarget{25};
 
 // The next run's length, so that it takes about RunTarget at the speed of the last one.
@@ -28,7 +32,7 @@ uint64_t NextRunBytes(uint64_t lastBytes, std::chrono::steady_clock::duration to
     const double scale =
         std::chrono::duration<double>(RunTarget) /
         std::max(std::chrono::duration<double>(took), std::chrono::duration<double>(1e-6));
-    const double next = static_cast<double>(lastBytes) * scale;
+    const double next = static_cast<double>(lastBytes) * std::min(scale, GrowthPerRun);
     return static_cast<uint64_t>(
         std::clamp(next, static_cast<double>(MinRunBytes), static_cast<double>(MaxRunBytes)));
 }
@@ -77,6 +81,37 @@ void RewriteHeaderSizes(const std::string& fileName, uint32_t frameBytes) {
 
 } // namespace
 
+TJoinSource::TJoinSource(const std::string& fileName) {
+    File.OpenForRead(fileName);
+    ReadWaveHeader(File);
+    Checked = File.Header;
+    DataStart = File.Position();
+    Stamp = File.Stamp();
+}
+
+bool TJoinSource::Unchanged() {
+    TFileStamp named;
+    if (!StampOfPath(FileName(), named) || !named.SameFile(Stamp) ||
+        File.Stamp().Size != Stamp.Size)
+        return false;
+    try {
+        ReadWaveHeader(File);
+    } catch (const Exception&) {
+        return false;
+    }
+    return File.Header == Checked && File.Position() == DataStart;
+}
+
+bool TJoinSource::StoodStill() const {
+    TFileStamp named;
+    return StampOfPath(FileName(), named) && named == Stamp && File.Stamp() == Stamp;
+}
+
+TSourceTail TJoinSource::Tail() {
+    File.Header = Checked;
+    return ReadSourceTail(File, DataStart);
+}
+
 TJoinEngine::~TJoinEngine() {
     AbandonOutFile();
 }
@@ -87,6 +122,7 @@ void TJoinEngine::CreateOutFile(const std::string& fileName) {
     OutFile = std::move(file);
     OutFileName = fileName;
     FrameBytes = 0;
+    RunBytes = FirstRunBytes;
     FolderSynced = false;
 }
 
@@ -94,59 +130,61 @@ void TJoinEngine::PreallocateOutFile(uint64_t size) {
     OutFile->Preallocate(size);
 }
 
-void TJoinEngine::WriteHeader(const std::string& firstFileName, uint32_t total,
-                              uint32_t chunkBytes) {
-    TWaveFile inFile;
-    inFile.OpenForRead(firstFileName);
-    ReadWaveHeader(inFile);
-    OutFile->Header = inFile.Header;
+void TJoinEngine::WriteHeader(const TWaveHeader& format, uint32_t total, uint32_t chunkBytes) {
+    OutFile->Header = format;
     OutFile->Header.DataSize = total;
     // The whole file, header included, must stay addressable in 32 bits.
     CheckedAdd<uint32_t>(CheckedAdd<uint32_t>(total, chunkBytes), WaveHeaderSize);
     OutFile->Header.RiffSize = total + chunkBytes + (WaveHeaderSize - RiffHeaderBytes);
     WriteWaveHeader(*OutFile);
-    FrameBytes = OutFile->Header.BlockAlign;
-    inFile.Close();
+    FrameBytes = FrameBytesOf(OutFile->Header);
+}
+
+void TJoinEngine::WriteHeader(const std::string& firstFileName, uint32_t total,
+                              uint32_t chunkBytes) {
+    const TJoinSource first(firstFileName);
+    WriteHeader(first.Header(), total, chunkBytes);
 }
 
 void TJoinEngine::AppendFile(const std::string& fileName) {
-    LastSourceWhole = false;
-    TWaveFile inFile;
-    inFile.OpenForRead(fileName);
-    ReadWaveHeader(inFile);
-    const uint32_t dataStart = inFile.Position();
-    // Cleared before the dialog hears of the source, so that a request standing from before can
-    // be raised again there.
-    Cancelled = false;
-    SetJoiningCaption(fileName);
+    TJoinSource source(fileName);
+    AppendFile(source);
+}
+
+void TJoinEngine::AppendFile(TJoinSource& source) {
+    if (StopRequested())
+        RaiseCancel();
+    TWaveFile& inFile = source.File;
+    const TWaveHeader& header = source.Header();
+    // Positioned there by its header check already, its first audio bytes buffered with the
+    // header; the kernel copy then starts on a page boundary.
+    if (inFile.Position() != source.DataStart)
+        inFile.Seek(source.DataStart);
+    SetJoiningCaption(source.FileName());
     Position = 0;
-    Progress.SetRange(AboutFile(fileName, [&] {
-        return RangeChecked<int32_t>(
-            CheckedDiv<uint32_t>(inFile.Header.DataSize, inFile.Header.BytesPerSec) / 2);
+    Progress.SetRange(AboutFile(source.FileName(), [&] {
+        return RangeChecked<int32_t>(CheckedDiv<uint32_t>(header.DataSize, header.BytesPerSec) / 2);
     }));
 
     // One progress step after every BytesPerSec words, as a word-by-word copy would make them.
     // The words move in runs that may pass several steps, since the kernel copies one large run
     // much faster than many small ones; a cancel cuts the output back to the last step made,
     // so the file is the same as if nothing had run ahead.
-    const auto words = static_cast<uint32_t>(
-        WholeFrameBytes(inFile.Header.DataSize, OutFile->Header.BlockAlign) / 2);
+    const auto words = static_cast<uint32_t>(WholeFrameBytes(header.DataSize, FrameBytes) / 2);
     const uint64_t wordsPerStep = OutFile->Header.BytesPerSec;
     const uint32_t outStart = OutFile->Position();
     const auto cutBackTo = [&](uint64_t stepped) {
         OutFile->Truncate(outStart + static_cast<uint32_t>(stepped * 2));
     };
-    uint64_t runBytes = FirstRunBytes;
     uint64_t stepped = 0; // words covered by the steps made
     for (uint32_t copied = 0; copied < words;) {
-        const auto run = static_cast<uint32_t>(std::min<uint64_t>(words - copied, runBytes / 2));
+        const auto run = static_cast<uint32_t>(
+            std::min<uint64_t>(words - copied, std::max<uint64_t>(RunBytes / 2, 1)));
         const auto began = std::chrono::steady_clock::now();
         OutFile->CopyFrom(inFile, run * 2);
-        runBytes = NextRunBytes(uint64_t{run} * 2, std::chrono::steady_clock::now() - began);
+        RunBytes = NextRunBytes(uint64_t{run} * 2, std::chrono::steady_clock::now() - began);
         copied += run;
-        if (wordsPerStep == 0)
-            continue; // no steps: nothing to cancel at
-        for (; stepped + wordsPerStep <= copied; stepped += wordsPerStep) {
+        for (; wordsPerStep != 0 && stepped + wordsPerStep <= copied; stepped += wordsPerStep) {
             try {
                 StepProgress();
             } catch (const ECancel&) {
@@ -154,23 +192,25 @@ void TJoinEngine::AppendFile(const std::string& fileName) {
                 throw;
             }
         }
-        if (Cancelled && copied < words) {
+        if (StopRequested() && copied < words) {
             cutBackTo(stepped);
-            throw ECancel("Copying Cancelled");
+            RaiseCancel();
         }
     }
-    LastSourceWhole = OnlyChunksAfterData(inFile, dataStart);
-    inFile.Close();
 }
 
 void TJoinEngine::WriteSilence(int32_t seconds) {
     const int64_t bytes = CheckRange(CheckedMul<int64_t>(seconds, OutFile->Header.BytesPerSec), 0,
                                      int64_t{UINT32_MAX});
     // Whole frames, so that the next source starts on one.
-    auto left = static_cast<uint32_t>(
-        WholeFrameBytes(static_cast<uint64_t>(bytes), OutFile->Header.BlockAlign));
+    auto left = static_cast<uint32_t>(WholeFrameBytes(static_cast<uint64_t>(bytes), FrameBytes));
+    const uint32_t start = OutFile->Position();
     static constexpr std::array<uint8_t, 8192> Zeros{};
     while (left > 0) {
+        if (StopRequested()) {
+            OutFile->Truncate(start);
+            RaiseCancel();
+        }
         const uint32_t n = std::min<uint32_t>(left, Zeros.size());
         OutFile->WriteBlock(Zeros.data(), n);
         left -= n;
@@ -231,9 +271,12 @@ void TJoinEngine::AbandonOutFile() noexcept {
 
 void TJoinEngine::StepProgress() {
     Progress.SetPosition(++Position);
-    Progress.ProcessMessages();
-    if (Cancelled)
-        throw ECancel("Copying Cancelled");
+    if (StopRequested())
+        RaiseCancel();
+}
+
+void TJoinEngine::RaiseCancel() {
+    throw ECancel("Copying Cancelled");
 }
 
 void TJoinEngine::SetJoiningCaption(const std::string& fileName) {

@@ -6,9 +6,9 @@
 
 #include "wave/WaveLib.h"
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -22,9 +22,34 @@ public:
     // A new source: the bar runs from 0 to maximum and stands at 0.
     virtual void SetRange(int32_t maximum) = 0;
     virtual void SetPosition(int32_t position) = 0;
-    // Called at every progress step, on the thread that runs the join: lets a cancel request
-    // reach the engine's Cancelled.
-    virtual void ProcessMessages() = 0;
+};
+
+// One source of a join, read through one open descriptor from its header check to the end of
+// its copy, so that what is checked, copied and judged for deletion is one file.
+class TJoinSource {
+public:
+    // Opens the file and reads its header (the errors of OpenForRead and ReadWaveHeader), and
+    // notes how the file stood then.
+    explicit TJoinSource(const std::string& fileName);
+
+    const std::string& FileName() const { return File.FileName(); }
+    // The header as it was checked.
+    const TWaveHeader& Header() const { return Checked; }
+    // Whether the source is still the file that was checked: the name names it, and its size
+    // and header are the checked ones. Reading the header again may fail: that is a change too.
+    bool Unchanged();
+    // Whether the source stood still since its check: the name still names the file read, with
+    // the size and modification time it had then.
+    bool StoodStill() const;
+    // Everything after the declared audio (ReadSourceTail), read through the same descriptor.
+    TSourceTail Tail();
+
+private:
+    friend class TJoinEngine;
+    TWaveFile File;
+    TWaveHeader Checked;
+    TFileStamp Stamp;
+    uint32_t DataStart = 0;
 };
 
 class TJoinEngine {
@@ -37,25 +62,32 @@ public:
 
     // Creates the output file. On failure no output remains and the error propagates.
     void CreateOutFile(const std::string& fileName);
+    // The join's cancel request (Cancel, Esc, closing the dialog, a signal). Give every join a
+    // fresh token; without one the join cannot be stopped.
+    void SetStopToken(std::stop_token token) { Stop = std::move(token); }
+    bool StopRequested() const { return Stop.stop_requested(); }
+
     // Writes the output header: the first source's format with DataSize = total and
     // RiffSize = total + 36 + chunkBytes ("Integer overflow" when the file would pass
     // 2^32 - 1 bytes). total must equal the audio bytes that the appends and silences will
     // write, chunkBytes the bytes AppendChunks will write after them.
+    void WriteHeader(const TWaveHeader& format, uint32_t total, uint32_t chunkBytes = 0);
+    // The same with the format read from the named file.
     void WriteHeader(const std::string& firstFileName, uint32_t total, uint32_t chunkBytes = 0);
-    // Copies the source's audio to the end of the output: its DataSize cut to whole frames of
-    // the output (WholeFrameBytes), zeros past the end of a short file. Clears Cancelled first;
-    // one progress step per BytesPerSec words of the output. A cancel request is honoured at a
-    // step, or between two steps as soon as the copy notices it (the copy moves in runs of about
-    // 25 ms, however slow the disk): ECancel "Copying Cancelled", with the output cut back to the
-    // audio up to the last step made. The tail after the last step is copied without a cancel test.
+    // Copies the source's audio to the end of the output: its checked DataSize cut to whole
+    // frames of the output's format (WholeFrameBytes), zeros past the end of a short file. One
+    // progress step per BytesPerSec words of the output. A cancel request standing before the
+    // copy raises ECancel "Copying Cancelled" with nothing copied; one made during the copy is
+    // honoured at a step, or between two steps as soon as the copy notices it (the copy moves
+    // in runs of about 25 ms sized from the speed measured so far in this join, however slow
+    // the disk), with the output cut back to the audio up to the last step made. A request
+    // after the last run lets the source finish.
+    void AppendFile(TJoinSource& source);
+    // The same for a source opened here.
     void AppendFile(const std::string& fileName);
-    // After a complete AppendFile: whether that source held nothing after its data chunk but
-    // well-formed chunks, so that all of its audio is now in the output. False when it holds
-    // more (a recorder that stopped before fixing its header): deleting it would lose audio.
-    bool LastSourceJoinedWhole() const { return LastSourceWhole; }
     // Appends seconds x BytesPerSec bytes of silence, cut to whole frames ("Range check error"
-    // before anything is written when the product lies outside 0..2^32 - 1). No progress and
-    // no cancel test.
+    // before anything is written when the product lies outside 0..2^32 - 1). No progress; a
+    // cancel request cuts the output back to where the silence began and raises ECancel.
     void WriteSilence(int32_t seconds);
     // Appends RIFF chunks after the audio (already announced to WriteHeader) and flushes them.
     // When they do not all reach the file, the output is cut back to the end of the audio
@@ -83,19 +115,18 @@ public:
     // Valid after WriteHeader while the output exists.
     const TWaveHeader& OutHeader() const { return OutFile->Header; }
 
-    // Cancel request: set by the user's cancel (from any thread), cleared at the start of every
-    // AppendFile.
-    std::atomic<bool> Cancelled = false;
-
 private:
     void StepProgress();
+    [[noreturn]] static void RaiseCancel();
     void SetJoiningCaption(const std::string& fileName);
 
     IJoinProgress& Progress;
     std::unique_ptr<TWaveFile> OutFile;
     std::string OutFileName;
+    std::stop_token Stop;
     uint32_t FrameBytes = 0;
     int32_t Position = 0;
-    bool LastSourceWhole = false;
+    // The length of the next copy run, from the speed measured so far in this join.
+    uint64_t RunBytes = 0;
     bool FolderSynced = false;
 };

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -43,14 +44,14 @@ std::string TitleOf(const TTrackList& tracks, int index) {
 }
 
 // Whole frames, as the silence is written.
-uint64_t GapBytes(int32_t gapLength, uint32_t bytesPerSec, uint16_t blockAlign) {
+uint64_t GapBytes(int32_t gapLength, uint32_t bytesPerSec, uint32_t frameBytes) {
     return WholeFrameBytes(CheckedMul<uint64_t>(RangeChecked<uint64_t>(gapLength), bytesPerSec),
-                           blockAlign);
+                           frameBytes);
 }
 
-uint64_t TrackBytes(const TTrackList& tracks, int index, uint16_t blockAlign) {
+uint64_t TrackBytes(const TTrackList& tracks, int index, uint32_t frameBytes) {
     return WholeFrameBytes(RangeChecked<uint64_t>(tracks.Entries[static_cast<size_t>(index)].Size),
-                           blockAlign);
+                           frameBytes);
 }
 
 // The folder the output goes into, as an absolute path, for its drive.
@@ -60,26 +61,27 @@ std::string OutputDriveOf(const std::string& outputName) {
     return MountPointOf(error ? outputName : absolute.string());
 }
 
-// Every source's header as it is now. A source that can no longer be opened says so; one whose
-// header is now refused, or whose data size or format differs from what the list was opened
-// with, has changed since then: the header in the output would not match what is copied.
-std::vector<TWaveHeader> CurrentHeaders(const TTrackList& tracks, const TSaveJob& job) {
-    std::vector<TWaveHeader> headers;
+using TSources = std::vector<std::unique_ptr<TJoinSource>>;
+
+// Every source opened and its header checked, each kept open for its copy. A source that can no
+// longer be opened says so; one whose header is now refused, or whose data size or format
+// differs from what the list was opened with, has changed since then: the header in the output
+// would not match what is copied.
+TSources OpenSources(const TTrackList& tracks, const TSaveJob& job) {
+    TSources sources;
     int32_t channels = job.RefChannels;
     int32_t sampleRate = job.RefSampleRate;
     for (int i = 0; i < tracks.Count; ++i) {
         const std::string title = TitleOf(tracks, i);
-        TWaveFile file;
-        file.OpenForRead(title);
+        std::unique_ptr<TJoinSource> source;
         try {
-            ReadWaveHeader(file);
+            source = std::make_unique<TJoinSource>(title);
         } catch (const EWaveError&) {
             throw EWaveError(ChangedSourceMessage(title));
         } catch (const ERangeError&) {
             throw EWaveError(ChangedSourceMessage(title));
         }
-        file.Close();
-        const TWaveHeader& h = file.Header;
+        const TWaveHeader& h = source->Header();
         if (i == 0 && channels == 0 && sampleRate == 0) {
             channels = h.Channels;
             sampleRate = RangeChecked<int32_t>(h.SampleRate);
@@ -88,9 +90,9 @@ std::vector<TWaveHeader> CurrentHeaders(const TTrackList& tracks, const TSaveJob
             std::cmp_not_equal(h.Channels, channels) ||
             std::cmp_not_equal(h.SampleRate, sampleRate))
             throw EWaveError(ChangedSourceMessage(title));
-        headers.push_back(h);
+        sources.push_back(std::move(source));
     }
-    return headers;
+    return sources;
 }
 
 // What a save writes besides the audio, worked out in full before anything is written.
@@ -110,8 +112,9 @@ TTrackOutputs PlanTrackOutputs(const TTrackList& tracks, const TSaveJob& job,
         throw EWaveError("The CUE sheet cannot be the joined file itself.");
     if (!job.CueSheetName.empty())
         CheckOutputNotASource(job.CueSheetName, tracks);
-    const std::vector<TTrackSpan> layout = TrackLayout(
-        tracks, GapBytes(job.GapLength, format.BytesPerSec, format.BlockAlign), format.BlockAlign);
+    const std::vector<TTrackSpan> layout =
+        TrackLayout(tracks, GapBytes(job.GapLength, format.BytesPerSec, FrameBytesOf(format)),
+                    RangeChecked<uint16_t>(FrameBytesOf(format)));
     if (job.TrackMarkers)
         outputs.Chunks = TrackMarkerChunks(layout, dataLength);
     if (!job.CueSheetName.empty())
@@ -121,14 +124,22 @@ TTrackOutputs PlanTrackOutputs(const TTrackList& tracks, const TSaveJob& job,
 
 } // namespace
 
-std::string KeptSourceMessage(const std::string& name) {
-    return name + " was not deleted: it holds more audio than its header declares.";
+std::string KeptSourceMessage(const TKeptSource& kept) {
+    switch (kept.Reason) {
+    case TKeptSource::TReason::HoldsLess:
+        return kept.Name + " was not deleted: it holds less audio than its header declares.";
+    case TKeptSource::TReason::Changed:
+        return kept.Name + " was not deleted: it changed while it was being joined.";
+    case TKeptSource::TReason::HoldsMore:
+        break;
+    }
+    return kept.Name + " was not deleted: it holds more audio than its header declares.";
 }
 
 std::string KeptSourcesText(const TSaveReport& report) {
     std::string text;
-    for (const std::string& name : report.KeptSources)
-        text += (text.empty() ? "" : "\n") + KeptSourceMessage(name);
+    for (const TKeptSource& kept : report.KeptSources)
+        text += (text.empty() ? "" : "\n") + KeptSourceMessage(kept);
     return text;
 }
 
@@ -137,13 +148,13 @@ std::string ChangedSourceMessage(const std::string& name) {
 }
 
 uint64_t OutputDataLength(const TTrackList& tracks, int32_t gapLength, uint32_t bytesPerSec,
-                          uint16_t blockAlign) {
+                          uint32_t frameBytes) {
     uint64_t total = 0;
     for (int i = 0; i < tracks.Count; ++i)
-        total = CheckedAdd(total, TrackBytes(tracks, i, blockAlign));
+        total = CheckedAdd(total, TrackBytes(tracks, i, frameBytes));
     if (tracks.Count > 1) {
         const uint64_t gaps = CheckedMul<uint64_t>(RangeChecked<uint64_t>(tracks.Count - 1),
-                                                   GapBytes(gapLength, bytesPerSec, blockAlign));
+                                                   GapBytes(gapLength, bytesPerSec, frameBytes));
         total = CheckedAdd(total, gaps);
     }
     return total;
@@ -154,11 +165,11 @@ bool WithinSize(uint64_t dataLength, uint64_t limit) {
 }
 
 uint64_t DeletingSpaceNeeded(const TTrackList& tracks, int32_t gapLength, uint32_t bytesPerSec,
-                             uint16_t blockAlign) {
+                             uint32_t frameBytes) {
     uint64_t largest = 0;
     for (int i = 0; i < tracks.Count; ++i)
-        largest = std::max(largest, TrackBytes(tracks, i, blockAlign));
-    return CheckedAdd(largest, GapBytes(gapLength, bytesPerSec, blockAlign));
+        largest = std::max(largest, TrackBytes(tracks, i, frameBytes));
+    return CheckedAdd(largest, GapBytes(gapLength, bytesPerSec, frameBytes));
 }
 
 bool EnoughDiskSpace(uint64_t needed, int64_t freeSpace) {
@@ -184,8 +195,8 @@ void CheckOutputNotASource(const std::string& outputName, const TTrackList& trac
     }
 }
 
-void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, bool deleteFiles,
-                      std::vector<std::string>* kept) {
+void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, TJoinSource& source,
+                      bool deleteFiles, std::vector<TKeptSource>* kept) {
     if (!deleteFiles)
         return;
     const std::string title = TitleOf(tracks, index);
@@ -195,14 +206,28 @@ void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, 
         if (Trimmed(other) == name || SameFile(other, title))
             return; // it will be read again
     }
-    if (!engine.LastSourceJoinedWhole()) {
-        // Audio past its declared data was not joined; the file is all there is of it.
+    using TReason = TKeptSource::TReason;
+    const auto keep = [&](TReason reason) {
         if (kept)
-            kept->push_back(title);
-        return;
+            kept->push_back({title, reason});
+    };
+    // What was joined is what stood there when it was checked; anything else is all there is
+    // of what it holds now.
+    if (!source.StoodStill())
+        return keep(TReason::Changed);
+    switch (source.Tail()) {
+    case TSourceTail::HoldsLess:
+        return keep(TReason::HoldsLess); // zeros were joined for what it lacks
+    case TSourceTail::HoldsMore:
+        return keep(TReason::HoldsMore); // audio past its declared data was not joined
+    case TSourceTail::Whole:
+        break;
     }
     // The source goes only once its audio is safely in the output.
     engine.SyncOutFile();
+    // The sync may take long: the name must still name the very file that was joined.
+    if (!source.StoodStill())
+        return keep(TReason::Changed);
     // The file that was read, blanks and all: the trimmed name may be another file.
     ::unlink(title.c_str());
 }
@@ -210,15 +235,15 @@ void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, 
 void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& job,
                 TSaveReport* report) {
     CheckRange(tracks.Count, 1, TTrackList::MaxTracks);
-    const std::vector<TWaveHeader> headers = CurrentHeaders(tracks, job);
-    const TWaveHeader& format = headers.front();
+    TSources sources = OpenSources(tracks, job);
+    const TWaveHeader format = sources.front()->Header();
     const uint32_t bytesPerSec = format.BytesPerSec;
-    const uint16_t blockAlign = format.BlockAlign;
+    const uint32_t frameBytes = FrameBytesOf(format);
 
     // Every refusal comes before the output is created, so a refused save neither leaves a
     // header-only file nor truncates a file the user chose to overwrite.
     CheckOutputNotASource(job.OutputName, tracks);
-    const uint64_t dataLength = OutputDataLength(tracks, job.GapLength, bytesPerSec, blockAlign);
+    const uint64_t dataLength = OutputDataLength(tracks, job.GapLength, bytesPerSec, frameBytes);
     if (!WithinSize(dataLength, MaxJoinedFileSize))
         throw EWaveError("The total WAV file size cannot be larger than 2Gb.");
     const TTrackOutputs outputs = PlanTrackOutputs(tracks, job, format, dataLength);
@@ -228,7 +253,7 @@ void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& j
     // Sources deleted as they are joined make room on the output's drive as the join goes.
     const bool makesRoom = job.DeleteFiles && outputDrive == job.LastFileDrive;
     const uint64_t needed = CheckedAdd<uint64_t>(
-        makesRoom ? DeletingSpaceNeeded(tracks, job.GapLength, bytesPerSec, blockAlign)
+        makesRoom ? DeletingSpaceNeeded(tracks, job.GapLength, bytesPerSec, frameBytes)
                   : dataLength,
         outputs.Chunks.size());
     if (!EnoughDiskSpace(needed, FreeSpaceOf(outputDrive)))
@@ -236,17 +261,22 @@ void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& j
 
     engine.CreateOutFile(job.OutputName);
     try {
-        engine.WriteHeader(TitleOf(tracks, 0), static_cast<uint32_t>(dataLength),
+        engine.WriteHeader(format, static_cast<uint32_t>(dataLength),
                            static_cast<uint32_t>(outputs.Chunks.size()));
         // The whole output's room at once, unless only the deleted sources will make it.
         if (!makesRoom)
             engine.PreallocateOutFile(WaveHeaderSize + dataLength + outputs.Chunks.size());
         for (int i = 0; i < tracks.Count; ++i) {
+            TJoinSource& source = *sources[static_cast<size_t>(i)];
+            if (!source.Unchanged())
+                throw EWaveError(ChangedSourceMessage(source.FileName()));
             if (i > 0 && job.GapLength != 0)
                 engine.WriteSilence(job.GapLength);
-            engine.AppendFile(TitleOf(tracks, i));
-            DeleteSourceFile(engine, tracks, i, job.DeleteFiles,
+            engine.AppendFile(source);
+            DeleteSourceFile(engine, tracks, i, source, job.DeleteFiles,
                              report ? &report->KeptSources : nullptr);
+            // Closed once done with, so that a deleted source gives its room back now.
+            sources[static_cast<size_t>(i)].reset();
         }
         // Only a join that got this far carries markers.
         if (!outputs.Chunks.empty())

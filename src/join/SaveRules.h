@@ -32,31 +32,44 @@ struct TSaveJob {
     std::string CueSheetName;
 };
 
-// What a save leaves for the user to hear about once it has ended.
-struct TSaveReport {
-    // Sources kept although deleting was asked for, because they hold more audio than their
-    // header declares (KeptSourceMessage tells why), in the order they were joined.
-    std::vector<std::string> KeptSources;
+// A source kept although deleting was asked for, and why.
+struct TKeptSource {
+    enum class TReason {
+        HoldsMore, // it holds more audio than its header declares
+        HoldsLess, // it holds less audio than its header declares
+        Changed,   // it changed while it was being joined
+    };
+    std::string Name;
+    TReason Reason = TReason::HoldsMore;
+
+    bool operator==(const TKeptSource&) const = default;
 };
 
-// "NAME was not deleted: it holds more audio than its header declares."
-std::string KeptSourceMessage(const std::string& name);
+// What a save leaves for the user to hear about once it has ended.
+struct TSaveReport {
+    // Sources kept although deleting was asked for, in the order they were joined.
+    std::vector<TKeptSource> KeptSources;
+};
+
+// "NAME was not deleted: it holds more audio than its header declares.", "... it holds less
+// audio than its header declares." or "... it changed while it was being joined."
+std::string KeptSourceMessage(const TKeptSource& kept);
 // One KeptSourceMessage line per kept source, for the one message after the join.
 std::string KeptSourcesText(const TSaveReport& report);
 // "NAME has changed since it was opened. Open it again."
 std::string ChangedSourceMessage(const std::string& name);
 
-// Audio bytes of the joined file: every track's data cut to whole frames of blockAlign bytes
+// Audio bytes of the joined file: every track's data cut to whole frames of frameBytes bytes
 // (WholeFrameBytes, as the join engine copies them) plus (Count - 1) gaps of gapLength x
 // bytesPerSec, also cut to whole frames.
 uint64_t OutputDataLength(const TTrackList& tracks, int32_t gapLength, uint32_t bytesPerSec,
-                          uint16_t blockAlign = 2);
+                          uint32_t frameBytes = 2);
 // 44 + dataLength <= limit.
 bool WithinSize(uint64_t dataLength, uint64_t limit);
 // The largest track plus one gap, counted as OutputDataLength counts them: the room needed when
 // each source is deleted once joined.
 uint64_t DeletingSpaceNeeded(const TTrackList& tracks, int32_t gapLength, uint32_t bytesPerSec,
-                             uint16_t blockAlign = 2);
+                             uint32_t frameBytes = 2);
 // needed < freeSpace - 2,000,000; an unknown free space (-1) is never enough.
 bool EnoughDiskSpace(uint64_t needed, int64_t freeSpace);
 
@@ -70,12 +83,14 @@ int64_t FreeSpaceOf(const std::string& drive);
 // outputName names the same file as a track (also through another path or a link).
 void CheckOutputNotASource(const std::string& outputName, const TTrackList& tracks);
 
-// With deleteFiles on, deletes track `index`'s file after the output (and its folder) has been
-// made durable, unless a later track reads the same file again (its trimmed title, or the same
-// file through another name). Call right after the track's AppendFile: a source that held more
-// than its declared audio is kept and its title added to `kept`. A failure to delete is ignored.
-void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, bool deleteFiles,
-                      std::vector<std::string>* kept = nullptr);
+// With deleteFiles on, deletes track `index`'s file (`source`, just appended whole) after the
+// output (and its folder) has been made durable, unless a later track reads the same file again
+// (its trimmed title, or the same file through another name). It is kept, and added to `kept`
+// with the reason, when it holds less or more than its declared audio (ReadSourceTail) or has
+// not stood still since its check (another file under its name by the time it would go, or
+// another size or modification time). A failure to delete is ignored.
+void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, TJoinSource& source,
+                      bool deleteFiles, std::vector<TKeptSource>* kept = nullptr);
 
 // The whole save, as a sequence of steps:
 //  1. every source's header read again: a source whose data size or format is not what the
@@ -84,10 +99,13 @@ void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, 
 //     counted and planned) before anything is created;
 //  3. the output created, its header written and its room reserved (a full disk refused),
 //     except when deleted sources are to make that room;
-//  4. for each track a gap (after the first) and its audio, deleting sources as asked;
+//  4. for each track: a source whose name, size or header is no longer the checked one is
+//     refused with ChangedSourceMessage; then a gap (after the first) and its audio, deleting
+//     sources as asked;
 //  5. the track markers when asked, and the output closed;
 //  6. the CUE sheet when asked, once the output has been closed intact.
-// A join that stops early leaves the output closed with its header matching the audio written,
+// Every source is read through the descriptor opened for its check in step 1. A join that stops
+// early leaves the output closed with its header matching the audio written,
 // and no markers and no CUE sheet. Sources kept although deleting was asked for are added to
 // report->KeptSources as they are met, so they are known also when the join fails later.
 void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& job,

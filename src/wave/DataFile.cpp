@@ -25,10 +25,34 @@ CopyRangeFn CopyRange() {
     return CopyRangeHook() ? CopyRangeHook() : &::copy_file_range;
 }
 
+TFileStamp StampOf(const struct stat& st) {
+    TFileStamp stamp;
+    stamp.Device = st.st_dev;
+    stamp.Inode = st.st_ino;
+    stamp.Size = st.st_size;
+    stamp.ModifiedNs = int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
 } // namespace
 
 void SetCopyRangeHook(CopyRangeFn hook) {
     CopyRangeHook() = hook;
+}
+
+bool StampOfPath(const std::string& name, TFileStamp& stamp) {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0)
+        return false;
+    stamp = StampOf(st);
+    return true;
+}
+
+TFileStamp TDataFile::Stamp() const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        RaiseReadError(SystemErrorText(errno));
+    return StampOf(st);
 }
 
 TDataFile::~TDataFile() {

@@ -20,6 +20,22 @@ using CopyRangeFn = ssize_t (*)(int fdIn, off_t* offIn, int fdOut, off_t* offOut
                                 unsigned flags);
 void SetCopyRangeHook(CopyRangeFn hook);
 
+// Which file on disk (device and inode) and how it stood: its size and last modification.
+struct TFileStamp {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    int64_t Size = 0;
+    int64_t ModifiedNs = 0;
+
+    bool SameFile(const TFileStamp& other) const {
+        return Device == other.Device && Inode == other.Inode;
+    }
+    bool operator==(const TFileStamp&) const = default;
+};
+
+// The stamp of the file that `name` names now (links followed); false when it names none.
+bool StampOfPath(const std::string& name, TFileStamp& stamp);
+
 class TDataFile {
 public:
     static constexpr int BufferSize = 8192;
@@ -123,6 +139,9 @@ public:
     // Flushes when writing and releases the stream; does nothing without a stream. The stream
     // is released even when the final flush fails; that failure is raised afterwards.
     void Close();
+
+    // The stamp of the open file as it stands now; EInOutError naming it when it cannot be told.
+    TFileStamp Stamp() const;
 
     bool IsOpen() const { return fd_ >= 0; }
     uint32_t Position() const { return Position_; }

@@ -70,35 +70,82 @@ std::optional<TChunk> TChunkWalker::Next() {
     return chunk;
 }
 
-uint64_t WholeFrameBytes(uint64_t dataSize, uint16_t blockAlign) {
-    const uint64_t frame = blockAlign != 0 && blockAlign % 2 == 0 ? blockAlign : 2;
+uint32_t FrameBytesOf(const TWaveHeader& header) {
+    return header.Channels != 0 ? uint32_t{header.Channels} * 2 : 2;
+}
+
+uint64_t WholeFrameBytes(uint64_t dataSize, uint32_t frameBytes) {
+    const uint64_t frame = frameBytes != 0 && frameBytes % 2 == 0 ? frameBytes : 2;
     return dataSize - dataSize % frame;
 }
 
-bool OnlyChunksAfterData(TWaveFile& file, uint32_t dataStart) {
+namespace {
+
+constexpr uint64_t Id3v1Bytes = 128;
+
+// The chunk at pos, when its id is four printable ASCII characters and its body ends by `end`.
+std::optional<TChunk> ChunkAt(TByteSource& source, uint64_t pos, uint64_t end) {
+    TChunkWalker walker(source, pos, end);
+    std::optional<TChunk> chunk = walker.Next();
+    if (!chunk || walker.Stop() != TChunkWalker::TStop::Running || !IsPrintableChunkId(chunk->Id))
+        return std::nullopt;
+    return chunk;
+}
+
+bool OnlyZeros(TWaveFile& file, uint64_t pos, uint64_t end) {
+    std::array<uint8_t, 65536> block{};
+    while (pos < end) {
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(end - pos, block.size()));
+        const size_t got = file.ReadAt(pos, block.data(), want);
+        if (got != want)
+            return false;
+        for (size_t i = 0; i < got; ++i)
+            if (block[i] != 0)
+                return false;
+        pos += got;
+    }
+    return true;
+}
+
+} // namespace
+
+TSourceTail ReadSourceTail(TWaveFile& file, uint32_t dataStart) {
     // A damaged file could hold millions of tiny "chunks"; past this many it is kept as one
     // that holds something else.
     constexpr int MaxChunks = 4096;
-    const uint64_t length = file.FileLength();
     const uint32_t dataSize = file.Header.DataSize;
-    uint64_t pos = uint64_t{dataStart} + dataSize + (dataSize & 1u);
-    for (int chunks = 0; pos < length; ++chunks) {
-        std::array<uint8_t, 8> head{};
-        if (chunks == MaxChunks || length - pos < head.size() ||
-            file.ReadAt(pos, head.data(), head.size()) != head.size())
-            return false;
-        for (int i = 0; i < 4; ++i)
-            if (head[i] < 0x20 || head[i] > 0x7E)
-                return false;
-        const uint32_t size =
-            head[4] | head[5] << 8 | head[6] << 16 | static_cast<uint32_t>(head[7]) << 24;
-        const uint64_t end = pos + head.size() + size;
-        if (end > length)
-            return false;
-        // The pad byte of an odd size may be missing at the very end.
-        pos = end + (size & 1u);
+    const uint64_t dataEnd = uint64_t{dataStart} + dataSize;
+    uint64_t end = file.FileLength();
+    if (end < dataEnd)
+        return TSourceTail::HoldsLess;
+    // No RIFF header can declare it all: its sizes wrapped, whatever the bytes past them are.
+    if (end > UINT32_MAX)
+        return TSourceTail::HoldsMore;
+    if (end - dataEnd >= Id3v1Bytes) {
+        std::array<uint8_t, 3> tag{};
+        if (file.ReadAt(end - Id3v1Bytes, tag.data(), tag.size()) == tag.size() &&
+            tag == std::array<uint8_t, 3>{'T', 'A', 'G'})
+            end -= Id3v1Bytes;
     }
-    return true;
+    TDataFileSource source(file);
+    uint64_t pos = dataEnd + (dataSize & 1u);
+    bool padMayBeMissing = (dataSize & 1u) != 0;
+    for (int chunks = 0; pos < end; ++chunks) {
+        std::optional<TChunk> chunk;
+        if (chunks < MaxChunks) {
+            chunk = ChunkAt(source, pos, end);
+            // The pad byte of an odd size may be missing: the next chunk then starts a byte early.
+            if (!chunk && padMayBeMissing)
+                chunk = ChunkAt(source, pos - 1, end);
+        }
+        if (!chunk)
+            return OnlyZeros(file, pos, end) ? TSourceTail::Whole : TSourceTail::HoldsMore;
+        if (UpperAscii(IdToString(chunk->Id)) == "DATA")
+            return TSourceTail::HoldsMore;
+        pos = chunk->NextOffset();
+        padMayBeMissing = (chunk->Size & 1u) != 0;
+    }
+    return TSourceTail::Whole;
 }
 
 TWaveInfo ReadWave(TByteSource& source) {

@@ -126,17 +126,33 @@ public:
     TWaveHeader Header;
 };
 
-// The audio bytes a source with this data size contributes to a join: whole sample frames of
-// blockAlign bytes, so that whatever follows starts on a frame. A block align that cannot be a
-// frame of 16-bit samples (0 or odd) counts whole 16-bit words.
-uint64_t WholeFrameBytes(uint64_t dataSize, uint16_t blockAlign);
+// Bytes of one sample frame of this 16-bit PCM format: channels x 2, whatever its BlockAlign
+// says (a header whose BlockAlign disagrees would otherwise shift later tracks by part of a
+// frame). A header of no channels counts 16-bit words.
+uint32_t FrameBytesOf(const TWaveHeader& header);
 
-// True when everything in the file after its data chunk (and the pad byte of an odd size) is
-// well-formed chunks: ids of four printable ASCII characters and sizes that end inside the
-// file. False when more bytes follow that are not (typically audio that a recorder wrote past
-// the size it declared). Call after ReadWaveHeader with dataStart = the offset of the first
-// audio byte; the file's position does not move.
-bool OnlyChunksAfterData(TWaveFile& file, uint32_t dataStart);
+// The audio bytes a source with this data size contributes to a join: whole sample frames of
+// frameBytes bytes, so that whatever follows starts on a frame. A frame that cannot be one of
+// 16-bit samples (0 or odd) counts whole 16-bit words.
+uint64_t WholeFrameBytes(uint64_t dataSize, uint32_t frameBytes);
+
+// What a file holds besides the audio its header declares.
+enum class TSourceTail {
+    // Nothing that could be audio: well-formed chunks other than a data chunk (a missing pad
+    // byte after an odd size is forgiven), then possibly zero bytes and an ID3v1 tag (the last
+    // 128 bytes, starting "TAG").
+    Whole,
+    // Bytes that may be audio: a second data chunk ("data", "DATA"), or bytes that are no
+    // chunk (typically audio a recorder wrote past the size it declared).
+    HoldsMore,
+    // The file ends before its declared audio does.
+    HoldsLess,
+};
+
+// Reads the whole file after its data chunk to tell whether anything there could be audio.
+// Call after ReadWaveHeader with dataStart = the offset of the first audio byte; the file's
+// position does not move. A read error raises as the reads of TDataFile do.
+TSourceTail ReadSourceTail(TWaveFile& file, uint32_t dataStart);
 
 // ReadWave on a file opened for reading: fills Header and positions the file at the first audio
 // byte (at its end when the file is cut short before it). Raises EWaveError with

@@ -30,6 +30,7 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -79,9 +80,17 @@ struct SaveAllTest : ::testing::Test {
     // On a slow disk: copy number `call` waits while the GUI thread runs `act`, so that it acts
     // in the middle of the join.
     void DuringCopy(TSlowDisk& disk, int call, std::function<void()> act) {
-        disk.OnCall = [&disk, call, act = std::move(act)](int made) {
-            if (made != call)
+        DuringCopyWhen(
+            disk, [call](int made) { return made == call; }, std::move(act));
+    }
+    // The same at the first copy for which `at` holds.
+    void DuringCopyWhen(TSlowDisk& disk, std::function<bool(int made)> at,
+                        std::function<void()> act) {
+        disk.OnCall = [&disk, at = std::move(at), act = std::move(act),
+                       done = false](int made) mutable {
+            if (done || !at(made))
                 return;
+            done = true;
             QMetaObject::invokeMethod(
                 DlgCopyWave,
                 [&disk, act] {
@@ -204,7 +213,8 @@ TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
     window->SaveDialogHook = [&](QFileDialog&) {
         return dir.File("out.wav");
     };
-    // Clicked while the first copy waits; the join stops at its first step, two seconds in.
+    // Clicked while the first copy waits; the join stops once that run is done, before its
+    // first step: nothing of the track is kept.
     TSlowDisk disk(std::chrono::milliseconds(0));
     DuringCopy(disk, 1, [] { DlgCopyWave->CancelBtn->click(); });
     window->ActionSaveTracks->trigger();
@@ -214,8 +224,7 @@ TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
     EXPECT_FALSE(DlgCopyWave->isVisible());
     EXPECT_TRUE(fs::exists(dir.File("t1.wav")));
     EXPECT_TRUE(fs::exists(dir.File("t2.wav")));
-    const Bytes partial(audio[0].begin(), audio[0].begin() + 2 * B);
-    EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, partial));
+    EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, {}));
 }
 
 // The copy runs beside the window: on a slow disk the bar moves while it copies, and Cancel,
@@ -296,7 +305,7 @@ TEST_F(SaveAllTest, TheJoinReadsItsOwnCopyOfTheTrackList) {
 // with no box for that cancel. Sources deleted so far are wholly in the valid output; the others
 // are untouched.
 void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
-    const std::vector<Bytes> audio = AddTracks(4, 3); // 9 copies of 64 KB each
+    const std::vector<Bytes> audio = AddTracks(4, 3);
     std::vector<Bytes> files;
     for (int i = 1; i <= 4; ++i)
         files.push_back(ReadFileBytes(dir.File("t" + std::to_string(i) + ".wav")));
@@ -313,7 +322,11 @@ void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
     TSlowDisk disk;
     bool joinEndedFirst = false;
     bool settingsAndTrace = false;
-    DuringCopy(disk, 20, [&] { // in the third track
+    // A second into the third track: two tracks and two gaps of 1 s are in the output.
+    const auto inTrackThree = [&](int) {
+        return fs::file_size(dir.File("out.wav")) > 44 + 9 * B;
+    };
+    DuringCopyWhen(disk, inTrackThree, [&] {
         disk.Release();
         end();
         joinEndedFirst = !DlgCopyWave->JoinEngine().HasOutFile();
@@ -454,7 +467,8 @@ TEST(DlgCopyWaveTest, LayoutAndEveryWayToCancel) {
     EXPECT_EQ(dialog.CancelBtn->geometry(), QRect(119, 68, 75, 25));
     EXPECT_EQ(dialog.ProgressCopy->geometry(), QRect(24, 24, 265, 16));
 
-    dialog.show();
+    // Each way, pressed while a join runs, reaches that join's stop token; the next join
+    // starts with a fresh one.
     for (const auto& cancel : std::vector<std::function<void()>>{
              [&] { dialog.CancelBtn->click(); },
              [&] {
@@ -463,12 +477,21 @@ TEST(DlgCopyWaveTest, LayoutAndEveryWayToCancel) {
              },
              [&] { dialog.close(); },
          }) {
-        dialog.JoinEngine().Cancelled = false;
-        dialog.show();
-        cancel();
+        bool stoppedAtStart = true;
+        bool stopped = false;
+        dialog.RunJoin([&](TJoinEngine& engine) {
+            stoppedAtStart = engine.StopRequested();
+            QMetaObject::invokeMethod(&dialog, cancel, Qt::QueuedConnection);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!engine.StopRequested() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            stopped = engine.StopRequested();
+        });
+        EXPECT_FALSE(stoppedAtStart);
+        EXPECT_TRUE(stopped);
         EXPECT_TRUE(dialog.Cancelled());
+        EXPECT_TRUE(dialog.isHidden()) << "the dialog goes once the join has ended";
     }
-    EXPECT_TRUE(dialog.isHidden()) << "closing hides it";
 }
 
 } // namespace

@@ -162,8 +162,10 @@ TEST_F(BrindleJoinTest, RefusalsExitWithOneAndTheMessage) {
     EXPECT_EQ(ReadFileBytes(File("a.wav")), MakeWav({}, PatternAudio(B, 1)));
 }
 
-// Starts brindle-join with args, its stderr going to errFile; returns its process id.
-pid_t Spawn(std::vector<std::string> args, const std::string& errFile) {
+// Starts brindle-join with args, its stderr going to errFile and `env` added to its
+// environment; returns its process id.
+pid_t Spawn(std::vector<std::string> args, const std::string& errFile,
+            std::vector<std::string> env = {}) {
     args.insert(args.begin(), BRINDLE_JOIN_PATH);
     std::vector<char*> argv;
     for (std::string& arg : args)
@@ -174,7 +176,13 @@ pid_t Spawn(std::vector<std::string> args, const std::string& errFile) {
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     pid_t pid = 0;
-    const int result = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    std::vector<char*> envp;
+    for (std::string& variable : env)
+        envp.push_back(variable.data());
+    for (char** variable = environ; *variable != nullptr; ++variable)
+        envp.push_back(*variable);
+    envp.push_back(nullptr);
+    const int result = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return result == 0 ? pid : -1;
 }
@@ -267,6 +275,75 @@ TEST_F(BrindleJoinTest, TermHangUpAndASecondCtrlCEndTheJoinLikeCancel) {
         EXPECT_EQ(out, MakeWav({}, expected)) << "the header announces what the file holds";
         EXPECT_LT(expected.size(), inputs * audio[0].size()) << "the join did not finish";
         EXPECT_TRUE(fs::exists(File("in" + std::to_string(inputs - 1) + ".wav")));
+    }
+}
+
+// Sources too short for a progress step, with long gaps between them: a Ctrl+C is honoured
+// between two sources or in a gap all the same, and only the sources wholly joined are gone.
+TEST_F(BrindleJoinTest, CtrlCBetweenShortSourcesOrInAGapCancels) {
+    constexpr int Inputs = 64;
+    constexpr uint32_t SourceBytes = 9 * B / 10; // 0.9 s
+    std::vector<Bytes> audio;
+    std::vector<std::string> args{"--quiet", "--delete-sources", "--gap", "10",
+                                  "-o",      File("out.wav")};
+    for (int i = 0; i < Inputs; ++i) {
+        args.push_back(File("in" + std::to_string(i) + ".wav"));
+        audio.push_back(WriteWav(args.back(), {}, SourceBytes, i + 1));
+    }
+    const pid_t pid = Spawn(args, File("stderr"));
+    ASSERT_GT(pid, 0);
+    WaitForAudio(File("out.wav"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(pid, SIGINT);
+    EXPECT_EQ(ExitCodeOf(pid), 1);
+    EXPECT_EQ(Contents(File("stderr")), "brindle-join: Copying Cancelled\n");
+
+    int deleted = 0;
+    while (deleted < Inputs && !fs::exists(File("in" + std::to_string(deleted) + ".wav")))
+        ++deleted;
+    ASSERT_LT(deleted, Inputs) << "the join was not cancelled";
+    for (int i = deleted; i < Inputs; ++i)
+        EXPECT_EQ(ReadFileBytes(File("in" + std::to_string(i) + ".wav")), MakeWav({}, audio[i]))
+            << i;
+    // The sources deleted, with the gaps between them; a gap begun after the last of them is
+    // either whole or gone.
+    Bytes expected;
+    for (int i = 0; i < deleted; ++i) {
+        if (i > 0)
+            expected.insert(expected.end(), 10 * B, 0);
+        expected.insert(expected.end(), audio[i].begin(), audio[i].end());
+    }
+    const Bytes out = ReadFileBytes(File("out.wav"));
+    if (out.size() == 44 + expected.size() + 10 * B && deleted > 0)
+        expected.insert(expected.end(), 10 * B, 0);
+    EXPECT_EQ(out, MakeWav({}, expected));
+}
+
+// On a slow disk (a USB stick at 1 MB/s, a poor network share at 100 KB/s) a Ctrl+C ends the
+// join soon: the copy moves in runs sized from the speed it measures, starting small.
+TEST_F(BrindleJoinTest, OnASlowDiskCtrlCEndsTheJoinSoon) {
+    for (const int rate : {1'000'000, 100'000}) {
+        SCOPED_TRACE(rate);
+        const Bytes a = WriteWav(File("a.wav"), {}, 5 * B, 1); // 882 KB
+        const Bytes b = WriteWav(File("b.wav"), {}, 5 * B, 2);
+        fs::remove(File("out.wav"));
+        const pid_t pid =
+            Spawn({"--quiet", "-o", File("out.wav"), File("a.wav"), File("b.wav")}, File("stderr"),
+                  {std::string("LD_PRELOAD=") + BRINDLE_SLOW_COPY,
+                   "BRINDLE_SLOW_COPY_RATE=" + std::to_string(rate)});
+        ASSERT_GT(pid, 0);
+        WaitForAudio(File("out.wav"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // runs at the disk's pace
+        const auto requested = std::chrono::steady_clock::now();
+        kill(pid, SIGINT);
+        EXPECT_EQ(ExitCodeOf(pid), 1);
+        const auto took = std::chrono::steady_clock::now() - requested;
+        EXPECT_EQ(Contents(File("stderr")), "brindle-join: Copying Cancelled\n");
+        // The target is 100 ms; the bound leaves room for a busy machine, and is still far below
+        // one run of a fixed megabyte (a second at 1 MB/s) or of 64 KB at 100 KB/s.
+        EXPECT_LT(took, std::chrono::milliseconds(300))
+            << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+        EXPECT_EQ(ReadFileBytes(File("out.wav")), MakeWav({}, {})) << "no step was made";
     }
 }
 

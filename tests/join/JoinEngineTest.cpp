@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -18,21 +19,21 @@ namespace {
 
 constexpr uint32_t B = 176'400; // 16-bit stereo at 44.1 kHz
 
-// Records what the engine shows; onMessages plays the user acting while messages are pumped.
+// Records what the engine shows; OnStep plays the user acting at a progress step.
 class TRecordingProgress : public IJoinProgress {
 public:
     void SetCaption(const std::string& caption) override { Captions.push_back(caption); }
     void SetRange(int32_t maximum) override { Maximums.push_back(maximum); }
-    void SetPosition(int32_t position) override { Positions.push_back(position); }
-    void ProcessMessages() override {
-        if (OnMessages)
-            OnMessages();
+    void SetPosition(int32_t position) override {
+        Positions.push_back(position);
+        if (OnStep)
+            OnStep();
     }
 
     std::vector<std::string> Captions;
     std::vector<int32_t> Maximums;
     std::vector<int32_t> Positions;
-    std::function<void()> OnMessages;
+    std::function<void()> OnStep;
 };
 
 uint32_t U32At(const Bytes& bytes, size_t offset) {
@@ -47,9 +48,12 @@ Bytes Slice(const Bytes& bytes, size_t offset, size_t length) {
 
 class JoinEngineTest : public ::testing::Test {
 protected:
+    void SetUp() override { engine.SetStopToken(stop.get_token()); }
+
     TempDir dir;
     TRecordingProgress progress;
     TJoinEngine engine{progress};
+    std::stop_source stop; // the user's cancel
 };
 
 TEST_F(JoinEngineTest, JoinsThreeTracksWithGapsBehindTheFirstTracksHeader) {
@@ -180,10 +184,9 @@ TEST_F(JoinEngineTest, CancelStopsAtTheNextStepAndLeavesAValidPartialFile) {
     const Bytes audio = WriteWav(dir.File("long.wav"), {}, 10 * B);
     engine.CreateOutFile(dir.File("out.wav"));
     engine.WriteHeader(dir.File("long.wav"), 20 * B);
-    engine.Cancelled = true; // a request before the file is cleared by AppendFile
-    progress.OnMessages = [&] {
+    progress.OnStep = [&] {
         if (progress.Positions.back() == 2)
-            engine.Cancelled = true;
+            stop.request_stop();
     };
     try {
         engine.AppendFile(dir.File("long.wav"));
@@ -273,9 +276,9 @@ TEST_F(JoinEngineTest, ACancelInALaterCopyRunCutsBackToItsStep) {
     engine.CreateOutFile(dir.File("out.wav"));
     engine.WriteHeader(dir.File("long.wav"), 200 * B);
     constexpr int32_t CancelStep = 97; // the first run holds 95 steps of 2 s
-    progress.OnMessages = [&] {
+    progress.OnStep = [&] {
         if (progress.Positions.back() == CancelStep)
-            engine.Cancelled = true;
+            stop.request_stop();
     };
     EXPECT_THROW(engine.AppendFile(dir.File("long.wav")), ECancel);
     engine.AbandonOutFile();
@@ -291,10 +294,10 @@ TEST_F(JoinEngineTest, ACancelOnASlowDiskStopsAfterTheRunInHandAtTheLastStep) {
     engine.CreateOutFile(dir.File("out.wav"));
     engine.WriteHeader(dir.File("long.wav"), 20 * B);
     TSlowDisk disk;
-    constexpr int CancelCall = 24; // past the first run of 1 MB
+    constexpr int CancelCall = 24; // past the first runs, which grow from a small one
     disk.OnCall = [&](int call) {
         if (call == CancelCall)
-            engine.Cancelled = true;
+            stop.request_stop();
     };
     EXPECT_THROW(engine.AppendFile(dir.File("long.wav")), ECancel);
     engine.AbandonOutFile();
@@ -305,6 +308,63 @@ TEST_F(JoinEngineTest, ACancelOnASlowDiskStopsAfterTheRunInHandAtTheLastStep) {
     const uint32_t steps = static_cast<uint32_t>(progress.Positions.back());
     EXPECT_LE(steps * 2 * B, uint64_t{CancelCall} * TSlowDisk::BytesPerCall);
     EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, Slice(audio, 0, steps * 2 * B)));
+}
+
+// A cancel is honoured wherever it finds the join: before a source (however short: no progress
+// step is needed) and during a gap. Nothing more is written: a gap in hand goes again.
+TEST_F(JoinEngineTest, ACancelBetweenSourcesOrInAGapWritesNothingMore) {
+    const Bytes first = WriteWav(dir.File("a.wav"), {}, B / 2, 1); // under two seconds
+    WriteWav(dir.File("b.wav"), {}, B / 2, 2);
+    struct Case {
+        const char* when;
+        std::function<void()> next; // where the cancel must be noticed
+    } cases[] = {
+        {"before the second source",
+         [&] {
+             engine.AppendFile(dir.File("b.wav"));
+         }},
+        {"at a gap",
+         [&] {
+             engine.WriteSilence(10);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        stop = std::stop_source();
+        engine.SetStopToken(stop.get_token());
+        engine.CreateOutFile(dir.File("out.wav"));
+        engine.WriteHeader(dir.File("a.wav"), 11 * B + B);
+        engine.AppendFile(dir.File("a.wav"));
+        stop.request_stop();
+        EXPECT_THROW(c.next(), ECancel);
+        engine.AbandonOutFile();
+        EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, first));
+    }
+}
+
+// Every source starts with a copy run sized from the speed measured so far in the join, not
+// with a run of fixed length: on a slow disk a cancel at a source's start waits for no more
+// than a run of about 25 ms.
+TEST_F(JoinEngineTest, EverySourceStartsWithARunSizedByTheSpeedSoFar) {
+    WriteWav(dir.File("a.wav"), {}, 4 * B, 1);
+    WriteWav(dir.File("b.wav"), {}, 4 * B, 2);
+    engine.CreateOutFile(dir.File("out.wav"));
+    engine.WriteHeader(dir.File("a.wav"), 8 * B);
+    TSlowDisk disk; // 64 KB a copy, 10 ms each
+    int cancelCall = 0;
+    disk.OnCall = [&](int call) {
+        if (cancelCall == 0 && progress.Captions.size() == 2) {
+            cancelCall = call;
+            stop.request_stop();
+        }
+    };
+    engine.AppendFile(dir.File("a.wav"));
+    const int firstSourceCalls = disk.Calls();
+    EXPECT_THROW(engine.AppendFile(dir.File("b.wav")), ECancel);
+    engine.AbandonOutFile();
+    ASSERT_GT(cancelCall, firstSourceCalls);
+    EXPECT_LE(disk.Calls() - cancelCall, 3) << "the first run of the second source";
+    EXPECT_EQ(std::filesystem::file_size(dir.File("out.wav")), 44 + 4 * B);
 }
 
 // Room for the whole output is reserved without changing its length, so that a killed join

@@ -12,10 +12,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
-// The progress the engine reports, with hooks to act at a step.
+// The progress the engine reports, with hooks to act at a new source and at a step.
 class TSteps : public IJoinProgress {
 public:
     void SetCaption(const std::string& caption) override {
@@ -24,15 +25,15 @@ public:
             OnCaption(caption);
     }
     void SetRange(int32_t) override {}
-    void SetPosition(int32_t position) override { Position = position; }
-    void ProcessMessages() override {
-        if (OnMessages)
-            OnMessages();
+    void SetPosition(int32_t position) override {
+        Position = position;
+        if (OnStep)
+            OnStep();
     }
     std::string Caption;
     int32_t Position = 0;
     std::function<void(const std::string&)> OnCaption;
-    std::function<void()> OnMessages;
+    std::function<void()> OnStep;
 };
 
 class TSaveFixture : public ::testing::Test {
@@ -40,6 +41,7 @@ protected:
     static constexpr int64_t Plenty = int64_t{1} << 40;
 
     void SetUp() override {
+        engine.SetStopToken(stop.get_token());
         SetFreeSpaceHook([this](const std::string& drive) {
             Drives.push_back(drive);
             return FreeSpace;
@@ -55,6 +57,7 @@ protected:
     testing_support::TempDir dir;
     TSteps steps;
     TJoinEngine engine{steps};
+    std::stop_source stop; // the user's cancel
     TTrackList list;
     TSaveJob job;
     int64_t FreeSpace = Plenty;

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace testing_support;
@@ -245,9 +246,9 @@ TEST_F(SaveTracksTest, CancelDuringTrackThreeOfFiveKeepsTheRestAndAValidOutput) 
     const std::vector<Bytes> audio = MakeTracks(5, 4);
     job.GapLength = 1;
     job.DeleteFiles = true;
-    steps.OnMessages = [&] {
+    steps.OnStep = [&] {
         if (steps.Caption == "Joining t3.wav..." && steps.Position == 1)
-            engine.Cancelled = true;
+            stop.request_stop();
     };
     EXPECT_EQ(MessageOf([&] { Save(dir.File("out.wav")); }), "Copying Cancelled");
     EXPECT_FALSE(engine.HasOutFile());
@@ -304,19 +305,172 @@ TEST_F(SaveTracksTest, DeletesTheFileThatWasReadNotATrimmedNamesake) {
     EXPECT_TRUE(fs::exists(Track(1)));
 }
 
-// The size limit counts what the join writes: a 4n + 2 stereo track adds its 4n bytes.
+// The size limit counts what the join writes: a 4n + 2 stereo track adds its 4n bytes. The
+// frame is the format's (channels x 2), also when the first file's BlockAlign says otherwise.
 TEST_F(SaveTracksTest, HeaderAndChecksCountWholeFrames) {
-    const Bytes first = PatternAudio(B + 2, 1);
-    WriteFileBytes(Track(1), MakeWav({}, first));
-    list.AddTrack(Track(1), B + 2, B);
-    const Bytes second = WriteWav(Track(2), {}, B, 2);
-    list.AddTrack(Track(2), B, B);
-    job.GapLength = 1;
-    Save(dir.File("out.wav"));
-    Bytes expected = Slice(first, 0, B);
-    expected.insert(expected.end(), B, 0);
-    expected.insert(expected.end(), second.begin(), second.end());
-    EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, expected));
+    WavSpec honest;
+    WavSpec lying; // stereo that claims frames of one 16-bit sample
+    lying.blockAlign = 2;
+    lying.bytesPerSec = B;
+    for (const WavSpec& spec : {honest, lying}) {
+        SCOPED_TRACE(spec.blockAlign);
+        list = TTrackList();
+        const Bytes first = PatternAudio(B + 2, 1);
+        WriteFileBytes(Track(1), MakeWav(spec, first));
+        list.AddTrack(Track(1), B + 2, B);
+        const Bytes second = WriteWav(Track(2), {}, B, 2);
+        list.AddTrack(Track(2), B, B);
+        job.GapLength = 1;
+        Save(dir.File("out.wav"));
+        Bytes expected = Slice(first, 0, B);
+        expected.insert(expected.end(), B, 0);
+        expected.insert(expected.end(), second.begin(), second.end());
+        EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav(spec, expected));
+    }
+}
+
+// A source that changed after the checks, while earlier tracks were copied, is refused where it
+// would be copied: the join ends as on an error, the output a valid WAV file of what was
+// copied, and no source not yet joined is deleted.
+TEST_F(SaveTracksTest, ASourceThatChangedDuringTheJoinIsRefusedWhereItIsCopied) {
+    WavSpec mono;
+    mono.channels = 1;
+    struct Case {
+        const char* what;
+        std::function<void()> change; // to t3, while t1 is copied
+    } cases[] = {
+        {"a new mono take saved over it",
+         [&] {
+             WriteWav(Track(3), mono, 2 * B, 7);
+         }},
+        {"a new take of the same length renamed onto it",
+         [&] {
+             WriteWav(dir.File("new.wav"), {}, B, 7);
+             fs::rename(dir.File("new.wav"), Track(3));
+         }},
+        {"audio appended to it",
+         [&] {
+             std::ofstream out(Track(3), std::ios::binary | std::ios::app);
+             out << std::string(B, 'a');
+         }},
+        {"no longer a WAV file",
+         [&] {
+             WriteFileBytes(Track(3), Bytes(60, 'x'));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list = TTrackList();
+        const std::vector<Bytes> audio = MakeTracks(4, 1);
+        job.DeleteFiles = true;
+        job.GapLength = 1;
+        steps.OnCaption = [&](const std::string& caption) {
+            if (caption == "Joining t1.wav...")
+                c.change();
+        };
+        EXPECT_EQ(MessageOf([&] { Save(dir.File("out.wav")); }),
+                  Track(3) + " has changed since it was opened. Open it again.");
+        Bytes expected = audio[0];
+        expected.insert(expected.end(), B, 0);
+        expected.insert(expected.end(), audio[1].begin(), audio[1].end());
+        EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, expected));
+        EXPECT_FALSE(fs::exists(Track(1)));
+        EXPECT_FALSE(fs::exists(Track(2)));
+        EXPECT_TRUE(fs::exists(Track(3)));
+        EXPECT_EQ(ReadFileBytes(Track(4)), MakeWav({}, audio[3]));
+    }
+}
+
+// A source is deleted only when its name still names the very file that was joined, as it
+// stood at its check; a short source (a copy still coming in) is joined with zeros and kept.
+// Each kept source is told once, after the join, with the reason.
+TEST_F(SaveTracksTest, OnlyASourceThatStoodStillIsDeleted) {
+    using TReason = TKeptSource::TReason;
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<Bytes>& audio)> before; // before the save
+        std::function<void()> atEnd;                           // once t2's audio has been copied
+        std::function<void()> atStart;                         // as t2's copy starts
+        TReason reason;
+        std::string message;
+    } cases[] = {
+        {"audio appended while it is joined",
+         {},
+         {},
+         [&] {
+             std::ofstream out(Track(2), std::ios::binary | std::ios::app);
+             out << std::string(4 * B, 'a');
+         },
+         TReason::Changed,
+         "it changed while it was being joined."},
+        {"another file renamed onto its name after its copy",
+         {},
+         [&] {
+             WriteWav(dir.File("new.wav"), {}, 2 * B, 9);
+             fs::rename(dir.File("new.wav"), Track(2));
+         },
+         {},
+         TReason::Changed,
+         "it changed while it was being joined."},
+        {"rewritten in place with the same bytes",
+         {},
+         [&] {
+             const Bytes same = ReadFileBytes(Track(2));
+             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+             WriteFileBytes(Track(2), same);
+         },
+         {},
+         TReason::Changed,
+         "it changed while it was being joined."},
+        {"a copy still coming in",
+         [&](std::vector<Bytes>& audio) {
+             Bytes partial = MakeWav({}, audio[1]);
+             partial.resize(44 + B / 2);
+             WriteFileBytes(Track(2), partial);
+             std::fill(audio[1].begin() + B / 2, audio[1].end(), 0);
+         },
+         {},
+         {},
+         TReason::HoldsLess,
+         "it holds less audio than its header declares."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list = TTrackList();
+        std::vector<Bytes> audio = MakeTracks(3, 2);
+        if (c.before)
+            c.before(audio);
+        const auto track2 = [&] {
+            return steps.Caption == "Joining t2.wav...";
+        };
+        steps.OnCaption = [&](const std::string&) {
+            if (track2() && c.atStart)
+                c.atStart();
+        };
+        steps.OnStep = [&] {
+            if (track2() && steps.Position == 1 && c.atEnd)
+                c.atEnd(); // two seconds: the one step comes after the last word
+        };
+        const Bytes before = ReadFileBytes(Track(2));
+        job.DeleteFiles = true;
+        job.OutputName = dir.File("out.wav");
+        TSaveReport report;
+        SaveTracks(engine, list, job, &report);
+
+        EXPECT_EQ(report.KeptSources, (std::vector<TKeptSource>{{Track(2), c.reason}}));
+        EXPECT_EQ(KeptSourcesText(report), Track(2) + " was not deleted: " + c.message);
+        EXPECT_TRUE(fs::exists(Track(2)));
+        EXPECT_FALSE(fs::exists(Track(1)));
+        EXPECT_FALSE(fs::exists(Track(3)));
+        Bytes expected;
+        for (const Bytes& a : audio)
+            expected.insert(expected.end(), a.begin(), a.end());
+        EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, expected))
+            << "the audio of t2 as it was checked";
+        if (!c.atStart && !c.atEnd) {
+            EXPECT_EQ(ReadFileBytes(Track(2)), before);
+        }
+    }
 }
 
 // Every source's header is read again before the checks: one that changed since the list was
@@ -395,7 +549,8 @@ TEST_F(SaveTracksTest, ASourceHoldingMoreThanItDeclaresIsKept) {
     job.OutputName = dir.File("out.wav");
     SaveTracks(engine, list, job, &report);
 
-    EXPECT_EQ(report.KeptSources, std::vector<std::string>{Track(2)});
+    EXPECT_EQ(report.KeptSources,
+              (std::vector<TKeptSource>{{Track(2), TKeptSource::TReason::HoldsMore}}));
     EXPECT_EQ(KeptSourcesText(report),
               Track(2) + " was not deleted: it holds more audio than its header declares.");
     EXPECT_FALSE(fs::exists(Track(1)));

@@ -151,9 +151,9 @@ TEST_F(TrackMarkersSaveTest, ACancelledJoinHasNoMarkersAndNoSheet) {
     MakeTracks({{"a.wav", 30}, {"b.wav", 50}});
     job.TrackMarkers = true;
     job.CueSheetName = dir.File("out.cue");
-    steps.OnMessages = [&] {
+    steps.OnStep = [&] {
         if (steps.Caption == "Joining b.wav..." && steps.Position == 1)
-            engine.Cancelled = true;
+            stop.request_stop();
     };
     EXPECT_EQ(MessageOf([&] { Save(dir.File("out.wav")); }), "Copying Cancelled");
     EXPECT_FALSE(fs::exists(dir.File("out.cue")));

@@ -255,7 +255,7 @@ TEST(WaveLib, WholeFrameBytesCutsToTheBlockAlign) {
 }
 
 // What follows the data chunk decides whether the file holds more audio than it declares.
-TEST(WaveLib, OnlyChunksAfterDataTellsChunksFromUndeclaredAudio) {
+TEST(WaveLib, ReadSourceTailTellsWhatCouldBeAudioFromWhatCannot) {
     const auto chunk = [](const char* id, uint32_t size, uint32_t bodyBytes) {
         Bytes out(id, id + 4);
         PutU32(out, size);
@@ -268,29 +268,43 @@ TEST(WaveLib, OnlyChunksAfterDataTellsChunksFromUndeclaredAudio) {
             out.insert(out.end(), p.begin(), p.end());
         return out;
     };
+    Bytes id3v1(128, ' ');
+    std::copy_n("TAG", 3, id3v1.begin());
+    using enum TSourceTail;
     struct Case {
         const char* name;
         uint32_t dataSize; // declared; the file holds 100 audio bytes (101 when odd, with pad)
         Bytes after;
-        bool expected;
+        TSourceTail expected;
     } cases[] = {
-        {"nothing after", 100, {}, true},
-        {"a LIST chunk", 100, chunk("LIST", 4, 4), true},
+        {"nothing after", 100, {}, Whole},
+        {"a LIST chunk", 100, chunk("LIST", 4, 4), Whole},
         {"odd chunk with pad, then another", 100, join({chunk("id3 ", 3, 4), chunk("junk", 0, 0)}),
-         true},
-        {"odd chunk whose last pad is missing", 100, chunk("id3 ", 3, 3), true},
-        {"odd data size and its pad byte", 99, chunk("LIST", 2, 2), true},
-        {"declared beyond the file", 400, {}, true},
-        {"data size 0, audio after", 0, {}, false},
-        {"silence after", 100, Bytes(64, 0), false},
-        {"audio after", 100, PatternAudio(64, 9), false},
-        {"a chunk running past the end", 100, chunk("LIST", 40, 39), false},
-        {"an id with a control character", 100, chunk("LI\tT", 4, 4), false},
-        {"fewer than eight bytes", 100, Bytes{'L', 'I', 'S', 'T', 0}, false},
+         Whole},
+        {"odd chunk whose last pad is missing", 100, chunk("id3 ", 3, 3), Whole},
+        {"odd data size and its pad byte", 99, chunk("LIST", 2, 2), Whole},
+        {"odd data size without its pad byte", 101, {}, Whole},
+        {"odd data size, no pad byte, a chunk", 101, chunk("LIST", 4, 4), Whole},
+        {"zero bytes after", 100, Bytes(64, 0), Whole},
+        {"a chunk, then zero bytes", 100, join({chunk("LIST", 4, 4), Bytes(9, 0)}), Whole},
+        {"an ID3v1 tag at the end", 100, id3v1, Whole},
+        {"a chunk, zeros and an ID3v1 tag", 100, join({chunk("LIST", 4, 4), Bytes(3, 0), id3v1}),
+         Whole},
+        {"declared beyond the file", 400, {}, HoldsLess},
+        {"data size 0, audio after", 0, {}, HoldsMore},
+        {"a second data chunk", 100, chunk("data", 8, 8), HoldsMore},
+        {"a DATA chunk after a LIST chunk", 100, join({chunk("LIST", 4, 4), chunk("DATA", 2, 2)}),
+         HoldsMore},
+        {"audio after", 100, PatternAudio(64, 9), HoldsMore},
+        {"audio, then an ID3v1 tag", 100, join({PatternAudio(64, 9), id3v1}), HoldsMore},
+        {"a TAG that is not the last 128 bytes", 100, join({id3v1, Bytes(1, 0)}), HoldsMore},
+        {"a chunk running past the end", 100, chunk("LIST", 40, 39), HoldsMore},
+        {"an id with a control character", 100, chunk("LI\tT", 4, 4), HoldsMore},
+        {"fewer than eight bytes", 100, Bytes{'L', 'I', 'S', 'T', 0}, HoldsMore},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Bytes file = MakeWav({}, PatternAudio(100));
+        Bytes file = MakeWav({}, PatternAudio(c.dataSize == 101 ? 101 : 100));
         if (c.dataSize == 99)
             file.back() = 0; // the pad byte of 99 audio bytes
         for (int i = 0; i < 4; ++i)
@@ -301,17 +315,8 @@ TEST(WaveLib, OnlyChunksAfterDataTellsChunksFromUndeclaredAudio) {
         TWaveFile wave;
         wave.OpenForRead(dir.File("a.wav"));
         ReadWaveHeader(wave);
-        EXPECT_EQ(OnlyChunksAfterData(wave, wave.Position()), c.expected);
+        EXPECT_EQ(ReadSourceTail(wave, wave.Position()), c.expected);
         EXPECT_EQ(wave.Position(), 44u) << "the position does not move";
-
-        // The chunk walker over the same tail reaches the same verdict: printable ids, and a
-        // walk that ends with the file rather than on a cut chunk.
-        TDataFileSource source(wave);
-        TChunkWalker walker(source, 44 + c.dataSize + (c.dataSize & 1u), source.Length());
-        bool printable = true;
-        while (const std::optional<TChunk> chunk = walker.Next())
-            printable = printable && IsPrintableChunkId(chunk->Id);
-        EXPECT_EQ(printable && walker.Stop() == TChunkWalker::TStop::End, c.expected);
     }
 }
 
