@@ -5,7 +5,6 @@
 #include "join/OpenWave.h"
 #include "join/SaveRules.h"
 #include "join/TrackList.h"
-#include "settings/FileUtils.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -14,7 +13,6 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -193,12 +191,16 @@ void CatchInterrupt() {
         sigaction(signal, &action, nullptr);
 }
 
-// A message that names no file gets the file it is about in front: "NAME: MESSAGE".
+// A message that names no file gets the file it is about in front, and the system's reason
+// behind, as the program's error box shows them: "NAME: MESSAGE (REASON)".
 void PrintError(const Exception& e) {
     std::string line = "brindle-join: ";
     if (!e.FileName().empty())
         line += PrintableText(e.FileName()) + ": ";
-    line += PrintableText(e.Message()) + "\n";
+    line += PrintableText(e.Message());
+    if (!e.Reason().empty())
+        line += " (" + PrintableText(e.Reason()) + ")";
+    line += "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
@@ -226,9 +228,6 @@ int Join(const TOptions& options) {
     job.DeleteFiles = options.DeleteSources;
     job.TrackMarkers = options.Markers;
     job.CueSheetName = options.CueSheet;
-    std::error_code error;
-    const auto lastInput = std::filesystem::absolute(options.Inputs.back(), error);
-    job.LastFileDrive = MountPointOf(error ? options.Inputs.back() : lastInput.string());
 
     CatchInterrupt();
     TSaveReport report;

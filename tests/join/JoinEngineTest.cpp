@@ -180,6 +180,7 @@ TEST_F(JoinEngineTest, CancelStopsAtTheNextStepAndLeavesAValidPartialFile) {
     const Bytes audio = WriteWav(dir.File("long.wav"), {}, 10 * B);
     engine.CreateOutFile(dir.File("out.wav"));
     engine.WriteHeader(dir.File("long.wav"), 20 * B);
+    engine.PlaceOutFile();
     engine.Cancelled = true; // a request before the file is cleared by AppendFile
     progress.OnMessages = [&] {
         if (progress.Positions.back() == 2)
@@ -272,6 +273,7 @@ TEST_F(JoinEngineTest, ACancelInALaterCopyRunCutsBackToItsStep) {
     const Bytes audio = WriteWav(dir.File("long.wav"), {}, 200 * B);
     engine.CreateOutFile(dir.File("out.wav"));
     engine.WriteHeader(dir.File("long.wav"), 200 * B);
+    engine.PlaceOutFile();
     constexpr int32_t CancelStep = 97; // the first run holds 95 steps of 2 s
     progress.OnMessages = [&] {
         if (progress.Positions.back() == CancelStep)
@@ -290,6 +292,7 @@ TEST_F(JoinEngineTest, ACancelOnASlowDiskStopsAfterTheRunInHandAtTheLastStep) {
     const Bytes audio = WriteWav(dir.File("long.wav"), {}, 20 * B);
     engine.CreateOutFile(dir.File("out.wav"));
     engine.WriteHeader(dir.File("long.wav"), 20 * B);
+    engine.PlaceOutFile();
     TSlowDisk disk;
     constexpr int CancelCall = 24; // past the first run of 1 MB
     disk.OnCall = [&](int call) {
@@ -319,6 +322,7 @@ TEST_F(JoinEngineTest, PreallocationReservesRoomAndAnEarlyEndGivesItBack) {
     engine.CreateOutFile(dir.File("out.wav"));
     engine.WriteHeader(dir.File("a.wav"), 40 * B);
     engine.PreallocateOutFile(44 + 40 * B);
+    engine.PlaceOutFile();
     if (blocks() == 0)
         GTEST_SKIP() << "this file system reserves no room";
     EXPECT_GE(blocks(), 40 * B);
