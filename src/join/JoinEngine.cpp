@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <utility>
 
 namespace {
@@ -80,6 +81,8 @@ void TJoinEngine::CreateOutFile(const std::string& fileName) {
         // Nothing to replace and nothing to claim: a device takes the bytes as they come.
         file->CreateForWrite(fileName);
     } else {
+        if (std::filesystem::is_directory(target))
+            RaiseFileCreateError(UserFileName(fileName), EISDIR);
         if (const int error = Claim.Acquire(target); error == EWOULDBLOCK)
             throw EWaveError(OutputInUseMessage(fileName));
         else if (error != 0)

@@ -4,6 +4,7 @@
 #include "join/TrackMarkers.h"
 #include "platform/Checked.h"
 #include "platform/PosixFile.h"
+#include "platform/SafeFile.h"
 #include "settings/FileUtils.h"
 
 #include <sys/stat.h>
@@ -53,11 +54,12 @@ uint64_t TrackBytes(const TTrackList& tracks, int index, uint16_t blockAlign) {
                            blockAlign);
 }
 
-// The folder the output goes into, as an absolute path, for its drive.
+// The folder the output goes into (where its symlinks lead), as an absolute path, for its drive.
 std::string OutputDriveOf(const std::string& outputName) {
+    const std::string target = FollowLinks(outputName);
     std::error_code error;
-    const auto absolute = std::filesystem::absolute(outputName, error);
-    return MountPointOf(error ? outputName : absolute.string());
+    const auto absolute = std::filesystem::absolute(target, error);
+    return MountPointOf(error ? target : absolute.string());
 }
 
 // A directory entry: its folder (by device and inode, so that any path to the folder is the

@@ -108,6 +108,9 @@ int WriteAll(int fd, const std::string& data) {
 TWriteResult TFileReplacement::Prepare(const std::string& fileName, const std::string& data,
                                        mode_t newMode) {
     Discard();
+    // A folder cannot be replaced by a file, as it could not be created as one.
+    if (std::error_code ec; fs::is_directory(fileName, ec))
+        return {EISDIR, false};
     Target = fileName;
     Special = IsSpecialFile(fileName);
     if (Special) {

@@ -41,10 +41,12 @@ public:
             v |= static_cast<uint32_t>(Byte()) << (8 * i);
         return v;
     }
+    // Up to n bytes as a path holds them: anything but NUL.
     std::string Text(size_t n) {
         std::string text;
         for (size_t i = 0; i < n && !Empty(); ++i)
-            text += static_cast<char>(Byte());
+            if (const uint8_t b = Byte(); b != 0)
+                text += static_cast<char>(b);
         return text;
     }
 
@@ -113,9 +115,14 @@ void CheckChunks(const std::vector<uint8_t>& chunks, const std::vector<TTrackSpa
         Check(IdAt(chunks, at, "labl"), "no label");
         const uint32_t size = U32At(chunks, at + 4);
         Check(size >= 5 && U32At(chunks, at + 8) == i + 1, "a label's size or id is off");
-        const std::string label(chunks.begin() + static_cast<long>(at + 12),
-                                chunks.begin() + static_cast<long>(at + 8 + size - 1));
-        Check(chunks.at(at + 8 + size - 1) == 0, "a label does not end in NUL");
+        // The text, its NUL, and a pad NUL that keeps the chunk even.
+        const auto begin = chunks.begin() + static_cast<long>(at + 12);
+        const auto end = chunks.begin() + static_cast<long>(at + 8 + size);
+        const auto nul = std::find(begin, end, 0);
+        Check(nul != end && end - nul <= 2 &&
+                  std::all_of(nul, end, [](uint8_t b) { return b == 0; }) && size % 2 == 0,
+              "a label does not end in NUL");
+        const std::string label(begin, nul);
         Check(label == spans[i].Label && ValidUtf8(label), "a label is not its track's");
         at += 8 + size + size % 2;
         Check(IdAt(chunks, at, "ltxt") && U32At(chunks, at + 4) == 20 &&

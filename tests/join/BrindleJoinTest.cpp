@@ -332,6 +332,35 @@ TEST_F(BrindleJoinTest, ASecondJoinOntoTheSameOutputIsRefused) {
     EXPECT_EQ(ReadFileBytes(File("out.wav")), MakeWav({}, expected));
 }
 
+// A 6 MB disk holds a 1 s source and gets the output; two 17 s sources lie on another disk.
+// Deleting them gives no room on the output's disk, so the join is refused before anything is
+// written or deleted.
+TEST_F(BrindleJoinTest, OnlySourcesOnTheOutputsDiskMakeRoomWhenDeleted) {
+    if (std::system("unshare -m true 2>/dev/null") != 0)
+        GTEST_SKIP() << "cannot make a mount namespace here";
+    const Bytes big = WriteWav(File("big1.wav"), {}, 17 * B, 1);
+    WriteWav(File("big2.wav"), {}, 17 * B, 2);
+    WriteWav(File("one.wav"), {}, B, 3);
+    fs::create_directory(File("small"));
+    const std::string script =
+        "mount -t tmpfs -o size=6m brindle-test " + Quoted(File("small")) + " || exit 99; cp " +
+        Quoted(File("one.wav")) + " " + Quoted(File("small/one.wav")) + "; " +
+        Quoted(BRINDLE_JOIN_PATH) + " -q --delete-sources -o " + Quoted(File("small/out.wav")) +
+        " " + Quoted(File("big1.wav")) + " " + Quoted(File("big2.wav")) + " " +
+        Quoted(File("small/one.wav")) + " 2>" + Quoted(File("stderr")) + "; s=$?; ls -A " +
+        Quoted(File("small")) + " >" + Quoted(File("listing")) + "; exit $s";
+    const int status = std::system(("unshare -m sh -c " + Quoted(script)).c_str());
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == 99)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(Contents(File("stderr")),
+              "brindle-join: There is not enough free disk space to save the file.\n");
+    EXPECT_EQ(Contents(File("listing")), "one.wav\n");
+    EXPECT_EQ(ReadFileBytes(File("big1.wav")), MakeWav({}, big));
+    EXPECT_TRUE(fs::exists(File("big2.wav")));
+}
+
 // Before the first source goes, the output and its folder are on the disk, so that a power cut
 // cannot lose both the source and the new file's name.
 TEST_F(BrindleJoinTest, TheOutputAndItsFolderAreSyncedBeforeASourceIsDeleted) {

@@ -210,6 +210,10 @@ TEST_F(JoinEngineTest, FailuresNameTheirCause) {
 
     EXPECT_THROW(engine.CreateOutFile(dir.File("missing/out.wav")), EFCreateError);
     EXPECT_FALSE(engine.HasOutFile());
+    std::filesystem::create_directory(dir.File("folder.wav"));
+    EXPECT_EQ(MessageOf([&] { engine.CreateOutFile(dir.File("folder.wav")); }),
+              "Cannot create file \"" + dir.File("folder.wav") + "\". Is a directory");
+    EXPECT_FALSE(engine.HasOutFile());
 
     engine.CreateOutFile(dir.File("out.wav"));
     engine.WriteHeader(dir.File("a.wav"), 8);
