@@ -43,6 +43,19 @@ std::string TitleOf(const TTrackList& tracks, int index) {
         .Title.Str();
 }
 
+// Whether a later track reads track index's file again: its trimmed title, or the same file
+// through another name.
+bool ReadAgainLater(const TTrackList& tracks, int index) {
+    const std::string title = TitleOf(tracks, index);
+    const std::string name = Trimmed(title);
+    for (int later = index + 1; later < tracks.Count; ++later) {
+        const std::string other = TitleOf(tracks, later);
+        if (Trimmed(other) == name || SameFile(other, title))
+            return true;
+    }
+    return false;
+}
+
 // Whole frames, as the silence is written.
 uint64_t GapBytes(int32_t gapLength, uint32_t bytesPerSec, uint16_t blockAlign) {
     return WholeFrameBytes(CheckedMul<uint64_t>(RangeChecked<uint64_t>(gapLength), bytesPerSec),
@@ -104,15 +117,10 @@ std::vector<bool> TracksFreeingRoom(const TTrackList& tracks, const std::string&
     if (!OutputDevice(outputName, device))
         return frees;
     for (int i = 0; i < tracks.Count; ++i) {
-        const std::string title = TitleOf(tracks, i);
-        bool lastUse = true;
-        for (int later = i + 1; later < tracks.Count && lastUse; ++later) {
-            const std::string other = TitleOf(tracks, later);
-            lastUse = Trimmed(other) != Trimmed(title) && !SameFile(other, title);
-        }
         struct stat st {};
-        frees[static_cast<size_t>(i)] =
-            lastUse && ::stat(title.c_str(), &st) == 0 && st.st_dev == device;
+        frees[static_cast<size_t>(i)] = !ReadAgainLater(tracks, i) &&
+                                        ::stat(TitleOf(tracks, i).c_str(), &st) == 0 &&
+                                        st.st_dev == device;
     }
     return frees;
 }
@@ -261,13 +269,9 @@ void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, 
                       std::vector<std::string>* kept) {
     if (!deleteFiles)
         return;
+    if (ReadAgainLater(tracks, index))
+        return;
     const std::string title = TitleOf(tracks, index);
-    const std::string name = Trimmed(title);
-    for (int later = index + 1; later < tracks.Count; ++later) {
-        const std::string other = TitleOf(tracks, later);
-        if (Trimmed(other) == name || SameFile(other, title))
-            return; // it will be read again
-    }
     if (!engine.LastSourceJoinedWhole()) {
         // Audio past its declared data was not joined; the file is all there is of it.
         if (kept)

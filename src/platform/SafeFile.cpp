@@ -31,8 +31,9 @@ std::string RandomSuffix() {
     std::array<unsigned char, 6> bytes{};
     if (::getrandom(bytes.data(), bytes.size(), GRND_NONBLOCK) !=
         static_cast<ssize_t>(bytes.size())) {
-        auto seed = static_cast<uint64_t>(
-            std::chrono::steady_clock::now().time_since_epoch().count() ^ (::getpid() << 16));
+        auto seed =
+            static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+            (static_cast<uint64_t>(::getpid()) << 16);
         for (unsigned char& b : bytes) {
             b = static_cast<unsigned char>(seed);
             seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;

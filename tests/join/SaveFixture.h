@@ -49,15 +49,6 @@ inline bool MountSmallDisk(const std::string& folder, const std::string& size) {
            ::mount("brindle-test", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
 }
 
-// The names in a folder, sorted: to see that nothing was left behind.
-inline std::vector<std::string> FolderNames(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The progress the engine reports, with hooks to act at a step.
 class TSteps : public IJoinProgress {
 public:

@@ -25,14 +25,6 @@ bool IsOpen(int fd) {
     return ::fcntl(fd, F_GETFD) != -1;
 }
 
-std::vector<std::string> FolderNames(const TempDir& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.Path()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(UniqueFd, ClosesOnceWhereverItEndsUp) {
     const int raw = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(raw, 0);
@@ -78,7 +70,7 @@ TEST(SafeFile, ReplacesTheFileOrTheLinkAtItsNameAndKeepsItsMode) {
     ASSERT_EQ(WriteFileSafely(dir.File("fresh"), "", 0666).Error, 0);
     ::umask(old);
     EXPECT_EQ(fs::status(dir.File("fresh")).permissions(), fs::perms(0644));
-    EXPECT_EQ(FolderNames(dir),
+    EXPECT_EQ(FolderNames(dir.Path().string()),
               (std::vector<std::string>{"fresh", "link", "other", "settings.ini"}));
 }
 
@@ -98,7 +90,7 @@ TEST(SafeFile, AFailedWriteKeepsWhatWasThereAndLeavesNothingBehind) {
     result = WriteFileSafely(dir.Path().string(), "x", 0644);
     EXPECT_EQ(result.Error, EISDIR);
     EXPECT_FALSE(result.Created);
-    EXPECT_EQ(FolderNames(dir), std::vector<std::string>{"trace.txt"});
+    EXPECT_EQ(FolderNames(dir.Path().string()), std::vector<std::string>{"trace.txt"});
 
     // A device is written through, never replaced.
     result = WriteFileSafely("/dev/full", "x", 0644);
@@ -109,10 +101,10 @@ TEST(SafeFile, AFailedWriteKeepsWhatWasThereAndLeavesNothingBehind) {
     {
         TFileReplacement replacement;
         ASSERT_EQ(replacement.Prepare(name, "never", 0644).Error, 0);
-        EXPECT_EQ(FolderNames(dir).size(), 2u) << "the new file waits beside it";
+        EXPECT_EQ(FolderNames(dir.Path().string()).size(), 2u) << "the new file waits beside it";
     }
     EXPECT_EQ(FileText(name), "old");
-    EXPECT_EQ(FolderNames(dir), std::vector<std::string>{"trace.txt"});
+    EXPECT_EQ(FolderNames(dir.Path().string()), std::vector<std::string>{"trace.txt"});
 }
 
 TEST(NameClaim, OneHolderAtATimeAndNoneLeftBehind) {
@@ -121,11 +113,11 @@ TEST(NameClaim, OneHolderAtATimeAndNoneLeftBehind) {
     TNameClaim first;
     TNameClaim second;
     ASSERT_EQ(first.Acquire(target), 0);
-    EXPECT_EQ(FolderNames(dir), std::vector<std::string>{".out.wav.brindle-lock"});
+    EXPECT_EQ(FolderNames(dir.Path().string()), std::vector<std::string>{".out.wav.brindle-lock"});
     EXPECT_EQ(second.Acquire(target), EWOULDBLOCK);
     EXPECT_FALSE(second.Held());
     first.Release();
-    EXPECT_TRUE(FolderNames(dir).empty());
+    EXPECT_TRUE(FolderNames(dir.Path().string()).empty());
     ASSERT_EQ(second.Acquire(target), 0);
     second.Release();
 
@@ -134,7 +126,7 @@ TEST(NameClaim, OneHolderAtATimeAndNoneLeftBehind) {
     EXPECT_EQ(first.Acquire(target), 0);
     EXPECT_EQ(second.Acquire(target), EWOULDBLOCK);
     first.Release();
-    EXPECT_TRUE(FolderNames(dir).empty());
+    EXPECT_TRUE(FolderNames(dir.Path().string()).empty());
     EXPECT_EQ(first.Acquire(dir.File("no folder/out.wav")), ENOENT);
 }
 
