@@ -77,7 +77,7 @@ void TJoinEngine::CreateOutFile(const std::string& fileName) {
     auto file = std::make_unique<TWaveFile>();
     const std::string target = FollowLinks(fileName);
     std::string tempName;
-    if (IsSpecialFile(target)) {
+    if (IsSpecialFile(fileName)) {
         // Nothing to replace and nothing to claim: a device takes the bytes as they come.
         file->CreateForWrite(fileName);
     } else {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -47,9 +48,14 @@ std::string RandomSuffix() {
 
 } // namespace
 
-std::string FollowLinks(const std::string& path) {
-    fs::path current(path);
+namespace {
+
+// The paths of the chain of symlinks from path, path first; the last one is no symlink (or
+// cannot be read further).
+std::vector<fs::path> LinkChain(const std::string& path) {
+    std::vector<fs::path> chain{fs::path(path)};
     for (int i = 0; i < MaxLinks; ++i) {
+        const fs::path& current = chain.back();
         struct stat st {};
         if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             break;
@@ -57,12 +63,23 @@ std::string FollowLinks(const std::string& path) {
         const fs::path next = fs::read_symlink(current, error);
         if (error)
             break;
-        current = next.is_absolute() ? next : current.parent_path() / next;
+        chain.push_back(next.is_absolute() ? next : current.parent_path() / next);
     }
-    return current.string();
+    return chain;
+}
+
+} // namespace
+
+std::string FollowLinks(const std::string& path) {
+    return LinkChain(path).back().string();
 }
 
 bool IsSpecialFile(const std::string& path) {
+    // A link through /proc (/dev/stdout and its kind) names an open file of some process, not
+    // a place in a folder: it is written through, never replaced.
+    for (const fs::path& step : LinkChain(path))
+        if (step.string().starts_with("/proc/"))
+            return true;
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }

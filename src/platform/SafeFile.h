@@ -3,7 +3,7 @@
 // name: the bytes go to a new file beside the target (".NAME.brindle-XXXXXX" in its folder),
 // are synced, and the new file is renamed over the target, whose folder is then synced. A
 // symlink at the target's path is replaced, not followed; a target that is a device, FIFO or
-// socket (/dev/null, /dev/stdout) is written through instead, since it cannot be replaced.
+// socket, or a link through /proc (/dev/null, /dev/stdout) is written through instead.
 
 #include "platform/UniqueFd.h"
 
@@ -22,7 +22,8 @@ struct TWriteResult {
 // (resolved against each link's folder), whether or not that file exists yet.
 std::string FollowLinks(const std::string& path);
 
-// Whether path names, through any symlinks, an existing device, FIFO or socket.
+// Whether path names, through any symlinks, an existing device, FIFO or socket, or is a link
+// through /proc (such as /dev/stdout): such a file is written in place, never replaced.
 bool IsSpecialFile(const std::string& path);
 
 // Creates a new, empty file in target's folder named "." + target's name + ".brindle-" + six

@@ -92,10 +92,22 @@ TEST(SafeFile, AFailedWriteKeepsWhatWasThereAndLeavesNothingBehind) {
     EXPECT_FALSE(result.Created);
     EXPECT_EQ(FolderNames(dir.Path().string()), std::vector<std::string>{"trace.txt"});
 
-    // A device is written through, never replaced.
+    // A device is written through, never replaced; so is a link through /proc (as /dev/stdout
+    // is), even to a regular file.
     result = WriteFileSafely("/dev/full", "x", 0644);
     EXPECT_EQ(result.Error, ENOSPC);
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    {
+        const TUniqueFd open(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_TRUE(open.Valid());
+        const std::string stdoutLike = dir.File("stdout");
+        fs::create_symlink("/proc/self/fd/" + std::to_string(open.Get()), stdoutLike);
+        EXPECT_EQ(WriteFileSafely(stdoutLike, "through", 0644).Error, 0);
+        EXPECT_TRUE(fs::is_symlink(stdoutLike));
+        EXPECT_EQ(FileText(name), "through");
+        fs::remove(stdoutLike);
+        WriteFileBytes(name, Bytes{'o', 'l', 'd'});
+    }
 
     // Prepared but not committed: nothing changes.
     {
