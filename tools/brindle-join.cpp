@@ -5,7 +5,6 @@
 #include "join/OpenWave.h"
 #include "join/SaveRules.h"
 #include "join/TrackList.h"
-#include "settings/FileUtils.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -15,7 +14,6 @@
 #include <charconv>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -209,12 +207,16 @@ private:
     std::thread Watcher;
 };
 
-// A message that names no file gets the file it is about in front: "NAME: MESSAGE".
+// A message that names no file gets the file it is about in front, and the system's reason
+// behind, as the program's error box shows them: "NAME: MESSAGE (REASON)".
 void PrintError(const Exception& e) {
     std::string line = "brindle-join: ";
     if (!e.FileName().empty())
         line += PrintableText(e.FileName()) + ": ";
-    line += PrintableText(e.Message()) + "\n";
+    line += PrintableText(e.Message());
+    if (!e.Reason().empty())
+        line += " (" + PrintableText(e.Reason()) + ")";
+    line += "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
@@ -241,9 +243,6 @@ int Join(const TOptions& options) {
     job.DeleteFiles = options.DeleteSources;
     job.TrackMarkers = options.Markers;
     job.CueSheetName = options.CueSheet;
-    std::error_code error;
-    const auto lastInput = std::filesystem::absolute(options.Inputs.back(), error);
-    job.LastFileDrive = MountPointOf(error ? options.Inputs.back() : lastInput.string());
 
     std::stop_source stop;
     engine.SetStopToken(stop.get_token());

@@ -92,7 +92,6 @@ void TfrmMenu::ActionSaveTracksExecute() {
         job.OutputName = chosen;
         job.GapLength = GapLength;
         job.DeleteFiles = DeleteFiles;
-        job.LastFileDrive = KorrData->LastFile->Drive;
         job.RefChannels = KorrData->RefChannels;
         job.RefSampleRate = KorrData->RefSampleRate;
         job.TrackMarkers = TrackMarkers;

@@ -4,13 +4,8 @@
 #include "platform/Exception.h"
 #include "platform/PosixFile.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -71,29 +66,34 @@ std::string CueSheetBeside(const std::string& wavFileName) {
     return cue.string();
 }
 
+void CheckCueSheetCanName(const std::string& wavFileName) {
+    const std::string name = std::filesystem::path(wavFileName).filename().string();
+    if (std::any_of(name.begin(), name.end(), [](char c) {
+            return c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        }))
+        throw EWaveError("The CUE sheet cannot name " + UserFileName(wavFileName) +
+                         ": a name in it cannot hold a double quote or a line break.");
+}
+
+void TCueSheetFile::Prepare(const std::string& fileName, const std::string& text) {
+    FileName = fileName;
+    const TWriteResult result = Replacement.Prepare(fileName, text, 0666);
+    if (result.Error != 0 && !result.Created)
+        RaiseFileCreateError(UserFileName(fileName), result.Error);
+    if (result.Error != 0)
+        RaiseWriteError(fileName, result.Error);
+}
+
+void TCueSheetFile::Commit() {
+    const TWriteResult result = Replacement.Commit();
+    if (result.Error != 0 && !result.Created)
+        RaiseFileCreateError(UserFileName(FileName), result.Error);
+    if (result.Error != 0)
+        RaiseWriteError(FileName, result.Error);
+}
+
 void WriteCueSheet(const std::string& fileName, const std::string& text) {
-    // O_NONBLOCK: a FIFO without a reader is refused instead of blocking the open.
-    const int fd =
-        ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0)
-        RaiseFileCreateError(UserFileName(fileName), errno);
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    int failure = 0;
-    for (size_t done = 0; done < text.size() && failure == 0;) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n > 0)
-            done += static_cast<size_t>(n);
-        else if (n < 0 && errno != EINTR)
-            failure = errno;
-        else if (n == 0)
-            failure = EIO;
-    }
-    if (::close(fd) != 0 && failure == 0)
-        failure = errno;
-    if (failure != 0) {
-        if (regular) // a partial sheet would be taken for a whole one; a device stays
-            ::unlink(fileName.c_str());
-        RaiseWriteError(fileName, failure);
-    }
+    TCueSheetFile sheet;
+    sheet.Prepare(fileName, text);
+    sheet.Commit();
 }

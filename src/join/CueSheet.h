@@ -3,6 +3,7 @@
 // track starts, for CD burning and players.
 
 #include "join/TrackMarkers.h"
+#include "platform/SafeFile.h"
 
 #include <cstdint>
 #include <string>
@@ -23,7 +24,26 @@ std::string CueSheetText(const std::string& wavFileName, const std::vector<TTrac
 // of its own (added when it has none, or when its own is ".cue").
 std::string CueSheetBeside(const std::string& wavFileName);
 
-// Writes text to fileName, replacing any file of that name. "Cannot create file "NAME". REASON"
-// when it cannot be created; "Cannot write file "NAME". REASON" when the text does not all
-// reach it, the partial file then being removed.
+// Raises EWaveError "The CUE sheet cannot name NAME: a name in it cannot hold a double quote or
+// a line break." when the joined file's name (without its folder) holds a double quote or a
+// control character, which the sheet's FILE line could not give exactly.
+void CheckCueSheetCanName(const std::string& wavFileName);
+
+// A CUE sheet written in two steps: Prepare writes it in full beside its place, before the join
+// commits to anything, so that a sheet that cannot be written is told first; Commit gives it
+// its name once the joined file is whole. A file or a symlink of that name is replaced, never
+// written through; a device or FIFO is written at Commit. Errors: "Cannot create file "NAME".
+// REASON" when it cannot be created, "Cannot write file "NAME". REASON" when the text does not
+// all reach it. Dropped uncommitted, the prepared sheet goes.
+class TCueSheetFile {
+public:
+    void Prepare(const std::string& fileName, const std::string& text);
+    void Commit();
+
+private:
+    std::string FileName;
+    TFileReplacement Replacement;
+};
+
+// Prepare and Commit in one.
 void WriteCueSheet(const std::string& fileName, const std::string& text);

@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
+#include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -37,22 +40,6 @@ uint64_t NextRunBytes(uint64_t lastBytes, std::chrono::steady_clock::duration to
         std::clamp(next, static_cast<double>(MinRunBytes), static_cast<double>(MaxRunBytes)));
 }
 
-// Owns a descriptor opened outside TDataFile; closes it on every way out.
-class TFd {
-public:
-    explicit TFd(int fd) : fd_(fd) {}
-    ~TFd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 bool PutU32At(int fd, uint32_t value, off_t offset) {
     const std::array<uint8_t, 4> bytes{
         static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
@@ -63,7 +50,7 @@ bool PutU32At(int fd, uint32_t value, off_t offset) {
 // Makes the header of a joined file that stopped early announce the audio it holds, dropping a
 // trailing partial frame. Best effort: the join already failed, so nothing is raised here.
 void RewriteHeaderSizes(const std::string& fileName, uint32_t frameBytes) {
-    TFd fd(::open(fileName.c_str(), O_RDWR | O_CLOEXEC));
+    const TUniqueFd fd(::open(fileName.c_str(), O_RDWR | O_CLOEXEC));
     if (fd.Get() < 0)
         return;
     struct stat st {};
@@ -116,14 +103,51 @@ TJoinEngine::~TJoinEngine() {
     AbandonOutFile();
 }
 
+std::string OutputInUseMessage(const std::string& outputName) {
+    return UserFileName(outputName) +
+           " is being written by another join. Try again once it has ended.";
+}
+
 void TJoinEngine::CreateOutFile(const std::string& fileName) {
     auto file = std::make_unique<TWaveFile>();
-    file->CreateForWrite(fileName);
+    const std::string target = FollowLinks(fileName);
+    std::string tempName;
+    if (IsSpecialFile(fileName)) {
+        // Nothing to replace and nothing to claim: a device takes the bytes as they come.
+        file->CreateForWrite(fileName);
+    } else {
+        if (std::filesystem::is_directory(target))
+            RaiseFileCreateError(UserFileName(fileName), EISDIR);
+        if (const int error = Claim.Acquire(target); error == EWOULDBLOCK)
+            throw EWaveError(OutputInUseMessage(fileName));
+        else if (error != 0)
+            RaiseFileCreateError(UserFileName(fileName), error);
+        int error = 0;
+        TUniqueFd fd = CreateFileBeside(target, 0666, tempName, error);
+        if (!fd.Valid()) {
+            Claim.Release();
+            RaiseFileCreateError(UserFileName(fileName), error);
+        }
+        file->AdoptForWrite(std::move(fd), fileName);
+    }
     OutFile = std::move(file);
-    OutFileName = fileName;
+    OutFileName = target;
+    TempFileName = tempName;
     FrameBytes = 0;
     RunBytes = FirstRunBytes;
     FolderSynced = false;
+}
+
+void TJoinEngine::PlaceOutFile() {
+    if (TempFileName.empty())
+        return;
+    if (::rename(TempFileName.c_str(), OutFileName.c_str()) != 0) {
+        EFileError error("Error writing file");
+        error.SetFile(OutFile->FileName(), SystemErrorText(errno));
+        throw error;
+    }
+    TempFileName.clear();
+    FolderSynced = false; // the new name is durable once the folder is synced
 }
 
 void TJoinEngine::PreallocateOutFile(uint64_t size) {
@@ -242,10 +266,24 @@ void TJoinEngine::AppendChunks(const std::vector<uint8_t>& chunks) {
 void TJoinEngine::CloseFile() {
     if (!OutFile)
         return;
-    // Released whatever the final flush says; its failure still reaches the caller.
+    // Written whole before it takes the name; a failure leaves it to AbandonOutFile.
+    OutFile->Flush();
+    PlaceOutFile();
+    // Released whatever the final flush says; its failure still reaches the caller, and the
+    // name stays for AbandonOutFile.
     const std::unique_ptr<TWaveFile> file = std::move(OutFile);
     file->Close();
     OutFileName.clear();
+    Claim.Release();
+}
+
+void TJoinEngine::ReleaseOutFile() noexcept {
+    try {
+        if (OutFile)
+            std::unique_ptr<TWaveFile>(std::move(OutFile))->Close();
+    } catch (...) {
+        // The join has already failed; its own error is the one to report.
+    }
 }
 
 void TJoinEngine::SyncOutFile() {
@@ -258,15 +296,14 @@ void TJoinEngine::SyncOutFile() {
 
 void TJoinEngine::AbandonOutFile() noexcept {
     // Named from its creation until it has been closed cleanly.
-    const std::string name = std::move(OutFileName);
-    OutFileName.clear();
-    try {
-        CloseFile();
-    } catch (...) {
-        // The join has already failed; its own error is the one to report.
-    }
-    if (!name.empty())
+    const std::string name = std::exchange(OutFileName, {});
+    const std::string temp = std::exchange(TempFileName, {});
+    ReleaseOutFile();
+    if (!temp.empty())
+        ::unlink(temp.c_str()); // never placed: the file of its name stays as it was
+    else if (!name.empty())
         RewriteHeaderSizes(name, FrameBytes);
+    Claim.Release();
 }
 
 void TJoinEngine::StepProgress() {

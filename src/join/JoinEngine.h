@@ -4,6 +4,7 @@
 // progress view shows which file is copied and lets the user cancel. The engine knows nothing of
 // the track list: the caller passes names, the total and the gap.
 
+#include "platform/SafeFile.h"
 #include "wave/WaveLib.h"
 
 #include <cstdint>
@@ -52,6 +53,9 @@ private:
     uint32_t DataStart = 0;
 };
 
+// "NAME is being written by another join. Try again once it has ended."
+std::string OutputInUseMessage(const std::string& outputName);
+
 class TJoinEngine {
 public:
     // progress must outlive the engine.
@@ -60,13 +64,22 @@ public:
     TJoinEngine(const TJoinEngine&) = delete;
     TJoinEngine& operator=(const TJoinEngine&) = delete;
 
-    // Creates the output file. On failure no output remains and the error propagates.
+    // Claims fileName against every other join (of this or another process) and creates the
+    // output under a temporary name beside it (".NAME.brindle-XXXXXX"), so that a file already
+    // there stays as it is until PlaceOutFile. A symlink at fileName is followed: the join goes
+    // to the file it names. A device or FIFO is opened and written in place. EWaveError
+    // OutputInUseMessage when another join holds the claim; the platform's create error when
+    // the file cannot be made. On failure no output remains and the error propagates.
     void CreateOutFile(const std::string& fileName);
     // The join's cancel request (Cancel, Esc, closing the dialog, a signal). Give every join a
     // fresh token; without one the join cannot be stopped.
     void SetStopToken(std::stop_token token) { Stop = std::move(token); }
     bool StopRequested() const { return Stop.stop_requested(); }
 
+    // Gives the output its name, replacing the file there; the first SyncOutFile makes that
+    // durable. Call once every check and the preallocation have passed. EFileError "Error
+    // writing file" when the rename fails. CloseFile places an output not yet placed.
+    void PlaceOutFile();
     // Writes the output header: the first source's format with DataSize = total and
     // RiffSize = total + 36 + chunkBytes ("Integer overflow" when the file would pass
     // 2^32 - 1 bytes). total must equal the audio bytes that the appends and silences will
@@ -108,7 +121,8 @@ public:
     void SyncOutFile();
     // Ends a join that stopped early (cancel or failure): closes the output without raising
     // and rewrites its header sizes to the audio that actually reached the file, cut to whole
-    // sample frames, so that it stays a valid WAV file of what was copied. Never raises.
+    // sample frames, so that it stays a valid WAV file of what was copied. An output not yet
+    // placed is removed instead, leaving the file of its name untouched. Never raises.
     void AbandonOutFile() noexcept;
 
     bool HasOutFile() const { return OutFile != nullptr; }
@@ -116,14 +130,17 @@ public:
     const TWaveHeader& OutHeader() const { return OutFile->Header; }
 
 private:
+    void ReleaseOutFile() noexcept;
     void StepProgress();
     [[noreturn]] static void RaiseCancel();
     void SetJoiningCaption(const std::string& fileName);
 
     IJoinProgress& Progress;
     std::unique_ptr<TWaveFile> OutFile;
-    std::string OutFileName;
     std::stop_token Stop;
+    std::string OutFileName;  // where the output goes: the path given, its symlinks followed
+    std::string TempFileName; // the output's name until it is placed; empty once placed
+    TNameClaim Claim;
     uint32_t FrameBytes = 0;
     int32_t Position = 0;
     // The length of the next copy run, from the speed measured so far in this join.

@@ -4,6 +4,7 @@
 #include "join/TrackMarkers.h"
 #include "platform/Checked.h"
 #include "platform/PosixFile.h"
+#include "platform/SafeFile.h"
 #include "settings/FileUtils.h"
 
 #include <sys/stat.h>
@@ -43,6 +44,19 @@ std::string TitleOf(const TTrackList& tracks, int index) {
         .Title.Str();
 }
 
+// Whether a later track reads track index's file again: its trimmed title, or the same file
+// through another name.
+bool ReadAgainLater(const TTrackList& tracks, int index) {
+    const std::string title = TitleOf(tracks, index);
+    const std::string name = Trimmed(title);
+    for (int later = index + 1; later < tracks.Count; ++later) {
+        const std::string other = TitleOf(tracks, later);
+        if (Trimmed(other) == name || SameFile(other, title))
+            return true;
+    }
+    return false;
+}
+
 // Whole frames, as the silence is written.
 uint64_t GapBytes(int32_t gapLength, uint32_t bytesPerSec, uint32_t frameBytes) {
     return WholeFrameBytes(CheckedMul<uint64_t>(RangeChecked<uint64_t>(gapLength), bytesPerSec),
@@ -54,11 +68,62 @@ uint64_t TrackBytes(const TTrackList& tracks, int index, uint32_t frameBytes) {
                            frameBytes);
 }
 
-// The folder the output goes into, as an absolute path, for its drive.
+// The folder the output goes into (where its symlinks lead), as an absolute path, for its drive.
 std::string OutputDriveOf(const std::string& outputName) {
+    const std::string target = FollowLinks(outputName);
     std::error_code error;
-    const auto absolute = std::filesystem::absolute(outputName, error);
-    return MountPointOf(error ? outputName : absolute.string());
+    const auto absolute = std::filesystem::absolute(target, error);
+    return MountPointOf(error ? target : absolute.string());
+}
+
+// A directory entry: its folder (by device and inode, so that any path to the folder is the
+// same) and its name there. Unknown when the folder cannot be found.
+struct TPlace {
+    bool Known = false;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    std::string Name;
+
+    bool operator==(const TPlace& other) const {
+        return Known && other.Known && Device == other.Device && Inode == other.Inode &&
+               Name == other.Name;
+    }
+};
+
+TPlace PlaceOf(const std::string& path) {
+    const std::filesystem::path full(UserFileName(path));
+    TPlace place;
+    struct stat folder {};
+    if (::stat(full.parent_path().c_str(), &folder) != 0)
+        return place;
+    place = {true, folder.st_dev, folder.st_ino, full.filename().string()};
+    return place;
+}
+
+// The device of the file system the output is written to: its folder's, symlinks followed.
+bool OutputDevice(const std::string& outputName, dev_t& device) {
+    const std::filesystem::path target(UserFileName(FollowLinks(outputName)));
+    struct stat folder {};
+    if (::stat(target.parent_path().c_str(), &folder) != 0)
+        return false;
+    device = folder.st_dev;
+    return true;
+}
+
+// Whether deleting track `index` once it is joined gives room back on the output's device:
+// it is deleted there (its last use) and lies on that device.
+std::vector<bool> TracksFreeingRoom(const TTrackList& tracks, const std::string& outputName) {
+    std::vector<bool> frees(static_cast<size_t>(tracks.Count), false);
+    dev_t device = 0;
+    if (!OutputDevice(outputName, device))
+        return frees;
+    for (int i = 0; i < tracks.Count; ++i) {
+        struct stat st {};
+        frees[static_cast<size_t>(i)] = !ReadAgainLater(tracks, i) &&
+                                        ::stat(TitleOf(tracks, i).c_str(), &st) == 0 &&
+                                        st.st_dev == device;
+    }
+    return frees;
 }
 
 using TSources = std::vector<std::unique_ptr<TJoinSource>>;
@@ -106,12 +171,10 @@ TTrackOutputs PlanTrackOutputs(const TTrackList& tracks, const TSaveJob& job,
     TTrackOutputs outputs;
     if (!job.TrackMarkers && job.CueSheetName.empty())
         return outputs;
-    if (!job.CueSheetName.empty() &&
-        (UserFileName(job.CueSheetName) == UserFileName(job.OutputName) ||
-         SameFile(job.CueSheetName, job.OutputName)))
-        throw EWaveError("The CUE sheet cannot be the joined file itself.");
-    if (!job.CueSheetName.empty())
-        CheckOutputNotASource(job.CueSheetName, tracks);
+    if (!job.CueSheetName.empty()) {
+        CheckCueSheetPlace(job.CueSheetName, job.OutputName, tracks);
+        CheckCueSheetCanName(job.OutputName);
+    }
     const std::vector<TTrackSpan> layout =
         TrackLayout(tracks, GapBytes(job.GapLength, format.BytesPerSec, FrameBytesOf(format)),
                     RangeChecked<uint16_t>(FrameBytesOf(format)));
@@ -165,11 +228,18 @@ bool WithinSize(uint64_t dataLength, uint64_t limit) {
 }
 
 uint64_t DeletingSpaceNeeded(const TTrackList& tracks, int32_t gapLength, uint32_t bytesPerSec,
-                             uint32_t frameBytes) {
+                             uint32_t frameBytes, const std::vector<bool>& freesRoom) {
+    const uint64_t gap = GapBytes(gapLength, bytesPerSec, frameBytes);
     uint64_t largest = 0;
-    for (int i = 0; i < tracks.Count; ++i)
-        largest = std::max(largest, TrackBytes(tracks, i, frameBytes));
-    return CheckedAdd(largest, GapBytes(gapLength, bytesPerSec, frameBytes));
+    uint64_t kept = 0;
+    for (int i = 0; i < tracks.Count; ++i) {
+        const uint64_t bytes = TrackBytes(tracks, i, frameBytes);
+        if (freesRoom.empty() || freesRoom.at(static_cast<size_t>(i)))
+            largest = std::max(largest, bytes);
+        else
+            kept = CheckedAdd(kept, CheckedAdd(bytes, gap));
+    }
+    return CheckedAdd(kept, CheckedAdd(largest, gap));
 }
 
 bool EnoughDiskSpace(uint64_t needed, int64_t freeSpace) {
@@ -195,17 +265,24 @@ void CheckOutputNotASource(const std::string& outputName, const TTrackList& trac
     }
 }
 
+void CheckCueSheetPlace(const std::string& cueName, const std::string& outputName,
+                        const TTrackList& tracks) {
+    // The sheet replaces what is at its own path; the joined file goes where the output's
+    // symlinks lead. Either way round the two must not meet.
+    const TPlace output = PlaceOf(FollowLinks(outputName));
+    if (UserFileName(cueName) == UserFileName(outputName) || PlaceOf(cueName) == output ||
+        PlaceOf(FollowLinks(cueName)) == output || SameFile(cueName, outputName))
+        throw EWaveError("The CUE sheet cannot be the joined file itself.");
+    CheckOutputNotASource(cueName, tracks);
+}
+
 void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, TJoinSource& source,
                       bool deleteFiles, std::vector<TKeptSource>* kept) {
     if (!deleteFiles)
         return;
+    if (ReadAgainLater(tracks, index))
+        return;
     const std::string title = TitleOf(tracks, index);
-    const std::string name = Trimmed(title);
-    for (int later = index + 1; later < tracks.Count; ++later) {
-        const std::string other = TitleOf(tracks, later);
-        if (Trimmed(other) == name || SameFile(other, title))
-            return; // it will be read again
-    }
     using TReason = TKeptSource::TReason;
     const auto keep = [&](TReason reason) {
         if (kept)
@@ -250,22 +327,29 @@ void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& j
     if (!WithinSize(CheckedAdd<uint64_t>(dataLength, outputs.Chunks.size()), MaxJoinedFileSize))
         throw EWaveError("The total WAV file size cannot be larger than 2Gb.");
     const std::string outputDrive = OutputDriveOf(job.OutputName);
-    // Sources deleted as they are joined make room on the output's drive as the join goes.
-    const bool makesRoom = job.DeleteFiles && outputDrive == job.LastFileDrive;
+    // Sources deleted as they are joined make room as the join goes, but only those on the
+    // output's own file system.
+    const std::vector<bool> freesRoom = TracksFreeingRoom(tracks, job.OutputName);
+    const bool makesRoom =
+        job.DeleteFiles && std::find(freesRoom.begin(), freesRoom.end(), true) != freesRoom.end();
     const uint64_t needed = CheckedAdd<uint64_t>(
-        makesRoom ? DeletingSpaceNeeded(tracks, job.GapLength, bytesPerSec, frameBytes)
+        makesRoom ? DeletingSpaceNeeded(tracks, job.GapLength, bytesPerSec, frameBytes, freesRoom)
                   : dataLength,
         outputs.Chunks.size());
     if (!EnoughDiskSpace(needed, FreeSpaceOf(outputDrive)))
         throw EWaveError("There is not enough free disk space to save the file.");
 
     engine.CreateOutFile(job.OutputName);
+    TCueSheetFile cueSheet;
     try {
+        if (!job.CueSheetName.empty())
+            cueSheet.Prepare(job.CueSheetName, outputs.CueSheet);
         engine.WriteHeader(format, static_cast<uint32_t>(dataLength),
                            static_cast<uint32_t>(outputs.Chunks.size()));
         // The whole output's room at once, unless only the deleted sources will make it.
         if (!makesRoom)
             engine.PreallocateOutFile(WaveHeaderSize + dataLength + outputs.Chunks.size());
+        engine.PlaceOutFile();
         for (int i = 0; i < tracks.Count; ++i) {
             TJoinSource& source = *sources[static_cast<size_t>(i)];
             if (!source.Unchanged())
@@ -287,5 +371,5 @@ void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& j
         throw;
     }
     if (!job.CueSheetName.empty())
-        WriteCueSheet(job.CueSheetName, outputs.CueSheet);
+        cueSheet.Commit();
 }

@@ -20,9 +20,6 @@ struct TSaveJob {
     std::string OutputName; // the file the user chose
     int32_t GapLength = 0;  // seconds of silence before every track after the first
     bool DeleteFiles = false;
-    // Mount point of the most recently opened WAV file: when the output is on it and sources
-    // are deleted as they are joined, only the largest track and a gap must fit.
-    std::string LastFileDrive;
     // The format the list was opened with (channels, sample rate); 0: the first source's.
     int32_t RefChannels = 0;
     int32_t RefSampleRate = 0;
@@ -66,10 +63,11 @@ uint64_t OutputDataLength(const TTrackList& tracks, int32_t gapLength, uint32_t 
                           uint32_t frameBytes = 2);
 // 44 + dataLength <= limit.
 bool WithinSize(uint64_t dataLength, uint64_t limit);
-// The largest track plus one gap, counted as OutputDataLength counts them: the room needed when
-// each source is deleted once joined.
+// The room needed when sources are deleted once joined, counted as OutputDataLength counts:
+// the largest track whose deleting gives room back (freesRoom[i]; every track when freesRoom
+// is empty) plus one gap, and every other track with a gap of its own.
 uint64_t DeletingSpaceNeeded(const TTrackList& tracks, int32_t gapLength, uint32_t bytesPerSec,
-                             uint32_t frameBytes = 2);
+                             uint32_t frameBytes = 2, const std::vector<bool>& freesRoom = {});
 // needed < freeSpace - 2,000,000; an unknown free space (-1) is never enough.
 bool EnoughDiskSpace(uint64_t needed, int64_t freeSpace);
 
@@ -83,6 +81,13 @@ int64_t FreeSpaceOf(const std::string& drive);
 // outputName names the same file as a track (also through another path or a link).
 void CheckOutputNotASource(const std::string& outputName, const TTrackList& tracks);
 
+// Raises EWaveError when the CUE sheet cueName would be the joined file outputName, by any path
+// (a symlink either way, a symlinked folder, a bind mount, a hard link), also while the joined
+// file does not exist yet: "The CUE sheet cannot be the joined file itself."; or one of the
+// tracks: "The output file cannot be one of the tracks being joined.".
+void CheckCueSheetPlace(const std::string& cueName, const std::string& outputName,
+                        const TTrackList& tracks);
+
 // With deleteFiles on, deletes track `index`'s file (`source`, just appended whole) after the
 // output (and its folder) has been made durable, unless a later track reads the same file again
 // (its trimmed title, or the same file through another name). It is kept, and added to `kept`
@@ -95,18 +100,22 @@ void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, 
 // The whole save, as a sequence of steps:
 //  1. every source's header read again: a source whose data size or format is not what the
 //     list holds is refused with ChangedSourceMessage, naming it;
-//  2. the checks (output not a source, 2 GB, free space; track markers and the CUE sheet
-//     counted and planned) before anything is created;
-//  3. the output created, its header written and its room reserved (a full disk refused),
-//     except when deleted sources are to make that room;
-//  4. for each track: a source whose name, size or header is no longer the checked one is
+//  2. the checks (output not a source, 2 GB, free space on the output's file system, where
+//     only sources on that file system make room when deleted; track markers and the CUE
+//     sheet counted, placed and planned) before anything is created;
+//  3. the output claimed and created under a temporary name beside its own (another join onto
+//     it refused), the CUE sheet written beside its place, the output's header written and its
+//     room reserved (a full disk refused), except when deleted sources are to make that room;
+//     until here a failure leaves a file at the output's name as it was;
+//  4. the output given its name, replacing the file there;
+//  5. for each track: a source whose name, size or header is no longer the checked one is
 //     refused with ChangedSourceMessage; then a gap (after the first) and its audio, deleting
 //     sources as asked;
-//  5. the track markers when asked, and the output closed;
-//  6. the CUE sheet when asked, once the output has been closed intact.
+//  6. the track markers when asked, and the output closed;
+//  7. the CUE sheet given its name when asked, once the output has been closed intact.
 // Every source is read through the descriptor opened for its check in step 1. A join that stops
-// early leaves the output closed with its header matching the audio written,
-// and no markers and no CUE sheet. Sources kept although deleting was asked for are added to
+// after step 4 leaves the output closed with its header matching the audio written, and no
+// markers and no CUE sheet. Sources kept although deleting was asked for are added to
 // report->KeptSources as they are met, so they are known also when the join fails later.
 void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& job,
                 TSaveReport* report = nullptr);

@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "platform/Exception.h"
+#include "platform/SafeFile.h"
 
 #include <cerrno>
 #include <charconv>
@@ -258,8 +259,8 @@ std::vector<TLine> ParseLines(const std::string& data) {
 // The lines of the file now; none when it does not exist. A file that exists but cannot be
 // read raises the platform's open error.
 std::vector<TLine> ReadLines(const std::string& fileName) {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const TUniqueFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.Valid()) {
         if (errno == ENOENT || errno == ENOTDIR)
             return {};
         RaiseFileOpenError(fileName, errno);
@@ -267,19 +268,15 @@ std::vector<TLine> ReadLines(const std::string& fileName) {
     std::string data;
     char buffer[8192];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            RaiseFileOpenError(fileName, error);
-        }
+        if (n < 0)
+            RaiseFileOpenError(fileName, errno);
         if (n == 0)
             break;
         data.append(buffer, static_cast<size_t>(n));
     }
-    ::close(fd);
     return ParseLines(data);
 }
 
@@ -370,41 +367,10 @@ bool ParseDecimal(const std::string& text, int32_t& value) {
 
 // Replaces the file with `data`: a new file beside it, synced, renamed over it.
 void ReplaceFile(const std::string& fileName, const std::string& section, const std::string& data) {
-    namespace fs = std::filesystem;
     std::error_code ec;
-    fs::create_directories(fs::path(fileName).parent_path(), ec);
-    std::string temp = fileName + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        RaiseWriteError(fileName, section, errno);
-    struct stat old {};
-    const mode_t mode = ::stat(fileName.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600;
-    ::fchmod(fd, mode);
-    size_t written = 0;
-    while (written < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            RaiseWriteError(fileName, section, error);
-        }
-        written += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0 && errno != EINVAL) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        RaiseWriteError(fileName, section, error);
-    }
-    ::close(fd);
-    if (::rename(temp.c_str(), fileName.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        RaiseWriteError(fileName, section, error);
-    }
+    std::filesystem::create_directories(std::filesystem::path(fileName).parent_path(), ec);
+    if (const TWriteResult result = WriteFileSafely(fileName, data, 0600); result.Error != 0)
+        RaiseWriteError(fileName, section, result.Error);
 }
 
 } // namespace
@@ -430,9 +396,7 @@ TRegistryIniFile::TRegistryIniFile(std::string fileName) : File(std::move(fileNa
     // The key is created when missing; a folder that cannot be made shows up at the first write.
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(File).parent_path(), ec);
-    const int fd = ::open(File.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd >= 0)
-        ::close(fd);
+    const TUniqueFd created(::open(File.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
 }
 
 std::string TRegistryIniFile::ReadString(const std::string& section, const std::string& ident,

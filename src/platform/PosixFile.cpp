@@ -1,6 +1,7 @@
 #include "platform/PosixFile.h"
 
 #include "platform/Exception.h"
+#include "platform/UniqueFd.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -19,41 +20,42 @@ std::string UserFileName(const std::string& fileName) {
 
 int OpenFileForReading(const std::string& fileName, int64_t& size) {
     // O_NONBLOCK keeps a FIFO from blocking the open; it changes nothing for regular files.
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    TUniqueFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.Valid())
         RaiseFileOpenError(UserFileName(fileName), errno);
     struct stat st {};
     int failure = 0;
-    if (::fstat(fd, &st) != 0)
+    if (::fstat(fd.Get(), &st) != 0)
         failure = errno;
     else if (S_ISDIR(st.st_mode))
         failure = EISDIR;
-    if (failure != 0) {
-        ::close(fd);
+    if (failure != 0)
         RaiseFileOpenError(UserFileName(fileName), failure);
-    }
     size = st.st_size;
-    return fd;
+    return fd.Release();
 }
 
 void RaiseFileReadError(const std::string& fileName, const std::string& reason) {
     throw EInOutError("Cannot read file \"" + UserFileName(fileName) + "\". " + reason);
 }
 
-void SyncFolderOf(const std::string& fileName) {
+int TrySyncFolderOf(const std::string& fileName) {
     const std::filesystem::path folder =
         std::filesystem::path(UserFileName(fileName)).parent_path();
-    const auto fail = [&](int errnoValue) {
+    const TUniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.Valid())
+        return errno;
+    // A file system that cannot sync a folder has nothing to sync.
+    if (::fsync(fd.Get()) != 0 && errno != EINVAL && errno != EROFS)
+        return errno;
+    return 0;
+}
+
+void SyncFolderOf(const std::string& fileName) {
+    if (const int failure = TrySyncFolderOf(fileName); failure != 0) {
         EFileError error("Error writing file");
-        error.SetFile(folder.string(), SystemErrorText(errnoValue));
+        error.SetFile(std::filesystem::path(UserFileName(fileName)).parent_path().string(),
+                      SystemErrorText(failure));
         throw error;
-    };
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        fail(errno);
-    const int result = ::fsync(fd);
-    const int failure = errno;
-    ::close(fd);
-    if (result != 0 && failure != EINVAL && failure != EROFS)
-        fail(failure);
+    }
 }

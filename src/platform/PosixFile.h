@@ -19,3 +19,5 @@ int OpenFileForReading(const std::string& fileName, int64_t& size);
 // cannot sync a folder is taken as having nothing to sync; any other failure raises EFileError
 // "Error writing file" naming the folder and the system's reason.
 void SyncFolderOf(const std::string& fileName);
+// SyncFolderOf without raising: 0, or the errno of the failure.
+int TrySyncFolderOf(const std::string& fileName);

@@ -1,6 +1,7 @@
 #include "support/Tracer.h"
 
 #include "platform/Exception.h"
+#include "platform/SafeFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,46 +20,6 @@ std::string& TraceFolderOverride() {
 
 std::string WithSlash(const std::string& folder) {
     return !folder.empty() && folder.back() == '/' ? folder : folder + "/";
-}
-
-// Closes the descriptor on every way out.
-class TFileHandle {
-public:
-    explicit TFileHandle(int fd) : fd_(fd) {}
-    ~TFileHandle() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    TFileHandle(const TFileHandle&) = delete;
-    TFileHandle& operator=(const TFileHandle&) = delete;
-    int Get() const { return fd_; }
-    // Closes now; the errno of a failed close, else 0.
-    int Release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
-
-// Writes text as the whole content of fileName; 0 or the errno of the failure.
-int WriteWhole(const std::string& fileName, const std::string& text) {
-    TFileHandle file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (file.Get() < 0)
-        return errno;
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(file.Get(), text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return file.Release();
 }
 
 // Creates folder and its missing parents; errors show up when the file is created.
@@ -95,13 +56,13 @@ void TTraceFile::Close() {
         text += line;
         text += "\r\n";
     }
-    if (WriteWhole(TraceFolder() + TraceName, text) == 0)
+    if (WriteFileSafely(TraceFolder() + TraceName, text, 0644).Error == 0)
         return;
     const std::string fallback = FallbackTraceFolder();
     MakeFolders(fallback);
     const std::string fallbackName = fallback + TraceName;
-    if (const int error = WriteWhole(fallbackName, text); error != 0)
-        RaiseFileCreateError(fallbackName, error);
+    if (const TWriteResult result = WriteFileSafely(fallbackName, text, 0644); result.Error != 0)
+        RaiseFileCreateError(fallbackName, result.Error);
 }
 
 void TTraceFile::NewLine() {

@@ -76,10 +76,16 @@ void TDataFile::OpenForRead(const std::string& fileName) {
 void TDataFile::CreateForWrite(const std::string& fileName) {
     ReleaseStream();
     fileName_ = fileName;
-    const int fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
+    TUniqueFd fd(::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!fd.Valid())
         RaiseFileCreateError(UserFileName(fileName), errno);
-    fd_ = fd;
+    AdoptForWrite(std::move(fd), fileName);
+}
+
+void TDataFile::AdoptForWrite(TUniqueFd fd, const std::string& fileName) {
+    ReleaseStream();
+    fileName_ = fileName;
+    fd_ = fd.Release();
     FileLength_ = 0;
     Position_ = 0;
     BufferCount = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/Checked.h"
 #include "platform/Exception.h"
+#include "platform/UniqueFd.h"
 
 #include <array>
 #include <cstdint>
@@ -52,6 +53,9 @@ public:
     void OpenForRead(const std::string& fileName);
     // Creates (or truncates) the file for writing. "Cannot create file ..." on failure.
     void CreateForWrite(const std::string& fileName);
+    // Writes to fd, a new empty file opened for writing, which the object now owns; fileName is
+    // the name its errors give.
+    void AdoptForWrite(TUniqueFd fd, const std::string& fileName);
 
     // Read side: moves to absolute position p (below 2^31, else "Range check error") and
     // refills the buffer there.

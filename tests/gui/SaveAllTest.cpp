@@ -458,6 +458,42 @@ TEST_F(SaveAllTest, RefusalsAndADialogCancelCreateNoFile) {
     EXPECT_FALSE(fs::exists(dir.File("out.wav")));
 }
 
+// Save All onto a file another join is writing, or with a CUE sheet that is the joined file
+// through a symlink: refused in one box before anything is written or deleted, the file at the
+// chosen name as it was.
+TEST_F(SaveAllTest, AnOutputInUseOrASheetOnItIsRefusedBeforeAnythingIsWritten) {
+    AddTracks(2, 1);
+    DeleteFiles = true;
+    const std::string out = dir.File("out.wav");
+    WriteFileBytes(out, Bytes{1, 2, 3});
+    window->SaveDialogHook = [&](QFileDialog&) {
+        return out;
+    };
+    struct TIdle : IJoinProgress {
+        void SetCaption(const std::string&) override {}
+        void SetRange(int32_t) override {}
+        void SetPosition(int32_t) override {}
+    } idle;
+    TJoinEngine other(idle); // another join, started first
+    other.CreateOutFile(out);
+    window->ActionSaveTracks->trigger();
+    other.AbandonOutFile();
+
+    fs::create_symlink(out, dir.File("out.cue"));
+    CueSheet = true;
+    window->ActionSaveTracks->trigger();
+    CueSheet = false;
+
+    EXPECT_EQ(CapturedErrors(),
+              (std::vector<std::string>{
+                  out + " is being written by another join. Try again once it has ended.",
+                  "The CUE sheet cannot be the joined file itself."}));
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(ReadFileBytes(out), (Bytes{1, 2, 3}));
+    EXPECT_TRUE(fs::exists(dir.File("t1.wav")));
+    EXPECT_TRUE(fs::exists(dir.File("t2.wav")));
+}
+
 TEST(DlgCopyWaveTest, LayoutAndEveryWayToCancel) {
     TDlgCopyWave dialog;
     EXPECT_EQ(dialog.windowTitle(), "Saving Wave File");

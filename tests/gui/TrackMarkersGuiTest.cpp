@@ -186,14 +186,14 @@ TEST_F(TrackMarkersGui, SaveAllMarksTheTracksAndWritesTheSheetBeside) {
                                             "    INDEX 00 00:02:00\n"
                                             "    INDEX 01 00:03:00\n");
 
-    // A sheet that cannot be written: one error box naming it, the joined file whole.
+    // A sheet that cannot be written: one error box naming it, before anything is written.
     fs::create_directory(dir.File("on2.cue"));
     output = dir.File("on2.wav");
     window->ActionSaveTracks->trigger();
     EXPECT_EQ(CapturedErrors(),
               std::vector<std::string>{"Cannot create file \"" + dir.File("on2.cue") +
                                        "\". Is a directory."});
-    EXPECT_EQ(marker_reader::Read(ReadFileBytes(output)).audio, joined);
+    EXPECT_FALSE(fs::exists(output));
     EXPECT_TRUE(window->isEnabled());
     GapLength = 0;
 }

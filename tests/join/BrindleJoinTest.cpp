@@ -123,6 +123,7 @@ TEST_F(BrindleJoinTest, RefusalsExitWithOneAndTheMessage) {
     WavSpec noRate;
     noRate.sampleRate = 0; // and so no byte rate
     WriteWav(File("norate.wav"), noRate, B);
+    fs::create_symlink(File("out.wav"), File("book.cue"));
 
     struct Case {
         std::vector<std::string> args;
@@ -144,7 +145,15 @@ TEST_F(BrindleJoinTest, RefusalsExitWithOneAndTheMessage) {
         // /proc never has room; the check comes before anything is created there.
         {{"-o", "/proc/brindle-out.wav", File("a.wav")},
          "There is not enough free disk space to save the file."},
-        {{"-o", "/dev/full", File("a.wav")}, "/dev/full: Error writing file"},
+        {{"-o", "/dev/full", File("a.wav")},
+         "/dev/full: Error writing file (No space left on device)"},
+        // A sheet that is the joined file through a symlink: nothing written, nothing deleted.
+        {{"--markers", "--cue-sheet", File("book.cue"), "--delete-sources", "-o", File("out.wav"),
+          File("a.wav")},
+         "The CUE sheet cannot be the joined file itself."},
+        {{"--cue-sheet", File("gone/out.cue"), "--delete-sources", "-o", File("out.wav"),
+          File("a.wav")},
+         "Cannot create file \"" + File("gone/out.cue") + "\". No such file or directory"},
         {{"-o", File("missing/out.wav"), File("a.wav")},
          "Cannot create file \"" + File("missing/out.wav") + "\". No such file or directory"},
     };
@@ -374,6 +383,59 @@ TEST_F(BrindleJoinTest, SourcesHoldingMoreThanTheyDeclareAreJoinedByTheirHeaderA
     Bytes expected = good;
     expected.insert(expected.end(), bigAudio.begin(), bigAudio.end());
     EXPECT_EQ(ReadFileBytes(File("out.wav")), MakeWav({}, expected));
+}
+
+// Two brindle-join processes onto one output: the second is refused, naming the output,
+// before it writes or deletes anything; the first goes on to a whole join.
+TEST_F(BrindleJoinTest, ASecondJoinOntoTheSameOutputIsRefused) {
+    const Bytes audio = WriteWav(File("a.wav"), {}, 150 * B); // 26 MB
+    const Bytes other = WriteWav(File("b.wav"), {}, B, 2);
+    std::vector<std::string> args{"--quiet", "-o", File("out.wav")};
+    args.insert(args.end(), 4, File("a.wav"));
+    const pid_t first = Spawn(args, File("stderr1"));
+    ASSERT_GT(first, 0);
+    WaitForAudio(File("out.wav"));
+    kill(first, SIGSTOP); // still copying, held there while the second one starts
+    const TRun second = Run({"--quiet", "--delete-sources", "-o", File("out.wav"), File("b.wav")});
+    kill(first, SIGCONT);
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_EQ(second.err, "brindle-join: " + File("out.wav") +
+                              " is being written by another join. Try again once it has ended.\n");
+    EXPECT_EQ(ReadFileBytes(File("b.wav")), MakeWav({}, other));
+    EXPECT_EQ(ExitCodeOf(first), 0);
+    Bytes expected;
+    for (int i = 0; i < 4; ++i)
+        expected.insert(expected.end(), audio.begin(), audio.end());
+    EXPECT_EQ(ReadFileBytes(File("out.wav")), MakeWav({}, expected));
+}
+
+// A 6 MB disk holds a 1 s source and gets the output; two 17 s sources lie on another disk.
+// Deleting them gives no room on the output's disk, so the join is refused before anything is
+// written or deleted.
+TEST_F(BrindleJoinTest, OnlySourcesOnTheOutputsDiskMakeRoomWhenDeleted) {
+    if (std::system("unshare -m true 2>/dev/null") != 0)
+        GTEST_SKIP() << "cannot make a mount namespace here";
+    const Bytes big = WriteWav(File("big1.wav"), {}, 17 * B, 1);
+    WriteWav(File("big2.wav"), {}, 17 * B, 2);
+    WriteWav(File("one.wav"), {}, B, 3);
+    fs::create_directory(File("small"));
+    const std::string script =
+        "mount -t tmpfs -o size=6m brindle-test " + Quoted(File("small")) + " || exit 99; cp " +
+        Quoted(File("one.wav")) + " " + Quoted(File("small/one.wav")) + "; " +
+        Quoted(BRINDLE_JOIN_PATH) + " -q --delete-sources -o " + Quoted(File("small/out.wav")) +
+        " " + Quoted(File("big1.wav")) + " " + Quoted(File("big2.wav")) + " " +
+        Quoted(File("small/one.wav")) + " 2>" + Quoted(File("stderr")) + "; s=$?; ls -A " +
+        Quoted(File("small")) + " >" + Quoted(File("listing")) + "; exit $s";
+    const int status = std::system(("unshare -m sh -c " + Quoted(script)).c_str());
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == 99)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(Contents(File("stderr")),
+              "brindle-join: There is not enough free disk space to save the file.\n");
+    EXPECT_EQ(Contents(File("listing")), "one.wav\n");
+    EXPECT_EQ(ReadFileBytes(File("big1.wav")), MakeWav({}, big));
+    EXPECT_TRUE(fs::exists(File("big2.wav")));
 }
 
 // Before the first source goes, the output and its folder are on the disk, so that a power cut

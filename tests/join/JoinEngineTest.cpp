@@ -184,6 +184,7 @@ TEST_F(JoinEngineTest, CancelStopsAtTheNextStepAndLeavesAValidPartialFile) {
     const Bytes audio = WriteWav(dir.File("long.wav"), {}, 10 * B);
     engine.CreateOutFile(dir.File("out.wav"));
     engine.WriteHeader(dir.File("long.wav"), 20 * B);
+    engine.PlaceOutFile();
     progress.OnStep = [&] {
         if (progress.Positions.back() == 2)
             stop.request_stop();
@@ -211,6 +212,10 @@ TEST_F(JoinEngineTest, FailuresNameTheirCause) {
     WriteWav(dir.File("zero.wav"), zeroRate, 8);
 
     EXPECT_THROW(engine.CreateOutFile(dir.File("missing/out.wav")), EFCreateError);
+    EXPECT_FALSE(engine.HasOutFile());
+    std::filesystem::create_directory(dir.File("folder.wav"));
+    EXPECT_EQ(MessageOf([&] { engine.CreateOutFile(dir.File("folder.wav")); }),
+              "Cannot create file \"" + dir.File("folder.wav") + "\". Is a directory");
     EXPECT_FALSE(engine.HasOutFile());
 
     engine.CreateOutFile(dir.File("out.wav"));
@@ -275,6 +280,7 @@ TEST_F(JoinEngineTest, ACancelInALaterCopyRunCutsBackToItsStep) {
     const Bytes audio = WriteWav(dir.File("long.wav"), {}, 200 * B);
     engine.CreateOutFile(dir.File("out.wav"));
     engine.WriteHeader(dir.File("long.wav"), 200 * B);
+    engine.PlaceOutFile();
     constexpr int32_t CancelStep = 97; // the first run holds 95 steps of 2 s
     progress.OnStep = [&] {
         if (progress.Positions.back() == CancelStep)
@@ -293,6 +299,7 @@ TEST_F(JoinEngineTest, ACancelOnASlowDiskStopsAfterTheRunInHandAtTheLastStep) {
     const Bytes audio = WriteWav(dir.File("long.wav"), {}, 20 * B);
     engine.CreateOutFile(dir.File("out.wav"));
     engine.WriteHeader(dir.File("long.wav"), 20 * B);
+    engine.PlaceOutFile();
     TSlowDisk disk;
     constexpr int CancelCall = 24; // past the first runs, which grow from a small one
     disk.OnCall = [&](int call) {
@@ -334,6 +341,7 @@ TEST_F(JoinEngineTest, ACancelBetweenSourcesOrInAGapWritesNothingMore) {
         engine.SetStopToken(stop.get_token());
         engine.CreateOutFile(dir.File("out.wav"));
         engine.WriteHeader(dir.File("a.wav"), 11 * B + B);
+        engine.PlaceOutFile();
         engine.AppendFile(dir.File("a.wav"));
         stop.request_stop();
         EXPECT_THROW(c.next(), ECancel);
@@ -350,6 +358,7 @@ TEST_F(JoinEngineTest, EverySourceStartsWithARunSizedByTheSpeedSoFar) {
     WriteWav(dir.File("b.wav"), {}, 4 * B, 2);
     engine.CreateOutFile(dir.File("out.wav"));
     engine.WriteHeader(dir.File("a.wav"), 8 * B);
+    engine.PlaceOutFile();
     TSlowDisk disk; // 64 KB a copy, 10 ms each
     int cancelCall = 0;
     disk.OnCall = [&](int call) {
@@ -379,6 +388,7 @@ TEST_F(JoinEngineTest, PreallocationReservesRoomAndAnEarlyEndGivesItBack) {
     engine.CreateOutFile(dir.File("out.wav"));
     engine.WriteHeader(dir.File("a.wav"), 40 * B);
     engine.PreallocateOutFile(44 + 40 * B);
+    engine.PlaceOutFile();
     if (blocks() == 0)
         GTEST_SKIP() << "this file system reserves no room";
     EXPECT_GE(blocks(), 40 * B);

@@ -10,11 +10,45 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stop_token>
 #include <string>
 #include <vector>
+
+// Moves this process into a mount namespace of its own: directly with the right to mount, or
+// else inside a user namespace of its own, where an unprivileged user may mount a tmpfs.
+inline bool PrivateMountNamespace() {
+    if (::unshare(CLONE_NEWNS) == 0)
+        return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    const std::string uid = std::to_string(::getuid());
+    const std::string gid = std::to_string(::getgid());
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return false;
+    const auto put = [](const char* file, const std::string& text) {
+        std::ofstream out(file);
+        out << text;
+        out.close();
+        return !out.fail();
+    };
+    return put("/proc/self/setgroups", "deny") && put("/proc/self/uid_map", "0 " + uid + " 1") &&
+           put("/proc/self/gid_map", "0 " + gid + " 1") &&
+           ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// A small file system of the test's own at `folder` (made), seen by this process alone.
+inline bool MountSmallDisk(const std::string& folder, const std::string& size) {
+    std::filesystem::create_directory(folder);
+    return PrivateMountNamespace() &&
+           ::mount("brindle-test", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+}
 
 // The progress the engine reports, with hooks to act at a new source and at a step.
 class TSteps : public IJoinProgress {

@@ -46,25 +46,6 @@ uint32_t U32At(const Bytes& bytes, size_t offset) {
            static_cast<uint32_t>(bytes[offset + 3]) << 24;
 }
 
-// Moves this process into a mount namespace of its own: directly with the right to mount, or
-// else inside a user namespace of its own, where an unprivileged user may mount a tmpfs.
-bool PrivateMountNamespace() {
-    if (::unshare(CLONE_NEWNS) == 0)
-        return true;
-    const std::string uid = std::to_string(::getuid());
-    const std::string gid = std::to_string(::getgid());
-    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-        return false;
-    const auto put = [](const char* file, const std::string& text) {
-        std::ofstream out(file);
-        out << text;
-        out.close();
-        return !out.fail();
-    };
-    return put("/proc/self/setgroups", "deny") && put("/proc/self/uid_map", "0 " + uid + " 1") &&
-           put("/proc/self/gid_map", "0 " + gid + " 1");
-}
-
 TEST(SaveRules, OutputLengthCountsTracksAndGapsInWholeWords) {
     struct Case {
         std::vector<int64_t> sizes;
@@ -107,6 +88,22 @@ TEST(SaveRules, SizeLimitAndFreeSpaceBoundaries) {
     const TTrackList list = ListOf({{"a", 3 * B}, {"b", 7 * B}, {"c", 5 * B}});
     EXPECT_EQ(DeletingSpaceNeeded(list, 2, B), 9u * B);
     EXPECT_EQ(DeletingSpaceNeeded(list, 0, B), 7u * B);
+
+    // Only tracks whose deleting gives room back on the output's disk shrink the need; every
+    // other one is counted whole, with a gap.
+    struct Case {
+        std::vector<bool> frees;
+        int32_t gap;
+        uint64_t expected;
+    } cases[] = {
+        {{true, true, true}, 2, 9 * B},
+        {{true, false, true}, 2, (7 + 2) * B + (5 + 2) * B},
+        {{false, false, true}, 0, 3 * B + 7 * B + 5 * B},
+        {{false, true, false}, 1, (3 + 1) * B + (5 + 1) * B + (7 + 1) * B},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DeletingSpaceNeeded(list, c.gap, B, 2, c.frees), c.expected)
+            << c.frees[0] << c.frees[1] << c.frees[2] << " gap " << c.gap;
 }
 
 class SaveTracksTest : public TSaveFixture {
@@ -228,15 +225,15 @@ TEST_F(SaveTracksTest, DeletingOnTheSameDriveNeedsOnlyTheLargestTrackAndAGap) {
     MakeTracks(3, 2);
     job.DeleteFiles = true;
     job.GapLength = 1;
-    job.LastFileDrive = MountPointOf(Track(3));
     FreeSpace = 3 * B + 2'000'001; // the largest track and one gap, not the 8 s output
     Save(dir.File("out.wav"));
     EXPECT_EQ(fs::file_size(dir.File("out.wav")), 44 + 8 * B);
     EXPECT_FALSE(fs::exists(Track(1)));
 
+    // A file listed again later goes only after its last use: its first listing makes no room.
     list = TTrackList();
-    MakeTracks(3, 2);
-    job.LastFileDrive = "/elsewhere";
+    MakeTracks(2, 2);
+    list.AddTrack(Track(1), 2 * B, B); // t1, t2, t1
     EXPECT_EQ(MessageOf([&] { Save(dir.File("out2.wav")); }),
               "There is not enough free disk space to save the file.");
     EXPECT_TRUE(fs::exists(Track(1)));
@@ -270,7 +267,6 @@ TEST_F(SaveTracksTest, CancelDuringTrackThreeOfFiveKeepsTheRestAndAValidOutput) 
 TEST_F(SaveTracksTest, AFailedWriteDeletesNoSource) {
     MakeTracks(2, 1);
     job.DeleteFiles = true;
-    job.LastFileDrive = MountPointOf("/dev/full");
     EXPECT_EQ(MessageOf([&] { Save("/dev/full"); }), "Error writing file");
     EXPECT_TRUE(fs::exists(Track(1)));
     EXPECT_TRUE(fs::exists(Track(2)));
@@ -561,23 +557,136 @@ TEST_F(SaveTracksTest, ASourceHoldingMoreThanItDeclaresIsKept) {
     EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, expected));
 }
 
+// A file at the output's name is replaced only once the new join has its room: what goes
+// wrong before keeps the file as it was, and leaves nothing behind in its folder.
+TEST_F(SaveTracksTest, TheOldOutputStaysUntilTheNewOneIsSure) {
+    const std::vector<Bytes> audio = MakeTracks(2, 1);
+    const std::string out = dir.File("out.wav");
+    WriteFileBytes(out, Bytes{1, 2, 3});
+    fs::permissions(out, fs::perms(0640));
+    job.DeleteFiles = true;
+
+    TSteps otherSteps;
+    TJoinEngine other(otherSteps);
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::string message;
+    } cases[] = {
+        {"the CUE sheet's folder is missing", [&] { job.CueSheetName = dir.File("gone/out.cue"); },
+         "Cannot create file \"" + dir.File("gone/out.cue") + "\". No such file or directory"},
+        {"another join is writing it", [&] { other.CreateOutFile(out); },
+         out + " is being written by another join. Try again once it has ended."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        EXPECT_EQ(MessageOf([&] { Save(out); }), c.message);
+        EXPECT_EQ(ReadFileBytes(out), (Bytes{1, 2, 3}));
+        EXPECT_TRUE(fs::exists(Track(1)));
+        EXPECT_TRUE(fs::exists(Track(2)));
+        job.CueSheetName.clear();
+        other.AbandonOutFile();
+        EXPECT_EQ(FolderNames(dir.Path().string()),
+                  (std::vector<std::string>{"out.wav", "t1.wav", "t2.wav"}));
+    }
+
+    // Replaced, it keeps its mode; a new file gets the usual one, the umask taken off.
+    Save(out);
+    EXPECT_EQ(ReadFileBytes(out), MakeWav({}, [&] {
+                  Bytes both = audio[0];
+                  both.insert(both.end(), audio[1].begin(), audio[1].end());
+                  return both;
+              }()));
+    EXPECT_EQ(fs::status(out).permissions(), fs::perms(0640));
+    EXPECT_EQ(FolderNames(dir.Path().string()), std::vector<std::string>{"out.wav"});
+
+    list = TTrackList();
+    MakeTracks(1, 1);
+    job.DeleteFiles = false;
+    const mode_t old = ::umask(027);
+    Save(dir.File("new.wav"));
+    ::umask(old);
+    EXPECT_EQ(fs::status(dir.File("new.wav")).permissions(), fs::perms(0640));
+}
+
+// Two joins onto one output, the second started while the first copies: the second is refused
+// before it writes or deletes anything, by whatever path it names the output.
+TEST_F(SaveTracksTest, ASecondJoinOntoTheSameOutputIsRefused) {
+    const std::vector<Bytes> audio = MakeTracks(2, 1);
+    const std::string out = dir.File("out.wav");
+    fs::create_directory(dir.File("sub"));
+    fs::create_symlink(out, dir.File("sub/link.wav"));
+    const std::string second = dir.File("second.wav");
+    const Bytes secondAudio = WriteWav(second, {}, B, 7);
+    TTrackList secondList;
+    secondList.AddTrack(second, B, B);
+
+    std::vector<std::string> refusals;
+    steps.OnCaption = [&](const std::string& caption) {
+        if (caption != "Joining t2.wav...")
+            return;
+        for (const std::string& name :
+             {out, dir.File("sub/../out.wav"), dir.File("sub/link.wav")}) {
+            TSteps otherSteps;
+            TJoinEngine other(otherSteps);
+            TSaveJob otherJob;
+            otherJob.OutputName = name;
+            otherJob.DeleteFiles = true;
+            refusals.push_back(MessageOf([&] { SaveTracks(other, secondList, otherJob); }));
+        }
+    };
+    Save(out);
+    const std::string refused = " is being written by another join. Try again once it has ended.";
+    EXPECT_EQ(refusals, (std::vector<std::string>{out + refused, out + refused,
+                                                  dir.File("sub/link.wav") + refused}));
+    EXPECT_EQ(ReadFileBytes(second), MakeWav({}, secondAudio));
+    Bytes both = audio[0];
+    both.insert(both.end(), audio[1].begin(), audio[1].end());
+    EXPECT_EQ(ReadFileBytes(out), MakeWav({}, both));
+
+    // Once it has ended the output is free again.
+    steps.OnCaption = nullptr;
+    list = secondList;
+    Save(dir.File("sub/link.wav"));
+    EXPECT_EQ(ReadFileBytes(out), MakeWav({}, secondAudio));
+}
+
+// A symlink at the output's name is followed, as writing into it always did: the file it
+// names gets the join and the link stays.
+TEST_F(SaveTracksTest, ASymlinkAtTheOutputLeadsToTheFileItNames) {
+    const std::vector<Bytes> audio = MakeTracks(1, 1);
+    fs::create_directory(dir.File("store"));
+    const std::string real = dir.File("store/real.wav");
+    WriteFileBytes(real, Bytes{1, 2, 3});
+    fs::create_symlink("store/real.wav", dir.File("link.wav"));
+    fs::create_symlink("store/new.wav", dir.File("dangling.wav"));
+    Save(dir.File("link.wav"));
+    Save(dir.File("dangling.wav"));
+    EXPECT_TRUE(fs::is_symlink(dir.File("link.wav")));
+    EXPECT_TRUE(fs::is_symlink(dir.File("dangling.wav")));
+    EXPECT_EQ(ReadFileBytes(real), MakeWav({}, audio[0]));
+    EXPECT_EQ(ReadFileBytes(dir.File("store/new.wav")), MakeWav({}, audio[0]));
+}
+
 // Room for the whole output is reserved once the checks pass: a disk that turns out full is
-// told as such before any audio is written, and the output is a valid empty WAV file.
+// told as such before any audio is written, and a file already at the output's name stays.
 TEST_F(SaveTracksTest, AFullDiskIsToldBeforeAnyAudioIsWritten) {
     MakeTracks(2, 1);
     const std::string small = dir.File("small");
-    fs::create_directory(small);
-    // A 64 KB file system of our own, in a mount namespace of this test process alone.
-    if (!PrivateMountNamespace() ||
-        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("brindle-test", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+    if (!MountSmallDisk(small, "64k"))
         GTEST_SKIP() << "cannot mount a small file system here (no mount or user namespace)";
     FreeSpace = Plenty; // as a stale or lying free-space figure would say
     job.DeleteFiles = true;
     const std::string out = small + "/out.wav";
     EXPECT_EQ(MessageOf([&] { Save(out); }),
               "There is not enough free disk space to save the file.");
-    EXPECT_EQ(ReadFileBytes(out), MakeWav({}, {}));
+    EXPECT_FALSE(fs::exists(out));
+    WriteFileBytes(out, Bytes{1, 2, 3});
+    EXPECT_EQ(MessageOf([&] { Save(out); }),
+              "There is not enough free disk space to save the file.");
+    EXPECT_EQ(ReadFileBytes(out), (Bytes{1, 2, 3}));
+    EXPECT_EQ(FolderNames(small), std::vector<std::string>{"out.wav"}) << "nothing left behind";
     EXPECT_TRUE(fs::exists(Track(1)));
 
     // Sources on that drive, deleted as they are joined, make the room as the join goes: no
@@ -589,11 +698,38 @@ TEST_F(SaveTracksTest, AFullDiskIsToldBeforeAnyAudioIsWritten) {
         audio.push_back(WriteWav(name, {}, 20'000, i));
         list.AddTrack(name, 20'000, B);
     }
-    job.LastFileDrive = MountPointOf(out);
     Save(out);
     audio[0].insert(audio[0].end(), audio[1].begin(), audio[1].end());
     EXPECT_EQ(ReadFileBytes(out), MakeWav({}, audio[0]));
     EXPECT_FALSE(fs::exists(small + "/s1.wav"));
+    ::umount(small.c_str());
+}
+
+// Deleting a source makes room only on its own file system: sources elsewhere count whole.
+TEST_F(SaveTracksTest, OnlySourcesOnTheOutputsDiskMakeRoomWhenDeleted) {
+    const std::string small = dir.File("small");
+    if (!MountSmallDisk(small, "6m"))
+        GTEST_SKIP() << "cannot mount a small file system here (no mount or user namespace)";
+    SetFreeSpaceHook({}); // the disk's own figure
+    std::vector<Bytes> audio;
+    for (const auto& [name, seconds] :
+         {std::pair{Track(1), 17u}, std::pair{Track(2), 17u}, std::pair{small + "/s3.wav", 1u}}) {
+        audio.push_back(WriteWav(name, {}, seconds * B));
+        list.AddTrack(name, seconds * B, B);
+    }
+    job.DeleteFiles = true;
+    const std::string out = small + "/out.wav";
+    EXPECT_EQ(MessageOf([&] { Save(out); }),
+              "There is not enough free disk space to save the file.");
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(FolderNames(small), std::vector<std::string>{"s3.wav"});
+    EXPECT_EQ(ReadFileBytes(Track(1)), MakeWav({}, audio[0]));
+    EXPECT_EQ(ReadFileBytes(Track(2)), MakeWav({}, audio[1]));
+
+    // The same sources, the output beside the two large ones: they make its room.
+    Save(dir.File("out.wav"));
+    EXPECT_FALSE(fs::exists(Track(1)));
+    EXPECT_FALSE(fs::exists(small + "/s3.wav"));
     ::umount(small.c_str());
 }
 

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -178,26 +180,111 @@ TEST_F(TrackMarkersSaveTest, MarkersThatCannotBeWrittenLeaveTheWholeAudioWithout
     EXPECT_FALSE(fs::exists(dir.File("out.cue")));
 }
 
-TEST_F(TrackMarkersSaveTest, ASheetThatCannotBeWrittenIsAnErrorAfterTheWavFileIsComplete) {
+// A sheet that cannot be written is told before anything else is: no joined file, no source
+// deleted.
+TEST_F(TrackMarkersSaveTest, ASheetThatCannotBeWrittenIsRefusedBeforeTheJoin) {
     MakeTracks({{"a.wav", 10}, {"b.wav", 10}});
     job.TrackMarkers = true;
-    job.CueSheetName = dir.File("no such folder/out.cue");
-    EXPECT_EQ(MessageOf([&] { Save(dir.File("out.wav")); }),
-              "Cannot create file \"" + job.CueSheetName + "\". No such file or directory");
-    EXPECT_FALSE(engine.HasOutFile());
-    const marker_reader::WaveFile wave = marker_reader::Read(ReadFileBytes(dir.File("out.wav")));
-    EXPECT_EQ(wave.audio, JoinedAudio());
-    EXPECT_EQ(wave.cues.size(), 2u);
-
-    // A sheet that would replace the joined file or a track is refused before anything is
-    // written.
-    for (const std::string& cue :
-         {dir.File("out2.wav"), dir.File("./out2.wav"), dir.File("a.wav")}) {
-        job.CueSheetName = cue;
-        EXPECT_NE(MessageOf([&] { Save(dir.File("out2.wav")); }), "") << cue;
-        EXPECT_FALSE(fs::exists(dir.File("out2.wav"))) << cue;
+    job.DeleteFiles = true;
+    fs::create_directory(dir.File("locked"));
+    fs::permissions(dir.File("locked"), fs::perms(0500));
+    const bool root = ::geteuid() == 0; // the folder's rights do not hold root back
+    struct Case {
+        std::string cue;
+        std::string message;
+    } cases[] = {
+        {dir.File("no such folder/out.cue"), "Cannot create file \"" +
+                                                 dir.File("no such folder/out.cue") +
+                                                 "\". No such file or directory"},
+        {dir.File("locked/out.cue"),
+         "Cannot create file \"" + dir.File("locked/out.cue") + "\". Permission denied"},
+    };
+    for (const Case& c : cases) {
+        if (root && c.cue.find("locked") != std::string::npos)
+            continue;
+        job.CueSheetName = c.cue;
+        EXPECT_EQ(MessageOf([&] { Save(dir.File("out.wav")); }), c.message);
+        EXPECT_FALSE(fs::exists(dir.File("out.wav")));
+        EXPECT_EQ(ReadFileBytes(dir.File("a.wav")), MakeWav({}, audio[0]));
+        EXPECT_EQ(ReadFileBytes(dir.File("b.wav")), MakeWav({}, audio[1]));
     }
-    EXPECT_EQ(ReadFileBytes(dir.File("a.wav")), MakeWav({}, audio[0]));
+    EXPECT_EQ(FolderNames(dir.Path().string()),
+              (std::vector<std::string>{"a.wav", "b.wav", "locked"}));
+}
+
+// The sheet can be neither the joined file nor a track by any path, also before the joined
+// file exists; a sheet's name that is a symlink to another file is replaced, never followed.
+TEST_F(TrackMarkersSaveTest, TheSheetIsNeverWrittenOntoAudio) {
+    MakeTracks({{"a.wav", 10}, {"b.wav", 10}});
+    job.DeleteFiles = true;
+    fs::create_directory(dir.File("sub"));
+    fs::create_directory_symlink(dir.Path(), dir.File("sub/up"));
+    fs::create_symlink(dir.File("out.wav"), dir.File("out.cue"));
+    fs::create_symlink("a.wav", dir.File("a.cue"));
+    fs::create_hard_link(dir.File("b.wav"), dir.File("b.cue"));
+    const std::string itself = "The CUE sheet cannot be the joined file itself.";
+    const std::string track = "The output file cannot be one of the tracks being joined.";
+    struct Case {
+        std::string cue;
+        std::string message;
+    } cases[] = {
+        {dir.File("out.wav"), itself},        {dir.File("./out.wav"), itself},
+        {dir.File("sub/up/out.wav"), itself}, // a symlinked folder
+        {dir.File("out.cue"), itself},        // a symlink to the output, not yet there
+        {dir.File("a.wav"), track},           {dir.File("a.cue"), track}, // a symlink to a track
+        {dir.File("b.cue"), track},                                       // a hard link to a track
+    };
+    for (const bool existing : {false, true}) {
+        if (existing)
+            WriteFileBytes(dir.File("out.wav"), Bytes{1, 2, 3});
+        for (const Case& c : cases) {
+            job.CueSheetName = c.cue;
+            EXPECT_EQ(MessageOf([&] { Save(dir.File("out.wav")); }), c.message) << c.cue;
+            EXPECT_EQ(fs::exists(dir.File("out.wav")), existing) << c.cue;
+            EXPECT_EQ(ReadFileBytes(dir.File("a.wav")), MakeWav({}, audio[0])) << c.cue;
+            EXPECT_EQ(ReadFileBytes(dir.File("b.wav")), MakeWav({}, audio[1])) << c.cue;
+        }
+    }
+    EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), (Bytes{1, 2, 3}));
+
+    // The same folder reached through a bind mount.
+    const std::string bound = dir.File("bound");
+    fs::create_directory(bound);
+    if (PrivateMountNamespace() &&
+        ::mount(dir.Path().c_str(), bound.c_str(), nullptr, MS_BIND, nullptr) == 0) {
+        job.CueSheetName = bound + "/out.wav";
+        EXPECT_EQ(MessageOf([&] { Save(dir.File("out.wav")); }), itself);
+        job.CueSheetName = bound + "/a.wav";
+        EXPECT_EQ(MessageOf([&] { Save(dir.File("out.wav")); }), track);
+        ::umount(bound.c_str());
+    }
+
+    // A symlink at the sheet's name to some other file: the link is replaced by the sheet.
+    WriteFileBytes(dir.File("notes.txt"), Bytes{'n'});
+    fs::create_symlink("notes.txt", dir.File("book.cue"));
+    job.DeleteFiles = false;
+    job.CueSheetName = dir.File("book.cue");
+    Save(dir.File("book.wav"));
+    EXPECT_FALSE(fs::is_symlink(dir.File("book.cue")));
+    EXPECT_EQ(ReadFileBytes(dir.File("book.cue")).front(), 'F');
+    EXPECT_EQ(ReadFileBytes(dir.File("notes.txt")), Bytes{'n'});
+}
+
+// The FILE line must give the joined file's name exactly: a name it cannot hold is refused
+// when a sheet is asked for, and joins as ever without one.
+TEST_F(TrackMarkersSaveTest, AJoinedFileNameASheetCannotHoldIsRefused) {
+    MakeTracks({{"a.wav", 10}});
+    for (const std::string name : {"say \"hi\".wav", "two\nlines.wav", "cr\r.wav"}) {
+        job.CueSheetName = dir.File("out.cue");
+        EXPECT_EQ(MessageOf([&] { Save(dir.File(name)); }),
+                  "The CUE sheet cannot name " + dir.File(name) +
+                      ": a name in it cannot hold a double quote or a line break.");
+        EXPECT_FALSE(fs::exists(dir.File(name)));
+        EXPECT_FALSE(fs::exists(dir.File("out.cue")));
+        job.CueSheetName.clear();
+        Save(dir.File(name));
+        EXPECT_EQ(ReadFileBytes(dir.File(name)), MakeWav({}, audio[0]));
+    }
 }
 
 TEST_F(TrackMarkersSaveTest, SizeAndFreeSpaceChecksCountTheMarkers) {

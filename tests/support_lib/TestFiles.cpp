@@ -5,7 +5,9 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -43,6 +45,14 @@ Bytes ReadFileBytes(const std::string& name) {
 std::string FileText(const std::string& name) {
     const Bytes bytes = ReadFileBytes(name);
     return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void UsePrivateHome(const std::filesystem::path& home) {

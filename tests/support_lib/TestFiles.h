@@ -37,6 +37,8 @@ void WriteFileBytes(const std::string& name, const Bytes& bytes);
 Bytes ReadFileBytes(const std::string& name);
 // The whole file as text.
 std::string FileText(const std::string& name);
+// The names in a folder, sorted: to see what a save left behind.
+std::vector<std::string> FolderNames(const std::string& folder);
 
 // Makes `home` this process's home: HOME and the XDG config, state, runtime, data and cache
 // folders point into it (created), so that nothing touches the user's own.
