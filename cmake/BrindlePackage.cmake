@@ -17,6 +17,16 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "without a window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# A stripped installation (the package's, "cmake --install --strip") also loses the compilers'
+# .comment section, as Debian's dh_strip removes it.
+install(CODE "
+if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program $<TARGET_FILE_NAME:brindle> $<TARGET_FILE_NAME:brindle-join>)
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+            COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+endif()")
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -26,10 +36,16 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Plugins are loaded at run time, so dpkg-shlibdeps cannot see them: the SVG icon engine is
-# needed; the sound server's ALSA devices (pipewire, pulse) and a native Wayland window are
-# wanted on a desktop.
+# needed. Brindle plays through ALSA; on a desktop the sound server owns the card, so ALSA's
+# default device must lead to it: pipewire-alsa does that for PipeWire (Debian 12's GNOME), and
+# libasound2-plugins (its pulse device) for PulseAudio, which depends on it and so already has
+# it. apt takes the first of the two only when neither is installed, so a desktop gets nothing
+# new, and a bare system gets PipeWire's small bridge rather than libasound2-plugins' FFmpeg,
+# video codecs and GPU drivers. Without qt6-wayland the window runs through XWayland, which
+# every Debian 12 Wayland session has; its Qt Quick and compositor libraries are only offered.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2-plugins, qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pipewire-alsa | libasound2-plugins")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A manual check, not run by scripts/test.sh (it needs root and the network, and takes a few
 # minutes): makes a clean Debian 12 with debootstrap, installs the package there with only the
-# dependencies it declares (no recommended packages), joins two files with brindle-join, starts
-# brindle offscreen, then purges the package and checks that none of its files stayed.
+# dependencies it declares (no recommended packages; first it lists what the recommended ones
+# would add), joins two files with brindle-join, asks both programs for --version without a
+# display, starts brindle offscreen, then purges the package and checks that none of its files
+# stayed.
 #
 # usage: sudo scripts/check-package-debian12.sh PACKAGE.deb [MIRROR]
 set -euo pipefail
@@ -36,8 +38,14 @@ cp "$deb" "$root/tmp/brindle.deb"
 
 echo "== Installing $(basename "$deb")"
 apt_log=$root/tmp/apt.log
-in_root apt-get update -qq >"$apt_log" 2>&1 &&
-    in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+in_root apt-get update -qq >"$apt_log" 2>&1 || {
+    tail -30 "$apt_log"
+    exit 1
+}
+count() { in_root apt-get install --simulate "$@" /tmp/brindle.deb 2>/dev/null | grep -c '^Inst '; }
+echo "packages installed: $(count --no-install-recommends) without the recommended ones," \
+    "$(count) with them"
+in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
         /tmp/brindle.deb >>"$apt_log" 2>&1 || {
     tail -30 "$apt_log"
     exit 1
@@ -47,6 +55,12 @@ in_root dpkg -L brindle | sort >"$root/tmp/files"
 
 echo "== Running brindle-join and brindle"
 in_root brindle-join --help >/dev/null
+for program in brindle brindle-join; do
+    in_root "$program" --version | grep -qx "$program [0-9.]*" || {
+        echo "FAIL: $program --version"
+        exit 1
+    }
+done
 wav() {
     printf 'RIFF\x34\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x02\x00\x44\xac\x00\x00'
     printf '\x10\xb1\x02\x00\x04\x00\x10\x00data\x10\x00\x00\x00'

@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev
     xvfb xauth xdotool desktop-file-utils fonts-dejavu-core strace x11-apps netpbm
     dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
-    groff-base man-db appstream bash-completion dpkg-dev file lintian debootstrap
+    groff-base man-db appstream bash-completion dpkg-dev file lintian debootstrap librsvg2-bin
     sox ffmpeg python3
 )
 missing=()

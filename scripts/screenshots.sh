@@ -2,7 +2,8 @@
 # Makes the README's pictures docs/main-window.png, docs/preview.png and docs/preferences.png: the
 # built program on a private X display (Xvfb), in a private home with a sound output that plays
 # into nothing, listing three recordings; the dialogs are opened with the keyboard as a user
-# would. Needs xvfb-run, xdotool, xwd (x11-apps), netpbm and sox (scripts/deps.sh installs them).
+# would. The pictures are taken at twice the scale (QT_SCALE_FACTOR=2), so that software centres
+# and high-density screens, which show them at half their size, show them sharp. Needs xvfb-run, xdotool, xwd (x11-apps), netpbm and sox (scripts/deps.sh installs them).
 # Usage: scripts/screenshots.sh [BUILD_DIR]    (default: build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,7 +23,7 @@ if [ -n "${BRINDLE_SCREENSHOT_NS:-}" ] && [ -z "${BRINDLE_SCREENSHOT_HOME:-}" ];
 fi
 
 if [ -z "${BRINDLE_SCREENSHOT_DISPLAY:-}" ]; then
-    exec env BRINDLE_SCREENSHOT_DISPLAY=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build"
+    exec env BRINDLE_SCREENSHOT_DISPLAY=1 xvfb-run -a -s "-screen 0 2048x1536x24" "$0" "$build"
 fi
 
 work=$(mktemp -d)
@@ -35,7 +36,7 @@ trap cleanup EXIT
 
 export HOME=${BRINDLE_SCREENSHOT_HOME:-$work/home}
 export XDG_CONFIG_HOME=$HOME/.config XDG_STATE_HOME=$HOME/.local/state
-export XDG_RUNTIME_DIR=$work/run QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR=$work/run QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2
 mkdir -p "$XDG_CONFIG_HOME/Harrowgate" "$XDG_STATE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 cat > "$work/asound.conf" <<'ALSA'

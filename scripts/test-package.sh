@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build folder and checks it: its dependencies, that it holds
-# exactly what "cmake --install" installs, and lintian. When run as root (or with sudo that asks
+# Builds the Debian package from a build folder and checks it: its dependencies, and that what
+# it recommends pulls in no video codec or GPU driver on a bare Debian 12 (apt-get --simulate,
+# when this machine has Debian 12's package lists), that it holds exactly what "cmake --install"
+# installs, that its programs are hardened as Debian builds them, and lintian. When run as root (or with sudo that asks
 # no password) it also installs the package on this machine, starts both programs from it and
 # purges it again, checking that nothing stays behind. A package installed by someone else is
 # left alone; one left over by an interrupted run of this script is purged.
@@ -43,6 +45,25 @@ for dep in libc6 libstdc++6 libasound2 libqt6core6 libqt6gui6 libqt6widgets6 lib
     [[ $names == *" $dep "* ]] || fail "Depends lacks $dep: $depends"
 done
 
+# What a bare Debian 12 gets with the recommended packages: apt resolves the package against an
+# empty dpkg status (nothing installed), from this machine's package lists.
+if grep -qs "^Codename: bookworm" /var/lib/apt/lists/*_dists_bookworm_InRelease; then
+    : >"$work/status"
+    apt-get install --simulate -o Dir::State::status="$work/status" -o Debug::NoLocking=1 \
+        "$deb" >"$work/simulate.log" 2>&1 || true
+    pulled=$(sed -nE 's/^Inst ([^ ]+) .*/\1/p' "$work/simulate.log")
+    if [ -z "$pulled" ]; then
+        fail "apt-get --simulate resolved nothing: $(tail -5 "$work/simulate.log")"
+    else
+        echo "a bare Debian 12 installs $(wc -l <<<"$pulled") packages with the recommended ones"
+        # Video codecs, VA-API/VDPAU drivers, Qt Quick and the Wayland compositor libraries.
+        heavy=$(grep -E '^(libav(codec|format|filter|device)|libx26[45]|libvpx|libdav1d|libaom|libsvtav1|librav1e|libcodec2|libva[0-9-]|libvdpau|va-driver|vdpau-driver|mesa-va|mesa-vdpau|i965-va|intel-media-va|libqt6quick|libqt6qml|libqt6waylandcompositor|qt6-wayland)' <<<"$pulled" | tr '\n' ' ' || true)
+        [ -z "$heavy" ] || fail "installing the package pulls in $heavy"
+    fi
+else
+    echo "== No Debian 12 package lists here: the recommended packages are not resolved"
+fi
+
 # Every file where cmake --install puts it under /usr, and nothing else.
 DESTDIR="$work/root" cmake --install "$build" --prefix /usr >/dev/null
 installed=$(cd "$work/root" && find . -type f -o -type l | sed 's|^\./|/|' | sort)
@@ -51,13 +72,25 @@ if [ "$installed" != "$packaged" ]; then
     fail "the package and cmake --install differ:
 $(diff <(echo "$installed") <(echo "$packaged") | sed -n 's/^</  only installed:/p; s/^>/  only packaged:/p')"
 fi
+# Hardened as dpkg-buildflags asks: PIE, RELRO with BIND_NOW, the stack protector and the
+# fortified (_chk) library calls; and stripped of what a Debian build strips (.comment).
 for binary in usr/bin/brindle usr/bin/brindle-join; do
     dpkg-deb --fsys-tarfile "$deb" | tar -xO "./$binary" >"$work/binary"
     file "$work/binary" | grep -q "not stripped" && fail "$binary is not stripped"
+    readelf -h "$work/binary" | grep -q "Type: *DYN" || fail "$binary is not a PIE"
+    readelf -lW "$work/binary" | grep -q GNU_RELRO || fail "$binary has no RELRO"
+    readelf -dW "$work/binary" | grep -qE "\(FLAGS_1\).* NOW|\(BIND_NOW\)" || fail "$binary is not BIND_NOW"
+    symbols=$(readelf --dyn-syms -W "$work/binary")
+    grep -q "__stack_chk_fail" <<<"$symbols" || fail "$binary has no stack protector"
+    grep -qE " __[a-z_]+_chk(@|$)" <<<"$symbols" || fail "$binary calls no fortified (_chk) function"
+    readelf -SW "$work/binary" | grep -qE "\] \.comment " && fail "$binary keeps a .comment section"
 done
 
 echo "== lintian"
-lintian --fail-on error "$deb" || fail "lintian reports errors"
+lintian --display-info --fail-on error "$deb" >"$work/lintian.log" 2>&1 || fail "lintian reports errors"
+cat "$work/lintian.log"
+tags=$(grep -E '^[EWI]: .*(hardening-|binary-has-unneeded-section)' "$work/lintian.log" | tr '\n' ' ' || true)
+[ -z "$tags" ] || fail "lintian reports $tags"
 
 # --- Install, start and purge on this machine -------------------------------------------------
 sudo=""

@@ -5,6 +5,7 @@
 #include "join/OpenWave.h"
 #include "join/SaveRules.h"
 #include "join/TrackList.h"
+#include "support/CommandLine.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -27,25 +28,34 @@ constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 constexpr int MaxGapSeconds = 10;
 
+const char* const Program = "brindle-join";
+
+// Lists every form the parser takes: the bash completion reads its option lines.
 const char* const UsageText =
-    "Usage: brindle-join [--gap SECONDS] [--delete-sources] [--markers] [--cue-sheet FILE]\n"
-    "                    [--quiet] -o OUTPUT INPUT...\n"
+    "Usage: brindle-join [OPTION]... -o OUTPUT [--] INPUT...\n"
     "Joins 16-bit PCM WAV files of one format into OUTPUT, in the order given.\n"
     "\n"
-    "  -o OUTPUT          the joined WAV file (an existing file is replaced)\n"
-    "  --gap SECONDS      seconds of silence before every input after the first,\n"
-    "                     a whole number from 0 to 10 (default 0)\n"
-    "  --delete-sources   delete each input once it has been joined\n"
-    "  --markers          mark each input in OUTPUT with a cue point and a labelled\n"
-    "                     region, which audio editors show as its track\n"
-    "  --cue-sheet FILE   also write a CUE sheet of the inputs to FILE, for CD\n"
-    "                     burning and players; it names OUTPUT without its folder\n"
-    "  --quiet            show no progress bar\n"
-    "  --help             show this text and exit\n"
+    "  -o, --output=OUTPUT    the joined WAV file (an existing file is replaced)\n"
+    "  --gap=SECONDS          seconds of silence before every input after the first,\n"
+    "                         a whole number from 0 to 10 (default 0)\n"
+    "  --delete-sources       delete each input once it has been joined\n"
+    "  --markers              mark each input in OUTPUT with a cue point and a labelled\n"
+    "                         region, which audio editors show as its track\n"
+    "  --cue-sheet=FILE       also write a CUE sheet of the inputs to FILE, for CD\n"
+    "                         burning and players; it names OUTPUT without its folder\n"
+    "  -q, --quiet            show no progress bar\n"
+    "  -h, --help             show this text and exit\n"
+    "  -V, --version          show the version and exit\n"
+    "  --                     end the options: every argument after it is an input,\n"
+    "                         even one that begins with '-'\n"
     "\n"
-    "Exit status: 0 when the file was joined, 1 on an error, 2 on a usage error.\n"
+    "A value may also follow its option as the next argument: --gap 2, -o OUTPUT.\n"
+    "\n"
+    "Exit status: 0 when the file was joined, 1 on an error (a cancelled join too),\n"
+    "2 on a usage error.\n"
     "Ctrl+C, SIGTERM and SIGHUP cancel the join; the output then holds what was copied so far\n"
-    "and its header says so, and inputs not yet joined are kept.\n";
+    "and its header says so, and inputs not yet joined are kept. A second Ctrl+C changes\n"
+    "nothing.\n";
 
 struct TOptions {
     int32_t Gap = 0;
@@ -54,6 +64,7 @@ struct TOptions {
     std::string CueSheet;
     bool Quiet = false;
     bool Help = false;
+    bool Version = false;
     std::string Output;
     std::vector<std::string> Inputs;
 };
@@ -71,15 +82,22 @@ int32_t ParseGap(std::string_view text) {
     return gap;
 }
 
+// Options and inputs may come in any order; --help and --version end the parsing at once.
 TOptions ParseArguments(int argc, char** argv) {
     TOptions options;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        // The value of a long option: after "=" in the same argument, or the next argument.
         const auto value = [&](std::string_view option) -> std::string_view {
+            if (arg.size() > option.size())
+                return arg.substr(option.size() + 1);
             if (i + 1 >= argc)
                 throw TUsageError{"option " + std::string(option) + " needs a value"};
             return argv[++i];
+        };
+        const auto is = [&](std::string_view option) {
+            return arg == option || (arg.starts_with(option) && arg[option.size()] == '=');
         };
         if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
             options.Inputs.emplace_back(arg);
@@ -87,33 +105,35 @@ TOptions ParseArguments(int argc, char** argv) {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
             options.Help = true;
-        } else if (arg == "--gap") {
-            options.Gap = ParseGap(value(arg));
-        } else if (arg.starts_with("--gap=")) {
-            options.Gap = ParseGap(arg.substr(6));
+            return options;
+        } else if (arg == "--version" || arg == "-V") {
+            options.Version = true;
+            return options;
+        } else if (is("--gap")) {
+            options.Gap = ParseGap(value("--gap"));
         } else if (arg == "--delete-sources") {
             options.DeleteSources = true;
         } else if (arg == "--markers") {
             options.Markers = true;
-        } else if (arg == "--cue-sheet" || arg.starts_with("--cue-sheet=")) {
-            const std::string_view name = arg == "--cue-sheet"
-                                              ? value(arg)
-                                              : arg.substr(std::string_view("--cue-sheet=").size());
+        } else if (is("--cue-sheet")) {
+            const std::string_view name = value("--cue-sheet");
             if (name.empty())
                 throw TUsageError{"option --cue-sheet needs a file name"};
             options.CueSheet = name;
         } else if (arg == "--quiet" || arg == "-q") {
             options.Quiet = true;
-        } else if (arg == "-o" || arg == "--output") {
+        } else if (arg == "-o" || is("--output")) {
             if (!options.Output.empty())
                 throw TUsageError{"only one output file can be given"};
-            options.Output = value(arg);
+            const std::string_view option = arg == "-o" ? "-o" : "--output";
+            const std::string_view name = value(option);
+            if (name.empty())
+                throw TUsageError{"option " + std::string(option) + " needs a file name"};
+            options.Output = name;
         } else {
             throw TUsageError{"unknown option '" + std::string(arg) + "'"};
         }
     }
-    if (options.Help)
-        return options;
     if (options.Output.empty())
         throw TUsageError{"no output file given (-o OUTPUT)"};
     if (options.Inputs.empty())
@@ -267,11 +287,11 @@ int main(int argc, char** argv) {
     try {
         options = ParseArguments(argc, argv);
     } catch (const TUsageError& usage) {
-        std::fprintf(stderr, "brindle-join: %s\n%s", usage.Message.c_str(), UsageText);
+        std::fputs(UsageErrorText(Program, usage.Message).c_str(), stderr);
         return ExitUsage;
     }
-    if (options.Help) {
-        std::fputs(UsageText, stdout);
+    if (options.Help || options.Version) {
+        std::fputs(options.Help ? UsageText : VersionLine(Program).c_str(), stdout);
         return ExitOk;
     }
     try {

@@ -1,6 +1,7 @@
 // Program entry: the application object, the forms created once, the message loop.
 
 #include "app/Main.h"
+#include "app/ProgramArguments.h"
 #include "join/DlgCopy.h"
 #include "platform/ErrorBox.h"
 #include "platform/TermSignal.h"
@@ -8,16 +9,35 @@
 #include "settings/DlgPreferences.h"
 #include "shared/BrindleDataModule.h"
 #include "support/About.h"
+#include "support/CommandLine.h"
 
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    const TProgramArguments arguments = ReadProgramArguments(argc, argv);
+    switch (arguments.Action) {
+    case TProgramArguments::TAction::Help:
+        std::fputs(ProgramUsageText, stdout);
+        return 0;
+    case TProgramArguments::TAction::Version:
+        std::fputs(VersionLine("brindle").c_str(), stdout);
+        return 0;
+    case TProgramArguments::TAction::UsageError:
+        std::fputs(UsageErrorText("brindle", arguments.Error).c_str(), stderr);
+        return 2;
+    case TProgramArguments::TAction::Run:
+        break;
+    }
+
+    // The toolkit reads (and takes its options out of) only what comes before a "--".
+    int toolkitArgc = arguments.ToolkitArgc;
+    QApplication app(toolkitArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Brindle"));
     QApplication::setOrganizationName(QStringLiteral("Harrowgate"));
     // Wayland desktops match the window to its desktop entry (name and icon) by this id.
@@ -26,9 +46,8 @@ int main(int argc, char* argv[]) {
 
     SetErrorBoxHook(ShowErrorDialog);
 
-    std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i)
-        files.emplace_back(argv[i]);
+    std::vector<std::string> files(argv + 1, argv + toolkitArgc);
+    files.insert(files.end(), arguments.FilesAfterEnd.begin(), arguments.FilesAfterEnd.end());
 
     // Forms in their creation order; the shared data module last.
     auto mainWindow = std::make_unique<TfrmMenu>(std::move(files));

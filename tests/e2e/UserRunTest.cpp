@@ -276,14 +276,14 @@ TEST_F(UserRunTest, InstalledProgramFindsItsHelpAndHasAValidDesktopEntry) {
     for (const char* file : {"bin/brindle", "bin/brindle-join", "share/brindle/help/html/toc.htm",
                              "share/brindle/help/html/Overview.htm",
                              "share/applications/example.harrowgate.Brindle.desktop",
-                             "share/icons/hicolor/scalable/apps/brindle.svg"})
+                             "share/icons/hicolor/scalable/apps/example.harrowgate.Brindle.svg"})
         EXPECT_TRUE(fs::exists(prefix.Path() / file)) << file;
 
     const fs::path entry = prefix.Path() / "share/applications/example.harrowgate.Brindle.desktop";
     const std::string entryText = FileText(entry);
     for (const char* line :
-         {"Name=Brindle\n", "Exec=brindle %F\n", "Icon=brindle\n", "Categories=AudioVideo;Audio;\n",
-          "MimeType=audio/x-wav;audio/wav;audio/vnd.wave;\n"})
+         {"Name=Brindle\n", "Exec=brindle %F\n", "Icon=example.harrowgate.Brindle\n",
+          "Categories=AudioVideo;Audio;\n", "MimeType=audio/x-wav;audio/wav;audio/vnd.wave;\n"})
         EXPECT_NE(entryText.find(line), std::string::npos) << line << entryText;
     if (const auto validate = FindProgram("desktop-file-validate")) {
         const TResult checked = RunTool({*validate, entry.string()}, home.Path());

@@ -29,13 +29,40 @@ fi
 app_id=example.harrowgate.Brindle
 for file in bin/brindle bin/brindle-join \
     share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
-    share/icons/hicolor/scalable/apps/brindle.svg share/brindle/help/html/Overview.htm \
+    share/icons/hicolor/scalable/apps/$app_id.svg share/brindle/help/html/Overview.htm \
     share/man/man1/brindle.1.gz share/man/man1/brindle-join.1.gz \
-    share/bash-completion/completions/brindle-join \
-    share/doc/brindle/copyright share/doc/brindle/changelog.gz share/doc/brindle/README.md; do
+    share/bash-completion/completions/brindle-join share/lintian/overrides/brindle \
+    share/doc/brindle/copyright share/doc/brindle/changelog.gz share/doc/brindle/README.gz; do
     [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
-[ -e "$prefix/share/applications/brindle.desktop" ] && fail "the desktop entry still has its old name"
+for old in share/applications/brindle.desktop share/icons/hicolor/scalable/apps/brindle.svg \
+    share/doc/brindle/README.md; do
+    [ -e "$prefix/$old" ] && fail "$old is still installed"
+done
+
+# --- Icons and documents --------------------------------------------------------------------
+# The icon by the application id, as SVG and as PNGs of their folder's size.
+for size in 48 64 128; do
+    png=$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png
+    file "$png" 2>/dev/null | grep -q "PNG image data, $size x $size," ||
+        fail "no ${size}x$size PNG icon $png: $(file "$png" 2>&1)"
+done
+grep -qx "Icon=$app_id" "$prefix/share/applications/$app_id.desktop" ||
+    fail "the desktop entry's icon is not $app_id"
+grep -qF "<icon type=\"stock\">$app_id</icon>" "$prefix/share/metainfo/$app_id.metainfo.xml" ||
+    fail "the metainfo's icon is not $app_id"
+# One licence identifier in the copyright file and the metainfo.
+licence=$(sed -n 's/^License: //p' "$prefix/share/doc/brindle/copyright" | sort -u)
+grep -qF "<project_license>$licence</project_license>" "$prefix/share/metainfo/$app_id.metainfo.xml" ||
+    fail "the metainfo's licence is not the copyright file's '$licence'"
+grep -q "<update_contact>[^<]*@[^<]*</update_contact>" "$prefix/share/metainfo/$app_id.metainfo.xml" ||
+    fail "the metainfo has no update_contact"
+# The README for users: short, and the places a user looks for.
+readme=$(zcat "$prefix/share/doc/brindle/README.gz" 2>/dev/null)
+for text in "brindle-join" "Brindle.ini" "BrindleTrace.txt" "brindle --help"; do
+    grep -qF -- "$text" <<<"$readme" || fail "the README of the package does not mention $text"
+done
+[ "$(wc -c <<<"$readme")" -lt 4096 ] || fail "the README of the package is not short"
 
 # --- Manual pages --------------------------------------------------------------------------
 need groff
@@ -55,11 +82,13 @@ for page in brindle brindle-join; do
 done
 brindle_page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$man1/brindle.1.gz" 2>/dev/null)
 for text in XDG_CONFIG_HOME XDG_STATE_HOME Harrowgate/Brindle.ini BrindleTrace.txt \
-    share/brindle/help "kill -9"; do
+    share/brindle/help "kill -9" "--help" "--version" "-platform NAME" "SIGTERM" "SIGHUP" \
+    "brindle: unknown option '--foo'"; do
     grep -qF -- "$text" <<<"$brindle_page" || fail "brindle.1 does not mention $text"
 done
 join_page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$man1/brindle-join.1.gz" 2>/dev/null)
-for text in "Ctrl+C" "kill -9" "sox --ignore-length"; do
+for text in "Ctrl+C" "kill -9" "sox --ignore-length" SIGINT SIGTERM SIGHUP "A second signal" \
+    "brindle-join: unknown option '--foo'" "brindle-join $version"; do
     grep -qF -- "$text" <<<"$join_page" || fail "brindle-join.1 does not mention $text"
 done
 
@@ -145,8 +174,10 @@ else
                 _brindle_join brindle-join "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
                 echo "$1 => $(printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " " | sed "s/ $//")"
             }
+            try "brindle-join -"
             try "brindle-join --g"
             try "brindle-join --d"
+            try "brindle-join --output="
             try "brindle-join -o "
             try "brindle-join -o joined.wav "
             try "brindle-join -o joined.wav a"
@@ -154,8 +185,10 @@ else
             try "brindle-join --gap=1"
             try "brindle-join -o x.wav -- -"
         ')
-    expected='brindle-join --g => --gap
+    expected='brindle-join - => -- --cue-sheet= --delete-sources --gap= --help --markers --output= --quiet --version -V -h -o -q
+brindle-join --g => --gap=
 brindle-join --d => --delete-sources
+brindle-join --output= => -intro.wav B.WAV a.wav takes
 brindle-join -o  => -intro.wav B.WAV a.wav takes
 brindle-join -o joined.wav  => -intro.wav B.WAV a.wav takes
 brindle-join -o joined.wav a => a.wav
@@ -185,6 +218,11 @@ else
     [ "$size" -eq 76 ] || fail "the installed brindle-join wrote $size bytes, not 76"
 fi
 ldd "$prefix/bin/brindle" | grep -q "not found" && fail "the installed brindle misses libraries"
+# --version answers on stdout without a display, for both programs.
+for program in brindle brindle-join; do
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/$program" --version 2>&1)
+    [ "$out" = "$program $version" ] || fail "$program --version says '$out'"
+done
 
 if [ $failures -ne 0 ]; then
     echo "$failures check(s) failed"

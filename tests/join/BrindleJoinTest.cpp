@@ -502,33 +502,82 @@ TEST_F(BrindleJoinTest, TheReadmeRecipeRepairsAKilledJoin) {
     EXPECT_EQ(out, MakeWav({}, expected));
 }
 
-TEST_F(BrindleJoinTest, UsageErrorsExitWithTwoAndTheUsage) {
+TEST_F(BrindleJoinTest, UsageErrorsAreOneLineAndAHintWithExitTwo) {
     WriteWav(File("a.wav"), {}, B);
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {File("a.wav")},
-        {"-o", File("out.wav")},
-        {"-o"},
-        {"--gap", "11", "-o", File("out.wav"), File("a.wav")},
-        {"--gap", "-1", "-o", File("out.wav"), File("a.wav")},
-        {"--gap", "1.5", "-o", File("out.wav"), File("a.wav")},
-        {"--loud", "-o", File("out.wav"), File("a.wav")},
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{}, "no output file given (-o OUTPUT)"},
+        {{File("a.wav")}, "no output file given (-o OUTPUT)"},
+        {{"-o", File("out.wav")}, "no input files given"},
+        {{"-o"}, "option -o needs a value"},
+        {{File("a.wav"), "--output"}, "option --output needs a value"},
+        {{"--output=", File("a.wav")}, "option --output needs a file name"},
+        {{"-o", File("out.wav"), "--output=" + File("b.wav"), File("a.wav")},
+         "only one output file can be given"},
+        {{"--gap", "11", "-o", File("out.wav"), File("a.wav")},
+         "the gap must be a whole number of seconds from 0 to 10, not '11'"},
+        {{"--gap=-1", "-o", File("out.wav"), File("a.wav")},
+         "the gap must be a whole number of seconds from 0 to 10, not '-1'"},
+        {{"--gap=", "-o", File("out.wav"), File("a.wav")},
+         "the gap must be a whole number of seconds from 0 to 10, not ''"},
+        {{"--gap", "1.5", "-o", File("out.wav"), File("a.wav")},
+         "the gap must be a whole number of seconds from 0 to 10, not '1.5'"},
+        {{"--cue-sheet=", "-o", File("out.wav"), File("a.wav")},
+         "option --cue-sheet needs a file name"},
+        {{"--loud", "-o", File("out.wav"), File("a.wav")}, "unknown option '--loud'"},
+        {{"--gapx=1", "-o", File("out.wav"), File("a.wav")}, "unknown option '--gapx=1'"},
+        {{"--quiet=1", "-o", File("out.wav"), File("a.wav")}, "unknown option '--quiet=1'"},
+        {{"-v", "-o", File("out.wav"), File("a.wav")}, "unknown option '-v'"},
     };
-    for (const auto& args : cases) {
-        const TRun run = Run(args);
-        EXPECT_EQ(run.exitCode, 2) << args.size();
-        EXPECT_EQ(run.err.rfind("brindle-join: ", 0), 0u) << run.err;
-        EXPECT_NE(run.err.find("Usage: brindle-join"), std::string::npos);
-        EXPECT_FALSE(fs::exists(File("out.wav")));
+    for (const Case& c : cases) {
+        const TRun run = Run(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.message;
+        EXPECT_EQ(run.err, "brindle-join: " + c.message +
+                               "\nTry 'brindle-join --help' for more information.\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(fs::exists(File("out.wav"))) << c.message;
     }
-    const TRun help = Run({"--help"});
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(
-        help.out.rfind("Usage: brindle-join [--gap SECONDS] [--delete-sources] [--markers] "
-                       "[--cue-sheet FILE]\n                    [--quiet] -o OUTPUT INPUT...\n",
-                       0),
-        0u);
-    EXPECT_EQ(help.err, "");
+}
+
+TEST_F(BrindleJoinTest, HelpAndVersionGoToStandardOutput) {
+    for (const char* option : {"--version", "-V"}) {
+        const TRun run = Run({"--gap", "3", option, "--loud"});
+        EXPECT_EQ(run.exitCode, 0) << option;
+        EXPECT_EQ(run.out, std::string("brindle-join ") + BRINDLE_PROJECT_VERSION + "\n");
+        EXPECT_EQ(run.err, "");
+    }
+    for (const char* option : {"--help", "-h"}) {
+        const TRun run = Run({option, "--loud"});
+        EXPECT_EQ(run.exitCode, 0) << option;
+        EXPECT_EQ(run.out.rfind("Usage: brindle-join [OPTION]... -o OUTPUT [--] INPUT...\n", 0),
+                  0u);
+        // Every form the parser takes, each at the start of its own option line.
+        for (const char* form : {"  -o, --output=OUTPUT ", "  --gap=SECONDS ",
+                                 "  --delete-sources ", "  --markers ", "  --cue-sheet=FILE ",
+                                 "  -q, --quiet ", "  -h, --help ", "  -V, --version ", "  -- "})
+            EXPECT_NE(run.out.find(std::string("\n") + form), std::string::npos) << form;
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+// The other spellings of the options join exactly as the short ones do.
+TEST_F(BrindleJoinTest, LongFormsAndTheEndOfOptionsJoinTheSame) {
+    const Bytes a = WriteWav(File("-a.wav"), {}, B, 1);
+    const Bytes b = WriteWav(File("b.wav"), {}, B, 2);
+    // "-a.wav" as a user types it, in the folder that holds it.
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.Path());
+    const TRun run = Run({"--output=" + File("out.wav"), "-q", "--gap=1",
+                          "--cue-sheet=" + File("out.cue"), File("b.wav"), "--", "-a.wav"});
+    fs::current_path(before);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    Bytes expected = b;
+    expected.insert(expected.end(), B, 0);
+    expected.insert(expected.end(), a.begin(), a.end());
+    EXPECT_EQ(ReadFileBytes(File("out.wav")), MakeWav({}, expected));
+    EXPECT_TRUE(fs::exists(File("out.cue")));
 }
 
 } // namespace

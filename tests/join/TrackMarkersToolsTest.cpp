@@ -158,7 +158,8 @@ TEST_F(TrackMarkersToolsTest, PythonWaveReadsTheJoinedFile) {
 TEST_F(TrackMarkersToolsTest, OptionMistakesAreRefused) {
     WriteWav(dir.File("a.wav"), {}, B);
     EXPECT_EQ(Join({"-o", dir.File("o.wav"), dir.File("a.wav"), "--cue-sheet"}), 2);
-    EXPECT_NE(err.find("Usage: brindle-join"), std::string::npos) << err;
+    EXPECT_EQ(err, "brindle-join: option --cue-sheet needs a value\n"
+                   "Try 'brindle-join --help' for more information.\n");
     EXPECT_EQ(Join({"--cue-sheet=", "-o", dir.File("o.wav"), dir.File("a.wav")}), 2);
     // The sheet may not replace the joined file or a source.
     EXPECT_EQ(Join({"--cue-sheet", dir.File("o.wav"), "-o", dir.File("o.wav"), dir.File("a.wav")}),
@@ -171,7 +172,7 @@ TEST_F(TrackMarkersToolsTest, OptionMistakesAreRefused) {
     std::string help;
     ASSERT_EQ(Shell(Quoted(BRINDLE_JOIN_PATH) + " --help", &help), 0);
     EXPECT_NE(help.find("  --markers "), std::string::npos) << help;
-    EXPECT_NE(help.find("  --cue-sheet FILE "), std::string::npos) << help;
+    EXPECT_NE(help.find("  --cue-sheet=FILE "), std::string::npos) << help;
 }
 
 } // namespace

@@ -1,0 +1,13 @@
+#include "support/CommandLine.h"
+
+#include "support/VersionInfo.h"
+
+std::string VersionLine(std::string_view program) {
+    return std::string(program) + " " + FileVersionText() + "\n";
+}
+
+std::string UsageErrorText(std::string_view program, std::string_view message) {
+    const std::string name(program);
+    return name + ": " + std::string(message) + "\nTry '" + name +
+           " --help' for more information.\n";
+}

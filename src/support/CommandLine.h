@@ -1,0 +1,12 @@
+#pragma once
+// What the programs print for --version and for a command line they cannot take.
+
+#include <string>
+#include <string_view>
+
+// "PROGRAM 1.1.0\n": the project version, the one the About box shows.
+std::string VersionLine(std::string_view program);
+
+// "PROGRAM: MESSAGE\nTry 'PROGRAM --help' for more information.\n": one line and a hint, not
+// the whole usage, so that the message itself is what the user sees.
+std::string UsageErrorText(std::string_view program, std::string_view message);

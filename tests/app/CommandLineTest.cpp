@@ -1,0 +1,130 @@
+// brindle's command line: read before the toolkit starts, answered without a display.
+
+#include "app/ProgramArguments.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace testing_support;
+
+namespace {
+
+using TAction = TProgramArguments::TAction;
+
+TProgramArguments Read(std::vector<const char*> args) {
+    args.insert(args.begin(), "brindle");
+    return ReadProgramArguments(static_cast<int>(args.size()), args.data());
+}
+
+TEST(ProgramArgumentsTest, SplitsToolkitOptionsFilesAndTheEndOfOptions) {
+    struct Case {
+        std::vector<const char*> args;
+        TAction action;
+        int toolkitArgc; // counting argv[0]
+        std::vector<std::string> filesAfterEnd;
+        std::string error;
+    } cases[] = {
+        {{}, TAction::Run, 1, {}, ""},
+        {{"a.wav", "./-b.wav", "-"}, TAction::Run, 4, {}, ""},
+        {{"-style", "fusion", "a.wav"}, TAction::Run, 4, {}, ""},
+        {{"--platform", "offscreen", "-style=Fusion", "-reverse", "a.wav"},
+         TAction::Run,
+         6,
+         {},
+         ""},
+        {{"a.wav", "--", "-b.wav", "--help", "--"},
+         TAction::Run,
+         2,
+         {"-b.wav", "--help", "--"},
+         ""},
+        // A toolkit option's value is taken whole, even when it looks like an option.
+        {{"-qwindowtitle", "--version", "a.wav"}, TAction::Run, 4, {}, ""},
+        {{"--help"}, TAction::Help, 2, {}, ""},
+        {{"a.wav", "-h", "--foo"}, TAction::Help, 4, {}, ""},
+        {{"-V"}, TAction::Version, 2, {}, ""},
+        {{"--version", "a.wav"}, TAction::Version, 3, {}, ""},
+        {{"--", "--version"}, TAction::Run, 1, {"--version"}, ""},
+        {{"a.wav", "--foo"}, TAction::UsageError, 3, {}, "unknown option '--foo'"},
+        {{"-x"}, TAction::UsageError, 2, {}, "unknown option '-x'"},
+        // Only -style and -stylesheet take "=VALUE"; the toolkit would leave -platform=xcb.
+        {{"-platform=xcb"}, TAction::UsageError, 2, {}, "unknown option '-platform=xcb'"},
+        {{"-reverse=1"}, TAction::UsageError, 2, {}, "unknown option '-reverse=1'"},
+        {{"a.wav", "-platform"}, TAction::UsageError, 3, {}, "option -platform needs a value"},
+    };
+    for (const Case& c : cases) {
+        const std::string line = ::testing::PrintToString(c.args);
+        const TProgramArguments read = Read(c.args);
+        EXPECT_EQ(read.Action, c.action) << line;
+        EXPECT_EQ(read.Error, c.error) << line;
+        if (c.action == TAction::Run) {
+            EXPECT_EQ(read.ToolkitArgc, c.toolkitArgc) << line;
+            EXPECT_EQ(read.FilesAfterEnd, c.filesAfterEnd) << line;
+        }
+    }
+}
+
+struct TRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built program with no display of any kind, as from a text console or over ssh.
+TRun RunWithoutDisplay(const std::vector<std::string>& args) {
+    TempDir dir;
+    std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + std::string(BRINDLE_PATH) + "'";
+    for (const std::string& arg : args)
+        command += " '" + arg + "'";
+    command += " >" + dir.File("out") + " 2>" + dir.File("err") + " </dev/null";
+    const int status = std::system(command.c_str());
+    TRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = FileText(dir.File("out"));
+    run.err = FileText(dir.File("err"));
+    return run;
+}
+
+TEST(ProgramCommandLineTest, HelpVersionAndUsageErrorsNeedNoDisplay) {
+    const std::string version = std::string("brindle ") + BRINDLE_PROJECT_VERSION + "\n";
+    for (const char* option : {"--version", "-V"}) {
+        const TRun run = RunWithoutDisplay({option});
+        EXPECT_EQ(run.exitCode, 0) << option << run.err;
+        EXPECT_EQ(run.out, version) << option;
+        EXPECT_EQ(run.err, "") << option;
+    }
+    for (const char* option : {"--help", "-h"}) {
+        const TRun run = RunWithoutDisplay({"a.wav", option});
+        EXPECT_EQ(run.exitCode, 0) << option << run.err;
+        EXPECT_EQ(run.out.rfind("Usage: brindle [OPTION]... [--] [FILE.wav]...\n", 0), 0u)
+            << run.out;
+        for (const char* listed : {"-h, --help", "-V, --version", "  --  ", "-platform NAME",
+                                   "-style STYLE", "-reverse"})
+            EXPECT_NE(run.out.find(listed), std::string::npos) << listed;
+        EXPECT_EQ(run.err, "") << option;
+    }
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    } errors[] = {
+        {{"--foo", "a.wav"},
+         "brindle: unknown option '--foo'\nTry 'brindle --help' for more information.\n"},
+        {{"-style"},
+         "brindle: option -style needs a value\nTry 'brindle --help' for more information.\n"},
+    };
+    for (const Case& c : errors) {
+        const TRun run = RunWithoutDisplay(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args[0];
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+} // namespace
