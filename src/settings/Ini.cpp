@@ -143,8 +143,28 @@ QPoint FramePosition(const QWidget* form) {
     return form->pos();
 }
 
-void PlaceClient(QWidget* form, QPoint frame, const QMargins& margins) {
-    form->setGeometry(QRect(frame + QPoint(margins.left(), margins.top()), form->size()));
+// Places form with the top-left of its frame (of the given margins) at `frame`, or as near to it
+// as keeps the whole frame on the primary screen; a window larger than the screen is shrunk as
+// far as its minimum size allows.
+void FitFrame(QWidget* form, QPoint frame, const QMargins& margins) {
+    const QRect screen = AvailableScreen();
+    const QSize room = screen.size().shrunkBy(margins);
+    const QSize fitting =
+        form->size().boundedTo(room).expandedTo(form->minimumSize()).boundedTo(form->maximumSize());
+    const QSize outer = fitting.grownBy(margins);
+    const int left =
+        std::clamp(frame.x(), screen.left(),
+                   std::max(screen.left(), screen.left() + screen.width() - outer.width()));
+    const int top =
+        std::clamp(frame.y(), screen.top(),
+                   std::max(screen.top(), screen.top() + screen.height() - outer.height()));
+    form->setGeometry(QRect(QPoint(left, top) + QPoint(margins.left(), margins.top()), fitting));
+}
+
+// The form's frame is at `frame` and wholly on the screen.
+bool FitsAt(const QWidget* form, QPoint frame, const QMargins& margins) {
+    const QRect outer(form->windowHandle()->framePosition(), form->size().grownBy(margins));
+    return outer.topLeft() == frame && AvailableScreen().contains(outer);
 }
 
 // Once the window manager has framed the window, moves it so that its frame is where it was
@@ -178,8 +198,8 @@ private:
         Poll.stop();
         Form->removeEventFilter(this);
         setObjectName(QString()); // no longer pending
-        if (margins && Form->windowHandle()->framePosition() != Frame)
-            PlaceClient(Form, Frame, *margins);
+        if (margins && !FitsAt(Form, Frame, *margins))
+            FitFrame(Form, Frame, *margins);
         deleteLater();
     }
 
@@ -200,29 +220,13 @@ QPoint IntendedFramePosition(const QWidget* form) {
     return pending ? pending->IntendedFrame() : FramePosition(form);
 }
 
-// Places form with the top-left of its frame at `frame`, or as near to it as keeps the whole
-// frame on the primary screen; a window larger than the screen is shrunk as far as its
-// minimum size allows.
+// Places form's frame at `frame` as FitFrame does, with the frame the window manager is expected
+// to give it; once the window is framed, the placement is checked against the frame it got.
 void PlaceFrame(QWidget* form, QPoint frame) {
-    const QMargins margins = ExpectedFrame(form);
-    const QRect screen = AvailableScreen();
-    const QSize room = screen.size().shrunkBy(margins);
-    const QSize fitting =
-        form->size().boundedTo(room).expandedTo(form->minimumSize()).boundedTo(form->maximumSize());
-    if (fitting != form->size())
-        form->resize(fitting);
-    const QSize outer = form->size().grownBy(margins);
-    const int left =
-        std::clamp(frame.x(), screen.left(),
-                   std::max(screen.left(), screen.left() + screen.width() - outer.width()));
-    const int top =
-        std::clamp(frame.y(), screen.top(),
-                   std::max(screen.top(), screen.top() + screen.height() - outer.height()));
-    const QPoint placed(left, top);
-    PlaceClient(form, placed, margins);
+    FitFrame(form, frame, ExpectedFrame(form));
     delete PendingPlacement(form);
     if (!KnownFrame(form))
-        new TFramePlacement(form, placed);
+        new TFramePlacement(form, frame);
 }
 
 bool IsNormal(const QWidget* form) {
