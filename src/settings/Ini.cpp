@@ -106,6 +106,11 @@ void WriteSetting(const std::string& ident, int32_t value) {
         WriteGuarded([&] { SettingsIni->WriteInteger(Setting, ident, value); });
 }
 
+bool IsNormal(const QWidget* form) {
+    return !(form->windowState() &
+             (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
 QRect PrimaryScreen() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect();
@@ -198,7 +203,8 @@ private:
         Poll.stop();
         Form->removeEventFilter(this);
         setObjectName(QString()); // no longer pending
-        if (margins && !FitsAt(Form, Frame, *margins))
+        // A maximised window keeps its place; its normal placement was set already.
+        if (margins && IsNormal(Form) && !FitsAt(Form, Frame, *margins))
             FitFrame(Form, Frame, *margins);
         deleteLater();
     }
@@ -227,11 +233,6 @@ void PlaceFrame(QWidget* form, QPoint frame) {
     delete PendingPlacement(form);
     if (!KnownFrame(form))
         new TFramePlacement(form, frame);
-}
-
-bool IsNormal(const QWidget* form) {
-    return !(form->windowState() &
-             (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
 // Swallows tool-tip requests while tool tips are off.
