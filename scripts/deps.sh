@@ -6,7 +6,7 @@ packages=(
     qt6-base-dev libqt6svg6 libgl-dev libasound2-dev libasound2-plugins alsa-utils
     pulseaudio
     libgtest-dev libgmock-dev
-    xvfb xauth xdotool desktop-file-utils fonts-dejavu-core strace x11-apps netpbm
+    xvfb xauth xdotool openbox libx11-dev desktop-file-utils fonts-dejavu-core strace x11-apps netpbm
     dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
     groff-base man-db appstream bash-completion dpkg-dev file lintian debootstrap librsvg2-bin
     sox ffmpeg python3

@@ -175,7 +175,8 @@ void TfrmMenu::CreateMenus() {
 }
 
 void TfrmMenu::CreateToolBar() {
-    ActionToolBar = addToolBar(QStringLiteral("ActionToolBar"));
+    // Its title is what a screen reader calls it.
+    ActionToolBar = addToolBar(QStringLiteral("Tool bar"));
     ActionToolBar->setObjectName(QStringLiteral("ActionToolBar"));
     ActionToolBar->setAccessibleName(QStringLiteral("Tool bar"));
     ActionToolBar->setMovable(false);
@@ -202,9 +203,6 @@ void TfrmMenu::CreateTrackView() {
     lstTracks->setHorizontalHeaderLabels({QStringLiteral("Title"), QStringLiteral("Size"),
                                           QStringLiteral("Length"), QStringLiteral("Start"),
                                           QStringLiteral("End")});
-    const int widths[] = {150, 150, 50, 50, 50};
-    for (int column = 0; column < 5; ++column)
-        lstTracks->setColumnWidth(column, widths[column]);
     lstTracks->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (int column : {0, 2, 3, 4})
         lstTracks->horizontalHeaderItem(column)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -216,6 +214,7 @@ void TfrmMenu::CreateTrackView() {
     lstTracks->setSelectionMode(QAbstractItemView::SingleSelection);
     lstTracks->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstTracks->setWordWrap(false);
+    lstTracks->FitColumns();
     setCentralWidget(lstTracks);
     // The list is the one control of the window that takes keys: it has the focus from the
     // start, so the arrow keys reach it without a click.
@@ -273,6 +272,9 @@ void TfrmMenu::FormCreate() {
     MainForm.TrackView = lstTracks;
     MainForm.ColumnWidth = [this](int column) {
         return lstTracks->StoredColumnWidth(column);
+    };
+    MainForm.SetColumnWidth = [this](int column, int width) {
+        lstTracks->SetStoredColumnWidth(column, width);
     };
     MainForm.Tracks = [this]() -> const TTrackList& {
         return Tracks();

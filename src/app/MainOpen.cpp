@@ -8,6 +8,7 @@
 #include "shared/BrindleDataModule.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -119,7 +120,10 @@ void TfrmMenu::ActionOpenExecute() {
     dlgOpenData->selectFile(QString());
     const std::string& folder =
         KorrData->LastUsedDir ? KorrData->LastFile->Dir : KorrData->WaveDir->Dir;
-    dlgOpenData->setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
+    // No folder yet (a first run), or one that has gone: the user's home, not the list of
+    // drives.
+    const QString start = QFile::decodeName(QByteArray::fromStdString(folder));
+    dlgOpenData->setDirectory(!start.isEmpty() && QDir(start).exists() ? start : QDir::homePath());
 
     std::vector<std::string> names;
     if (OpenDialogHook) {

@@ -85,7 +85,8 @@ void TfrmMenu::ActionSaveTracksExecute() {
 
     TSaveReport report;
     try {
-        // RunJoin shows the join dialog, modal over the disabled window.
+        // RunJoin shows the join dialog over the disabled window. The window is not blocked
+        // by a modal dialog, so that the window manager's close of it reaches closeEvent.
         setEnabled(false);
         const TSaveEnding ending(*this);
         TSaveJob job;

@@ -153,6 +153,7 @@ void TfrmMenu::ShowTracks() {
     if (SelectedRow() < 0 && lstTracks->rowCount() > 0)
         lstTracks->selectRow(0);
     StatusPanel1->setText(QStringLiteral("Total Size: %1 KB").arg(BytesToKB(tracks.TotalSize())));
+    lstTracks->FitColumns();
     ActionListUpdate();
     // Every command ends here: the keys go back to the list.
     lstTracks->setFocus();

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
 
@@ -17,7 +18,14 @@ TTrackView::TTrackView(QWidget* parent) : QTableWidget(0, 5, parent) {
 }
 
 int TTrackView::StoredColumnWidth(int column) const {
-    return column == 0 ? TitleWidth : columnWidth(column);
+    return OwnWidths.at(static_cast<size_t>(column));
+}
+
+void TTrackView::SetStoredColumnWidth(int column, int width) {
+    if (width == -2)
+        width = horizontalHeader()->sectionSizeHint(column);
+    OwnWidths.at(static_cast<size_t>(column)) = width < 0 ? Following : width;
+    FitColumns();
 }
 
 QTableWidgetItem* TTrackView::MakeTitleItem(const QString& title) {
@@ -40,26 +48,44 @@ bool TTrackView::viewportEvent(QEvent* event) {
     const bool result = QTableWidget::viewportEvent(event);
     // Also when a scroll bar comes or goes and the viewport alone changes its width.
     if (event->type() == QEvent::Resize)
-        FitTitleColumn();
+        FitColumns();
     return result;
 }
 
 void TTrackView::SectionResized(int column, int, int newWidth) {
     if (Fitting)
         return;
-    if (column == 0)
-        TitleWidth = newWidth;
-    FitTitleColumn();
+    // Dragged by the user: the column keeps that width from now on.
+    OwnWidths.at(static_cast<size_t>(column)) = newWidth;
+    FitColumns();
 }
 
-void TTrackView::FitTitleColumn() {
-    int others = 0;
-    for (int column = 1; column < columnCount(); ++column)
-        others += columnWidth(column);
-    const int width = std::max(TitleWidth, viewport()->width() - others);
-    if (width == columnWidth(0))
-        return;
+int TTrackView::ContentWidth(int column) const {
+    // Every row, not only those in sight: a wider value further down must not be cut.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int widest = 0;
+    for (int row = 0; row < rowCount(); ++row)
+        widest =
+            std::max(widest, itemDelegate()->sizeHint(option, model()->index(row, column)).width());
+    return widest + (showGrid() ? 1 : 0);
+}
+
+void TTrackView::FitColumns() {
     Fitting = true;
-    setColumnWidth(0, width);
+    int others = 0;
+    for (int column = 1; column < columnCount(); ++column) {
+        int width = OwnWidths.at(static_cast<size_t>(column));
+        if (width == Following)
+            width = std::max(horizontalHeader()->sectionSizeHint(column), ContentWidth(column));
+        if (width != columnWidth(column))
+            setColumnWidth(column, width);
+        others += width;
+    }
+    const int own =
+        OwnWidths[0] == Following ? horizontalHeader()->sectionSizeHint(0) : OwnWidths[0];
+    const int title = std::max(own, viewport()->width() - others);
+    if (title != columnWidth(0))
+        setColumnWidth(0, title);
     Fitting = false;
 }

@@ -1,9 +1,12 @@
 #pragma once
 // TTrackView: the main window's list view lstTracks, one row per track. It keeps the keyboard
 // focus without being a Tab stop, moves the selection by rows, shows each title with its file
-// name visible and gives the Title column the width the other columns leave.
+// name visible, sizes the number columns to their values and gives the Title column the width
+// they leave.
 
 #include <QTableWidget>
+
+#include <array>
 
 class TTrackView : public QTableWidget {
     Q_OBJECT
@@ -11,8 +14,15 @@ public:
     explicit TTrackView(QWidget* parent = nullptr);
 
     // The width of `column` as set by the user or the settings, to be stored: for the Title
-    // column this is its own width, not the room it has been widened to.
+    // column this is its own width, not the room it has been widened to. -1 while nobody has
+    // set it: the column then follows its contents (Title: takes the room the others leave).
     int StoredColumnWidth(int column) const;
+    // Sets the width the user or the settings chose; -1 hands the column back to its contents,
+    // -2 makes it as wide as its header text.
+    void SetStoredColumnWidth(int column, int width);
+    // Sizes the columns nobody has set to their contents (Size, Length, Start and End to their
+    // widest value or header) and gives the Title column the rest; run after every rebuild.
+    void FitColumns();
 
     // The title cell of a track: the full path as text, tool tip and accessible text.
     static QTableWidgetItem* MakeTitleItem(const QString& title);
@@ -23,10 +33,11 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
-    // Widens the Title column to the room left by the others, never below its own width.
-    void FitTitleColumn();
     void SectionResized(int column, int oldWidth, int newWidth);
+    // The width the widest value of a number column needs.
+    int ContentWidth(int column) const;
 
-    int TitleWidth = 150; // the Title column's own width
+    static constexpr int Following = -1; // a width nobody has set
+    std::array<int, 5> OwnWidths{Following, Following, Following, Following, Following};
     bool Fitting = false;
 };

@@ -3,6 +3,7 @@
 #include "platform/ErrorBox.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QMetaObject>
@@ -21,6 +22,9 @@ namespace {
 // The bar is redrawn at most 20 times a second, however many steps the sources make.
 constexpr int ProgressRedrawMs = 50;
 
+// The caption until the first source names itself.
+const QString InitialCaption = QStringLiteral("Saving Wave File");
+
 // A bar with nothing to show stands empty: a range of 0..0 would animate it as busy.
 void SetEmptyBar(QProgressBar* bar, int32_t maximum) {
     bar->setRange(0, std::max(maximum, 1));
@@ -30,7 +34,7 @@ void SetEmptyBar(QProgressBar* bar, int32_t maximum) {
 } // namespace
 
 TDlgCopyWave::TDlgCopyWave(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Saving Wave File"));
+    setWindowTitle(InitialCaption);
     // Fixed dialog border without border icons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(313, 101);
@@ -79,9 +83,10 @@ void TDlgCopyWave::RunJoin(std::function<void(TJoinEngine& engine)> join) {
         const std::lock_guard lock(ProgressLock);
         ShownSerial = SourceSerial;
     }
-    // Shown modal before the join starts; exec() would not make a dialog that is already
-    // showing modal.
-    setWindowModality(Qt::ApplicationModal);
+    // Not the last join's last source: the caption is right from the first frame.
+    setWindowTitle(InitialCaption);
+    // Not modal: the caller disables its window instead. Qt drops the window manager's close of
+    // a window that a modal dialog blocks, and closing the program must cancel the join.
     show();
     try {
         Worker = std::thread([this, join = std::move(join)] {
@@ -99,15 +104,24 @@ void TDlgCopyWave::RunJoin(std::function<void(TJoinEngine& engine)> join) {
         throw;
     }
     ProgressTimer->start();
-    // Modal over the disabled main window; whatever hides the dialog early, it waits on.
-    while (!Ended)
-        exec();
+    // Whatever hides the dialog early, it waits on. A loop that an application quitting
+    // meanwhile would no longer run waits for the worker instead.
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    while (!Ended) {
+        if (loop.exec() < 0) {
+            CancelAndWait();
+            JoinEnded();
+        }
+    }
     Running = false;
     if (JoinError)
         std::rethrow_exception(std::exchange(JoinError, nullptr));
 }
 
 void TDlgCopyWave::JoinEnded() {
+    if (Ended)
+        return;
     if (Worker.joinable())
         Worker.join();
     ProgressTimer->stop();

@@ -1,7 +1,8 @@
 #pragma once
 // TDlgCopyWave: the join dialog. It shows which file is being copied and lets the user cancel.
-// The join itself runs on a worker thread with the dialog's engine while the dialog stands
-// modal, so the window repaints and Cancel answers whatever the disk's speed.
+// The join itself runs on a worker thread with the dialog's engine while the dialog stands over
+// the caller's disabled window, so the window repaints and Cancel answers whatever the disk's
+// speed.
 
 #include "join/JoinEngine.h"
 
@@ -28,10 +29,11 @@ public:
     // Waits for a join still running (none does once RunJoin has returned).
     ~TDlgCopyWave() override;
 
-    // Runs `join` with the engine on a worker thread while the dialog is shown modally, and
-    // returns once it has ended; its error is raised here, on the calling (GUI) thread. `join`
-    // must own everything it reads: nothing of the window may change or go while it runs. Every
-    // join gets a fresh stop token, which Cancel, Esc and closing the dialog set.
+    // Runs `join` with the engine on a worker thread while the dialog is shown (not modal: the
+    // caller disables what must not be used meanwhile), and returns once it has ended; its error
+    // is raised here, on the calling (GUI) thread. `join` must own everything it reads: nothing of
+    // the window may change or go while it runs. Every join gets a fresh stop token, which
+    // Cancel, Esc and closing the dialog set.
     void RunJoin(std::function<void(TJoinEngine& engine)> join);
     // A join is running (between the start of RunJoin and its return).
     bool Joining() const { return Running; }

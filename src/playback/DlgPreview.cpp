@@ -117,8 +117,11 @@ TDlgPreviewWave::TDlgPreviewWave(QWidget* parent) : QDialog(parent) {
     ActionToolBar->setIconSize(QSize(23, 22));
     ActionToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ActionToolBar->layout()->setSpacing(0);
-    for (QAction* action : {ActionPlay, ActionStop, ActionPause, ActionNext, ActionPrevious})
+    for (QAction* action : {ActionPlay, ActionStop, ActionPause, ActionNext, ActionPrevious}) {
         ActionToolBar->addAction(action);
+        // Tab reaches each button, between the track box and the start bar.
+        ActionToolBar->widgetForAction(action)->setFocusPolicy(Qt::TabFocus);
+    }
 
     TrackBarPlay = Named(new QSlider(Qt::Horizontal, this), "TrackBarPlay");
     TrackBarPlay->setAccessibleName(QStringLiteral("Set Start"));

@@ -11,15 +11,16 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QPointer>
 #include <QScreen>
-#include <QTableWidget>
+#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <vector>
 
 std::unique_ptr<TRegistryIniFile> SettingsIni;
@@ -29,14 +30,12 @@ namespace {
 const std::string Preferences = "Preferences";
 const std::string Setting = "Setting";
 
-struct TColumnSetting {
-    const char* Name;
-    int32_t DesignWidth;
-};
-const TColumnSetting Columns[] = {
-    {"TrackTitle", 150}, {"TrackSize", 150}, {"TrackLength", 50},
-    {"TrackStart", 50},  {"TrackEnd", 50},
-};
+// The five columns' widths; -1 (the default) leaves a column to its contents.
+const char* const Columns[] = {"TrackTitle", "TrackSize", "TrackLength", "TrackStart", "TrackEnd"};
+constexpr int32_t ContentsWidth = -1;
+// What earlier versions wrote at every exit whether or not the user had set a width: taken as
+// never set.
+constexpr int32_t UnsetWidths[] = {150, 150, 50, 50, 50};
 
 // The main window's design size, the least size it is given.
 constexpr int32_t DesignWidth = 462;
@@ -65,6 +64,31 @@ template <typename T, typename F> T Tolerant(F read, T def) {
     }
 }
 
+// A write to the store has failed and been reported since the store was opened: later failures
+// are not reported again. Belongs with SettingsIni.
+bool WriteFailureReported = false;
+
+// Runs write. A failure is reported once while the store is open, in words that say what it
+// means for the user, and the program goes on: its settings are then simply not saved.
+template <typename F> void WriteGuarded(F write) {
+    try {
+        write();
+    } catch (const Exception& e) {
+        if (WriteFailureReported)
+            return;
+        WriteFailureReported = true;
+        const std::string file = !e.FileName().empty() ? e.FileName()
+                                 : SettingsIni         ? SettingsIni->FileName()
+                                                       : std::string();
+        std::string reason = !e.Reason().empty() ? e.Reason() : e.Message();
+        // A file that could not even be read: its reason without the file's name again.
+        const std::string openFailure = "Cannot open file \"" + file + "\". ";
+        if (reason.rfind(openFailure, 0) == 0)
+            reason.erase(0, openFailure.size());
+        ShowErrorBox("Brindle cannot save its settings in " + file + ": " + reason);
+    }
+}
+
 // Reads fall back to their defaults and writes are dropped while no store is open, so a dialog
 // shown outside the main window's life still opens centred.
 int32_t ReadSetting(const std::string& ident, int32_t def) {
@@ -79,12 +103,7 @@ int32_t ReadSetting(const std::string& ident, int32_t def) {
 
 void WriteSetting(const std::string& ident, int32_t value) {
     if (SettingsIni)
-        SettingsIni->WriteInteger(Setting, ident, value);
-}
-
-QRect PrimaryScreen() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect();
+        WriteGuarded([&] { SettingsIni->WriteInteger(Setting, ident, value); });
 }
 
 bool IsNormal(const QWidget* form) {
@@ -92,14 +111,128 @@ bool IsNormal(const QWidget* form) {
              (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
-// -1 sizes the column to its contents, -2 to its header text, as the list view's own requests.
-void SetColumnWidth(QTableWidget* list, int column, int32_t width) {
-    if (width == -1)
-        list->resizeColumnToContents(column);
-    else if (width == -2)
-        list->setColumnWidth(column, list->horizontalHeader()->sectionSizeHint(column));
-    else
-        list->setColumnWidth(column, width);
+QRect PrimaryScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}
+
+// The room for windows on the primary screen (without panels).
+QRect AvailableScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// The window manager's frame of form (title bar and borders), once it is known.
+std::optional<QMargins> KnownFrame(const QWidget* form) {
+    const QWindow* window = form ? form->windowHandle() : nullptr;
+    if (!window || !window->isExposed())
+        return std::nullopt;
+    return window->frameMargins();
+}
+
+// The frame form will have: its own once on screen, else the main window's (the same window
+// manager frames both), else none.
+QMargins ExpectedFrame(const QWidget* form) {
+    if (const auto own = KnownFrame(form))
+        return *own;
+    if (const auto main = KnownFrame(MainForm.Form))
+        return *main;
+    return {};
+}
+
+// Where the frame the user sees begins: the window's own position is that of its client area
+// while the window manager has not framed it.
+QPoint FramePosition(const QWidget* form) {
+    if (KnownFrame(form))
+        return form->windowHandle()->framePosition();
+    return form->pos();
+}
+
+// Places form with the top-left of its frame (of the given margins) at `frame`, or as near to it
+// as keeps the whole frame on the primary screen; a window larger than the screen is shrunk as
+// far as its minimum size allows.
+void FitFrame(QWidget* form, QPoint frame, const QMargins& margins) {
+    const QRect screen = AvailableScreen();
+    const QSize room = screen.size().shrunkBy(margins);
+    const QSize fitting =
+        form->size().boundedTo(room).expandedTo(form->minimumSize()).boundedTo(form->maximumSize());
+    const QSize outer = fitting.grownBy(margins);
+    const int left =
+        std::clamp(frame.x(), screen.left(),
+                   std::max(screen.left(), screen.left() + screen.width() - outer.width()));
+    const int top =
+        std::clamp(frame.y(), screen.top(),
+                   std::max(screen.top(), screen.top() + screen.height() - outer.height()));
+    form->setGeometry(QRect(QPoint(left, top) + QPoint(margins.left(), margins.top()), fitting));
+}
+
+// The form's frame is at `frame` and wholly on the screen.
+bool FitsAt(const QWidget* form, QPoint frame, const QMargins& margins) {
+    const QRect outer(form->windowHandle()->framePosition(), form->size().grownBy(margins));
+    return outer.topLeft() == frame && AvailableScreen().contains(outer);
+}
+
+// Once the window manager has framed the window, moves it so that its frame is where it was
+// meant to be, in case the frame it got differs from the one expected. Gives up after a few
+// seconds of the window showing unframed.
+class TFramePlacement : public QObject {
+public:
+    TFramePlacement(QWidget* form, QPoint frame) : QObject(form), Form(form), Frame(frame) {
+        setObjectName(QStringLiteral("FramePlacement"));
+        Poll.setInterval(10);
+        connect(&Poll, &QTimer::timeout, this, [this] { Check(); });
+        form->installEventFilter(this);
+        if (form->isVisible())
+            Poll.start();
+    }
+
+    QPoint IntendedFrame() const { return Frame; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == Form && event->type() == QEvent::Show)
+            Poll.start();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Check() {
+        const auto margins = KnownFrame(Form);
+        if (!margins && ++Tries < 300)
+            return;
+        Poll.stop();
+        Form->removeEventFilter(this);
+        setObjectName(QString()); // no longer pending
+        // A maximised window keeps its place; its normal placement was set already.
+        if (margins && IsNormal(Form) && !FitsAt(Form, Frame, *margins))
+            FitFrame(Form, Frame, *margins);
+        deleteLater();
+    }
+
+    QWidget* Form;
+    QPoint Frame;
+    QTimer Poll;
+    int Tries = 0;
+};
+
+TFramePlacement* PendingPlacement(const QWidget* form) {
+    return form->findChild<TFramePlacement*>(QStringLiteral("FramePlacement"),
+                                             Qt::FindDirectChildrenOnly);
+}
+
+// Where form's frame is, or is to be once the window manager has framed it.
+QPoint IntendedFramePosition(const QWidget* form) {
+    const TFramePlacement* pending = PendingPlacement(form);
+    return pending ? pending->IntendedFrame() : FramePosition(form);
+}
+
+// Places form's frame at `frame` as FitFrame does, with the frame the window manager is expected
+// to give it; once the window is framed, the placement is checked against the frame it got.
+void PlaceFrame(QWidget* form, QPoint frame) {
+    FitFrame(form, frame, ExpectedFrame(form));
+    delete PendingPlacement(form);
+    if (!KnownFrame(form))
+        new TFramePlacement(form, frame);
 }
 
 // Swallows tool-tip requests while tool tips are off.
@@ -131,39 +264,36 @@ void ApplyToolTips(bool on) {
         QToolTip::hideText();
 }
 
-// Moves form so that as much of it as fits lies on the primary screen.
-void KeepOnScreen(QWidget* form) {
-    const QRect screen = PrimaryScreen();
-    const int left = std::clamp(form->x(), 0, std::max(0, screen.width() - form->width()));
-    const int top = std::clamp(form->y(), 0, std::max(0, screen.height() - form->height()));
-    form->move(left, top);
-}
-
 void ReadFormPosition(QWidget* form, const std::string& prefix) {
     const int32_t top = ReadSetting(prefix + "Top", -1);
     const int32_t left = ReadSetting(prefix + "Left", -1);
     const QRect screen = PrimaryScreen();
     if (top >= 0 && left >= 0 && top <= screen.height() && left <= screen.width()) {
-        form->move(left, top);
-        // A window stored at the screen's edge would open out of sight.
-        KeepOnScreen(form);
+        // A window stored at the screen's edge is brought onto it.
+        PlaceFrame(form, QPoint(left, top));
     } else {
-        form->move((screen.width() - form->width()) / 2, (screen.height() - form->height()) / 2);
+        const QSize outer = form->size().grownBy(ExpectedFrame(form));
+        PlaceFrame(form, QPoint((screen.width() - outer.width()) / 2,
+                                (screen.height() - outer.height()) / 2));
     }
 }
 
 void WriteFormPosition(QWidget* form, const std::string& prefix) {
     if (!IsNormal(form))
         return;
-    WriteSetting(prefix + "Top", form->y());
-    WriteSetting(prefix + "Left", form->x());
+    const QPoint frame = FramePosition(form);
+    WriteSetting(prefix + "Top", frame.y());
+    WriteSetting(prefix + "Left", frame.x());
 }
 
 void ReadFormSize(QWidget* form, const std::string& prefix) {
     // Never smaller than the design size, so that a hand-edited size cannot hide the window.
     const int32_t height = std::max(ReadSetting(prefix + "Height", form->height()), DesignHeight);
     const int32_t width = std::max(ReadSetting(prefix + "Width", form->width()), DesignWidth);
+    // The frame stays where it was placed, as far as the new size lets it stay on the screen.
+    const QPoint frame = IntendedFramePosition(form);
     form->resize(width, height);
+    PlaceFrame(form, frame);
     const bool maximised = (ReadSetting(prefix + "Maximised", 0) & 0xFF) != 0;
     if (maximised)
         form->setWindowState((form->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
@@ -184,23 +314,26 @@ void ReadMainWindow() {
         return;
     ReadFormPosition(MainForm.Form, "");
     ReadFormSize(MainForm.Form, "");
-    KeepOnScreen(MainForm.Form);
+    int32_t widths[5];
     for (int column = 0; column < 5; ++column) {
-        const TColumnSetting& setting = Columns[column];
-        // A width below -2 is refused; the column keeps its design width.
-        const int32_t width = Tolerant(
+        const char* name = Columns[column];
+        // A width below -2 is refused; the column keeps following its contents.
+        widths[column] = Tolerant(
             [&] {
-                const int32_t stored = ReadSetting(setting.Name, setting.DesignWidth);
+                const int32_t stored = ReadSetting(name, ContentsWidth);
                 if (stored < -2) {
-                    ERangeError error(std::string("Range check error for '") + setting.Name + "'");
+                    ERangeError error(std::string("Range check error for '") + name + "'");
                     error.SetFile(SettingsIni ? SettingsIni->FileName() : "");
                     throw error;
                 }
                 return stored;
             },
-            setting.DesignWidth);
-        SetColumnWidth(MainForm.TrackView, column, width);
+            ContentsWidth);
     }
+    if (std::equal(std::begin(widths), std::end(widths), std::begin(UnsetWidths)))
+        std::fill(std::begin(widths), std::end(widths), ContentsWidth);
+    for (int column = 0; column < 5; ++column)
+        MainForm.SetColumnWidth(column, widths[column]);
 }
 
 void WriteMainWindow() {
@@ -209,11 +342,12 @@ void WriteMainWindow() {
     WriteFormSize(MainForm.Form, "");
     WriteFormPosition(MainForm.Form, "");
     for (int column = 0; column < 5; ++column)
-        WriteSetting(Columns[column].Name, MainForm.ColumnWidth(column));
+        WriteSetting(Columns[column], MainForm.ColumnWidth(column));
 }
 
 void LoadSettings() {
     SettingsIni = std::make_unique<TRegistryIniFile>();
+    WriteFailureReported = false;
     const TRegistryIniFile& ini = *SettingsIni;
     std::vector<TRefusal> refusals;
     Refusals = &refusals;
@@ -270,16 +404,11 @@ void LoadSettings() {
     }
 }
 
-void SaveSettings() {
-    if (!SettingsIni) {
-        TraceSettings();
-        return;
-    }
+namespace {
+
+// Every setting, in the store's order.
+void WriteAll() {
     {
-        // SettingsIni is released on every way out, a failed write included.
-        struct TRelease {
-            ~TRelease() { SettingsIni.reset(); }
-        } release;
         TRegistryIniFile& ini = *SettingsIni;
         ini.WriteString(Preferences, "Wave Directory", KorrData->WaveDir->Dir);
         ini.WriteString(Preferences, "Last Directory", KorrData->LastFile->Dir);
@@ -296,6 +425,22 @@ void SaveSettings() {
         ini.WriteBool(Preferences, "Cue Sheet", CueSheet);
         WriteMainWindow();
         ini.WriteInteger(Setting, "PreferenceTab", PreferenceTab);
+    }
+}
+
+} // namespace
+
+void SaveSettings() {
+    if (!SettingsIni) {
+        TraceSettings();
+        return;
+    }
+    {
+        // SettingsIni is released on every way out, a failed write included.
+        struct TRelease {
+            ~TRelease() { SettingsIni.reset(); }
+        } release;
+        WriteGuarded([] { WriteAll(); });
     }
     TraceSettings();
 }

@@ -23,15 +23,24 @@ void LoadSettings();
 // Writes every setting, releases SettingsIni, then writes the preferences into the trace. Does
 // not write the store when LoadSettings never ran, so that initial values never replace the
 // user's stored ones.
+//
+// Every write here and in WriteFormPosition/WriteFormSize goes on when the file cannot be
+// written: the first failure after LoadSettings is shown once, as "Brindle cannot save its
+// settings in FILE: REASON", later ones not at all.
 void SaveSettings();
 
-// Places form at the stored prefix+"Top"/"Left" when that lies on the primary screen, moved so
-// that as much of the form as fits is visible; otherwise centres it there with its current size.
+// Positions are those of the window's frame as the user sees it (the window manager's title bar
+// and borders included), so that a window comes back exactly where it was.
+//
+// Places form's frame at the stored prefix+"Top"/"Left" when that lies on the primary screen,
+// otherwise centres it there with its current size; either way the whole frame is brought onto
+// the screen, the form shrunk (not below its minimum size) when it is larger than the screen.
 void ReadFormPosition(QWidget* form, const std::string& prefix);
-// Stores form's position, only in the normal window state.
+// Stores the position of form's frame, only in the normal window state.
 void WriteFormPosition(QWidget* form, const std::string& prefix);
-// Applies the stored prefix+"Height"/"Width" (default: the current size) and maximises the form
-// when prefix+"Maximised" is on; the size set stays its restored size.
+// Applies the stored prefix+"Height"/"Width" (default: the current size), fitted onto the screen
+// as ReadFormPosition does, and maximises the form when prefix+"Maximised" is on; the size set
+// stays its restored size.
 void ReadFormSize(QWidget* form, const std::string& prefix);
 // Stores the size (normal state only) and prefix+"Maximised" (1 only when maximised).
 void WriteFormSize(QWidget* form, const std::string& prefix);

@@ -13,8 +13,10 @@ class TTraceFile;
 struct TMainForm {
     QWidget* Form = nullptr;           // the main window
     QTableWidget* TrackView = nullptr; // its list view, lstTracks
-    // The width of a column of the list view as it is to be stored.
+    // The width of a column of the list view as it is to be stored (-1: nobody has set it), and
+    // the width stored for it (-1 sizes it to its contents, -2 to its header).
     std::function<int(int column)> ColumnWidth;
+    std::function<void(int column, int width)> SetColumnWidth;
     // The process-wide track list (New replaces it, so it is asked for each time).
     std::function<const TTrackList&()> Tracks;
     // The trace file of the run; null once it has been written out.

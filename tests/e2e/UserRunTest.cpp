@@ -1,10 +1,14 @@
-// Brindle as a user runs it: the real program on a real X display (Xvfb), driven with real key
-// presses through xdotool, in a private home with a test sound card. One run opens two WAV files
-// from the command line, saves them joined through the save dialog and exits from the File menu;
-// another installs the build into a temporary prefix and starts the installed program there.
-// Run under xvfb-run; without a display or without xdotool the tests are skipped.
+// Brindle as a user runs it: the real program on a real X display (Xvfb) under a window manager
+// that frames its windows with title bars (openbox), driven with real key presses through
+// xdotool, in a private home with a test sound card. One run opens two WAV files from the
+// command line, saves them joined through the save dialog and exits from the File menu; one
+// closes the window through the window manager in the middle of a join; one restarts the program
+// and reopens its dialogs to see that windows come back where they were; another installs the
+// build into a temporary prefix and starts the installed program there.
+// Run under xvfb-run; without a display, xdotool or openbox the tests are skipped.
 
 #include "AlsaTestConfig.h"
+#include "CloseWindow.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -144,7 +149,21 @@ protected:
         xdotool = FindProgram("xdotool").value_or("");
         if (xdotool.empty())
             GTEST_SKIP() << "xdotool is not installed (scripts/deps.sh installs it)";
+        const std::string openbox = FindProgram("openbox").value_or("");
+        if (openbox.empty())
+            GTEST_SKIP() << "openbox is not installed (scripts/deps.sh installs it)";
         UsePrivateHome(home.Path());
+        // The window manager of a desktop: title bars and borders around every window, and the
+        // close button's request reaching the program as WM_DELETE_WINDOW.
+        windowManager.emplace(std::vector<std::string>{openbox, "--sm-disable"},
+                              home.Path() / "openbox-output.txt");
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return RunTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, home.Path())
+                           .Output.find("window id") != std::string::npos;
+            },
+            10s))
+            << "openbox did not start: " << FileText(home.Path() / "openbox-output.txt");
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         unsetenv("QT_QPA_PLATFORMTHEME"); // Qt's own file dialog, whatever the desktop
         UseAlsaConfig(home.File("asound.conf"), {{"testcard", "Test Card", home.File("card.raw")}});
@@ -196,9 +215,43 @@ protected:
     // What is on the screen, for a failure message.
     std::string VisibleWindows() { return Xdo({"search", "--onlyvisible", "--name", "."}).Output; }
 
+    // Where `window` is on the screen (its client area, without the frame), or nullopt.
+    std::optional<std::pair<int, int>> WindowPosition(const std::string& window) {
+        const TResult found = Xdo({"getwindowgeometry", "--shell", window});
+        int x = 0, y = 0;
+        if (found.Status != 0 ||
+            std::sscanf(found.Output.c_str(), "WINDOW=%*d X=%d Y=%d", &x, &y) != 2)
+            return std::nullopt;
+        return std::make_pair(x, y);
+    }
+
+    // A copy of the program in this run's own folder, so that its trace (written beside it)
+    // stays away from every other test that runs the program from the build at the same time.
+    fs::path OwnProgram() {
+        const fs::path program = home.Path() / "bin" / "brindle";
+        if (!fs::exists(program)) {
+            fs::create_directories(program.parent_path());
+            fs::copy_file(BRINDLE_PROGRAM, program);
+        }
+        return program;
+    }
+
+    std::string Settings() {
+        return FileText(home.Path() / "config" / "Harrowgate" / "Brindle.ini");
+    }
+
     TempDir home;
     std::string xdotool;
+    std::optional<TChild> windowManager; // goes before the home it writes into
 };
+
+// The stored number `name` of the [Setting] section, or nullopt.
+std::optional<int> StoredSetting(const std::string& settings, const std::string& name) {
+    const size_t at = settings.find("\n" + name + "=dword:");
+    if (at == std::string::npos)
+        return std::nullopt;
+    return static_cast<int>(std::stoul(settings.substr(at + name.size() + 8, 8), nullptr, 16));
+}
 
 TEST_F(UserRunTest, OpensFromTheCommandLineSavesAllAndLeavesSettingsAndTrace) {
     TempDir music;
@@ -207,11 +260,7 @@ TEST_F(UserRunTest, OpensFromTheCommandLineSavesAllAndLeavesSettingsAndTrace) {
     const Bytes second = WriteWav(music.File("second.wav"), format, 88'200 + 4, 2);
     const Bytes firstFile = ReadFileBytes(music.File("first.wav"));
     const Bytes secondFile = ReadFileBytes(music.File("second.wav"));
-    // The trace goes beside the program: a copy of it in this run's own folder keeps the trace
-    // away from every other test that runs the program from the build at the same time.
-    const fs::path program = home.Path() / "bin" / "brindle";
-    fs::create_directories(program.parent_path());
-    fs::copy_file(BRINDLE_PROGRAM, program);
+    const fs::path program = OwnProgram();
     const fs::path programTrace = program.parent_path() / "BrindleTrace.txt";
     const fs::path stateTrace = home.Path() / "state" / "Brindle" / "BrindleTrace.txt";
 
@@ -251,7 +300,7 @@ TEST_F(UserRunTest, OpensFromTheCommandLineSavesAllAndLeavesSettingsAndTrace) {
     EXPECT_EQ(ReadFileBytes(music.File("first.wav")), firstFile);
     EXPECT_EQ(ReadFileBytes(music.File("second.wav")), secondFile);
 
-    const std::string settings = FileText(home.Path() / "config" / "Harrowgate" / "Brindle.ini");
+    const std::string settings = Settings();
     EXPECT_NE(settings.find("[Preferences]"), std::string::npos) << settings;
     EXPECT_NE(settings.find("Last%20Directory=" + music.Path().string()), std::string::npos)
         << settings;
@@ -265,6 +314,94 @@ TEST_F(UserRunTest, OpensFromTheCommandLineSavesAllAndLeavesSettingsAndTrace) {
         << traceText;
     EXPECT_NE(traceText.find("Last Directory " + music.Path().string()), std::string::npos)
         << traceText;
+}
+
+// The window manager's close (the title bar's close button) in the middle of Save All: the join
+// is cancelled and the program closes as it does outside a join, settings and trace written,
+// without a box. The disk is made slow so that the join is still running.
+TEST_F(UserRunTest, ClosingTheWindowDuringSaveAllCancelsTheJoinAndCloses) {
+    TempDir music;
+    const WavSpec format{.channels = 2, .sampleRate = 44'100};
+    WriteWav(music.File("long.wav"), format, 60 * 176'400, 1); // about 2.5 s on the slow disk
+    WriteWav(music.File("short.wav"), format, 176'400, 2);
+    const Bytes longFile = ReadFileBytes(music.File("long.wav"));
+    const fs::path program = OwnProgram();
+    setenv("LD_PRELOAD", BRINDLE_SLOW_COPY, 1);
+    TChild brindle({program.string(), music.File("long.wav"), music.File("short.wav")},
+                   home.Path() / "brindle-output.txt");
+    unsetenv("LD_PRELOAD");
+    ASSERT_TRUE(brindle.Started());
+    const std::string window = WaitForWindow("Brindle");
+    ASSERT_FALSE(window.empty()) << "the main window did not appear";
+
+    KeysTo(window, {"ctrl+s"});
+    const std::string saveDialog = WaitForWindow("Save As.*");
+    ASSERT_FALSE(saveDialog.empty()) << "no save dialog; on the screen:\n" << VisibleWindows();
+    EXPECT_EQ(Xdo({"windowfocus", "--sync", saveDialog}).Status, 0);
+    EXPECT_EQ(Xdo({"type", "--delay", "20", "joined.wav"}).Status, 0);
+    KeysTo(saveDialog, {"Return"});
+    ASSERT_FALSE(WaitForWindow("Joining long\\.wav\\.\\.\\.").empty())
+        << "no join dialog; on the screen:\n"
+        << VisibleWindows();
+
+    ASSERT_TRUE(CloseThroughWindowManager(window));
+    EXPECT_EQ(brindle.Wait(20s), 0)
+        << "Brindle did not close:\n"
+        << VisibleWindows() << FileText(home.Path() / "brindle-output.txt");
+
+    // Cancelled part-way: a valid WAV file of what was copied, the sources untouched.
+    const Bytes out = ReadFileBytes(music.File("joined.wav"));
+    ASSERT_GE(out.size(), 44u);
+    EXPECT_LT(out.size(), longFile.size()) << "the join ran to its end";
+    EXPECT_EQ(out, MakeWav(format, Bytes(out.begin() + 44, out.end())));
+    EXPECT_EQ(ReadFileBytes(music.File("long.wav")), longFile);
+    EXPECT_NE(Settings().find("Last%20Directory=" + music.Path().string()), std::string::npos)
+        << Settings();
+    const fs::path trace = program.parent_path() / "BrindleTrace.txt";
+    EXPECT_NE(FileText(trace).find("Last Directory " + music.Path().string()), std::string::npos)
+        << FileText(trace);
+}
+
+// Under a window manager that adds a title bar, the main window comes back where it was at every
+// start, and the preferences where they were at every opening: the frame's position is stored
+// and restored as the frame's, not as the window's inside it.
+TEST_F(UserRunTest, WindowsComeBackWhereTheyWere) {
+    const fs::path program = OwnProgram();
+    std::optional<std::pair<int, int>> mainAt, prefsAt;
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        TChild brindle({program.string()}, home.Path() / "brindle-output.txt");
+        const std::string window = WaitForWindow("Brindle");
+        ASSERT_FALSE(window.empty()) << "the main window did not appear";
+        // The stored position is applied once the window shows; give it that moment.
+        std::this_thread::sleep_for(1s);
+        const auto at = WindowPosition(window);
+        ASSERT_TRUE(at);
+        if (mainAt)
+            EXPECT_EQ(*at, *mainAt) << "the main window moved";
+        else
+            mainAt = at;
+        for (int opening = 0; opening < (start == 0 ? 4 : 1); ++opening) {
+            KeysTo(window, {"alt+o", "p"});
+            const std::string prefs = WaitForWindow("Preferences");
+            ASSERT_FALSE(prefs.empty()) << "no preferences; on the screen:\n" << VisibleWindows();
+            std::this_thread::sleep_for(500ms);
+            const auto prefsNow = WindowPosition(prefs);
+            ASSERT_TRUE(prefsNow);
+            if (prefsAt)
+                EXPECT_EQ(*prefsNow, *prefsAt) << "the preferences moved, opening " << opening;
+            else
+                prefsAt = prefsNow;
+            KeysTo(prefs, {"Escape"});
+            EXPECT_TRUE(WaitUntil([&] { return !WindowVisible("Preferences"); }, 5s));
+        }
+        ExitFromTheFileMenu(window);
+        EXPECT_EQ(brindle.Wait(20s), 0) << FileText(home.Path() / "brindle-output.txt");
+    }
+    // What is stored is the frame's corner: above the window by its title bar.
+    const auto top = StoredSetting(Settings(), "Top");
+    ASSERT_TRUE(top && mainAt) << Settings();
+    EXPECT_LT(*top, mainAt->second) << Settings();
 }
 
 TEST_F(UserRunTest, InstalledProgramFindsItsHelpAndHasAValidDesktopEntry) {

@@ -5,10 +5,14 @@ Starts the built program on an X display (run it under xvfb-run; it starts its o
 with dbus-run-session, in a runtime folder of its own) in a private home with a sound output that plays into nothing and two WAV files, then opens each window with
 the keyboard or through the accessibility bus (AT-SPI), as assistive technology would:
 - every window's X name (WM_NAME and _NET_WM_NAME) is exactly its caption;
-- every control that is showing has a name a screen reader can say.
+- every control that is showing has a name a screen reader can say;
+- the tool bars are called by what they are ("Tool bar", "Playback"), the preview's track box
+  is labelled "Track", and Tab reaches the preview's tool bar buttons from the track box.
+Windows are framed by a window manager that draws title bars (openbox), as on a desktop.
 With SLOW_COPY_LIBRARY (preloaded into the program to make its disk slow) it also runs Save All
 and reads the join dialog while the join runs, then cancels it.
-Exits 77 (skipped) when an X display, xdotool, xprop or the AT-SPI Python bindings are missing.
+Exits 77 (skipped) when an X display, xdotool, xprop, openbox or the AT-SPI Python bindings are
+missing.
 
 Usage: screen_reader_check.py PROGRAM [SLOW_COPY_LIBRARY]
 """
@@ -36,7 +40,7 @@ except ImportError:
     skip("python3-pyatspi is not installed (scripts/deps.sh installs it)")
 if not os.environ.get("DISPLAY"):
     skip("no X display: run under xvfb-run")
-for tool in ("xdotool", "xprop"):
+for tool in ("xdotool", "xprop", "openbox"):
     if not shutil.which(tool):
         skip(tool + " is not installed (scripts/deps.sh installs it)")
 
@@ -181,6 +185,60 @@ def find(window_name, role, name):
     return found
 
 
+def focused(window_name):
+    """The control of the window `window_name` that has the keyboard focus, or None."""
+    app = application()
+    frames = [w for w in app if w is not None and w.name == window_name] if app else []
+    found = []
+
+    def visit(node):
+        if node.getState().contains(pyatspi.STATE_FOCUSED):
+            found.append(node)
+
+    if frames:
+        walk(frames[0], visit)
+    return found[-1] if found else None
+
+
+def labels_of(node):
+    """The names of what labels `node` for a screen reader: its name and its labels."""
+    names = [node.name]
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            names += [relation.getTarget(i).name for i in range(relation.getNTargets())]
+    return names
+
+
+def check_tool_bar(window_name, name):
+    bars = find(window_name, pyatspi.ROLE_TOOL_BAR, None)
+    if [b.name for b in bars] != [name]:
+        fail("the tool bars of \"%s\" are called %s, not [\"%s\"]"
+             % (window_name, [b.name for b in bars], name))
+
+
+def check_preview():
+    """The preview's tool bar and track box by their names, and Tab from the track box through
+    the tool bar's buttons."""
+    check_tool_bar("Preview Tracks", "Playback")
+    boxes = find("Preview Tracks", pyatspi.ROLE_COMBO_BOX, None)
+    if not boxes or "Track" not in labels_of(boxes[0]):
+        fail("the preview's track box is not labelled \"Track\" (%s)"
+             % [labels_of(b) for b in boxes])
+        return
+    boxes[0].queryComponent().grabFocus()
+    time.sleep(0.3)
+    reached = []
+    for _ in range(4):
+        key("Tab")
+        now = focused("Preview Tracks")
+        reached.append((now.getRoleName(), now.name) if now else None)
+    # Previous is disabled on the first track, and so passed over.
+    wanted = [("push button", name) for name in ("Play", "Stop", "Pause", "Next")]
+    if reached != wanted:
+        fail("Tab from the track box reaches %s, not the tool bar's buttons %s"
+             % (reached, wanted))
+
+
 def press(node):
     """Presses a control as a keyboard user does: focus it (through the accessibility bus), then
     Space."""
@@ -249,6 +307,11 @@ def main():
     write_wav(tracks[0], 60)
     write_wav(tracks[1], 1.5)
 
+    # A desktop's window manager: title bars and borders around every window.
+    window_manager = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for("openbox", lambda: "window id" in subprocess.run(
+        ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True).stdout)
     brindle = subprocess.Popen([program] + tracks, env=env, stdout=subprocess.DEVNULL,
                                stderr=open(os.path.join(work, "brindle.log"), "w"))
     try:
@@ -258,6 +321,7 @@ def main():
         focus(main_window)
         time.sleep(1)
         check_names("Brindle")
+        check_tool_bar("Brindle", "Tool bar")
 
         key("alt+o", "p")
         prefs = check_caption("Preferences")
@@ -294,7 +358,11 @@ def main():
                                             for b in every])
             key("Escape")
 
-        open_and_read(main_window, ["alt+f", "v"], "Preview Tracks")
+        open_and_read(main_window, ["alt+f", "v"], "Preview Tracks", close_key=None)
+        if x_windows("Preview Tracks"):
+            check_preview()
+            focus(x_windows("Preview Tracks")[0])
+            key("Escape")
 
         if slow_copy:
             # Save All into a new file beside the tracks; the join dialog is read while the
@@ -323,6 +391,8 @@ def main():
             brindle.wait(10)
         except subprocess.TimeoutExpired:
             brindle.kill()
+        window_manager.terminate()
+        window_manager.wait(10)
         shutil.rmtree(work, ignore_errors=True)
 
     if failures:

@@ -10,6 +10,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QToolBar>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -105,6 +108,40 @@ TEST(AccessibleNames, EveryControlOfEveryWindowHasAName) {
                 unnamed.push_back(control->metaObject()->className() + std::string(" ") +
                                   control->objectName().toStdString());
     EXPECT_EQ(unnamed, std::vector<std::string>{}) << "preview";
+
+    window.reset();
+    KorrData = nullptr;
+}
+
+// What a screen reader calls the bars and the track box, and Tab through the preview: from the
+// track box to each button of its tool bar, in order, then on to the start bar.
+TEST(AccessibleNames, ToolBarsAreNamedAndTabReachesThePreviewButtons) {
+    auto window = std::make_unique<TfrmMenu>();
+    auto data = std::make_unique<TKorrData>();
+    KorrData = data.get();
+    const auto name = [](QWidget* widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+    };
+    EXPECT_EQ(name(window->ActionToolBar), "Tool bar");
+
+    TDlgPreviewWave& preview = *new TDlgPreviewWave(window.get());
+    EXPECT_EQ(name(preview.ActionToolBar), "Playback");
+    EXPECT_EQ(preview.lblTrack->buddy(), preview.cboTrack) << "the box is labelled Track";
+    EXPECT_EQ(preview.lblTrack->text(), "Track");
+
+    // The Tab chain as Qt walks it: every enabled control that takes the focus by Tab.
+    QStringList chain;
+    for (QWidget* next = preview.cboTrack->nextInFocusChain(); next != preview.cboTrack;
+         next = next->nextInFocusChain())
+        // Not shown, so the tool bar has not laid out (shown) its buttons yet; Qt's own parts
+        // (the tool bar's extension button) are left out.
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() &&
+            next->window() == &preview && !next->objectName().startsWith("qt_") &&
+            (next->isVisibleTo(&preview) || next->parentWidget() == preview.ActionToolBar))
+            chain << (next->objectName().isEmpty() ? name(next) : next->objectName());
+    EXPECT_EQ(chain.mid(0, 6),
+              (QStringList{"Play", "Stop", "Pause", "Next", "Previous", "TrackBarPlay"}))
+        << chain.join(", ").toStdString();
 
     window.reset();
     KorrData = nullptr;

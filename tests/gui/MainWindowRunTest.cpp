@@ -109,7 +109,8 @@ TEST(MainWindowRun, LeavesItsSettingsAndTraceAndShowsTheAboutBox) {
     EXPECT_NE(settings.find("[Preferences]"), std::string::npos) << settings;
     EXPECT_NE(settings.find("Last%20Used%20Directory=dword:00000001"), std::string::npos);
     EXPECT_NE(settings.find("[Setting]"), std::string::npos);
-    EXPECT_NE(settings.find("TrackTitle=dword:00000096"), std::string::npos);
+    // A width nobody set is stored as one that follows the column's contents.
+    EXPECT_NE(settings.find("TrackTitle=dword:ffffffff"), std::string::npos) << settings;
     const std::string separator(42, '-');
     EXPECT_EQ(FileText(programFolder.File("BrindleTrace.txt")), "Brindle\r\n"
                                                                 "Version 1.1.0\r\n" +

@@ -150,10 +150,10 @@ TEST_F(MainWindowFixture, TrackViewColumnsAndStatusPanels) {
     QTableWidget* view = window->lstTracks;
     ASSERT_EQ(view->columnCount(), 5);
     const char* captions[] = {"Title", "Size", "Length", "Start", "End"};
-    const int widths[] = {150, 150, 50, 50, 50};
     for (int c = 0; c < 5; ++c) {
         EXPECT_EQ(view->horizontalHeaderItem(c)->text(), captions[c]);
-        EXPECT_EQ(view->columnWidth(c), widths[c]);
+        // Nobody has set a width: each column follows its contents.
+        EXPECT_EQ(window->lstTracks->StoredColumnWidth(c), -1);
     }
     EXPECT_TRUE(view->horizontalHeaderItem(1)->textAlignment() & Qt::AlignRight);
     EXPECT_EQ(view->selectionMode(), QAbstractItemView::SingleSelection);

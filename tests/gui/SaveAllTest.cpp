@@ -1,5 +1,6 @@
 // Save All from the main window: the save dialog, the join dialog and the joined file.
 
+#include "app/EventHook.h"
 #include "app/Main.h"
 #include "join/DlgCopy.h"
 #include "join/SaveRules.h"
@@ -157,6 +158,20 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
     EXPECT_EQ(proposed, QStringList{QString::fromStdString(output)});
     EXPECT_EQ(KorrData->OutputDir->Dir, dir.File("target"));
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
+
+    // The next join's dialog does not show the last join's file, not even in its first frame.
+    QStringList shownCaptions;
+    const TEventHook showing(DlgCopyWave, [&](QEvent* event) {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Paint)
+            shownCaptions << DlgCopyWave->windowTitle();
+        return false;
+    });
+    window->SaveDialogHook = [&](QFileDialog&) {
+        return dir.File("again.wav");
+    };
+    window->ActionSaveTracks->trigger();
+    ASSERT_FALSE(shownCaptions.isEmpty());
+    EXPECT_EQ(shownCaptions.first(), "Saving Wave File") << shownCaptions.join(", ").toStdString();
 }
 
 // A source that holds more audio than its header declares is kept, and the user is told once,
@@ -275,8 +290,10 @@ TEST_F(SaveAllTest, OnASlowDiskTheBarMovesAndEveryWayToCancelStopsTheCopySoon) {
     }
 }
 
-// The join works on its own copy of the list behind a modal dialog: even a command that reached
-// the window (New, which frees the list) changes nothing of what is joined.
+// The join works on its own copy of the list while its dialog stands over the disabled window:
+// even a command that reached the window (New, which frees the list) changes nothing of what is
+// joined. The dialog is not modal: Qt would drop the window manager's close of a window that a
+// modal dialog blocks, and closing the window must end the join.
 TEST_F(SaveAllTest, TheJoinReadsItsOwnCopyOfTheTrackList) {
     const std::vector<Bytes> audio = AddTracks(2, 3);
     window->SaveDialogHook = [&](QFileDialog&) {
@@ -284,15 +301,21 @@ TEST_F(SaveAllTest, TheJoinReadsItsOwnCopyOfTheTrackList) {
     };
     TSlowDisk disk;
     QWidget* modal = nullptr;
+    QWindow* modalWindow = nullptr;
     bool windowEnabled = true;
+    bool dialogShown = false;
     DuringCopy(disk, 2, [&] {
         modal = QApplication::activeModalWidget();
+        modalWindow = QGuiApplication::modalWindow();
         windowEnabled = window->isEnabled();
+        dialogShown = DlgCopyWave->isVisible();
         window->ActionNewExecute();
     });
     window->ActionSaveTracks->trigger();
 
-    EXPECT_EQ(modal, DlgCopyWave);
+    EXPECT_EQ(modal, nullptr);
+    EXPECT_EQ(modalWindow, nullptr);
+    EXPECT_TRUE(dialogShown);
     EXPECT_FALSE(windowEnabled);
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
     Bytes expected = audio[0];

@@ -86,8 +86,8 @@ TEST_F(TrackViewTest, TitleColumnTakesTheRoomTheOthersLeaveAndKeepsItsOwnWidthSt
         int stored;     // the Title width the settings store
         bool fillsRoom; // the Title column ends at the viewport's right edge
     } steps[] = {
-        {"wide window", [&] { window->resize(900, 300); }, 150, true},
-        {"a wider Size column", [&] { view->setColumnWidth(1, 300); }, 150, true},
+        {"wide window", [&] { window->resize(900, 300); }, -1, true},
+        {"a wider Size column", [&] { view->setColumnWidth(1, 300); }, -1, true},
         {"a Title wider than the room", [&] { view->setColumnWidth(0, 1200); }, 1200, false},
         {"back to a narrow Title", [&] { view->setColumnWidth(0, 120); }, 120, true},
         {"the smallest window", [&] { window->resize(462, 290); }, 120, true},
@@ -110,6 +110,61 @@ TEST_F(TrackViewTest, TitleColumnTakesTheRoomTheOthersLeaveAndKeepsItsOwnWidthSt
     EXPECT_EQ(SettingsIni->ReadInteger("Setting", "TrackTitle", -99), 120);
     EXPECT_EQ(SettingsIni->ReadInteger("Setting", "TrackSize", -99), 300);
     SettingsIni.reset();
+}
+
+// The first screen at the design size: ten recordings with typical names and sizes of five
+// digits. The number columns are as wide as their widest value (or header), the Title column has
+// all the rest, and no horizontal scroll bar appears, also once the rows need a vertical one.
+// A width the user set by dragging stays, whatever the list holds.
+TEST_F(TrackViewTest, ColumnsFitTheirValuesAndTenTracksNeedNoHorizontalScrollBar) {
+    window->show();
+    TTrackView* view = window->lstTracks;
+    // Recordings of a minute or more (sizes of five digits in KB), as sparse files.
+    std::vector<std::string> files;
+    for (uint32_t i = 1; i <= 10; ++i) {
+        const uint32_t bytes = (50 + 7 * i) * StereoSecond;
+        const std::string file = Wav("Recording 2026-05-" + std::to_string(10 + i) + " take " +
+                                         std::to_string(i) + ".wav",
+                                     4);
+        testing_support::Bytes header = testing_support::ReadFileBytes(file);
+        header.resize(44);
+        for (const auto& [at, value] : {std::pair{4u, 36 + bytes}, std::pair{40u, bytes}})
+            for (uint32_t b = 0; b < 4; ++b)
+                header[at + b] = static_cast<uint8_t>(value >> (8 * b));
+        testing_support::WriteFileBytes(file, header);
+        std::filesystem::resize_file(file, 44 + bytes);
+        files.push_back(file);
+    }
+    for (int count : {1, 10}) {
+        SCOPED_TRACE(std::to_string(count) + " tracks");
+        window->ActionNew->trigger();
+        window->OpenFiles(std::vector<std::string>(files.begin(), files.begin() + count));
+        QApplication::processEvents();
+        ASSERT_EQ(window->size(), QSize(462, 290));
+        EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+        int others = 0;
+        for (int column = 1; column < 5; ++column) {
+            int fits = view->horizontalHeader()->sectionSizeHint(column);
+            for (int row = 0; row < view->rowCount(); ++row)
+                fits = std::max(fits,
+                                view->sizeHintForIndex(view->model()->index(row, column)).width());
+            EXPECT_GE(view->columnWidth(column), fits) << "column " << column << " is cut";
+            EXPECT_LE(view->columnWidth(column), fits + 2) << "column " << column;
+            others += view->columnWidth(column);
+        }
+        EXPECT_EQ(view->columnWidth(0), view->viewport()->width() - others);
+        EXPECT_GT(view->columnWidth(0), others) << "the title has the most room";
+    }
+    EXPECT_TRUE(view->verticalScrollBar()->isVisible()) << "ten rows need scrolling here";
+
+    // Dragged wider by the user: the column keeps that width through a rebuild.
+    view->horizontalHeader()->resizeSection(1, 150);
+    window->ActionNew->trigger();
+    window->OpenFiles({files[0]});
+    QApplication::processEvents();
+    EXPECT_EQ(view->columnWidth(1), 150);
+    EXPECT_EQ(view->StoredColumnWidth(1), 150);
+    EXPECT_EQ(view->StoredColumnWidth(2), -1);
 }
 
 TEST_F(TrackViewTest, KeysReachTheListFromTheStartAndAfterEveryCommand) {

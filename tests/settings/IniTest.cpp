@@ -2,6 +2,7 @@
 
 #include "settings/Ini.h"
 #include "app/Main.h"
+#include "platform/ErrorBox.h"
 #include "platform/Exception.h"
 #include "shared/BrindleDataModule.h"
 #include "shared/Vars.h"
@@ -55,6 +56,14 @@ std::vector<int> ColumnWidths(const TfrmMenu& window) {
     std::vector<int> widths;
     for (int column = 0; column < 5; ++column)
         widths.push_back(window.lstTracks->columnWidth(column));
+    return widths;
+}
+
+// The widths the view keeps for the settings: -1 for a column nobody has set.
+std::vector<int> OwnWidths(const TfrmMenu& window) {
+    std::vector<int> widths;
+    for (int column = 0; column < 5; ++column)
+        widths.push_back(window.lstTracks->StoredColumnWidth(column));
     return widths;
 }
 
@@ -131,7 +140,12 @@ TEST_F(SettingsStore, FirstRunCreatesTheKeyAndTakesTheDefaults) {
     EXPECT_EQ(window->size(), QSize(462, 290));
     EXPECT_EQ(window->pos(), QPoint((Screen().width() - 462) / 2, (Screen().height() - 290) / 2));
     EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(ColumnWidths(*window), (std::vector<int>{150, 150, 50, 50, 50}));
+    // The columns follow their contents, here the header texts of an empty list.
+    EXPECT_EQ(OwnWidths(*window), (std::vector<int>{-1, -1, -1, -1, -1}));
+    for (int column = 1; column < 5; ++column)
+        EXPECT_EQ(window->lstTracks->columnWidth(column),
+                  window->lstTracks->horizontalHeader()->sectionSizeHint(column))
+            << column;
     EXPECT_TRUE(KorrData->LastUsedDir);
     EXPECT_TRUE(KorrData->SameAsWaveDir);
     EXPECT_EQ(KorrData->PlaybackName, "");
@@ -273,7 +287,7 @@ TEST_F(SettingsStore, RefusedValuesAreNamedWithTheFileAndTheRestIsLoadedAndKept)
     EXPECT_TRUE(XPStyles);
     EXPECT_EQ(GapLength, 5);
     EXPECT_TRUE(DeleteFiles);
-    EXPECT_EQ(ColumnWidths(*window), (std::vector<int>{120, 130, 50, 70, 50}));
+    EXPECT_EQ(OwnWidths(*window), (std::vector<int>{120, 130, -1, 70, -1}));
     EXPECT_EQ(PreferenceTab, 2);
 
     // The exit writes back what the user stored.
@@ -284,7 +298,7 @@ TEST_F(SettingsStore, RefusedValuesAreNamedWithTheFileAndTheRestIsLoadedAndKept)
     EXPECT_EQ(GapLength, 5);
     EXPECT_TRUE(DeleteFiles);
     EXPECT_EQ(PreferenceTab, 2);
-    EXPECT_EQ(ColumnWidths(*window), (std::vector<int>{120, 130, 50, 70, 50}));
+    EXPECT_EQ(OwnWidths(*window), (std::vector<int>{120, 130, -1, 70, -1}));
 
     // -1 and -2 ask the view to size the column to its contents or its header.
     Restart();
@@ -293,6 +307,43 @@ TEST_F(SettingsStore, RefusedValuesAreNamedWithTheFileAndTheRestIsLoadedAndKept)
     QHeaderView* header = window->lstTracks->horizontalHeader();
     EXPECT_GT(window->lstTracks->columnWidth(3), 0);
     EXPECT_EQ(window->lstTracks->columnWidth(4), header->sectionSizeHint(4));
+}
+
+// Widths the user set win; the widths earlier versions wrote at every exit, set or not, are
+// taken as never set, so that the columns follow their contents.
+TEST_F(SettingsStore, ColumnWidthsTheUserSetWinAndTheOldUnsetOnesFollowTheContents) {
+    struct Row {
+        const char* store;
+        std::vector<int> own;
+    };
+    const Row rows[] = {
+        {"", {-1, -1, -1, -1, -1}},
+        {"TrackTitle=dword:00000096\nTrackSize=dword:00000096\nTrackLength=dword:00000032\n"
+         "TrackStart=dword:00000032\nTrackEnd=dword:00000032\n",
+         {-1, -1, -1, -1, -1}},
+        {"TrackTitle=dword:00000096\nTrackSize=dword:00000040\nTrackLength=dword:00000032\n"
+         "TrackStart=dword:00000032\nTrackEnd=dword:00000032\n",
+         {150, 64, 50, 50, 50}},
+        {"TrackSize=dword:0000004b\n", {-1, 75, -1, -1, -1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.store);
+        Restart();
+        WriteStore(std::string("[Setting]\n") + row.store);
+        LoadSettings();
+        EXPECT_EQ(OwnWidths(*window), row.own);
+        for (int column = 1; column < 5; ++column) {
+            if (row.own[static_cast<size_t>(column)] > 0) {
+                EXPECT_EQ(window->lstTracks->columnWidth(column),
+                          row.own[static_cast<size_t>(column)]);
+            }
+        }
+        // Stored back as they are held: a column nobody set stays unset.
+        SaveSettings();
+        EXPECT_EQ(Stored("TrackTitle"), row.own[0]);
+        EXPECT_EQ(Stored("TrackSize"), row.own[1]);
+        EXPECT_EQ(Stored("TrackEnd"), row.own[4]);
+    }
 }
 
 TEST_F(SettingsStore, NumbersOutOfRangeAreBroughtIntoRange) {
@@ -366,6 +417,44 @@ TEST_F(SettingsStore, APositionOffTheScreenComesBackCentredAndOneAtItsEdgeOnIt) 
     EXPECT_EQ(Stored("PrefTop"), -10);
 }
 
+// A window larger than the screen (a size stored at another scale factor or on a larger screen)
+// is moved onto it and shrunk to it, as far as its minimum size allows; one that cannot shrink
+// shows its top-left corner, where its title bar is.
+TEST_F(SettingsStore, AWindowLargerThanTheScreenIsMovedAndShrunkOntoIt) {
+    LoadSettings();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize larger = screen.size() + QSize(300, 200);
+    struct Row {
+        const char* what;
+        QSize size, minimum;
+        QRect placed;
+    };
+    const Row rows[] = {
+        {"shrinks", larger, QSize(100, 100), screen},
+        {"shrinks down to its minimum", larger, screen.size() + QSize(20, 0),
+         QRect(screen.topLeft(), screen.size() + QSize(20, 0))},
+        {"fits", QSize(200, 100), QSize(100, 100),
+         QRect(screen.right() + 1 - 200, screen.bottom() + 1 - 100, 200, 100)},
+    };
+    for (const Row& row : rows) {
+        SettingsIni->WriteInteger("Setting", "PrefTop", screen.height() - 5);
+        SettingsIni->WriteInteger("Setting", "PrefLeft", screen.width() - 5);
+        QWidget dialog;
+        dialog.setMinimumSize(row.minimum);
+        dialog.resize(row.size);
+        ReadFormPosition(&dialog, "Pref");
+        EXPECT_EQ(dialog.geometry(), row.placed) << row.what;
+    }
+
+    // The main window's stored size, too.
+    SettingsIni->WriteInteger("Setting", "Width", larger.width());
+    SettingsIni->WriteInteger("Setting", "Height", larger.height());
+    SettingsIni->WriteInteger("Setting", "Top", 10);
+    SettingsIni->WriteInteger("Setting", "Left", 10);
+    ReadMainWindow();
+    EXPECT_EQ(window->geometry(), screen);
+}
+
 TEST_F(SettingsStore, ToolTipsSwitchOffApplicationWide) {
     TTipTarget target;
     target.setToolTip(QStringLiteral("tip"));
@@ -387,15 +476,28 @@ TEST_F(SettingsStore, SavingWithoutALoadLeavesTheStoredValuesAlone) {
     EXPECT_EQ(window->TraceFile->Lines.front(), "Preferences");
 }
 
-TEST_F(SettingsStore, AFailedWriteStillReleasesTheStore) {
+// A settings file that cannot be written: the user is told once, in plain words, and the program
+// goes on; the dialogs' positions and the exit fail silently after that.
+TEST_F(SettingsStore, AFileThatCannotBeWrittenIsReportedOnceAndTheProgramGoesOn) {
     LoadSettings();
     std::filesystem::remove(IniName());
     std::filesystem::create_directories(IniName()); // a folder: no file can be written there
-    try {
-        SaveSettings();
-        ADD_FAILURE() << "no error";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Cannot open file \"" + IniName() + "\". Is a directory");
-    }
+    testing_support::ClearErrors();
+    QWidget dialog;
+    for (int closing = 0; closing < 3; ++closing)
+        WriteFormPosition(&dialog, "Pref");
+    EXPECT_TRUE(SettingsIni) << "the store stays open for the rest of the run";
+    SaveSettings();
     EXPECT_FALSE(SettingsIni);
+    EXPECT_EQ(testing_support::CapturedErrors(),
+              std::vector<std::string>{"Brindle cannot save its settings in " + IniName() +
+                                       ": Is a directory."});
+    EXPECT_FALSE(window->TraceFile->Lines.empty()) << "the preferences are still traced";
+
+    // The next run reports it again, once (after the load's own report of a file it cannot read).
+    Guarded([] { LoadSettings(); });
+    testing_support::ClearErrors();
+    WriteFormPosition(&dialog, "Pref");
+    SaveSettings();
+    EXPECT_EQ(testing_support::CapturedErrors().size(), 1u);
 }
