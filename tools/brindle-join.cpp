@@ -5,6 +5,7 @@
 #include "join/OpenWave.h"
 #include "join/SaveRules.h"
 #include "join/TrackList.h"
+#include "join/TrackOrder.h"
 #include "settings/FileUtils.h"
 
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +30,7 @@ constexpr int MaxGapSeconds = 10;
 
 const char* const UsageText =
     "Usage: brindle-join [--gap SECONDS] [--delete-sources] [--markers] [--cue-sheet FILE]\n"
-    "                    [--quiet] -o OUTPUT INPUT...\n"
+    "                    [--sort name|time] [--quiet] -o OUTPUT INPUT...\n"
     "Joins 16-bit PCM WAV files of one format into OUTPUT, in the order given.\n"
     "\n"
     "  -o OUTPUT          the joined WAV file (an existing file is replaced)\n"
@@ -39,6 +41,9 @@ const char* const UsageText =
     "                     region, which audio editors show as its track\n"
     "  --cue-sheet FILE   also write a CUE sheet of the inputs to FILE, for CD\n"
     "                     burning and players; it names OUTPUT without its folder\n"
+    "  --sort name|time   join the inputs sorted by file name, numbers in order\n"
+    "                     (take2 before take10), or by recording time (the bext\n"
+    "                     origination date and time, else the modification time)\n"
     "  --quiet            show no progress bar\n"
     "  --help             show this text and exit\n"
     "\n"
@@ -57,6 +62,7 @@ struct TOptions {
     bool DeleteSources = false;
     bool Markers = false;
     std::string CueSheet;
+    std::optional<TTrackOrder> Sort;
     bool Quiet = false;
     bool Help = false;
     std::string Output;
@@ -74,6 +80,14 @@ int32_t ParseGap(std::string_view text) {
         throw TUsageError{"the gap must be a whole number of seconds from 0 to 10, not '" +
                           std::string(text) + "'"};
     return gap;
+}
+
+TTrackOrder ParseSort(std::string_view text) {
+    if (text == "name")
+        return TTrackOrder::Name;
+    if (text == "time")
+        return TTrackOrder::RecordingTime;
+    throw TUsageError{"the sort order must be name or time, not '" + std::string(text) + "'"};
 }
 
 TOptions ParseArguments(int argc, char** argv) {
@@ -107,6 +121,10 @@ TOptions ParseArguments(int argc, char** argv) {
             if (name.empty())
                 throw TUsageError{"option --cue-sheet needs a file name"};
             options.CueSheet = name;
+        } else if (arg == "--sort") {
+            options.Sort = ParseSort(value(arg));
+        } else if (arg.starts_with("--sort=")) {
+            options.Sort = ParseSort(arg.substr(std::string_view("--sort=").size()));
         } else if (arg == "--quiet" || arg == "-q") {
             options.Quiet = true;
         } else if (arg == "-o" || arg == "--output") {
@@ -213,7 +231,13 @@ int Join(const TOptions& options) {
     TTrackList tracks;
     int32_t refChannels = 0;
     int32_t refSampleRate = 0;
-    for (const std::string& input : options.Inputs)
+    std::vector<std::string> inputs = options.Inputs;
+    if (options.Sort) {
+        inputs.clear();
+        for (const int index : SortedOrder(options.Inputs, *options.Sort))
+            inputs.push_back(options.Inputs[static_cast<std::size_t>(index)]);
+    }
+    for (const std::string& input : inputs)
         AddWaveFile(input, tracks, refChannels, refSampleRate);
 
     TTerminalProgress progress(!options.Quiet && isatty(STDOUT_FILENO));
@@ -227,8 +251,8 @@ int Join(const TOptions& options) {
     job.TrackMarkers = options.Markers;
     job.CueSheetName = options.CueSheet;
     std::error_code error;
-    const auto lastInput = std::filesystem::absolute(options.Inputs.back(), error);
-    job.LastFileDrive = MountPointOf(error ? options.Inputs.back() : lastInput.string());
+    const auto lastInput = std::filesystem::absolute(inputs.back(), error);
+    job.LastFileDrive = MountPointOf(error ? inputs.back() : lastInput.string());
 
     CatchInterrupt();
     TSaveReport report;

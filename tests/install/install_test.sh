@@ -152,6 +152,8 @@ else
             try "brindle-join -o joined.wav a"
             try "brindle-join --gap "
             try "brindle-join --gap=1"
+            try "brindle-join --sort "
+            try "brindle-join --sort=t"
             try "brindle-join -o x.wav -- -"
         ')
     expected='brindle-join --g => --gap
@@ -161,6 +163,8 @@ brindle-join -o joined.wav  => -intro.wav B.WAV a.wav takes
 brindle-join -o joined.wav a => a.wav
 brindle-join --gap  => 0 1 10 2 3 4 5 6 7 8 9
 brindle-join --gap=1 => 1 10
+brindle-join --sort  => name time
+brindle-join --sort=t => time
 brindle-join -o x.wav -- - => -intro.wav'
     [ "$(LC_ALL=C sort <<<"$cases")" = "$(LC_ALL=C sort <<<"$expected")" ] ||
         fail "bash completion: expected
