@@ -31,7 +31,8 @@ constexpr int MaxGapSeconds = 10;
 const char* const UsageText =
     "Usage: brindle-join [--gap SECONDS] [--delete-sources] [--markers] [--cue-sheet FILE]\n"
     "                    [--sort name|time] [--quiet] -o OUTPUT INPUT...\n"
-    "Joins 16-bit PCM WAV files of one format into OUTPUT, in the order given.\n"
+    "Joins 16-bit PCM WAV files of one format into OUTPUT, in the order given or sorted\n"
+    "as --sort says.\n"
     "\n"
     "  -o OUTPUT          the joined WAV file (an existing file is replaced)\n"
     "  --gap SECONDS      seconds of silence before every input after the first,\n"
