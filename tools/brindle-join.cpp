@@ -5,6 +5,7 @@
 #include "join/OpenWave.h"
 #include "join/SaveRules.h"
 #include "join/TrackList.h"
+#include "join/TrackOrder.h"
 #include "support/CommandLine.h"
 
 #include <pthread.h>
@@ -15,6 +16,7 @@
 #include <charconv>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -33,7 +35,8 @@ const char* const Program = "brindle-join";
 // Lists every form the parser takes: the bash completion reads its option lines.
 const char* const UsageText =
     "Usage: brindle-join [OPTION]... -o OUTPUT [--] INPUT...\n"
-    "Joins 16-bit PCM WAV files of one format into OUTPUT, in the order given.\n"
+    "Joins 16-bit PCM WAV files of one format into OUTPUT, in the order given or sorted\n"
+    "as --sort says.\n"
     "\n"
     "  -o, --output=OUTPUT    the joined WAV file (an existing file is replaced)\n"
     "  --gap=SECONDS          seconds of silence before every input after the first,\n"
@@ -43,6 +46,9 @@ const char* const UsageText =
     "                         region, which audio editors show as its track\n"
     "  --cue-sheet=FILE       also write a CUE sheet of the inputs to FILE, for CD\n"
     "                         burning and players; it names OUTPUT without its folder\n"
+    "  --sort=ORDER           join the inputs sorted: ORDER is name (by file name,\n"
+    "                         numbers in order: take2 before take10) or time (the bext\n"
+    "                         origination date and time, else the modification time)\n"
     "  -q, --quiet            show no progress bar\n"
     "  -h, --help             show this text and exit\n"
     "  -V, --version          show the version and exit\n"
@@ -62,6 +68,7 @@ struct TOptions {
     bool DeleteSources = false;
     bool Markers = false;
     std::string CueSheet;
+    std::optional<TTrackOrder> Sort;
     bool Quiet = false;
     bool Help = false;
     bool Version = false;
@@ -80,6 +87,14 @@ int32_t ParseGap(std::string_view text) {
         throw TUsageError{"the gap must be a whole number of seconds from 0 to 10, not '" +
                           std::string(text) + "'"};
     return gap;
+}
+
+TTrackOrder ParseSort(std::string_view text) {
+    if (text == "name")
+        return TTrackOrder::Name;
+    if (text == "time")
+        return TTrackOrder::RecordingTime;
+    throw TUsageError{"the sort order must be name or time, not '" + std::string(text) + "'"};
 }
 
 // Options and inputs may come in any order; --help and --version end the parsing at once.
@@ -120,6 +135,8 @@ TOptions ParseArguments(int argc, char** argv) {
             if (name.empty())
                 throw TUsageError{"option --cue-sheet needs a file name"};
             options.CueSheet = name;
+        } else if (is("--sort")) {
+            options.Sort = ParseSort(value("--sort"));
         } else if (arg == "--quiet" || arg == "-q") {
             options.Quiet = true;
         } else if (arg == "-o" || is("--output")) {
@@ -251,7 +268,13 @@ int Join(const TOptions& options) {
     TTrackList tracks;
     int32_t refChannels = 0;
     int32_t refSampleRate = 0;
-    for (const std::string& input : options.Inputs)
+    std::vector<std::string> inputs = options.Inputs;
+    if (options.Sort) {
+        inputs.clear();
+        for (const int index : SortedOrder(options.Inputs, *options.Sort))
+            inputs.push_back(options.Inputs[static_cast<std::size_t>(index)]);
+    }
+    for (const std::string& input : inputs)
         AddWaveFile(input, tracks, refChannels, refSampleRate);
 
     TTerminalProgress progress(!options.Quiet && isatty(STDOUT_FILENO));

@@ -128,6 +128,11 @@ void TfrmMenu::CreateActions() {
                                 12, 36, "Move Down|Move the selected file down the list");
     ActionDelete = MakeAction(this, "Edit", "&Remove", QKeySequence(Qt::Key_Delete), 13, 36,
                               "Remove|Remove the selected file from the list");
+    ActionSortByName = MakeAction(this, "Edit", "Sort by &Name", {}, -1, 36,
+                                  "Sort by Name|Sort the files by name, take2 before take10");
+    ActionSortByTime =
+        MakeAction(this, "Edit", "Sort by Recording &Time", {}, -1, 36,
+                   "Sort by Recording Time|Sort the files by the time they were recorded");
     ActionPreferences = MakeAction(this, "Options", "&Preferences...", {}, 7, 44,
                                    "Preferences|Set preferred options");
     ActionContents = MakeAction(this, "Help", "&Contents and Index", {}, 15, 0,
@@ -164,6 +169,9 @@ void TfrmMenu::CreateMenus() {
     edit->addAction(ActionMoveUp);
     edit->addAction(ActionMoveDown);
     edit->addAction(ActionDelete);
+    edit->addSeparator();
+    edit->addAction(ActionSortByName);
+    edit->addAction(ActionSortByTime);
     QMenu* options = ActionMainMenuBar->addMenu(QStringLiteral("&Options"));
     options->addAction(ActionPreferences);
     QMenu* help = ActionMainMenuBar->addMenu(QStringLiteral("&Help"));

@@ -5,6 +5,7 @@
 #include "app/StatusHintPanel.h"
 #include "app/TrackView.h"
 #include "join/TrackList.h"
+#include "join/TrackOrder.h"
 #include "playback/WaveMixer.h"
 #include "support/ActionUtils.h"
 #include "support/Tracer.h"
@@ -53,6 +54,8 @@ public:
     QAction* ActionMoveUp = nullptr;
     QAction* ActionMoveDown = nullptr;
     QAction* ActionDelete = nullptr;
+    QAction* ActionSortByName = nullptr;
+    QAction* ActionSortByTime = nullptr;
     QAction* ActionPreferences = nullptr;
     QAction* ActionContents = nullptr;
     QAction* ActionHomePage = nullptr;
@@ -123,6 +126,10 @@ public:
     // Swap the selected track with the one above (below); the moved track stays selected.
     void ActionMoveUpExecute();
     void ActionMoveDownExecute();
+    // Sort the whole list by file name (numbers in order) or by recording time; the selected
+    // track stays selected wherever it lands.
+    void ActionSortByNameExecute();
+    void ActionSortByTimeExecute();
     // Fills the preview dialog's track box and shows the dialog; nothing while disabled.
     void ActionPreviewTracksExecute();
     // A drop onto the view is accepted exactly when the dragged object is a list view.
@@ -145,6 +152,7 @@ public:
 
 private:
     void ConnectTrackCommands();
+    void SortTracksBy(TTrackOrder order);
     bool TrackViewEvent(QEvent* event);
     void SetHandPointer(bool hand);
     bool HandPointer = false; // our override of the application's pointer is in place

@@ -52,6 +52,10 @@ void TfrmMenu::ConnectTrackCommands() {
     connect(ActionMoveDown, &QAction::triggered, this, Guard([this] { ActionMoveDownExecute(); }));
     connect(ActionPreviewTracks, &QAction::triggered, this,
             Guard([this] { ActionPreviewTracksExecute(); }));
+    connect(ActionSortByName, &QAction::triggered, this,
+            Guard([this] { ActionSortByNameExecute(); }));
+    connect(ActionSortByTime, &QAction::triggered, this,
+            Guard([this] { ActionSortByTimeExecute(); }));
 
     // The enabled states follow every change of the selection (the list's changes end in
     // ShowTracks, which updates them too) and are refreshed before a menu opens.
@@ -203,6 +207,26 @@ void TfrmMenu::ActionMoveDownExecute() {
     lstTracks->selectRow(row + 1);
 }
 
+void TfrmMenu::ActionSortByNameExecute() {
+    SortTracksBy(TTrackOrder::Name);
+}
+
+void TfrmMenu::ActionSortByTimeExecute() {
+    SortTracksBy(TTrackOrder::RecordingTime);
+}
+
+void TfrmMenu::SortTracksBy(TTrackOrder order) {
+    if (Tracks().Count < 2)
+        return;
+    const int row = SelectedRow();
+    const std::vector<int> sorted = SortTracks(Tracks(), order);
+    ShowTracks();
+    if (row >= 0) {
+        const auto landed = std::find(sorted.begin(), sorted.end(), row);
+        lstTracks->selectRow(static_cast<int>(landed - sorted.begin()));
+    }
+}
+
 bool TfrmMenu::lstTracksDragOver(QObject* source) const {
     return qobject_cast<QAbstractItemView*>(source) != nullptr;
 }
@@ -241,6 +265,8 @@ void TfrmMenu::ActionListUpdate() {
     ActionMoveDown->setEnabled(rows > 0 && row >= 0 && row < rows - 1);
     ActionMoveUp->setEnabled(rows > 0 && row > 0);
     ActionDelete->setEnabled(rows > 0 && row >= 0);
+    ActionSortByName->setEnabled(rows > 1);
+    ActionSortByTime->setEnabled(rows > 1);
     ActionNew->setEnabled(rows > 0);
 }
 

@@ -62,6 +62,21 @@ void TTrackList::SwapTracks(int a, int b) {
     std::swap(Slot(a), Slot(b));
 }
 
+void TTrackList::Reorder(const std::vector<int>& order) {
+    if (order.size() != static_cast<std::size_t>(Count))
+        RaiseRangeError();
+    std::array<bool, MaxTracks> taken{};
+    for (const int index : order) {
+        const auto slot = static_cast<std::size_t>(CheckRange(index, 0, Count - 1));
+        if (taken[slot])
+            RaiseRangeError();
+        taken[slot] = true;
+    }
+    const std::array<TTrack, MaxTracks> before = Entries;
+    for (std::size_t k = 0; k < order.size(); ++k)
+        Entries[k] = before[static_cast<std::size_t>(order[k])];
+}
+
 void TTrackList::Next() {
     Current = std::min(Current + 1, Count - 1);
 }

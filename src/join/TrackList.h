@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A title stored inside its slot: a length and up to 255 characters, so the list never
 // allocates after its creation.
@@ -49,6 +50,10 @@ public:
     void MoveTrack(int from, int to);
     // Exchanges two slots (0..63, else "Range check error"). Starts go stale.
     void SwapTracks(int a, int b);
+    // Puts the tracks in the order given: order[k] is the index of the track that goes to k.
+    // "Range check error", with the list unchanged, unless order holds each of 0..Count-1 once.
+    // Starts go stale.
+    void Reorder(const std::vector<int>& order);
 
     void First() { Current = 0; }
     // Moves to the next track, staying on the last one.

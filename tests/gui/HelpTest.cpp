@@ -112,6 +112,7 @@ TEST_F(HelpTest, F1OnAHighlightedMenuCommandShowsItsTopicOrTheWindows) {
     const std::vector<Case> cases = {
         {Window->ActionOpen, "Open"},
         {Window->ActionDelete, "Edit"},
+        {Window->ActionSortByTime, "Edit"},
         {Window->ActionPreferences, "PreferencesDirectories"},
         // The contents and home-page commands carry none: the main window's is asked for.
         {Window->ActionContents, "Overview"},

@@ -8,19 +8,26 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
-// The enabled commands, in a fixed order: New, Remove, Move Up, Move Down, Save All, Preview.
+// The enabled commands, in a fixed order: New, Remove, Move Up, Move Down, Save All, Preview,
+// Sort by Name, Sort by Recording Time.
 std::string EnabledCommands(const TfrmMenu& w) {
     std::string text;
     const std::pair<QAction*, const char*> actions[] = {
         {w.ActionNew, "New"},         {w.ActionDelete, "Remove"},
         {w.ActionMoveUp, "Up"},       {w.ActionMoveDown, "Down"},
-        {w.ActionSaveTracks, "Save"}, {w.ActionPreviewTracks, "Preview"}};
+        {w.ActionSaveTracks, "Save"}, {w.ActionPreviewTracks, "Preview"},
+        {w.ActionSortByName, "Sort"}, {w.ActionSortByTime, "SortTime"}};
     for (const auto& [action, name] : actions)
         if (action->isEnabled())
             text += (text.empty() ? "" : " ") + std::string(name);
@@ -90,26 +97,27 @@ TEST_F(TrackViewTest, CommandsLeaveTheSelectionAndTheEnabledCommandsOfTheirTable
     };
     QTableWidget* view = window->lstTracks;
     const Step steps[] = {
-        {"opened", [] {}, "A.wav B.wav C.wav D.wav E.wav", 0, "New Remove Down Save Preview"},
+        {"opened", [] {}, "A.wav B.wav C.wav D.wav E.wav", 0,
+         "New Remove Down Save Preview Sort SortTime"},
         {"user selects the last row", [&] { view->selectRow(4); }, "A.wav B.wav C.wav D.wav E.wav",
-         4, "New Remove Up Save Preview"},
+         4, "New Remove Up Save Preview Sort SortTime"},
         {"Move Up on the last row", [&] { window->ActionMoveUp->trigger(); },
-         "A.wav B.wav C.wav E.wav D.wav", 3, "New Remove Up Down Save Preview"},
+         "A.wav B.wav C.wav E.wav D.wav", 3, "New Remove Up Down Save Preview Sort SortTime"},
         {"Move Down", [&] { window->ActionMoveDown->trigger(); }, "A.wav B.wav C.wav D.wav E.wav",
-         4, "New Remove Up Save Preview"},
+         4, "New Remove Up Save Preview Sort SortTime"},
         {"Move Down on the last row does nothing", [&] { window->ActionMoveDown->trigger(); },
-         "A.wav B.wav C.wav D.wav E.wav", 4, "New Remove Up Save Preview"},
+         "A.wav B.wav C.wav D.wav E.wav", 4, "New Remove Up Save Preview Sort SortTime"},
         {"Remove on the last row", [&] { window->ActionDelete->trigger(); },
-         "A.wav B.wav C.wav D.wav", 3, "New Remove Up Save Preview"},
+         "A.wav B.wav C.wav D.wav", 3, "New Remove Up Save Preview Sort SortTime"},
         {"Remove on row 1", [&] { view->selectRow(1), window->ActionDelete->trigger(); },
-         "A.wav C.wav D.wav", 1, "New Remove Up Down Save Preview"},
+         "A.wav C.wav D.wav", 1, "New Remove Up Down Save Preview Sort SortTime"},
         {"Move Up on the first row does nothing",
          [&] { view->selectRow(0), window->ActionMoveUp->trigger(); }, "A.wav C.wav D.wav", 0,
-         "New Remove Down Save Preview"},
+         "New Remove Down Save Preview Sort SortTime"},
         {"no selection", [&] { view->clearSelection(); }, "A.wav C.wav D.wav", -1,
-         "New Save Preview"},
+         "New Save Preview Sort SortTime"},
         {"Remove without a selection does nothing", [&] { window->ActionDeleteExecute(); },
-         "A.wav C.wav D.wav", -1, "New Save Preview"},
+         "A.wav C.wav D.wav", -1, "New Save Preview Sort SortTime"},
         {"New", [&] { window->ActionNew->trigger(); }, "", -1, ""},
     };
     for (const Step& step : steps) {
@@ -125,6 +133,93 @@ TEST_F(TrackViewTest, CommandsLeaveTheSelectionAndTheEnabledCommandsOfTheirTable
     window->ActionDelete->trigger();
     EXPECT_EQ(view->rowCount(), 0) << "Remove on the only row";
     EXPECT_EQ(EnabledCommands(*window), "");
+    EXPECT_TRUE(testing_support::CapturedErrors().empty());
+}
+
+TEST_F(TrackViewTest, SortCommandsOfTheEditMenuKeepTheSelectedTrackAndRecountStarts) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // What the user does: Alt+E opens the Edit menu, then the command's underlined letter.
+    const auto pressInEditMenu = [&](Qt::Key key) {
+        QTest::keyClick(window->windowHandle(), Qt::Key_E, Qt::AltModifier);
+        QWidget* menu = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (menu = QApplication::activePopupWidget()); }));
+        if (!menu)
+            return;
+        EXPECT_EQ(qobject_cast<QMenu*>(menu)->title(), "&Edit");
+        QTest::keyClick(menu, key);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }))
+            << "the menu closes";
+    };
+    const auto setModified = [](const std::string& name, time_t seconds) {
+        const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
+    };
+
+    // Lengths of 1, 2 and 3 seconds; modified in the order take2, Take1, take10.
+    const std::string take10 = Wav("take10.wav", StereoSecond);
+    const std::string take2 = Wav("take2.wav", 2 * StereoSecond);
+    const std::string take1 = Wav("Take1.wav", 3 * StereoSecond);
+    setModified(take2, 1'000'000);
+    setModified(take1, 2'000'000);
+    setModified(take10, 3'000'000);
+
+    window->OpenFiles({take10});
+    pressInEditMenu(Qt::Key_Escape);
+    EXPECT_FALSE(window->ActionSortByName->isEnabled()) << "one track: nothing to sort";
+    EXPECT_FALSE(window->ActionSortByTime->isEnabled());
+    window->OpenFiles({take2, take1});
+    EXPECT_TRUE(window->ActionSortByName->isEnabled());
+    EXPECT_TRUE(window->ActionSortByTime->isEnabled());
+
+    struct Step {
+        const char* what;
+        int select; // the row the user selects first
+        Qt::Key key;
+        const char* names;
+        int selected;
+        std::vector<std::string> starts;
+    } steps[] = {
+        {"by name, take10 selected",
+         0,
+         Qt::Key_N,
+         "Take1.wav take2.wav take10.wav",
+         2,
+         {"  0:00", "  0:03", "  0:05"}},
+        {"by recording time, take10 selected",
+         2,
+         Qt::Key_T,
+         "take2.wav Take1.wav take10.wav",
+         2,
+         {"  0:00", "  0:02", "  0:05"}},
+        {"by name, Take1 selected",
+         1,
+         Qt::Key_N,
+         "Take1.wav take2.wav take10.wav",
+         0,
+         {"  0:00", "  0:03", "  0:05"}},
+        {"by recording time, take2 selected",
+         1,
+         Qt::Key_T,
+         "take2.wav Take1.wav take10.wav",
+         0,
+         {"  0:00", "  0:02", "  0:05"}},
+        {"again: nothing moves",
+         1,
+         Qt::Key_T,
+         "take2.wav Take1.wav take10.wav",
+         1,
+         {"  0:00", "  0:02", "  0:05"}},
+    };
+    for (const Step& step : steps) {
+        window->lstTracks->selectRow(step.select);
+        pressInEditMenu(step.key);
+        EXPECT_EQ(Names(), step.names) << step.what;
+        EXPECT_EQ(window->SelectedRow(), step.selected) << step.what;
+        EXPECT_EQ(Column(3), step.starts) << step.what;
+        EXPECT_EQ(QApplication::focusWidget(), window->lstTracks) << step.what;
+    }
     EXPECT_TRUE(testing_support::CapturedErrors().empty());
 }
 

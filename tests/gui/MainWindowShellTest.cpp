@@ -68,7 +68,8 @@ TEST_F(MainWindowFixture, MenusHoldTheCommandsInOrder) {
         Texts(menus[0]->menu()->actions()),
         (QStringList{"&New", "&Open...", "-", "Pre&view Tracks...", "&Save All...", "-", "E&xit"}));
     EXPECT_EQ(Texts(menus[1]->menu()->actions()),
-              (QStringList{"Move &Up", "&Move Down", "&Remove"}));
+              (QStringList{"Move &Up", "&Move Down", "&Remove", "-", "Sort by &Name",
+                           "Sort by Recording &Time"}));
     EXPECT_EQ(Texts(menus[2]->menu()->actions()), (QStringList{"&Preferences..."}));
     EXPECT_EQ(Texts(menus[3]->menu()->actions()),
               (QStringList{"&Contents and Index", "Harrowgate &Software Home Page", "&About..."}));
@@ -100,6 +101,10 @@ TEST_F(MainWindowFixture, ActionsCarryTheirShortcutsHintsAndHelpContexts) {
         {window->ActionMoveDown, "Ctrl+Down", "Move Down", "Move the selected file down the list",
          36, true},
         {window->ActionDelete, "Del", "Remove", "Remove the selected file from the list", 36, true},
+        {window->ActionSortByName, "", "Sort by Name",
+         "Sort the files by name, take2 before take10", 36, false},
+        {window->ActionSortByTime, "", "Sort by Recording Time",
+         "Sort the files by the time they were recorded", 36, false},
         {window->ActionPreferences, "", "Preferences", "Set preferred options", 44, true},
         {window->ActionContents, "", "Help Contents", "Display the on-line help", 0, true},
         {window->ActionAbout, "", "About", "Brindle Version number, web site etc.", 2, true},

@@ -183,9 +183,11 @@ else
             try "brindle-join -o joined.wav a"
             try "brindle-join --gap "
             try "brindle-join --gap=1"
+            try "brindle-join --sort "
+            try "brindle-join --sort=t"
             try "brindle-join -o x.wav -- -"
         ')
-    expected='brindle-join - => -- --cue-sheet= --delete-sources --gap= --help --markers --output= --quiet --version -V -h -o -q
+    expected='brindle-join - => -- --cue-sheet= --delete-sources --gap= --help --markers --output= --quiet --sort= --version -V -h -o -q
 brindle-join --g => --gap=
 brindle-join --d => --delete-sources
 brindle-join --output= => -intro.wav B.WAV a.wav takes
@@ -194,6 +196,8 @@ brindle-join -o joined.wav  => -intro.wav B.WAV a.wav takes
 brindle-join -o joined.wav a => a.wav
 brindle-join --gap  => 0 1 10 2 3 4 5 6 7 8 9
 brindle-join --gap=1 => 1 10
+brindle-join --sort  => name time
+brindle-join --sort=t => time
 brindle-join -o x.wav -- - => -intro.wav'
     [ "$(LC_ALL=C sort <<<"$cases")" = "$(LC_ALL=C sort <<<"$expected")" ] ||
         fail "bash completion: expected

@@ -1,5 +1,6 @@
 // Runs the built brindle-join as a script would.
 
+#include "RiffFiles.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,8 +52,8 @@ std::string Contents(const std::string& name) {
 
 class BrindleJoinTest : public ::testing::Test {
 protected:
-    TRun Run(const std::vector<std::string>& args) {
-        std::string command = Quoted(BRINDLE_JOIN_PATH);
+    TRun Run(const std::vector<std::string>& args, const std::string& environment = "") {
+        std::string command = environment + " " + Quoted(BRINDLE_JOIN_PATH);
         for (const std::string& arg : args)
             command += " " + Quoted(arg);
         command +=
@@ -502,6 +504,56 @@ TEST_F(BrindleJoinTest, TheReadmeRecipeRepairsAKilledJoin) {
     EXPECT_EQ(out, MakeWav({}, expected));
 }
 
+TEST_F(BrindleJoinTest, SortJoinsTheInputsByNameOrByRecordingTime) {
+    // Names, recording times (bext, else modification time) and the order given all differ.
+    struct Input {
+        const char* name;
+        std::string recorded; // the bext date and time fields, empty for none
+        std::time_t modified;
+    } inputs[] = {
+        {"take10.wav", "", 1'000},
+        {"Take1.wav", "2020-01-0110:00:00", 3'000},
+        {"take2.wav", "2019-12-3123:00:00", 2'000},
+    };
+    std::vector<std::string> args;
+    std::vector<Bytes> audio;
+    for (const Input& in : inputs) {
+        audio.push_back(PatternAudio(B / 10, static_cast<uint32_t>(audio.size() + 1)));
+        Bytes bext(602, 0);
+        std::copy(in.recorded.begin(), in.recorded.end(), bext.begin() + 320);
+        WriteFileBytes(File(in.name), RiffWave({FmtChunk({}), RiffChunk("bext", bext),
+                                                RiffChunk("data", audio.back())}));
+        const struct timespec times[2] = {{in.modified, 0}, {in.modified, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, File(in.name).c_str(), times, 0), 0);
+        args.push_back(File(in.name));
+    }
+    const auto joined = [&](std::initializer_list<int> order) {
+        Bytes expected;
+        for (const int i : order)
+            expected.insert(expected.end(), audio[i].begin(), audio[i].end());
+        return MakeWav({}, expected);
+    };
+    struct Case {
+        std::vector<std::string> options;
+        Bytes expected;
+    } cases[] = {
+        {{"--sort", "name"}, joined({1, 2, 0})},
+        {{"--sort=name"}, joined({1, 2, 0})},
+        // Modification times (the one without bext) are read on the local clock: in UTC here.
+        {{"--sort", "time"}, joined({0, 2, 1})},
+        {{}, joined({0, 1, 2})},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> all = c.options;
+        all.insert(all.end(), {"--quiet", "-o", File("out.wav")});
+        all.insert(all.end(), args.begin(), args.end());
+        const TRun run = Run(all, "TZ=UTC");
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(ReadFileBytes(File("out.wav")), c.expected)
+            << (c.options.empty() ? "unsorted" : c.options[0]);
+    }
+}
+
 TEST_F(BrindleJoinTest, UsageErrorsAreOneLineAndAHintWithExitTwo) {
     WriteWav(File("a.wav"), {}, B);
     struct Case {
@@ -530,6 +582,11 @@ TEST_F(BrindleJoinTest, UsageErrorsAreOneLineAndAHintWithExitTwo) {
         {{"--gapx=1", "-o", File("out.wav"), File("a.wav")}, "unknown option '--gapx=1'"},
         {{"--quiet=1", "-o", File("out.wav"), File("a.wav")}, "unknown option '--quiet=1'"},
         {{"-v", "-o", File("out.wav"), File("a.wav")}, "unknown option '-v'"},
+        {{"--sort", "size", "-o", File("out.wav"), File("a.wav")},
+         "the sort order must be name or time, not 'size'"},
+        {{"--sort=Name", "-o", File("out.wav"), File("a.wav")},
+         "the sort order must be name or time, not 'Name'"},
+        {{"-o", File("out.wav"), File("a.wav"), "--sort"}, "option --sort needs a value"},
     };
     for (const Case& c : cases) {
         const TRun run = Run(c.args);
@@ -554,9 +611,10 @@ TEST_F(BrindleJoinTest, HelpAndVersionGoToStandardOutput) {
         EXPECT_EQ(run.out.rfind("Usage: brindle-join [OPTION]... -o OUTPUT [--] INPUT...\n", 0),
                   0u);
         // Every form the parser takes, each at the start of its own option line.
-        for (const char* form : {"  -o, --output=OUTPUT ", "  --gap=SECONDS ",
-                                 "  --delete-sources ", "  --markers ", "  --cue-sheet=FILE ",
-                                 "  -q, --quiet ", "  -h, --help ", "  -V, --version ", "  -- "})
+        for (const char* form :
+             {"  -o, --output=OUTPUT ", "  --gap=SECONDS ", "  --delete-sources ", "  --markers ",
+              "  --cue-sheet=FILE ", "  --sort=ORDER ", "  -q, --quiet ", "  -h, --help ",
+              "  -V, --version ", "  -- "})
             EXPECT_NE(run.out.find(std::string("\n") + form), std::string::npos) << form;
         EXPECT_EQ(run.err, "");
     }

@@ -187,3 +187,21 @@ TEST(TrackList, ACopyIsIndependent) {
     list.DeleteTrack(0);
     EXPECT_EQ(Titles(copy), (std::vector<std::string>{"A", "B", "C"}));
 }
+
+TEST(TrackList, ReorderPutsTheTracksInTheOrderGivenOrRefusesAnOrderThatIsNoPermutation) {
+    TTrackList list = Letters("ABCD");
+    list.Reorder({3, 0, 2, 1});
+    EXPECT_EQ(Titles(list), (std::vector<std::string>{"D", "A", "C", "B"}));
+
+    const std::vector<std::vector<int>> refused = {
+        {0, 1, 2},       // too few
+        {0, 1, 2, 3, 0}, // too many
+        {0, 1, 1, 3},    // one twice, one missing
+        {0, 1, 2, 4},    // past the count
+        {-1, 0, 1, 2},
+    };
+    for (const std::vector<int>& order : refused) {
+        EXPECT_THROW(list.Reorder(order), ERangeError) << order.size();
+        EXPECT_EQ(Titles(list), (std::vector<std::string>{"D", "A", "C", "B"}));
+    }
+}
