@@ -29,6 +29,9 @@ public:
     // The same over another file (tests).
     explicit TRegistryIniFile(std::string fileName);
 
+    // Set once a failed write of this store has been told to the user, who hears of it once.
+    bool WriteFailureReported = false;
+
     // A text value; def when absent. Another type raises "Invalid data type for 'ident'".
     std::string ReadString(const std::string& section, const std::string& ident,
                            const std::string& def) const;

@@ -64,19 +64,17 @@ template <typename T, typename F> T Tolerant(F read, T def) {
     }
 }
 
-// A write to the store has failed and been reported since the store was opened: later failures
-// are not reported again. Belongs with SettingsIni.
-bool WriteFailureReported = false;
-
 // Runs write. A failure is reported once while the store is open, in words that say what it
 // means for the user, and the program goes on: its settings are then simply not saved.
 template <typename F> void WriteGuarded(F write) {
     try {
         write();
     } catch (const Exception& e) {
-        if (WriteFailureReported)
-            return;
-        WriteFailureReported = true;
+        if (SettingsIni) {
+            if (SettingsIni->WriteFailureReported)
+                return;
+            SettingsIni->WriteFailureReported = true;
+        }
         const std::string file = !e.FileName().empty() ? e.FileName()
                                  : SettingsIni         ? SettingsIni->FileName()
                                                        : std::string();
@@ -347,7 +345,6 @@ void WriteMainWindow() {
 
 void LoadSettings() {
     SettingsIni = std::make_unique<TRegistryIniFile>();
-    WriteFailureReported = false;
     const TRegistryIniFile& ini = *SettingsIni;
     std::vector<TRefusal> refusals;
     Refusals = &refusals;

@@ -197,6 +197,16 @@ protected:
         EXPECT_EQ(Xdo(args).Status, 0);
     }
 
+    // Save All as a user does it: Ctrl+S, the output's name typed into the save dialog, Enter.
+    void SaveAllAs(const std::string& window, const std::string& name) {
+        KeysTo(window, {"ctrl+s"});
+        const std::string saveDialog = WaitForWindow("Save As.*");
+        ASSERT_FALSE(saveDialog.empty()) << "no save dialog; on the screen:\n" << VisibleWindows();
+        EXPECT_EQ(Xdo({"windowfocus", "--sync", saveDialog}).Status, 0);
+        EXPECT_EQ(Xdo({"type", "--delay", "20", name}).Status, 0);
+        KeysTo(saveDialog, {"Return"});
+    }
+
     // The program's visible windows, menus included.
     int VisibleProgramWindows() {
         const std::string list = Xdo({"search", "--onlyvisible", "--class", "brindle"}).Output;
@@ -272,12 +282,7 @@ TEST_F(UserRunTest, OpensFromTheCommandLineSavesAllAndLeavesSettingsAndTrace) {
 
     // Save All: Ctrl+S, the output's name typed into the save dialog, Enter. The dialog opens in
     // the folder of the last file opened, so the name alone puts the output beside the sources.
-    KeysTo(window, {"ctrl+s"});
-    const std::string saveDialog = WaitForWindow("Save As.*");
-    ASSERT_FALSE(saveDialog.empty()) << "no save dialog; on the screen:\n" << VisibleWindows();
-    EXPECT_EQ(Xdo({"windowfocus", "--sync", saveDialog}).Status, 0);
-    EXPECT_EQ(Xdo({"type", "--delay", "20", "joined.wav"}).Status, 0);
-    KeysTo(saveDialog, {"Return"});
+    ASSERT_NO_FATAL_FAILURE(SaveAllAs(window, "joined.wav"));
 
     Bytes audio = first;
     audio.insert(audio.end(), second.begin(), second.end());
@@ -326,20 +331,23 @@ TEST_F(UserRunTest, ClosingTheWindowDuringSaveAllCancelsTheJoinAndCloses) {
     WriteWav(music.File("short.wav"), format, 176'400, 2);
     const Bytes longFile = ReadFileBytes(music.File("long.wav"));
     const fs::path program = OwnProgram();
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    const std::string savedOptions = sanitizerOptions != nullptr ? sanitizerOptions : "";
     setenv("LD_PRELOAD", BRINDLE_SLOW_COPY, 1);
+    const std::string preloadOptions = SanitizerOptionsForPreload();
+    setenv("ASAN_OPTIONS", preloadOptions.substr(preloadOptions.find('=') + 1).c_str(), 1);
     TChild brindle({program.string(), music.File("long.wav"), music.File("short.wav")},
                    home.Path() / "brindle-output.txt");
     unsetenv("LD_PRELOAD");
+    if (sanitizerOptions != nullptr)
+        setenv("ASAN_OPTIONS", savedOptions.c_str(), 1);
+    else
+        unsetenv("ASAN_OPTIONS");
     ASSERT_TRUE(brindle.Started());
     const std::string window = WaitForWindow("Brindle");
     ASSERT_FALSE(window.empty()) << "the main window did not appear";
 
-    KeysTo(window, {"ctrl+s"});
-    const std::string saveDialog = WaitForWindow("Save As.*");
-    ASSERT_FALSE(saveDialog.empty()) << "no save dialog; on the screen:\n" << VisibleWindows();
-    EXPECT_EQ(Xdo({"windowfocus", "--sync", saveDialog}).Status, 0);
-    EXPECT_EQ(Xdo({"type", "--delay", "20", "joined.wav"}).Status, 0);
-    KeysTo(saveDialog, {"Return"});
+    ASSERT_NO_FATAL_FAILURE(SaveAllAs(window, "joined.wav"));
     ASSERT_FALSE(WaitForWindow("Joining long\\.wav\\.\\.\\.").empty())
         << "no join dialog; on the screen:\n"
         << VisibleWindows();

@@ -386,9 +386,10 @@ TEST_F(SaveAllTest, ClosingTheWindowDuringAJoinEndsTheJoinFirst) {
     EndDuringJoin([&] { EXPECT_TRUE(window->close()); });
 }
 
-// SIGTERM (shutdown, kill) and SIGHUP end a join as closing the window does.
+// Ctrl+C in the terminal (SIGINT), SIGTERM (shutdown, kill) and SIGHUP end a join as closing the
+// window does.
 TEST_F(SaveAllTest, ATerminationSignalDuringAJoinEndsItAsClosingTheWindowDoes) {
-    for (const int signal : {SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         bool handled = false;
         OnTermSignal([&] {

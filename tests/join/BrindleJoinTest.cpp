@@ -340,7 +340,7 @@ TEST_F(BrindleJoinTest, OnASlowDiskCtrlCEndsTheJoinSoon) {
         fs::remove(File("out.wav"));
         const pid_t pid =
             Spawn({"--quiet", "-o", File("out.wav"), File("a.wav"), File("b.wav")}, File("stderr"),
-                  {std::string("LD_PRELOAD=") + BRINDLE_SLOW_COPY,
+                  {std::string("LD_PRELOAD=") + BRINDLE_SLOW_COPY, SanitizerOptionsForPreload(),
                    "BRINDLE_SLOW_COPY_RATE=" + std::to_string(rate)});
         ASSERT_GT(pid, 0);
         WaitForAudio(File("out.wav"));

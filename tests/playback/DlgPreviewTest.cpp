@@ -83,6 +83,19 @@ protected:
         dialog->show();
     }
 
+    // Presses Play and answers the message box it shows with OK: the box's text, empty for none.
+    std::string PlayAndAnswerMessageBox() {
+        std::string message;
+        OnNextModal([&](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                message = box->text().toStdString();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        dialog->ActionPlay->trigger();
+        return message;
+    }
+
     // One tick of the one-second timer, the clock having moved on by `ms`.
     void Tick(uint32_t ms = 1000) {
         ticks += ms;
@@ -605,14 +618,7 @@ TEST_F(PreviewTest, OpenErrorsGoToTheErrorBoxAndDeviceErrorsToAPlainMessage) {
     KorrData->PlaybackName = "usbcard"; // no such device
     dialog->close();
     ShowDialog();
-    std::string message;
-    OnNextModal([&](QWidget* modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            message = box->text().toStdString();
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    dialog->ActionPlay->trigger();
+    const std::string message = PlayAndAnswerMessageBox();
     EXPECT_EQ(message, "No device driver present\r\nOpening wave device \"usbcard\"");
     EXPECT_TRUE(CapturedErrors().empty());
     EXPECT_TRUE(dialog->PlayTimer->isActive()) << "started before the device failed";
@@ -697,14 +703,7 @@ TEST_F(PreviewTest, PlaysOnTheChosenDeviceWhateverTheListDidSince) {
                   {{"newcard", "New Card", newFile}, {"testcard", "Test Card", cardFile}},
                   defaultFile);
     ShowDialog();
-    std::string message;
-    OnNextModal([&](QWidget* modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            message = box->text().toStdString();
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    dialog->ActionPlay->trigger();
+    const std::string message = PlayAndAnswerMessageBox();
     EXPECT_EQ(message, "No device driver present\r\nOpening wave device \"second\"");
     EXPECT_FALSE(dialog->Player->DeviceOpen);
     Tick();

@@ -152,3 +152,9 @@ void WithFileSizeLimit(uint64_t limit, const std::function<void()>& action) {
 }
 
 } // namespace testing_support
+
+std::string SanitizerOptionsForPreload() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (options != nullptr ? options : "") +
+           ":verify_asan_link_order=0";
+}

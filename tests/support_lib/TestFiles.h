@@ -69,3 +69,8 @@ Bytes PatternAudio(uint32_t dataBytes, uint32_t seed = 1);
 Bytes WriteWav(const std::string& name, const WavSpec& spec, uint32_t dataBytes, uint32_t seed = 1);
 
 } // namespace testing_support
+
+// "ASAN_OPTIONS=..." for a program started with a library preloaded: a sanitized build would
+// otherwise refuse to start, as its runtime no longer comes first. The options already set are
+// kept.
+std::string SanitizerOptionsForPreload();
