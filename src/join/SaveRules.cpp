@@ -329,9 +329,9 @@ void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& j
     const std::string outputDrive = OutputDriveOf(job.OutputName);
     // Sources deleted as they are joined make room as the join goes, but only those on the
     // output's own file system.
-    const std::vector<bool> freesRoom = TracksFreeingRoom(tracks, job.OutputName);
-    const bool makesRoom =
-        job.DeleteFiles && std::find(freesRoom.begin(), freesRoom.end(), true) != freesRoom.end();
+    const std::vector<bool> freesRoom =
+        job.DeleteFiles ? TracksFreeingRoom(tracks, job.OutputName) : std::vector<bool>();
+    const bool makesRoom = std::find(freesRoom.begin(), freesRoom.end(), true) != freesRoom.end();
     const uint64_t needed = CheckedAdd<uint64_t>(
         makesRoom ? DeletingSpaceNeeded(tracks, job.GapLength, bytesPerSec, frameBytes, freesRoom)
                   : dataLength,

@@ -37,18 +37,9 @@ void TByteFile::Close() {
 }
 
 size_t TByteFile::Read(uint8_t* bytes, size_t count) {
-    size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::read(fd_, bytes + done, count - done);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            RaiseIOError(errno);
-        }
-        done += static_cast<size_t>(n);
-    }
+    const int64_t start = Position();
+    const size_t done = ReadAt(static_cast<uint64_t>(start), bytes, count);
+    Seek(start + static_cast<int64_t>(done));
     return done;
 }
 

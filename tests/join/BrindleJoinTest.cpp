@@ -301,7 +301,12 @@ TEST_F(BrindleJoinTest, CtrlCBetweenShortSourcesOrInAGapCancels) {
         args.push_back(File("in" + std::to_string(i) + ".wav"));
         audio.push_back(WriteWav(args.back(), {}, SourceBytes, i + 1));
     }
-    const pid_t pid = Spawn(args, File("stderr"));
+    // Each source is synced before it is deleted: on a disk where that takes 20 ms the join lasts
+    // over a second, so the Ctrl+C lands between two sources or in a gap, not after the end.
+    const pid_t pid =
+        Spawn(args, File("stderr"),
+              {std::string("LD_PRELOAD=") + BRINDLE_SLOW_COPY, SanitizerOptionsForPreload(),
+               "BRINDLE_SLOW_COPY_RATE=1000000000000", "BRINDLE_SLOW_SYNC_MS=20"});
     ASSERT_GT(pid, 0);
     WaitForAudio(File("out.wav"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -21,7 +21,7 @@ struct FmtSpec {
     uint32_t size = 16; // declared; bytes beyond 16 are extra format bytes (at most 48 stored)
 };
 
-// A fmt chunk whose byte rate and block align follow from the spec.
+// A fmt chunk whose byte rate and block align follow from the channels, rate and bits.
 Bytes FmtChunk(const FmtSpec& spec, const char (&id)[5] = "fmt ");
 
 // The RIFF header (its size counting the chunks when not given) followed by the chunks.
