@@ -27,6 +27,9 @@ struct TSaveJob {
     bool TrackMarkers = false;
     // Where the CUE sheet of the joined file goes; empty: none is written.
     std::string CueSheetName;
+    // Every uncompressed WAV format is joined (the "All Formats" preference, brindle-join's
+    // --all-formats); off: only 16-bit PCM in a RIFF file of less than 2 GB, at most 64 tracks.
+    bool AllFormats = false;
 };
 
 // A source kept although deleting was asked for, and why.
