@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -168,30 +169,102 @@ bool Listed(const std::string& deviceName) {
                        [&](const auto& d) { return d.PcmName == deviceName; });
 }
 
+// The ALSA sample format that plays `format` as it stands; false when there is none.
+bool AlsaFormat(const SoundOutput::Format& format, snd_pcm_format_t& alsaFormat) {
+    if (format.channels == 0 || format.channels > SoundOutput::MaxChannels ||
+        format.sampleRate == 0 || format.bitsPerSample == 0 ||
+        format.bitsPerSample > format.containerBytes * 8)
+        return false;
+    if (format.kind == SoundOutput::SampleKind::Float) {
+        if (format.bitsPerSample != format.containerBytes * 8)
+            return false;
+        if (format.containerBytes == 4)
+            alsaFormat = SND_PCM_FORMAT_FLOAT_LE;
+        else if (format.containerBytes == 8)
+            alsaFormat = SND_PCM_FORMAT_FLOAT64_LE;
+        else
+            return false;
+        return true;
+    }
+    // Fewer valid bits than the container holds stand in its top bits, the rest zero: the
+    // container's own format plays them.
+    switch (format.containerBytes) {
+    case 1:
+        alsaFormat = SND_PCM_FORMAT_U8;
+        return true;
+    case 2:
+        alsaFormat = SND_PCM_FORMAT_S16_LE;
+        return true;
+    case 3:
+        alsaFormat = SND_PCM_FORMAT_S24_3LE;
+        return true;
+    case 4:
+        alsaFormat = SND_PCM_FORMAT_S32_LE;
+        return true;
+    default:
+        return false;
+    }
+}
+
+snd_pcm_t* OpenPcm(const std::string& pcmName) {
+    snd_pcm_t* opened = nullptr;
+    if (const int error =
+            snd_pcm_open(&opened, pcmName.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+        error < 0)
+        CheckMMResult(OpenErrorCode(error), OpeningContext);
+    return opened;
+}
+
+bool SetParams(snd_pcm_t* opened, snd_pcm_format_t alsaFormat, const SoundOutput::Format& format) {
+    return snd_pcm_set_params(opened, alsaFormat, SND_PCM_ACCESS_RW_INTERLEAVED, format.channels,
+                              format.sampleRate, 1, BufferLatencyUs) >= 0;
+}
+
+// `pcmName` opened for `alsaFormat`, or else through the plug layer (a sound server's or a
+// plugin's PCM may take fewer formats than the plug layer converts from); null when neither
+// takes it.
+snd_pcm_t* OpenTaking(const std::string& pcmName, snd_pcm_format_t alsaFormat,
+                      const SoundOutput::Format& format) {
+    for (const std::string& name : {pcmName, "plug:'" + pcmName + "'"}) {
+        if (name != pcmName && pcmName.starts_with("plug:"))
+            break;
+        snd_pcm_t* opened = OpenPcm(name);
+        if (SetParams(opened, alsaFormat, format))
+            return opened;
+        snd_pcm_close(opened);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 SoundOutput::~SoundOutput() {
     close();
 }
 
-void SoundOutput::open(const std::string& deviceName, const Format& format) {
+void SoundOutput::open(const std::string& deviceName, const Format& format,
+                       const std::string& source) {
     if (pcm)
         close();
-    if (format.bitsPerSample != 16 || format.channels == 0 || format.sampleRate == 0)
-        CheckMMResult(BadFormat, OpeningContext);
+    const std::string formatContext =
+        std::string(OpeningContext) + (source.empty() ? "" : " for \"" + source + "\"");
+    snd_pcm_format_t alsaFormat{};
+    if (!AlsaFormat(format, alsaFormat))
+        CheckMMResult(BadFormat, formatContext);
     if (!Listed(deviceName))
         CheckMMResult(NoDriver, std::string(OpeningContext) + " \"" + deviceName + "\"");
     InstallErrorHandler();
-    snd_pcm_t* opened = nullptr;
-    if (const int error = snd_pcm_open(&opened, OutputListing::PlaybackPcm(deviceName).c_str(),
-                                       SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
-        error < 0)
-        CheckMMResult(OpenErrorCode(error), OpeningContext);
-    if (snd_pcm_set_params(opened, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED,
-                           format.channels, format.sampleRate, 1, BufferLatencyUs) < 0) {
-        snd_pcm_close(opened);
-        CheckMMResult(BadFormat, OpeningContext);
+    const std::string pcmName = OutputListing::PlaybackPcm(deviceName);
+    snd_pcm_t* opened = OpenTaking(pcmName, alsaFormat, format);
+    bool narrow = false;
+    if (!opened && alsaFormat == SND_PCM_FORMAT_FLOAT64_LE) {
+        // Sound servers take 32-bit float but not 64-bit, and the plug layer converts neither
+        // into the other: the samples are narrowed here.
+        opened = OpenTaking(pcmName, SND_PCM_FORMAT_FLOAT_LE, format);
+        narrow = opened != nullptr;
     }
+    if (!opened)
+        CheckMMResult(BadFormat, formatContext);
     // Start with the first frames written: a short track may never fill the buffer.
     snd_pcm_sw_params_t* sw = nullptr;
     if (snd_pcm_sw_params_malloc(&sw) >= 0) {
@@ -207,7 +280,9 @@ void SoundOutput::open(const std::string& deviceName, const Format& format) {
         snd_pcm_hw_params_free(hw);
     }
     pcm = opened;
-    frameBytes = format.channels * 2;
+    narrowDoubles = narrow;
+    channels = format.channels;
+    frameBytes = format.FrameBytes();
     rate = format.sampleRate;
     paused = false;
     written = played = reported = clockBase = 0;
@@ -228,6 +303,15 @@ size_t SoundOutput::write(const uint8_t* data, size_t bytes) {
         frames = std::min(frames, static_cast<snd_pcm_uframes_t>(room));
     if (frames == 0)
         return 0;
+    if (narrowDoubles) {
+        frames = std::min<snd_pcm_uframes_t>(frames, NarrowedSamples / channels);
+        for (size_t i = 0; i < frames * channels; ++i) {
+            double sample = 0;
+            std::memcpy(&sample, data + i * sizeof sample, sizeof sample);
+            narrowed[i] = static_cast<float>(sample);
+        }
+        data = reinterpret_cast<const uint8_t*>(narrowed.data());
+    }
     snd_pcm_sframes_t n = snd_pcm_writei(pcm, data, frames);
     if (n == -EPIPE || n == -ESTRPIPE) {
         // The device ran dry before these frames came (underrun) or was suspended: everything

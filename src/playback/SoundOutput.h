@@ -9,6 +9,7 @@
 // Failures raise EWaveError with a multimedia error text and the step that failed, on two lines
 // ("Another program is using the soundcard" / "Opening wave device").
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -19,11 +20,22 @@ struct _snd_pcm;
 
 class SoundOutput {
 public:
+    enum class SampleKind { Integer, Float };
+
+    // Interleaved little-endian frames as a WAV file holds them: integer samples of 1 byte are
+    // unsigned, wider ones signed; a sample's valid bits fill its container from the top.
     struct Format {
         unsigned channels = 2;
         unsigned sampleRate = 44100;
-        unsigned bitsPerSample = 16; // only 16-bit little-endian PCM is played
+        unsigned bitsPerSample = 16; // valid bits of a sample
+        SampleKind kind = SampleKind::Integer;
+        unsigned containerBytes = 2; // bytes a sample takes in a frame
+
+        unsigned FrameBytes() const { return channels * containerBytes; }
     };
+
+    // The most channels a format may have.
+    static constexpr unsigned MaxChannels = 32;
 
     // The system's preferred output: ALSA's "default" PCM.
     static constexpr const char* DefaultDevice = "default";
@@ -35,8 +47,13 @@ public:
 
     // Opens the listed device `deviceName` (or DefaultDevice) for `format`. A name that is not
     // listed now (a card unplugged, a sound server stopped) is refused with the name in the
-    // message: no other device is ever opened in its place.
-    void open(const std::string& deviceName, const Format& format);
+    // message: no other device is ever opened in its place. A device that does not take the
+    // format as it is gets it through ALSA's plug layer, which converts; 64-bit float samples
+    // go as 32-bit ones to a device that takes only those. A format other than
+    // integer samples in 1 to 4 bytes or float samples in 4 or 8, of 1 to MaxChannels channels,
+    // or one that neither takes, is refused with "WAV device not supported" and
+    // "Opening wave device", followed by `source` (what was to be played) when it is given.
+    void open(const std::string& deviceName, const Format& format, const std::string& source = {});
     bool isOpen() const { return pcm != nullptr; }
 
     // Hands over as many whole frames of `data` as the device takes now, without waiting;
@@ -68,6 +85,11 @@ private:
     void startClock(uint64_t at);
 
     _snd_pcm* pcm = nullptr;
+    // 64-bit float samples handed over as 32-bit ones, a write at most NarrowedSamples.
+    static constexpr size_t NarrowedSamples = 8192;
+    bool narrowDoubles = false;
+    std::array<float, NarrowedSamples> narrowed{};
+    unsigned channels = 2;
     unsigned frameBytes = 4;
     unsigned rate = 44100;
     bool canPause = false;

@@ -13,6 +13,8 @@ namespace {
 // How often the output is fed and asked what it has played: a small part of its buffer.
 constexpr int PumpIntervalMs = 10;
 
+constexpr uint16_t FloatFormatTag = 3; // IEEE float samples
+
 } // namespace
 
 TWaveOut::TWaveOut() {
@@ -40,11 +42,23 @@ TWaveOut::~TWaveOut() {
 }
 
 void TWaveOut::OpenWaveFile(const std::string& name) {
+    OpenFile(name, [this] { ReadFormat(); });
+}
+
+void TWaveOut::OpenWaveFile(const std::string& name, const SoundOutput::Format& format,
+                            int32_t dataStart, int64_t dataBytes) {
+    OpenFile(name, [&] {
+        UseFormat(format, dataStart, dataBytes);
+        WaveFile.Seek(dataStart);
+    });
+}
+
+void TWaveOut::OpenFile(const std::string& name, const std::function<void()>& readFormat) {
     FileName.clear();
     try {
         WaveFile.Open(name);
         FileOpen = true;
-        ReadFormat();
+        readFormat();
     } catch (...) {
         WaveFile.Close();
         FileOpen = false;
@@ -55,17 +69,62 @@ void TWaveOut::OpenWaveFile(const std::string& name) {
     EndOfData = false;
 }
 
+namespace {
+
+// The sample layout a header gives. Valid bits narrower than their container (24 in 4 bytes)
+// are known by the block align; 8 and 16-bit samples always fill 1 and 2 bytes, so that a
+// damaged block align changes nothing for them.
+SoundOutput::Format FormatOf(const TWaveHeader& header) {
+    SoundOutput::Format format;
+    format.channels = header.Channels;
+    format.sampleRate = header.SampleRate;
+    format.bitsPerSample = header.BitsPerSample;
+    format.kind = header.FormatTag == FloatFormatTag ? SoundOutput::SampleKind::Float
+                                                     : SoundOutput::SampleKind::Integer;
+    format.containerBytes = (header.BitsPerSample + 7u) / 8u;
+    if (header.BitsPerSample != 8 && header.BitsPerSample != 16 && header.Channels != 0 &&
+        header.BlockAlign % header.Channels == 0 &&
+        header.BlockAlign / header.Channels > format.containerBytes)
+        format.containerBytes = header.BlockAlign / header.Channels;
+    return format;
+}
+
+} // namespace
+
 void TWaveOut::ReadFormat() {
     TWaveHeader header;
-    GetWaveHeader(WaveFile, header, DataStart);
-    Channels = header.Channels;
-    BitsPerSample = header.BitsPerSample;
-    SampleRate = RangeChecked<int32_t>(header.SampleRate);
-    BytesPerSec = CheckedMul(CheckedMul(SampleRate, Channels), BitsPerSample) / 8;
-    BytesPerMs = BytesPerSec / 1000;
+    int32_t dataStart = 0;
+    GetWaveHeader(WaveFile, header, dataStart);
     // Chunks stored after the audio are not sound; a data size beyond the file's end is
     // harmless, the reads simply end there.
-    DataEnd = int64_t{DataStart} + header.DataSize;
+    UseFormat(FormatOf(header), dataStart, header.DataSize);
+}
+
+void TWaveOut::UseFormat(const SoundOutput::Format& format, int32_t dataStart, int64_t dataBytes) {
+    Channels = RangeChecked<int32_t>(format.channels);
+    BitsPerSample = RangeChecked<int32_t>(format.bitsPerSample);
+    SampleRate = RangeChecked<int32_t>(format.sampleRate);
+    SampleKind = format.kind;
+    ContainerBytes = RangeChecked<int32_t>(format.containerBytes);
+    BytesPerSec = CheckedMul(SampleRate, FrameBytes());
+    BytesPerMs = BytesPerSec / 1000;
+    DataStart = dataStart;
+    DataEnd = CheckedAdd(int64_t{dataStart}, dataBytes);
+}
+
+SoundOutput::Format TWaveOut::OutputFormat() const {
+    SoundOutput::Format format;
+    format.channels = RangeChecked<unsigned>(Channels);
+    format.sampleRate = RangeChecked<unsigned>(SampleRate);
+    format.bitsPerSample = RangeChecked<unsigned>(BitsPerSample);
+    format.kind = SampleKind;
+    format.containerBytes = RangeChecked<unsigned>(ContainerBytes);
+    return format;
+}
+
+uint32_t TWaveOut::FullBlock() const {
+    const auto frame = static_cast<uint32_t>(std::max(FrameBytes(), 1));
+    return frame <= BlockSize ? BlockSize - BlockSize % frame : BlockSize;
 }
 
 void TWaveOut::OpenDevice() {
@@ -74,11 +133,8 @@ void TWaveOut::OpenDevice() {
     // A machine without any output is told so in words, not by a device name.
     if (OutputListing::ListOutputs().empty())
         throw EWaveError("No sound output is available");
-    SoundOutput::Format format;
-    format.channels = RangeChecked<unsigned>(Channels);
-    format.sampleRate = RangeChecked<unsigned>(SampleRate);
-    format.bitsPerSample = RangeChecked<unsigned>(BitsPerSample);
-    Output.open(DeviceName.empty() ? SoundOutput::DefaultDevice : DeviceName, format);
+    Output.open(DeviceName.empty() ? SoundOutput::DefaultDevice : DeviceName, OutputFormat(),
+                FileName);
     BytesPlayed = 0;
     DeviceOpen = true;
     Playing = false;
@@ -89,8 +145,8 @@ void TWaveOut::SeekTo(int32_t ms) {
     if (ms < 0)
         RaiseRangeError();
     // Steps of 100 ms, rounded down to a whole sample frame: a start inside a frame would
-    // swap the channels or split the 16-bit samples.
-    const int64_t frameBytes = int64_t{Channels} * BitsPerSample / 8;
+    // swap the channels or split the samples.
+    const int64_t frameBytes = std::max(FrameBytes(), 1);
     int64_t offset = int64_t{ms / 100} * (BytesPerSec / 10);
     offset -= offset % frameBytes;
     WaveFile.Seek(offset + DataStart);
@@ -115,12 +171,12 @@ void TWaveOut::FillBlock(Block& header) {
         return;
     }
     const int64_t left = std::max<int64_t>(0, DataEnd - WaveFile.Position());
-    const auto wanted = static_cast<size_t>(std::min<int64_t>(BlockSize, left));
+    const auto wanted = static_cast<size_t>(std::min<int64_t>(FullBlock(), left));
     const size_t n = wanted > 0 ? WaveFile.Read(header.Data, wanted) : 0;
     if (n >= 1)
         Queued = CheckedAdd(Queued, 1);
     header.Length = static_cast<uint32_t>(n);
-    if (n != BlockSize)
+    if (n != FullBlock())
         EndOfData = true;
 }
 
@@ -159,7 +215,7 @@ void TWaveOut::Play() {
 void TWaveOut::Feed() {
     if (Paused)
         return;
-    const auto frameBytes = static_cast<uint32_t>(Channels * BitsPerSample / 8);
+    const auto frameBytes = static_cast<uint32_t>(FrameBytes());
     for (Block* header : Queue) {
         if (header->AllWritten)
             continue;
@@ -206,7 +262,7 @@ void TWaveOut::BlockDone(Block& header) {
         return;
     FillBlock(header);
     QueueBlock(header);
-    BytesPlayed += BlockSize; // a running count; only PlayPosition reads it
+    BytesPlayed += FullBlock(); // a running count; only PlayPosition reads it
 }
 
 void TWaveOut::AbandonBlocks() {

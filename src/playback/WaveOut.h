@@ -39,6 +39,11 @@ public:
     // Opens the track and reads its format. Raises the file error or the header reader's
     // EWaveError; the file is then left closed.
     void OpenWaveFile(const std::string& name);
+    // Opens a track whose header has been read already: audio of `format` from byte
+    // `dataStart`, `dataBytes` long (its reads end at the file's end). Raises the file error;
+    // the file is then left closed.
+    void OpenWaveFile(const std::string& name, const SoundOutput::Format& format, int32_t dataStart,
+                      int64_t dataBytes);
     // Opens the device if needed, positions the file at StartTime and queues all blocks. Raises
     // "No sound output is available" when no output is listed, and the output's error when the
     // device is not there (no other device is opened in its place).
@@ -61,6 +66,8 @@ public:
     int32_t Channels = 2;
     int32_t SampleRate = 44100;
     int32_t BitsPerSample = 16;
+    SoundOutput::SampleKind SampleKind = SoundOutput::SampleKind::Integer;
+    int32_t ContainerBytes = 2; // bytes a sample takes in a frame
     int32_t BytesPerSec = 0;
     int32_t BytesPerMs = 0;
     bool FileOpen = false;
@@ -95,6 +102,12 @@ public:
 
 private:
     void ReadFormat();
+    void UseFormat(const SoundOutput::Format& format, int32_t dataStart, int64_t dataBytes);
+    void OpenFile(const std::string& name, const std::function<void()>& readFormat);
+    SoundOutput::Format OutputFormat() const;
+    int32_t FrameBytes() const { return Channels * ContainerBytes; }
+    // The bytes of a full block: whole frames, so that every block starts on a frame.
+    uint32_t FullBlock() const;
     void OpenDevice();
     void SeekTo(int32_t ms);
     void ResetHeaders();

@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -625,6 +626,27 @@ TEST_F(PreviewTest, OpenErrorsGoToTheErrorBoxAndDeviceErrorsToAPlainMessage) {
     EXPECT_EQ(dialog->ActionPlay->shortcut(), CtrlP) << "given back as Play is enabled";
     Tick();
     ExpectIdle("00h 00m 02s");
+    EXPECT_TRUE(CapturedErrors().empty());
+}
+
+// A track the chosen output cannot take (a card that plays only 48 kHz, which the plug layer
+// cannot reach from 1 kHz) is refused in a plain message that names the file; nothing plays.
+TEST_F(PreviewTest, AFormatTheOutputCannotTakeIsToldNamingTheFile) {
+    std::ofstream(dir.File("asound.conf"), std::ios::app)
+        << "pcm.only48k { type plug slave { pcm testcard rate 48000 }\n"
+        << "  hint { show on; description \"48 kHz Card\" } }\n";
+    const std::string file = dir.File("slow.wav");
+    WriteWav(file, {.channels = 1, .sampleRate = 1000}, 4000);
+    window->Tracks().AddTrack(file, 4000, 2000);
+    window->ShowTracks();
+    KorrData->PlaybackName = "only48k";
+    ShowDialog();
+    const std::string message = PlayAndAnswerMessageBox();
+    EXPECT_EQ(message, "WAV device not supported\r\nOpening wave device for \"" + file + "\"");
+    EXPECT_FALSE(dialog->Player->DeviceOpen);
+    Tick();
+    ExpectIdle("00h 00m 02s");
+    EXPECT_TRUE(Recorded(cardFile).empty());
     EXPECT_TRUE(CapturedErrors().empty());
 }
 

@@ -102,6 +102,48 @@ TEST_F(WaveOutClockTest, BlocksComeBackOnlyOncePlayedAndAtThePaceOfTheClock) {
     EXPECT_TRUE(CapturedErrors().empty());
 }
 
+// The sound server takes every uncompressed format, converting and down-mixing what it does not
+// play as it is (64-bit float goes through ALSA's plug layer), and plays it at the file's rate:
+// never sooner than its length, however loaded the machine.
+TEST_F(WaveOutClockTest, EveryUncompressedFormatPlaysAtItsOwnRate) {
+    using Kind = SoundOutput::SampleKind;
+    struct Case {
+        const char* name;
+        SoundOutput::Format format;
+    };
+    const Case cases[] = {
+        {"8-bit mono, 22,050 Hz", {1, 22050, 8, Kind::Integer, 1}},
+        {"24-bit stereo, 96 kHz", {2, 96000, 24, Kind::Integer, 3}},
+        {"24 bits in 4 bytes, 6 channels, 48 kHz", {6, 48000, 24, Kind::Integer, 4}},
+        {"32-bit float, 6 channels, 48 kHz", {6, 48000, 32, Kind::Float, 4}},
+        {"64-bit float stereo, 44.1 kHz", {2, 44100, 64, Kind::Float, 8}},
+        {"16-bit, 32 channels, 8 kHz", {32, 8000, 16, Kind::Integer, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 600 ms of quiet audio.
+        const auto bytes =
+            static_cast<int64_t>(c.format.sampleRate) * 6 / 10 * c.format.FrameBytes();
+        Bytes audio(static_cast<size_t>(bytes), c.format.containerBytes == 1 ? 0x80 : 0);
+        WriteFileBytes(dir.File("format.wav"), audio);
+        TWaveOut player;
+        player.SetDevice("pulse");
+        player.OpenWaveFile(dir.File("format.wav"), c.format, 0, bytes);
+        QElapsedTimer timer;
+        timer.start();
+        player.Play();
+        while (player.Playing && timer.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_FALSE(player.Playing) << "did not run out";
+        // The last block comes back once the device's clock has passed it.
+        EXPECT_GE(timer.elapsed(),
+                  600 - 1000 * TWaveOut::BlockSize / (c.format.sampleRate * c.format.FrameBytes()) -
+                      1);
+        player.CloseDevice();
+    }
+    EXPECT_TRUE(CapturedErrors().empty());
+}
+
 TEST_F(WaveOutClockTest, PauseHoldsThePositionAndPlayGoesOnFromIt) {
     Play();
     Watch(1000);

@@ -15,7 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 using namespace testing_support;
 
@@ -180,6 +183,144 @@ TEST_F(WaveOutTest, ByteRateBelow1000PerSecondPlays) {
     out.CloseDevice();
     EXPECT_TRUE(CapturedErrors().empty()) << CapturedErrors().front();
     EXPECT_EQ(Recorded(cardFile), audio);
+}
+
+// Every uncompressed layout of a WAV file plays byte for byte: whole frames in every block, also
+// where a frame (6, 18 or 24 bytes) does not divide a block, from a start rounded down to a
+// frame, and nothing of what follows the audio.
+TEST_F(WaveOutTest, EveryUncompressedFormatPlaysByteForByteInWholeFrames) {
+    using Kind = SoundOutput::SampleKind;
+    struct Case {
+        const char* name;
+        SoundOutput::Format format;
+    };
+    const Case cases[] = {
+        {"8-bit unsigned mono", {1, 11025, 8, Kind::Integer, 1}},
+        {"24-bit packed stereo", {2, 11025, 24, Kind::Integer, 3}},
+        {"24-bit packed 6 channels", {6, 11025, 24, Kind::Integer, 3}},
+        {"24 valid bits in 4 bytes, 6 channels", {6, 11025, 24, Kind::Integer, 4}},
+        {"32-bit integer, 3 channels", {3, 11025, 32, Kind::Integer, 4}},
+        {"32-bit float, 6 channels", {6, 11025, 32, Kind::Float, 4}},
+        {"64-bit float stereo", {2, 11025, 64, Kind::Float, 8}},
+        {"16-bit, 32 channels", {32, 11025, 16, Kind::Integer, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t frame = c.format.FrameBytes();
+        // Half a second and one frame more: several blocks and a short last one.
+        const Bytes audio = PatternAudio(frame * (11025 / 2 + 1), frame);
+        Bytes file(44, 0); // a header the engine is not asked to read
+        file.insert(file.end(), audio.begin(), audio.end());
+        file.insert(file.end(), 40, 0x7F); // a chunk after the audio
+        WriteFileBytes(dir.File("track.wav"), file);
+        std::filesystem::remove(cardFile);
+
+        TWaveOut out;
+        out.SetDevice("testcard");
+        out.OpenWaveFile(dir.File("track.wav"), c.format, 44, audio.size());
+        out.SetStartTime(100); // 1,102.5 frames: from frame 1,102
+        out.Play();
+        PlayOut(out);
+        EXPECT_FALSE(out.Playing);
+        out.CloseDevice();
+        EXPECT_EQ(Recorded(cardFile), From(audio, size_t{1102} * frame));
+    }
+    EXPECT_TRUE(CapturedErrors().empty());
+}
+
+// The end time is a time of the audio itself, whatever the frame of its format: a block of 24
+// valid bits in 4 bytes plays 8 bytes a stereo frame, not the 6 its bits alone would take.
+TEST_F(WaveOutTest, EndTimeFollowsTheFramesOfTheFormat) {
+    using Kind = SoundOutput::SampleKind;
+    for (const SoundOutput::Format format : {SoundOutput::Format{2, 44100, 24, Kind::Integer, 4},
+                                             SoundOutput::Format{2, 44100, 24, Kind::Integer, 3}}) {
+        SCOPED_TRACE(format.FrameBytes());
+        const uint32_t perSecond = 44100 * format.FrameBytes();
+        const Bytes audio = PatternAudio(3 * perSecond, 17);
+        WriteFileBytes(dir.File("track.wav"), audio);
+        TWaveOut out;
+        out.SetDevice("testcard");
+        out.OpenWaveFile(dir.File("track.wav"), format, 0, audio.size());
+        out.SetEndTime(1000);
+        out.Play();
+        PlayOut(out);
+        EXPECT_FALSE(out.Playing);
+        // Stopped by the block that starts at 1 s or later, which had then been played.
+        EXPECT_GE(int64_t{out.BytesPlayed}, int64_t{perSecond});
+        EXPECT_LT(int64_t{out.BytesPlayed}, int64_t{perSecond} + TWaveOut::BlockSize);
+        EXPECT_GE(out.PlayPosition, 1000u);
+        EXPECT_LT(out.PlayPosition, 1000u + 1000u * TWaveOut::BlockSize / perSecond + 1);
+        out.CloseDevice();
+    }
+    EXPECT_TRUE(CapturedErrors().empty());
+}
+
+// A device that takes fewer formats than a file holds gets the audio through ALSA's plug layer:
+// float samples reach a 16-bit-only output as their 16-bit values.
+TEST_F(WaveOutTest, AFormatTheDeviceDoesNotTakeGoesThroughThePlugLayer) {
+    std::ofstream(dir.File("asound.conf"), std::ios::app)
+        << "pcm.narrow { type linear slave { pcm testcard format S16_LE }\n"
+        << "  hint { show on; description \"Narrow Card\" } }\n";
+    const std::vector<float> samples = {0.5f, -0.5f, 0.25f, -0.25f, 0.0f, 0.125f};
+    Bytes audio;
+    Bytes expected;
+    for (int repeat = 0; repeat < 4000; ++repeat)
+        for (const float sample : samples) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &sample, sizeof bits);
+            PutU32(audio, bits);
+            PutU16(expected, static_cast<uint16_t>(static_cast<int16_t>(sample * 32768)));
+        }
+    WriteFileBytes(dir.File("float.wav"), audio);
+    TWaveOut out;
+    out.SetDevice("narrow");
+    out.OpenWaveFile(dir.File("float.wav"), {2, 44100, 32, SoundOutput::SampleKind::Float, 4}, 0,
+                     audio.size());
+    out.Play();
+    PlayOut(out);
+    out.CloseDevice();
+    EXPECT_EQ(Recorded(cardFile), expected);
+    EXPECT_TRUE(CapturedErrors().empty());
+}
+
+// A format that no output takes, or that the chosen one cannot take even through the plug
+// layer (a card that plays only 48 kHz, which the plug layer cannot reach from 1 kHz), is
+// refused by Play with the multimedia error, naming the file.
+TEST_F(WaveOutTest, AFormatTheOutputCannotTakeIsRefusedNamingTheFile) {
+    std::ofstream(dir.File("asound.conf"), std::ios::app)
+        << "pcm.only48k { type plug slave { pcm testcard rate 48000 }\n"
+        << "  hint { show on; description \"48 kHz Card\" } }\n";
+    using Kind = SoundOutput::SampleKind;
+    struct Case {
+        const char* name;
+        const char* device;
+        SoundOutput::Format format;
+    };
+    const Case cases[] = {
+        {"16-bit float", "testcard", {2, 44100, 16, Kind::Float, 2}},
+        {"40-bit integer", "testcard", {2, 44100, 40, Kind::Integer, 5}},
+        {"more bits than the container", "testcard", {2, 44100, 24, Kind::Integer, 2}},
+        {"33 channels", "testcard", {33, 44100, 16, Kind::Integer, 2}},
+        {"1 kHz on a 48 kHz card", "only48k", {1, 1000, 16, Kind::Integer, 2}},
+    };
+    const std::string name = dir.File("track.wav");
+    WriteFileBytes(name, PatternAudio(4 * Block));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TWaveOut out;
+        out.SetDevice(c.device);
+        out.OpenWaveFile(name, c.format, 0, 4 * Block);
+        try {
+            out.Play();
+            ADD_FAILURE() << "played";
+        } catch (const EWaveError& e) {
+            EXPECT_EQ(e.Message(),
+                      "WAV device not supported\r\nOpening wave device for \"" + name + "\"");
+        }
+        EXPECT_FALSE(out.DeviceOpen);
+        EXPECT_FALSE(out.Output.isOpen());
+    }
+    EXPECT_TRUE(Recorded(cardFile).empty());
 }
 
 TEST_F(WaveOutTest, PauseThenCloseDeviceResetsAndCloses) {
