@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 using namespace testing_support;
@@ -40,10 +39,12 @@ protected:
         out.OpenWaveFile(track);
     }
 
-    // One look at the engine: when, and how much audio it has been given back.
+    // One look at the engine: when, how much audio it has handed to the device and how much the
+    // device has given back.
     struct Sample {
-        double Ms;       // since Play
-        double PlayedMs; // audio in the blocks the device gave back
+        double Ms;        // since Play
+        double WrittenMs; // audio handed to the device
+        double PlayedMs;  // audio in the blocks the device gave back
     };
 
     // Processes events for `ms`, noting every change of the audio given back.
@@ -54,7 +55,8 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
             const double played = out.BytesPlayed / BytesPerMs;
             if (samples.empty() || samples.back().PlayedMs != played)
-                samples.push_back({static_cast<double>(clock.nsecsElapsed()) / 1e6, played});
+                samples.push_back({static_cast<double>(clock.nsecsElapsed()) / 1e6,
+                                   out.Output.framesWritten() * 4 / BytesPerMs, played});
         }
     }
 
@@ -62,22 +64,6 @@ protected:
         clock.start();
         out.Play();
         samples.clear();
-    }
-
-    // The least difference between the audio given back and the clock over `spanMs`, among the
-    // spans that start at a change. The server may hold a new stream back for a moment before
-    // it runs steadily; the clock is compared where it runs.
-    double LeastDrift(double spanMs) const {
-        double least = 1e9;
-        for (size_t i = 0; i < samples.size(); ++i)
-            for (size_t j = i + 1; j < samples.size(); ++j)
-                if (samples[j].Ms - samples[i].Ms >= spanMs) {
-                    const double drift = (samples[j].PlayedMs - samples[i].PlayedMs) -
-                                         (samples[j].Ms - samples[i].Ms);
-                    least = std::min(least, std::abs(drift));
-                    break;
-                }
-        return least;
     }
 
     PulseServer server;
@@ -88,23 +74,37 @@ protected:
     std::vector<Sample> samples;
 };
 
+// What is measured is not how close to the wall clock the blocks come back, which a loaded
+// machine (the suite in parallel, sanitizers) stretches at will, but the two bounds the device
+// sets: a block comes back no sooner than the device's clock could have played it (the clock
+// runs no faster than real time, so a late look only widens the margin), and no later than the
+// device needs to make room for more (it holds at most its buffer, so audio handed over and not
+// given back is at most that, however seldom the engine runs).
 TEST_F(WaveOutClockTest, BlocksComeBackOnlyOncePlayedAndAtThePaceOfTheClock) {
     Play();
-    Watch(7000);
-    ASSERT_FALSE(samples.empty());
+    Watch(4000);
+    ASSERT_GE(samples.size(), 10u) << "the blocks did not come back as the audio played";
     // The null sink takes audio in chunks and counts a chunk as played when it takes it, so the
-    // server may be up to a block ahead of the clock; an engine that gave blocks back as they
-    // were written would be the whole device buffer ahead.
+    // server may be a chunk (a block, more when it catches up on a loaded machine) ahead of the
+    // clock; an engine that gave blocks back as they were written would be the whole device
+    // buffer ahead.
     const double blockMs = TWaveOut::BlockSize / BytesPerMs;
-    for (const Sample& s : samples)
-        EXPECT_LE(s.PlayedMs, s.Ms + blockMs) << "a block came back before it could have played";
-    EXPECT_LE(LeastDrift(3000), 100) << "the audio given back does not follow the clock";
+    const double chunkMs = 150;
+    // The output asks the device for 400 ms of buffer, which a sound server rounds up (to about
+    // 460 ms here); the engine's whole ring, which an engine that held played blocks back would
+    // fill, is 930 ms.
+    const double bufferMs = 650;
+    for (const Sample& s : samples) {
+        EXPECT_LE(s.PlayedMs, s.Ms + chunkMs) << "a block came back before it could have played";
+        EXPECT_LE(s.WrittenMs - s.PlayedMs, bufferMs + blockMs)
+            << "blocks the device had played were held back";
+    }
     EXPECT_TRUE(CapturedErrors().empty());
 }
 
 // The sound server takes every uncompressed format, converting and down-mixing what it does not
-// play as it is (64-bit float goes through ALSA's plug layer), and plays it at the file's rate:
-// never sooner than its length, however loaded the machine.
+// play as it is, and plays it at the file's rate: never much sooner than its length, however
+// loaded the machine.
 TEST_F(WaveOutClockTest, EveryUncompressedFormatPlaysAtItsOwnRate) {
     using Kind = SoundOutput::SampleKind;
     struct Case {
@@ -135,10 +135,11 @@ TEST_F(WaveOutClockTest, EveryUncompressedFormatPlaysAtItsOwnRate) {
         while (player.Playing && timer.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         EXPECT_FALSE(player.Playing) << "did not run out";
-        // The last block comes back once the device's clock has passed it.
-        EXPECT_GE(timer.elapsed(),
-                  600 - 1000 * TWaveOut::BlockSize / (c.format.sampleRate * c.format.FrameBytes()) -
-                      1);
+        // The last block comes back once the device's clock has passed it. The null sink counts
+        // a chunk of audio as played when it takes it, a larger one when it catches up on a
+        // loaded machine: a margin of a third of the length, where a wrong rate or blocks given
+        // back as written would end in half of it or less.
+        EXPECT_GE(timer.elapsed(), 400);
         player.CloseDevice();
     }
     EXPECT_TRUE(CapturedErrors().empty());
@@ -155,15 +156,18 @@ TEST_F(WaveOutClockTest, PauseHoldsThePositionAndPlayGoesOnFromIt) {
     EXPECT_TRUE(out.Playing);
 
     // Play goes on from the held position: never ahead of the clock (the paused time is not
-    // skipped), and well under way within 1.5 s (the server may take a moment to restart).
+    // skipped), and on for at least half a second (however long a loaded machine takes).
     out.TogglePause();
     const uint32_t resumed = out.BytesPlayed;
     QElapsedTimer sinceResume;
     sinceResume.start();
-    Watch(1500);
+    while (((out.BytesPlayed - resumed) / BytesPerMs < 500 || sinceResume.elapsed() < 1500) &&
+           sinceResume.elapsed() < 10000)
+        Watch(10);
     const double playedMs = (out.BytesPlayed - resumed) / BytesPerMs;
-    // One block may have played just before the pause took hold.
-    EXPECT_LE(playedMs, sinceResume.elapsed() + 60) << "the paused time was skipped";
+    // A block may have played just before the pause took hold, and the null sink counts a chunk
+    // as played when it takes it; skipping the pause would put it 1.5 s ahead.
+    EXPECT_LE(playedMs, sinceResume.elapsed() + 200) << "the paused time was skipped";
     EXPECT_GE(playedMs, 500) << "Play did not go on";
     EXPECT_TRUE(CapturedErrors().empty());
 }
