@@ -114,7 +114,7 @@ protected:
     // Three sources of 1.8 GB each, sparse past a real header, with marks at their start and end.
     void MakeSources() {
         for (int i = 0; i < 3; ++i) {
-            const std::string name = dir.File("part" + std::to_string(i + 1) + ".wav");
+            const std::string name = folder + "/part" + std::to_string(i + 1) + ".wav";
             Bytes header = MakeWav({}, {});
             header.resize(4);
             PutU32(header, WaveHeaderSize - 8 + SourceBytes);
@@ -131,11 +131,16 @@ protected:
     }
 
     std::vector<Bytes> marks;
+    std::string folder = dir.Path().string();
 };
 
 TEST_F(JoinedLargeFileTest, FiveGibibyteJoinIsRf64ForEveryReaderAndSoIsOneCancelledPastFourGiB) {
+    // In memory where a file system of the test's own can be mounted: the 10 GB written stay
+    // off the shared disk. The sparse sources take no room there.
+    if (MountSmallDisk(dir.File("disk"), "6g"))
+        folder = dir.File("disk");
     MakeSources();
-    const std::string out = dir.File("joined.wav");
+    const std::string out = folder + "/joined.wav";
     Save(out);
     const uint64_t head = 12 + 36 + 24 + 8;
     const uint64_t data = uint64_t{3} * SourceBytes;
