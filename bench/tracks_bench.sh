@@ -1,25 +1,28 @@
 #!/usr/bin/env bash
 # 999 tracks: opening 999 WAV files through the open path (AddWaveFile into a list of 999 slots)
 # and joining them with track markers and every format on, in one process (tracks_bench), then
-# brindle-join --all-formats --markers on the same 999 files. Each WAV holds SECONDS seconds of
+# brindle-join --all-formats --markers on the same 999 files. Each WAV holds TRACK_SECONDS s of
 # 16-bit stereo 44.1 kHz audio; warm page cache; each figure is the median of RUNS runs.
 #
 #   bench/tracks_bench.sh                      build (Release) and measure
-#   BUILD=build bench/tracks_bench.sh          use that build folder (configured with
-#                                              -DBRINDLE_BENCH=ON)
-#   RUNS=5 TRACKS=999 SECONDS=1 WORK=/path bench/tracks_bench.sh
+#   BUILD=build bench/tracks_bench.sh          use that build folder as it is configured
+#                                              (with -DBRINDLE_BENCH=ON)
+#   RUNS=5 TRACKS=999 TRACK_SECONDS=1 WORK=/path bench/tracks_bench.sh
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+GIVEN_BUILD=${BUILD:-}
 BUILD=${BUILD:-$ROOT/build-bench}
 RUNS=${RUNS:-5}
 TRACKS=${TRACKS:-999}
-SECONDS_EACH=${SECONDS:-1}
+SECONDS_EACH=${TRACK_SECONDS:-1}
 WORK=${WORK:-$(mktemp -d "${TMPDIR:-/tmp}/brindle-tracks-bench.XXXXXX")}
 trap 'rm -rf "$WORK"' EXIT
 
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRINDLE_TESTS=OFF \
-    -DBRINDLE_BENCH=ON >/dev/null
+if [ -z "$GIVEN_BUILD" ]; then
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRINDLE_TESTS=OFF \
+        -DBRINDLE_BENCH=ON >/dev/null
+fi
 cmake --build "$BUILD" --target brindle-join tracks_bench >/dev/null
 
 python3 - "$WORK" "$TRACKS" "$SECONDS_EACH" <<'PY'
@@ -43,7 +46,7 @@ for ((run = 0; run < RUNS; run++)); do
     start=$(date +%s.%N)
     if ! "$BUILD/bin/brindle-join" -q --all-formats --markers -o "$WORK/joined.wav" \
         "${inputs[@]}" 2>"$WORK/join.err"; then
-        echo "brindle-join: $(head -1 "$WORK/join.err")" >&2
+        head -1 "$WORK/join.err" >&2
         joins=()
         break
     fi
