@@ -1,6 +1,7 @@
-// A join of every format past 4 GiB, of sparse sources, read back by sox, ffprobe and Python's
-// soundfile: whole, and cancelled once it had passed 4 GiB. And a join under 4 GiB read by
-// Python's wave, which knows no RF64. A reader that is not installed is skipped.
+// Joins of every format read back by other programs: past 4 GiB, of sparse sources, by sox,
+// ffprobe and Python's soundfile, whole and cancelled once it had passed 4 GiB; under 4 GiB by
+// Python's wave, which knows no RF64; a broadcast WAV made by ffmpeg keeps its bext for ffprobe.
+// A program that is not installed is skipped.
 
 #include "join/JoinEngine.h"
 #include "join/SaveRules.h"
@@ -191,6 +192,37 @@ TEST_F(JoinedLargeFileTest, JoinUnderFourGiBIsPlainRiffThatPythonsWaveReads) {
               0)
         << FileText(dir.File("stderr"));
     EXPECT_EQ(out, "2 44100 " + std::to_string(5 * 44'100) + "\n");
+}
+
+TEST_F(JoinedLargeFileTest, BroadcastWaveMadeByFfmpegKeepsItsBextForFfprobe) {
+    if (!Installed("ffmpeg") || !Installed("ffprobe") || !Installed("sox"))
+        GTEST_SKIP() << "ffmpeg or sox is not installed";
+    const std::string a = dir.File("a.wav");
+    const std::string b = dir.File("b.wav");
+    ASSERT_EQ(Shell("ffmpeg -v error -f lavfi -i sine=frequency=440:duration=1 -ac 2 "
+                    "-c:a pcm_s16le -write_bext 1 -metadata originator=FieldRec "
+                    "-metadata origination_date=2026-12-01 -metadata origination_time=10:11:12 "
+                    "-metadata time_reference=123456789 " +
+                    Quoted(a)),
+              0)
+        << FileText(dir.File("stderr"));
+    ASSERT_EQ(Shell("sox -n -r 44100 -c 2 -b 16 " + Quoted(b) + " synth 2 sine 330"), 0)
+        << FileText(dir.File("stderr"));
+    list.AddTrack(a, B, B);
+    list.AddTrack(b, 2 * B, B);
+    Save(dir.File("joined.wav"));
+    std::string out;
+    ASSERT_EQ(Shell("ffprobe -v error -show_entries format_tags=encoded_by,date,creation_time,"
+                    "time_reference,encoder -of default=nw=1 " +
+                        Quoted(dir.File("joined.wav")),
+                    &out),
+              0);
+    // The originator, date, time and time reference of the first source's bext; not the
+    // encoder of its LIST INFO chunk, which is not carried.
+    EXPECT_EQ(out, "TAG:encoded_by=FieldRec\nTAG:date=2026-12-01\nTAG:creation_time=10:11:12\n"
+                   "TAG:time_reference=123456789\n");
+    ASSERT_EQ(Shell("sox --i -s " + Quoted(dir.File("joined.wav")), &out), 0);
+    EXPECT_EQ(out, std::to_string(3 * 44'100) + "\n");
 }
 
 } // namespace
