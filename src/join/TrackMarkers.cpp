@@ -90,7 +90,7 @@ bool IsLtxt(const TChunkId& id) {
     return std::equal(id.begin(), id.end(), "ltxt");
 }
 
-void PutU32At(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+void SetU32At(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i)
         bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
 }
@@ -229,7 +229,7 @@ std::vector<uint8_t> JoinedMarkerChunks(const std::vector<TTrackSpan>& spans, bo
                     const uint64_t room = span.Frames - cue.Frame;
                     const auto length =
                         static_cast<uint32_t>(std::min<uint64_t>(U32At(carried.Rest, 0), room));
-                    PutU32At(carried.Rest, 0, length);
+                    SetU32At(carried.Rest, 0, length);
                 }
                 notes.push_back(std::move(carried));
             }
