@@ -9,7 +9,7 @@ packages=(
     xvfb xauth xdotool openbox libx11-dev desktop-file-utils fonts-dejavu-core strace x11-apps netpbm
     dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
     groff-base man-db appstream bash-completion dpkg-dev file lintian debootstrap librsvg2-bin
-    sox ffmpeg python3
+    sox ffmpeg python3 python3-soundfile
 )
 missing=()
 for p in "${packages[@]}"; do

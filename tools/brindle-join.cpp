@@ -265,7 +265,14 @@ void PrintKept(const TSaveReport& report) {
 }
 
 int Join(const TOptions& options) {
-    TTrackList tracks;
+    TSaveJob job;
+    job.OutputName = options.Output;
+    job.GapLength = options.Gap;
+    job.DeleteFiles = options.DeleteSources;
+    job.TrackMarkers = options.Markers;
+    job.CueSheetName = options.CueSheet;
+
+    TTrackList tracks(TTrackList::CapacityFor(job.AllFormats));
     int32_t refChannels = 0;
     int32_t refSampleRate = 0;
     std::vector<std::string> inputs = options.Inputs;
@@ -279,13 +286,6 @@ int Join(const TOptions& options) {
 
     TTerminalProgress progress(!options.Quiet && isatty(STDOUT_FILENO));
     TJoinEngine engine(progress);
-
-    TSaveJob job;
-    job.OutputName = options.Output;
-    job.GapLength = options.Gap;
-    job.DeleteFiles = options.DeleteSources;
-    job.TrackMarkers = options.Markers;
-    job.CueSheetName = options.CueSheet;
 
     std::stop_source stop;
     engine.SetStopToken(stop.get_token());

@@ -12,7 +12,9 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -40,30 +42,86 @@ uint64_t NextRunBytes(uint64_t lastBytes, std::chrono::steady_clock::duration to
         std::clamp(next, static_cast<double>(MinRunBytes), static_cast<double>(MaxRunBytes)));
 }
 
+bool PutBytesAt(int fd, const uint8_t* bytes, size_t n, off_t offset) {
+    return ::pwrite(fd, bytes, n, offset) == static_cast<ssize_t>(n);
+}
+
 bool PutU32At(int fd, uint32_t value, off_t offset) {
     const std::array<uint8_t, 4> bytes{
         static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
         static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-    return ::pwrite(fd, bytes.data(), bytes.size(), offset) == static_cast<ssize_t>(bytes.size());
+    return PutBytesAt(fd, bytes.data(), bytes.size(), offset);
 }
+
+constexpr uint32_t Ds64BodyBytes = 28; // RIFF size, data size, sample count, table length
+constexpr uint64_t ContainerHeadBytes = 12 + 8 + Ds64BodyBytes;
+
+// The first bytes of a joined file that may pass 4 GiB, up to its fmt chunk, and the value of
+// its data chunk's 32-bit size field: plain RIFF with a JUNK chunk while the whole file fits in
+// 4 GiB - 1 bytes, else RF64 with the sizes in its ds64 chunk.
+struct TContainerHead {
+    std::vector<uint8_t> Bytes;
+    uint32_t DataSizeField = 0;
+};
+
+TContainerHead ContainerHead(uint64_t fileSize, uint64_t dataSize, uint32_t blockAlign) {
+    TContainerHead head;
+    std::vector<uint8_t>& out = head.Bytes;
+    const uint64_t riffSize = CheckedSub<uint64_t>(fileSize, RiffHeaderBytes);
+    if (fileSize <= UINT32_MAX) {
+        AppendId(out, "RIFF");
+        AppendU32(out, static_cast<uint32_t>(riffSize));
+        AppendId(out, "WAVE");
+        AppendChunk(out, "JUNK", std::vector<uint8_t>(Ds64BodyBytes, 0));
+        head.DataSizeField = static_cast<uint32_t>(dataSize);
+        return head;
+    }
+    AppendId(out, "RF64");
+    AppendU32(out, UINT32_MAX);
+    AppendId(out, "WAVE");
+    std::vector<uint8_t> ds64;
+    AppendU64(ds64, riffSize);
+    AppendU64(ds64, dataSize);
+    AppendU64(ds64, dataSize / std::max<uint32_t>(blockAlign, 1)); // sample frames
+    AppendU32(ds64, 0); // no table of other chunks' sizes
+    AppendChunk(out, "ds64", ds64);
+    head.DataSizeField = UINT32_MAX;
+    return head;
+}
+
+// How the output's header is laid out, for its repair after a join that stopped early.
+struct TOutLayout {
+    uint32_t FrameBytes = 0;
+    uint64_t AudioStart = WaveHeaderSize;
+    bool MayBeRf64 = false; // the container head of ContainerHead, the data size before the audio
+    uint16_t BlockAlign = 0;
+};
 
 // Makes the header of a joined file that stopped early announce the audio it holds, dropping a
 // trailing partial frame. Best effort: the join already failed, so nothing is raised here.
-void RewriteHeaderSizes(const std::string& fileName, uint32_t frameBytes) {
+void RewriteHeaderSizes(const std::string& fileName, const TOutLayout& layout) {
     const TUniqueFd fd(::open(fileName.c_str(), O_RDWR | O_CLOEXEC));
     if (fd.Get() < 0)
         return;
     struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < WaveHeaderSize ||
-        st.st_size > UINT32_MAX)
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        std::cmp_less(st.st_size, layout.AudioStart) ||
+        (!layout.MayBeRf64 && st.st_size > UINT32_MAX))
         return;
-    uint32_t audio = static_cast<uint32_t>(st.st_size) - WaveHeaderSize;
-    audio -= audio % std::max<uint32_t>(frameBytes, 1);
+    uint64_t audio = static_cast<uint64_t>(st.st_size) - layout.AudioStart;
+    audio -= audio % std::max<uint32_t>(layout.FrameBytes, 1);
+    const uint64_t fileSize = layout.AudioStart + audio;
     // Cut also when the length stays: that releases the room reserved beyond it.
-    if (::ftruncate(fd.Get(), audio + WaveHeaderSize) != 0)
+    if (::ftruncate(fd.Get(), static_cast<off_t>(fileSize)) != 0)
         return;
-    if (PutU32At(fd.Get(), audio, DataSizeOffset))
-        PutU32At(fd.Get(), audio + WaveHeaderSize - RiffHeaderBytes, RiffSizeOffset);
+    if (!layout.MayBeRf64) {
+        if (PutU32At(fd.Get(), static_cast<uint32_t>(audio), DataSizeOffset))
+            PutU32At(fd.Get(), static_cast<uint32_t>(fileSize - RiffHeaderBytes), RiffSizeOffset);
+        return;
+    }
+    const TContainerHead head = ContainerHead(fileSize, audio, layout.BlockAlign);
+    if (PutU32At(fd.Get(), head.DataSizeField, static_cast<off_t>(layout.AudioStart - 4)))
+        PutBytesAt(fd.Get(), head.Bytes.data(), head.Bytes.size(), 0);
 }
 
 } // namespace
@@ -134,6 +192,10 @@ void TJoinEngine::CreateOutFile(const std::string& fileName) {
     OutFileName = target;
     TempFileName = tempName;
     FrameBytes = 0;
+    AudioStart = WaveHeaderSize;
+    MayBeRf64 = false;
+    BlockAlign = 0;
+    SilenceByte = 0;
     RunBytes = FirstRunBytes;
     FolderSynced = false;
 }
@@ -162,6 +224,41 @@ void TJoinEngine::WriteHeader(const TWaveHeader& format, uint32_t total, uint32_
     OutFile->Header.RiffSize = total + chunkBytes + (WaveHeaderSize - RiffHeaderBytes);
     WriteWaveHeader(*OutFile);
     FrameBytes = FrameBytesOf(OutFile->Header);
+}
+
+uint64_t TJoinEngine::JoinedHeadBytes(const TJoinedHead& head) {
+    const auto chunkBytes = [](const std::vector<uint8_t>& body, bool always) -> uint64_t {
+        return body.empty() && !always ? 0 : 8 + body.size() + body.size() % 2;
+    };
+    return ContainerHeadBytes + chunkBytes(head.Fmt, true) + chunkBytes(head.Bext, false) +
+           chunkBytes(head.Ixml, false) + 8;
+}
+
+void TJoinEngine::WriteHeader(const TWaveHeader& format, const TJoinedHead& head, uint64_t total,
+                              uint64_t chunkBytes) {
+    const uint64_t headBytes = JoinedHeadBytes(head);
+    const uint64_t fileSize = CheckedAdd(CheckedAdd(headBytes, total), chunkBytes);
+    const TContainerHead container = ContainerHead(fileSize, total, format.BlockAlign);
+    std::vector<uint8_t> bytes = container.Bytes;
+    AppendChunk(bytes, "fmt ", head.Fmt);
+    if (!head.Bext.empty())
+        AppendChunk(bytes, "bext", head.Bext);
+    if (!head.Ixml.empty())
+        AppendChunk(bytes, "iXML", head.Ixml);
+    AppendId(bytes, "data");
+    AppendU32(bytes, container.DataSizeField);
+    OutFile->SetPositionLimit(static_cast<uint64_t>(std::numeric_limits<off_t>::max()));
+    OutFile->WriteBlock(bytes.data(), RangeChecked<uint32_t>(bytes.size()));
+
+    OutFile->Header = format;
+    OutFile->Header.RiffSize = static_cast<uint32_t>(std::min<uint64_t>(fileSize - 8, UINT32_MAX));
+    OutFile->Header.DataSize = container.DataSizeField;
+    OutFile->Header.FmtSize = RangeChecked<uint32_t>(head.Fmt.size());
+    FrameBytes = FrameBytesOf(OutFile->Header);
+    AudioStart = headBytes;
+    MayBeRf64 = true;
+    BlockAlign = format.BlockAlign;
+    SilenceByte = format.BitsPerSample == 8 ? 0x80 : 0; // unsigned 8-bit samples rest at 128
 }
 
 void TJoinEngine::WriteHeader(const std::string& firstFileName, uint32_t total,
@@ -196,9 +293,9 @@ void TJoinEngine::AppendFile(TJoinSource& source) {
     // so the file is the same as if nothing had run ahead.
     const auto words = static_cast<uint32_t>(WholeFrameBytes(header.DataSize, FrameBytes) / 2);
     const uint64_t wordsPerStep = OutFile->Header.BytesPerSec;
-    const uint32_t outStart = OutFile->Position();
+    const uint64_t outStart = OutFile->Position();
     const auto cutBackTo = [&](uint64_t stepped) {
-        OutFile->Truncate(outStart + static_cast<uint32_t>(stepped * 2));
+        OutFile->Truncate(outStart + stepped * 2);
     };
     uint64_t stepped = 0; // words covered by the steps made
     for (uint32_t copied = 0; copied < words;) {
@@ -228,22 +325,23 @@ void TJoinEngine::WriteSilence(int32_t seconds) {
                                      int64_t{UINT32_MAX});
     // Whole frames, so that the next source starts on one.
     auto left = static_cast<uint32_t>(WholeFrameBytes(static_cast<uint64_t>(bytes), FrameBytes));
-    const uint32_t start = OutFile->Position();
-    static constexpr std::array<uint8_t, 8192> Zeros{};
+    const uint64_t start = OutFile->Position();
+    std::array<uint8_t, 8192> silence{};
+    silence.fill(SilenceByte);
     while (left > 0) {
         if (StopRequested()) {
             OutFile->Truncate(start);
             RaiseCancel();
         }
-        const uint32_t n = std::min<uint32_t>(left, Zeros.size());
-        OutFile->WriteBlock(Zeros.data(), n);
+        const uint32_t n = std::min<uint32_t>(left, silence.size());
+        OutFile->WriteBlock(silence.data(), n);
         left -= n;
     }
 }
 
 void TJoinEngine::AppendChunks(const std::vector<uint8_t>& chunks) {
     OutFile->Flush(); // the audio first: a failure there is the audio's own
-    const uint32_t audioEnd = OutFile->Position();
+    const uint64_t audioEnd = OutFile->Position();
     try {
         OutFile->WriteBlock(chunks.data(), RangeChecked<uint32_t>(chunks.size()));
         OutFile->Flush();
@@ -256,7 +354,7 @@ void TJoinEngine::AppendChunks(const std::vector<uint8_t>& chunks) {
         } catch (...) {
             // The write's own error is the one to report.
         }
-        if (::truncate(OutFileName.c_str(), audioEnd) != 0) {
+        if (::truncate(OutFileName.c_str(), static_cast<off_t>(audioEnd)) != 0) {
             // Best effort, as the ending's own repair.
         }
         throw;
@@ -302,7 +400,7 @@ void TJoinEngine::AbandonOutFile() noexcept {
     if (!temp.empty())
         ::unlink(temp.c_str()); // never placed: the file of its name stays as it was
     else if (!name.empty())
-        RewriteHeaderSizes(name, FrameBytes);
+        RewriteHeaderSizes(name, {FrameBytes, AudioStart, MayBeRf64, BlockAlign});
     Claim.Release();
 }
 

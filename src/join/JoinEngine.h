@@ -4,6 +4,7 @@
 // progress view shows which file is copied and lets the user cancel. The engine knows nothing of
 // the track list: the caller passes names, the total and the gap.
 
+#include "join/CarriedChunks.h"
 #include "platform/SafeFile.h"
 #include "wave/WaveLib.h"
 
@@ -44,6 +45,9 @@ public:
     bool StoodStill() const;
     // Everything after the declared audio (ReadSourceTail), read through the same descriptor.
     TSourceTail Tail();
+    // The file's bytes through the same descriptor, for reading its chunks; the copy's
+    // position does not move.
+    TDataFileSource Bytes() { return TDataFileSource(File); }
 
 private:
     friend class TJoinEngine;
@@ -87,6 +91,17 @@ public:
     void WriteHeader(const TWaveHeader& format, uint32_t total, uint32_t chunkBytes = 0);
     // The same with the format read from the named file.
     void WriteHeader(const std::string& firstFileName, uint32_t total, uint32_t chunkBytes = 0);
+    // Writes the header of a join of every uncompressed format: "RIFF" "WAVE", a "JUNK" chunk
+    // of 28 bytes reserved for a ds64, the fmt chunk with head.Fmt as it stands, "bext" and
+    // "iXML" with head's bodies when it has them, then "data" announcing `total` audio bytes,
+    // with chunkBytes bytes of AppendChunks after them. A file that would pass 4 GiB - 1 bytes
+    // is RF64 instead: "RF64", the JUNK made "ds64" with the 64-bit RIFF and data sizes and the
+    // sample count, and 0xFFFFFFFF in the 32-bit size fields. format gives the audio's byte rate
+    // and frame to the appends and silences; its 8-bit samples make silence of 0x80 bytes.
+    void WriteHeader(const TWaveHeader& format, const TJoinedHead& head, uint64_t total,
+                     uint64_t chunkBytes);
+    // The bytes that header takes: where the audio starts.
+    static uint64_t JoinedHeadBytes(const TJoinedHead& head);
     // Copies the source's audio to the end of the output: its checked DataSize cut to whole
     // frames of the output's format (WholeFrameBytes), zeros past the end of a short file. One
     // progress step per BytesPerSec words of the output. A cancel request standing before the
@@ -121,8 +136,10 @@ public:
     void SyncOutFile();
     // Ends a join that stopped early (cancel or failure): closes the output without raising
     // and rewrites its header sizes to the audio that actually reached the file, cut to whole
-    // sample frames, so that it stays a valid WAV file of what was copied. An output not yet
-    // placed is removed instead, leaving the file of its name untouched. Never raises.
+    // sample frames, so that it stays a valid WAV file of what was copied; a header that can
+    // become RF64 is made RIFF with its JUNK again, or RF64 with the real sizes, by the same
+    // 4 GiB rule as WriteHeader. An output not yet placed is removed instead, leaving the file
+    // of its name untouched. Never raises.
     void AbandonOutFile() noexcept;
 
     bool HasOutFile() const { return OutFile != nullptr; }
@@ -142,6 +159,12 @@ private:
     std::string TempFileName; // the output's name until it is placed; empty once placed
     TNameClaim Claim;
     uint32_t FrameBytes = 0;
+    // Where the audio starts, and whether the header may become RF64 (then the data size field
+    // stands right before the audio).
+    uint64_t AudioStart = WaveHeaderSize;
+    bool MayBeRf64 = false;
+    uint16_t BlockAlign = 0;
+    uint8_t SilenceByte = 0;
     int32_t Position = 0;
     // The length of the next copy run, from the speed measured so far in this join.
     uint64_t RunBytes = 0;

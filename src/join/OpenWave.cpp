@@ -44,8 +44,9 @@ void AddWaveFile(const std::string& name, TTrackList& tracks, int32_t& refChanne
     const auto slash = name.find_last_of('/');
     CheckFormat(slash == std::string::npos ? name : name.substr(slash + 1), file.Header, tracks,
                 refChannels, refSampleRate);
-    if (tracks.Count == TTrackList::MaxTracks)
-        throw EWaveError("The track list is full: at most 64 tracks can be joined.");
+    if (tracks.Count == tracks.Capacity())
+        throw EWaveError("The track list is full: at most " + std::to_string(tracks.Capacity()) +
+                         " tracks can be joined.");
     // "Division by zero" (no byte rate) and "Range check error" name no file; say which.
     AboutFile(name, [&] { tracks.AddTrack(name, file.Header.DataSize, file.Header.BytesPerSec); });
     file.Close();

@@ -40,7 +40,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 std::string TitleOf(const TTrackList& tracks, int index) {
-    return tracks.Entries[static_cast<size_t>(CheckRange(index, 0, TTrackList::MaxTracks - 1))]
+    return tracks.Entries[static_cast<size_t>(CheckRange(index, 0, tracks.Capacity() - 1))]
         .Title.Str();
 }
 
@@ -162,24 +162,42 @@ TSources OpenSources(const TTrackList& tracks, const TSaveJob& job) {
 
 // What a save writes besides the audio, worked out in full before anything is written.
 struct TTrackOutputs {
-    std::vector<uint8_t> Chunks; // the track markers after the data chunk
+    // With every format joined: what the header carries of the first source.
+    TJoinedHead Head;
+    uint64_t HeadBytes = WaveHeaderSize;
+    std::vector<uint8_t> Chunks; // the markers after the data chunk
     std::string CueSheet;
 };
 
 TTrackOutputs PlanTrackOutputs(const TTrackList& tracks, const TSaveJob& job,
-                               const TWaveHeader& format, uint64_t dataLength) {
+                               const TWaveHeader& format, uint64_t dataLength, TSources& sources) {
     TTrackOutputs outputs;
-    if (!job.TrackMarkers && job.CueSheetName.empty())
+    if (job.AllFormats) {
+        TDataFileSource first = sources.front()->Bytes();
+        outputs.Head = ReadJoinedHead(first);
+        outputs.HeadBytes = TJoinEngine::JoinedHeadBytes(outputs.Head);
+    }
+    if (!job.TrackMarkers && job.CueSheetName.empty() && !job.AllFormats)
         return outputs;
     if (!job.CueSheetName.empty()) {
+        if (tracks.Count > MaxCueSheetTracks)
+            throw EWaveError("A CUE sheet holds at most 99 tracks.");
         CheckCueSheetPlace(job.CueSheetName, job.OutputName, tracks);
         CheckCueSheetCanName(job.OutputName);
     }
     const std::vector<TTrackSpan> layout =
         TrackLayout(tracks, GapBytes(job.GapLength, format.BytesPerSec, FrameBytesOf(format)),
                     RangeChecked<uint16_t>(FrameBytesOf(format)));
-    if (job.TrackMarkers)
+    if (job.AllFormats) {
+        std::vector<TSourceMarkers> markers;
+        for (const std::unique_ptr<TJoinSource>& source : sources) {
+            TDataFileSource bytes = source->Bytes();
+            markers.push_back(ReadSourceMarkers(bytes));
+        }
+        outputs.Chunks = JoinedMarkerChunks(layout, job.TrackMarkers, markers, dataLength);
+    } else if (job.TrackMarkers) {
         outputs.Chunks = TrackMarkerChunks(layout, dataLength);
+    }
     if (!job.CueSheetName.empty())
         outputs.CueSheet = CueSheetText(job.OutputName, layout, format.SampleRate);
     return outputs;
@@ -311,7 +329,12 @@ void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, 
 
 void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& job,
                 TSaveReport* report) {
-    CheckRange(tracks.Count, 1, TTrackList::MaxTracks);
+    CheckRange(tracks.Count, 1, TTrackList::MaxTracksAllFormats);
+    // A list filled while every format was joined, saved once that is off again.
+    if (tracks.Count > TTrackList::CapacityFor(job.AllFormats))
+        throw EWaveError("The track list is full: at most " +
+                         std::to_string(TTrackList::CapacityFor(job.AllFormats)) +
+                         " tracks can be joined.");
     TSources sources = OpenSources(tracks, job);
     const TWaveHeader format = sources.front()->Header();
     const uint32_t bytesPerSec = format.BytesPerSec;
@@ -321,11 +344,17 @@ void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& j
     // header-only file nor truncates a file the user chose to overwrite.
     CheckOutputNotASource(job.OutputName, tracks);
     const uint64_t dataLength = OutputDataLength(tracks, job.GapLength, bytesPerSec, frameBytes);
-    if (!WithinSize(dataLength, MaxJoinedFileSize))
+    // With every format joined a file past 4 GiB becomes RF64: no limit but the disk's.
+    if (!job.AllFormats && !WithinSize(dataLength, MaxJoinedFileSize))
         throw EWaveError("The total WAV file size cannot be larger than 2Gb.");
-    const TTrackOutputs outputs = PlanTrackOutputs(tracks, job, format, dataLength);
-    if (!WithinSize(CheckedAdd<uint64_t>(dataLength, outputs.Chunks.size()), MaxJoinedFileSize))
+    const TTrackOutputs outputs = PlanTrackOutputs(tracks, job, format, dataLength, sources);
+    if (!job.AllFormats &&
+        !WithinSize(CheckedAdd<uint64_t>(dataLength, outputs.Chunks.size()), MaxJoinedFileSize))
         throw EWaveError("The total WAV file size cannot be larger than 2Gb.");
+    // The whole file: its header (as written with every format; the 44 bytes of the canonical
+    // one are not counted without), the audio and the chunks after it.
+    const uint64_t besidesAudio =
+        CheckedAdd<uint64_t>(job.AllFormats ? outputs.HeadBytes : 0, outputs.Chunks.size());
     const std::string outputDrive = OutputDriveOf(job.OutputName);
     // Sources deleted as they are joined make room as the join goes, but only those on the
     // output's own file system.
@@ -335,7 +364,7 @@ void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& j
     const uint64_t needed = CheckedAdd<uint64_t>(
         makesRoom ? DeletingSpaceNeeded(tracks, job.GapLength, bytesPerSec, frameBytes, freesRoom)
                   : dataLength,
-        outputs.Chunks.size());
+        besidesAudio);
     if (!EnoughDiskSpace(needed, FreeSpaceOf(outputDrive)))
         throw EWaveError("There is not enough free disk space to save the file.");
 
@@ -344,11 +373,15 @@ void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& j
     try {
         if (!job.CueSheetName.empty())
             cueSheet.Prepare(job.CueSheetName, outputs.CueSheet);
-        engine.WriteHeader(format, static_cast<uint32_t>(dataLength),
-                           static_cast<uint32_t>(outputs.Chunks.size()));
+        if (job.AllFormats)
+            engine.WriteHeader(format, outputs.Head, dataLength, outputs.Chunks.size());
+        else
+            engine.WriteHeader(format, static_cast<uint32_t>(dataLength),
+                               static_cast<uint32_t>(outputs.Chunks.size()));
         // The whole output's room at once, unless only the deleted sources will make it.
         if (!makesRoom)
-            engine.PreallocateOutFile(WaveHeaderSize + dataLength + outputs.Chunks.size());
+            engine.PreallocateOutFile(CheckedAdd(CheckedAdd(outputs.HeadBytes, dataLength),
+                                                 uint64_t{outputs.Chunks.size()}));
         engine.PlaceOutFile();
         for (int i = 0; i < tracks.Count; ++i) {
             TJoinSource& source = *sources[static_cast<size_t>(i)];

@@ -13,6 +13,8 @@
 
 // The largest joined file, header included.
 constexpr uint64_t MaxJoinedFileSize = 2'147'483'647;
+// The most tracks a CUE sheet can number.
+constexpr int MaxCueSheetTracks = 99;
 // Bytes always left free on the output's file system.
 constexpr int64_t FreeSpaceReserve = 2'000'000;
 
@@ -103,9 +105,10 @@ void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, 
 // The whole save, as a sequence of steps:
 //  1. every source's header read again: a source whose data size or format is not what the
 //     list holds is refused with ChangedSourceMessage, naming it;
-//  2. the checks (output not a source, 2 GB, free space on the output's file system, where
-//     only sources on that file system make room when deleted; track markers and the CUE
-//     sheet counted, placed and planned) before anything is created;
+//  2. the checks (output not a source, 2 GB unless every format is joined, free space on the
+//     output's file system, where only sources on that file system make room when deleted;
+//     track markers and the CUE sheet counted, placed and planned: a sheet of more than 99
+//     tracks is refused, "A CUE sheet holds at most 99 tracks.") before anything is created;
 //  3. the output claimed and created under a temporary name beside its own (another join onto
 //     it refused), the CUE sheet written beside its place, the output's header written and its
 //     room reserved (a full disk refused), except when deleted sources are to make that room;
@@ -116,6 +119,10 @@ void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, 
 //     sources as asked;
 //  6. the track markers when asked, and the output closed;
 //  7. the CUE sheet given its name when asked, once the output has been closed intact.
+// With job.AllFormats the output's header is the one TJoinEngine writes for a join of every
+// format (the first source's fmt, bext and iXML; RF64 past 4 GiB), and the sources' own cue
+// points follow the audio with the track markers (JoinedMarkerChunks); without, the canonical
+// 44-byte header and the track markers alone, as ever.
 // Every source is read through the descriptor opened for its check in step 1. A join that stops
 // after step 4 leaves the output closed with its header matching the audio written, and no
 // markers and no CUE sheet. Sources kept although deleting was asked for are added to

@@ -10,16 +10,24 @@ void TShortString::Assign(const std::string& text) {
     std::copy_n(text.data(), length_, chars_.data());
 }
 
+TTrackList::TTrackList(int capacity)
+    : Entries(static_cast<std::size_t>(CheckRange(capacity, 1, MaxTracksAllFormats))) {}
+
+void TTrackList::SetCapacity(int capacity) {
+    CheckRange(capacity, std::max(Count, 1), MaxTracksAllFormats);
+    Entries.resize(static_cast<std::size_t>(capacity));
+}
+
 const TTrack& TTrackList::Slot(int index) const {
-    return Entries[static_cast<std::size_t>(CheckRange(index, 0, MaxTracks - 1))];
+    return Entries[static_cast<std::size_t>(CheckRange(index, 0, Capacity() - 1))];
 }
 
 TTrack& TTrackList::Slot(int index) {
-    return Entries[static_cast<std::size_t>(CheckRange(index, 0, MaxTracks - 1))];
+    return Entries[static_cast<std::size_t>(CheckRange(index, 0, Capacity() - 1))];
 }
 
 void TTrackList::AddTrack(const std::string& title, int64_t size, int64_t bytesPerSecond) {
-    if (Count == MaxTracks)
+    if (Count == Capacity())
         return;
     // Everything that can fail is computed before the list changes.
     const int32_t size32 = RangeChecked<int32_t>(size);
@@ -45,8 +53,8 @@ void TTrackList::DeleteTrack(int index) {
 }
 
 void TTrackList::MoveTrack(int from, int to) {
-    CheckRange(from, 0, MaxTracks - 1);
-    CheckRange(to, 0, MaxTracks - 1);
+    CheckRange(from, 0, Capacity() - 1);
+    CheckRange(to, 0, Capacity() - 1);
     TTrack saved = Entries[from];
     if (to < from) {
         for (int k = from; k > to; --k)
@@ -65,14 +73,14 @@ void TTrackList::SwapTracks(int a, int b) {
 void TTrackList::Reorder(const std::vector<int>& order) {
     if (order.size() != static_cast<std::size_t>(Count))
         RaiseRangeError();
-    std::array<bool, MaxTracks> taken{};
+    std::vector<bool> taken(static_cast<std::size_t>(Count));
     for (const int index : order) {
         const auto slot = static_cast<std::size_t>(CheckRange(index, 0, Count - 1));
         if (taken[slot])
             RaiseRangeError();
         taken[slot] = true;
     }
-    const std::array<TTrack, MaxTracks> before = Entries;
+    const std::vector<TTrack> before(Entries.begin(), Entries.begin() + Count);
     for (std::size_t k = 0; k < order.size(); ++k)
         Entries[k] = before[static_cast<std::size_t>(order[k])];
 }

@@ -1,7 +1,7 @@
 #pragma once
-// TTrackList: the tracks to be joined, in order. A fixed block of 64 slots with a count and a
-// cursor; a track's fields are read through the cursor. Plain data: copying a list gives an
-// independent list with the same tracks.
+// TTrackList: the tracks to be joined, in order. A fixed block of slots (64, or 999 when every
+// uncompressed WAV format is joined) with a count and a cursor; a track's fields are read through
+// the cursor. Plain data: copying a list gives an independent list with the same tracks.
 
 #include <array>
 #include <cstdint>
@@ -37,6 +37,18 @@ struct TTrack {
 class TTrackList {
 public:
     static constexpr int MaxTracks = 64;
+    // The capacity when every uncompressed WAV format is joined.
+    static constexpr int MaxTracksAllFormats = 999;
+
+    // An empty list of `capacity` slots (1..MaxTracksAllFormats, else "Range check error"),
+    // allocated here once.
+    explicit TTrackList(int capacity = MaxTracks);
+    // The capacity for the "All Formats" setting.
+    static int CapacityFor(bool allFormats) { return allFormats ? MaxTracksAllFormats : MaxTracks; }
+    int Capacity() const { return static_cast<int>(Entries.size()); }
+    // Changes the number of slots, keeping the tracks; "Range check error" (nothing changed)
+    // for fewer slots than tracks or a capacity outside 1..MaxTracksAllFormats.
+    void SetCapacity(int capacity);
 
     // Appends a track of `size` bytes playing at `bytesPerSecond`. A full list ignores the call.
     // "Range check error" for a size or length outside 32-bit signed, "Division by zero" for a
@@ -46,9 +58,9 @@ public:
     // Removes track index (0..Count-1); the freed slot keeps its content; starts go stale.
     void DeleteTrack(int index);
     // Takes the track at `from` out and puts it at `to`; the tracks between shift towards
-    // `from`. Indices outside 0..63 are "Range check error". Starts go stale.
+    // `from`. Indices outside 0..Capacity-1 are "Range check error". Starts go stale.
     void MoveTrack(int from, int to);
-    // Exchanges two slots (0..63, else "Range check error"). Starts go stale.
+    // Exchanges two slots (0..Capacity-1, else "Range check error"). Starts go stale.
     void SwapTracks(int a, int b);
     // Puts the tracks in the order given: order[k] is the index of the track that goes to k.
     // "Range check error", with the list unchanged, unless order holds each of 0..Count-1 once.
@@ -60,7 +72,7 @@ public:
     void Next();
     void SetCurrent(int index) { Current = index; }
 
-    // Fields of slot Current; "Range check error" unless Current lies in 0..63.
+    // Fields of slot Current; "Range check error" unless Current lies in 0..Capacity-1.
     int32_t CurrentStart() const { return Slot(Current).Start; }
     int32_t CurrentLength() const { return Slot(Current).Length; }
     int32_t CurrentSize() const { return Slot(Current).Size; }
@@ -74,7 +86,7 @@ public:
 
     int Current = 0;
     int Count = 0;
-    std::array<TTrack, MaxTracks> Entries{};
+    std::vector<TTrack> Entries; // Capacity slots
 
 private:
     const TTrack& Slot(int index) const;

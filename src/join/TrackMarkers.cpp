@@ -8,7 +8,6 @@
 namespace {
 
 constexpr uint32_t CuePointBytes = 24;
-constexpr uint32_t LtxtBodyBytes = 20;
 constexpr char Replacement[] = "\xEF\xBF\xBD"; // U+FFFD
 
 // Length of the valid UTF-8 sequence at text[i], or 0 when the byte there starts none.
@@ -63,32 +62,88 @@ std::string ValidUtf8(const std::string& text) {
     return out;
 }
 
-void PutId(std::vector<uint8_t>& out, const char (&id)[5]) {
-    // Byte by byte: GCC 12 warns falsely about a range insert of a literal at -O2.
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(id[i]));
-}
-
-void PutU16(std::vector<uint8_t>& out, uint16_t value) {
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t value) {
-    PutU16(out, static_cast<uint16_t>(value));
-    PutU16(out, static_cast<uint16_t>(value >> 16));
-}
-
 // A label's body: its id and its text, NUL-terminated and padded with a second NUL to an even
 // size, so that readers which ignore the RIFF pad byte stay in step too.
 std::vector<uint8_t> LabelBody(uint32_t id, const std::string& label) {
     std::vector<uint8_t> body;
-    PutU32(body, id);
+    AppendU32(body, id);
     body.insert(body.end(), label.begin(), label.end());
     body.push_back(0);
     if (body.size() % 2 != 0)
         body.push_back(0);
     return body;
+}
+
+struct TCue {
+    uint32_t Id;
+    uint32_t Frame;
+};
+
+// An entry of the adtl list: its chunk id, the cue id it belongs to and the rest of its body.
+struct TNote {
+    TChunkId Id;
+    uint32_t CueId;
+    std::vector<uint8_t> Rest;
+};
+
+bool IsLtxt(const TChunkId& id) {
+    return std::equal(id.begin(), id.end(), "ltxt");
+}
+
+void SetU32At(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// A track's label and its region of `frames` frames.
+void AddTrackNotes(std::vector<TNote>& notes, uint32_t id, const TTrackSpan& span,
+                   uint32_t frames) {
+    std::vector<uint8_t> label = LabelBody(id, span.Label);
+    label.erase(label.begin(), label.begin() + 4);
+    notes.push_back({{'l', 'a', 'b', 'l'}, id, std::move(label)});
+    std::vector<uint8_t> region;
+    AppendU32(region, frames); // sample length
+    AppendId(region, "rgn ");
+    for (int field = 0; field < 4; ++field) // country, language, dialect, code page
+        AppendU16(region, 0);
+    notes.push_back({{'l', 't', 'x', 't'}, id, std::move(region)});
+}
+
+// A data chunk's pad byte when dataSize is odd, the "cue " chunk of the points and the LIST
+// "adtl" chunk of the entries, each padded to an even size.
+std::vector<uint8_t> MarkerChunkBytes(const std::vector<TCue>& cues,
+                                      const std::vector<TNote>& notes, uint64_t dataSize) {
+    const uint32_t count = RangeChecked<uint32_t>(cues.size());
+    std::vector<uint8_t> out;
+    if (dataSize % 2 != 0)
+        out.push_back(0); // the data chunk's pad byte
+
+    AppendId(out, "cue ");
+    AppendU32(out, CheckedAdd<uint32_t>(4, CheckedMul(count, CuePointBytes)));
+    AppendU32(out, count);
+    for (const TCue& cue : cues) {
+        AppendU32(out, cue.Id);
+        AppendU32(out, cue.Frame); // position in play order
+        AppendId(out, "data");
+        AppendU32(out, 0);         // chunk start
+        AppendU32(out, 0);         // block start
+        AppendU32(out, cue.Frame); // sample offset
+    }
+
+    std::vector<uint8_t> list;
+    AppendId(list, "adtl");
+    for (const TNote& note : notes) {
+        list.insert(list.end(), note.Id.begin(), note.Id.end());
+        AppendU32(list, CheckedAdd<uint32_t>(4, RangeChecked<uint32_t>(note.Rest.size())));
+        AppendU32(list, note.CueId);
+        list.insert(list.end(), note.Rest.begin(), note.Rest.end());
+        if (note.Rest.size() % 2 != 0)
+            list.push_back(0);
+    }
+    AppendId(out, "LIST");
+    AppendU32(out, RangeChecked<uint32_t>(list.size()));
+    out.insert(out.end(), list.begin(), list.end());
+    return out;
 }
 
 } // namespace
@@ -131,42 +186,56 @@ std::vector<TTrackSpan> TrackLayout(const TTrackList& tracks, uint64_t gapBytes,
 }
 
 std::vector<uint8_t> TrackMarkerChunks(const std::vector<TTrackSpan>& spans, uint64_t dataSize) {
-    const uint32_t count = RangeChecked<uint32_t>(spans.size());
-    std::vector<uint8_t> out;
-    if (dataSize % 2 != 0)
-        out.push_back(0); // the data chunk's pad byte
-
-    PutId(out, "cue ");
-    PutU32(out, CheckedAdd<uint32_t>(4, CheckedMul(count, CuePointBytes)));
-    PutU32(out, count);
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t first = RangeChecked<uint32_t>(spans[i].FirstFrame);
-        PutU32(out, i + 1); // id
-        PutU32(out, first); // position in play order
-        PutId(out, "data");
-        PutU32(out, 0);     // chunk start
-        PutU32(out, 0);     // block start
-        PutU32(out, first); // sample offset
+    std::vector<TCue> cues;
+    std::vector<TNote> notes;
+    for (uint32_t i = 0; i < RangeChecked<uint32_t>(spans.size()); ++i) {
+        cues.push_back({i + 1, RangeChecked<uint32_t>(spans[i].FirstFrame)});
+        AddTrackNotes(notes, i + 1, spans[i], RangeChecked<uint32_t>(spans[i].Frames));
     }
+    return MarkerChunkBytes(cues, notes, dataSize);
+}
 
-    std::vector<uint8_t> list;
-    PutId(list, "adtl");
-    for (uint32_t i = 0; i < count; ++i) {
-        const std::vector<uint8_t> label = LabelBody(i + 1, spans[i].Label);
-        PutId(list, "labl");
-        PutU32(list, RangeChecked<uint32_t>(label.size()));
-        list.insert(list.end(), label.begin(), label.end());
-
-        PutId(list, "ltxt");
-        PutU32(list, LtxtBodyBytes);
-        PutU32(list, i + 1);
-        PutU32(list, RangeChecked<uint32_t>(spans[i].Frames)); // sample length
-        PutId(list, "rgn ");
-        for (int field = 0; field < 4; ++field) // country, language, dialect, code page
-            PutU16(list, 0);
+std::vector<uint8_t> JoinedMarkerChunks(const std::vector<TTrackSpan>& spans, bool trackMarkers,
+                                        const std::vector<TSourceMarkers>& sources,
+                                        uint64_t dataSize) {
+    std::vector<TCue> cues;
+    std::vector<TNote> notes;
+    uint32_t nextId = 1;
+    if (trackMarkers) {
+        for (const TTrackSpan& span : spans) {
+            const uint32_t id = nextId++; // the track's number, also when its point is left out
+            if (span.FirstFrame > UINT32_MAX)
+                continue;
+            cues.push_back({id, static_cast<uint32_t>(span.FirstFrame)});
+            AddTrackNotes(notes, id, span,
+                          static_cast<uint32_t>(std::min<uint64_t>(span.Frames, UINT32_MAX)));
+        }
     }
-    PutId(out, "LIST");
-    PutU32(out, RangeChecked<uint32_t>(list.size()));
-    out.insert(out.end(), list.begin(), list.end());
-    return out;
+    for (size_t track = 0; track < std::min(spans.size(), sources.size()); ++track) {
+        const TTrackSpan& span = spans[track];
+        for (const TSourceCue& cue : sources[track].Cues) {
+            const uint64_t frame = CheckedAdd<uint64_t>(span.FirstFrame, cue.Frame);
+            if (cue.Frame > span.Frames || frame > UINT32_MAX)
+                continue;
+            const uint32_t id = nextId;
+            nextId = CheckedAdd<uint32_t>(nextId, 1);
+            cues.push_back({id, static_cast<uint32_t>(frame)});
+            for (const TSourceNote& note : sources[track].Notes) {
+                if (note.CueId != cue.Id)
+                    continue;
+                TNote carried{note.Id, id, note.Rest};
+                if (IsLtxt(note.Id) && carried.Rest.size() >= 4) {
+                    // A region ends with its track at the latest.
+                    const uint64_t room = span.Frames - cue.Frame;
+                    const auto length =
+                        static_cast<uint32_t>(std::min<uint64_t>(U32At(carried.Rest, 0), room));
+                    SetU32At(carried.Rest, 0, length);
+                }
+                notes.push_back(std::move(carried));
+            }
+        }
+    }
+    if (cues.empty())
+        return {};
+    return MarkerChunkBytes(cues, notes, dataSize);
 }

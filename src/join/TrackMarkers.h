@@ -4,6 +4,7 @@
 // point per track (where it starts) and a LIST chunk of type "adtl" with each track's label
 // ("labl") and region ("ltxt" of purpose "rgn ", its length).
 
+#include "join/CarriedChunks.h"
 #include "join/TrackList.h"
 
 #include <cstdint>
@@ -32,3 +33,14 @@ std::vector<TTrackSpan> TrackLayout(const TTrackList& tracks, uint64_t gapBytes,
 // then the "cue " chunk and the "adtl" LIST chunk. Cue point and label ids are the track
 // numbers from 1. "Range check error" when a frame does not fit in 32 bits.
 std::vector<uint8_t> TrackMarkerChunks(const std::vector<TTrackSpan>& spans, uint64_t dataSize);
+
+// The markers of a joined file: a cue point, label and region per track when trackMarkers is on
+// (ids 1..N, as TrackMarkerChunks), then each source's own cue points (sources[i] belongs to
+// track i) at their place in the joined audio, shifted by the track's first frame, with their
+// labels, notes and regions, numbered on from there so that no ids collide. A source's point
+// past its track's end is left out with its entries, and so is any point past frame 2^32 - 1
+// (cue offsets are 32-bit; a track's region length stops at 2^32 - 1 frames); a source's region
+// is cut at its track's end. Empty when no point is left to write.
+std::vector<uint8_t> JoinedMarkerChunks(const std::vector<TTrackSpan>& spans, bool trackMarkers,
+                                        const std::vector<TSourceMarkers>& sources,
+                                        uint64_t dataSize);

@@ -88,6 +88,7 @@ void TDataFile::AdoptForWrite(TUniqueFd fd, const std::string& fileName) {
     fd_ = fd.Release();
     FileLength_ = 0;
     Position_ = 0;
+    PositionLimit_ = UINT32_MAX;
     BufferCount = 0;
     BufferIndex = 1;
     Writing = true;
@@ -99,7 +100,7 @@ void TDataFile::Seek(uint32_t p) {
     Position_ = p;
 }
 
-void TDataFile::FillBuffer(uint32_t streamPos) {
+void TDataFile::FillBuffer(uint64_t streamPos) {
     // Empty until the read succeeds, so that a failed refill never hands out stale bytes.
     BufferCount = 0;
     BufferIndex = 1;
@@ -180,8 +181,8 @@ void TDataFile::WriteString(const std::string& s) {
 }
 
 void TDataFile::WriteBlock(const uint8_t* src, uint32_t n) {
-    const uint32_t room = UINT32_MAX - Position_;
-    const uint32_t fits = std::min(n, room);
+    const uint64_t room = PositionLimit_ > Position_ ? PositionLimit_ - Position_ : 0;
+    const auto fits = static_cast<uint32_t>(std::min<uint64_t>(n, room));
     uint32_t done = 0;
     while (done < fits) {
         if (BufferIndex > BufferSize)
@@ -198,7 +199,8 @@ void TDataFile::WriteBlock(const uint8_t* src, uint32_t n) {
 }
 
 void TDataFile::CopyFrom(TDataFile& source, uint32_t n) {
-    if (!Writing || source.Writing || n > UINT32_MAX - Position_) {
+    if (!Writing || source.Writing || Position_ > PositionLimit_ ||
+        n > PositionLimit_ - Position_) {
         // Odd cases take the byte-exact path, which also raises at the right byte.
         std::array<uint8_t, BufferSize> block;
         while (n > 0) {
@@ -274,25 +276,25 @@ void TDataFile::CopyStream(TDataFile& source, uint32_t n) {
                     continue;
                 if (put <= 0) {
                     const int failure = put < 0 ? errno : 0;
-                    source.Position_ += static_cast<uint32_t>(moved);
-                    Position_ += static_cast<uint32_t>(moved);
+                    source.Position_ += moved;
+                    Position_ += moved;
                     RaiseWriteError(failure);
                 }
                 moved += static_cast<size_t>(put);
             }
         }
-        source.Position_ += static_cast<uint32_t>(moved);
-        Position_ += static_cast<uint32_t>(moved);
+        source.Position_ += moved;
+        Position_ += moved;
         n -= static_cast<uint32_t>(moved);
     }
 }
 
-void TDataFile::Truncate(uint32_t position) {
+void TDataFile::Truncate(uint64_t position) {
     CheckRange(position, 0, Position_);
     Flush();
     if (fd_ < 0)
         RaiseWriteError(EBADF);
-    if (::ftruncate(fd_, position) != 0)
+    if (::ftruncate(fd_, static_cast<off_t>(position)) != 0)
         RaiseWriteError(errno);
     Position_ = position;
 }

@@ -72,7 +72,7 @@ public:
             FillBuffer(Position_);
         const uint8_t b = Buffer[static_cast<size_t>(BufferIndex - 1)];
         ++BufferIndex;
-        ++Position_; // below FileLength, so it cannot pass 2^32 - 1
+        ++Position_; // below FileLength
         return b;
     }
     uint16_t ReadWord() {
@@ -94,9 +94,12 @@ public:
     // Consumes n bytes as n successive ReadByte calls would, without handing them out.
     void Skip(uint32_t n);
 
-    // "Integer overflow" (nothing written) when Position would pass 2^32 - 1.
+    // "Integer overflow" (nothing written) when Position would pass the position limit (2^32 - 1
+    // unless raised with SetPositionLimit).
     void WriteByte(uint8_t b) {
-        const uint32_t next = CheckedAdd<uint32_t>(Position_, 1);
+        if (Position_ >= PositionLimit_)
+            RaiseIntOverflow();
+        const uint64_t next = Position_ + 1;
         if (BufferIndex > BufferSize)
             Flush();
         Buffer[static_cast<size_t>(BufferIndex - 1)] = b;
@@ -114,7 +117,7 @@ public:
     // Each character as one byte; no length prefix, no terminator.
     void WriteString(const std::string& s);
     // Writes src[0..n-1] as n successive WriteByte calls would: the same flushes at the same
-    // points, and when Position would pass 2^32 - 1 the bytes that fit are taken before
+    // points, and when Position would pass the position limit the bytes that fit are taken before
     // "Integer overflow" is raised.
     void WriteBlock(const uint8_t* src, uint32_t n);
     // Appends the next n bytes of `source` (open for reading) to this file (open for writing)
@@ -126,7 +129,10 @@ public:
     // Writing side: cuts the file back to `position` (at most Position), dropping every byte
     // after it, pending or written; the next write goes there. EFileError "Error writing
     // file" when the stream refuses.
-    void Truncate(uint32_t position);
+    void Truncate(uint64_t position);
+    // Writing side: lets Position go up to `limit` (a file that may pass 4 GiB, whose header
+    // can say so); every new stream starts with the limit 2^32 - 1.
+    void SetPositionLimit(uint64_t limit) { PositionLimit_ = limit; }
     // Writing side: reserves room on the device for a file of `size` bytes without changing
     // its length (fallocate with FALLOC_FL_KEEP_SIZE), so that the writes up to it cannot run
     // out of space. Returns false when the file system cannot reserve room; raises EWaveError
@@ -148,7 +154,7 @@ public:
     TFileStamp Stamp() const;
 
     bool IsOpen() const { return fd_ >= 0; }
-    uint32_t Position() const { return Position_; }
+    uint64_t Position() const { return Position_; }
     // The whole length in 64 bits: a file of 4 GiB or more is not taken modulo 4 GiB.
     uint64_t FileLength() const { return FileLength_; }
     const std::string& FileName() const { return fileName_; }
@@ -160,12 +166,13 @@ protected:
     // 1-based index of the next byte of Buffer to read or write.
     int32_t BufferIndex = 0;
     std::array<uint8_t, BufferSize> Buffer{};
-    uint32_t Position_ = 0;
+    uint64_t Position_ = 0;
     uint64_t FileLength_ = 0;
+    uint64_t PositionLimit_ = UINT32_MAX;
 
 private:
     // Refills Buffer from the stream, which stands at streamPos.
-    void FillBuffer(uint32_t streamPos);
+    void FillBuffer(uint64_t streamPos);
     // Moves n bytes from source's stream position to this file's, both buffers empty.
     void CopyStream(TDataFile& source, uint32_t n);
     // How many of the next n bytes the file still holds before FileLength.

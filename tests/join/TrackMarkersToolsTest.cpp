@@ -175,4 +175,42 @@ TEST_F(TrackMarkersToolsTest, OptionMistakesAreRefused) {
     EXPECT_NE(help.find("  --cue-sheet=FILE "), std::string::npos) << help;
 }
 
+// Up to 999 inputs with --all-formats, marked; a CUE sheet of more than 99 refused before
+// anything is written. Skipped by a brindle-join that has no --all-formats.
+TEST_F(TrackMarkersToolsTest, AllFormatsJoinsNineHundredNinetyNineInputsAndRefusesLongSheets) {
+    std::string help;
+    ASSERT_EQ(Shell(Quoted(BRINDLE_JOIN_PATH) + " --help", &help), 0);
+    if (help.find("--all-formats") == std::string::npos)
+        GTEST_SKIP() << "this brindle-join has no --all-formats";
+    std::vector<std::string> inputs;
+    Bytes all;
+    for (uint32_t i = 1; i <= 1000; ++i) {
+        inputs.push_back(dir.File("t" + std::to_string(i) + ".wav"));
+        const Bytes audio = WriteWav(inputs.back(), {}, 8, i);
+        if (i < 1000)
+            all.insert(all.end(), audio.begin(), audio.end());
+    }
+    std::vector<std::string> args = {"--all-formats", "--markers", "-o", marked_};
+    args.insert(args.end(), inputs.begin(), inputs.end());
+    EXPECT_EQ(Join(args), 1);
+    EXPECT_EQ(err, "brindle-join: The track list is full: at most 999 tracks can be joined.\n");
+    EXPECT_FALSE(fs::exists(marked_));
+
+    args.pop_back();
+    ASSERT_EQ(Join(args), 0) << err;
+    const marker_reader::WaveFile wave = marker_reader::Read(ReadFileBytes(marked_));
+    EXPECT_EQ(wave.audio, all);
+    ASSERT_EQ(wave.cues.size(), 999u);
+    EXPECT_EQ(wave.cues[998].position, 998u * 2);
+    EXPECT_EQ(wave.labels.at(999), "t999");
+
+    const std::vector<std::string> hundred(inputs.begin(), inputs.begin() + 100);
+    args = {"--all-formats", "--cue-sheet", dir.File("sheet.cue"), "-o", dir.File("new.wav")};
+    args.insert(args.end(), hundred.begin(), hundred.end());
+    EXPECT_EQ(Join(args), 1);
+    EXPECT_EQ(err, "brindle-join: A CUE sheet holds at most 99 tracks.\n");
+    EXPECT_FALSE(fs::exists(dir.File("new.wav")));
+    EXPECT_FALSE(fs::exists(dir.File("sheet.cue")));
+}
+
 } // namespace

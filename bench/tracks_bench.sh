@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# 999 tracks: opening 999 WAV files through the open path (AddWaveFile into a list of 999 slots)
+# and joining them with track markers and every format on, in one process (tracks_bench), then
+# brindle-join --all-formats --markers on the same 999 files. Each WAV holds TRACK_SECONDS s of
+# 16-bit stereo 44.1 kHz audio; warm page cache; each figure is the median of RUNS runs.
+#
+#   bench/tracks_bench.sh                      build (Release) and measure
+#   BUILD=build bench/tracks_bench.sh          use that build folder as it is configured
+#                                              (with -DBRINDLE_BENCH=ON)
+#   RUNS=5 TRACKS=999 TRACK_SECONDS=1 WORK=/path bench/tracks_bench.sh
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+GIVEN_BUILD=${BUILD:-}
+BUILD=${BUILD:-$ROOT/build-bench}
+RUNS=${RUNS:-5}
+TRACKS=${TRACKS:-999}
+SECONDS_EACH=${TRACK_SECONDS:-1}
+WORK=${WORK:-$(mktemp -d "${TMPDIR:-/tmp}/brindle-tracks-bench.XXXXXX")}
+trap 'rm -rf "$WORK"' EXIT
+
+if [ -z "$GIVEN_BUILD" ]; then
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRINDLE_TESTS=OFF \
+        -DBRINDLE_BENCH=ON >/dev/null
+fi
+cmake --build "$BUILD" --target brindle-join tracks_bench >/dev/null
+
+python3 - "$WORK" "$TRACKS" "$SECONDS_EACH" <<'PY'
+import struct, sys
+folder, count, seconds = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+size = seconds * 176400
+for i in range(1, count + 1):
+    with open(f"{folder}/track{i:03d}.wav", "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", size + 36) + b"WAVE" + b"fmt " +
+                struct.pack("<IHHIIHH", 16, 1, 2, 44100, 176400, 4, 16) + b"data" +
+                struct.pack("<I", size) + bytes([i % 251 + 1]) * size)
+PY
+inputs=("$WORK"/track*.wav)
+
+median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+opens=() saves=() joins=()
+for ((run = 0; run < RUNS; run++)); do
+    out=$("$BUILD/bin/tracks_bench" "$WORK/out.wav" "${inputs[@]}")
+    opens+=("$(awk '/^open/ {print $(NF - 1)}' <<<"$out")")
+    saves+=("$(awk '/^save/ {print $(NF - 1)}' <<<"$out")")
+    start=$(date +%s.%N)
+    if ! "$BUILD/bin/brindle-join" -q --all-formats --markers -o "$WORK/joined.wav" \
+        "${inputs[@]}" 2>"$WORK/join.err"; then
+        head -1 "$WORK/join.err" >&2
+        joins=()
+        break
+    fi
+    joins+=("$(echo "$(date +%s.%N) - $start" | bc)")
+done
+echo "${#inputs[@]} tracks of $SECONDS_EACH s, median of $RUNS runs:"
+echo "  open through AddWaveFile:     $(printf '%s\n' "${opens[@]}" | median) s (target < 1 s)"
+echo "  save with markers (in core):  $(printf '%s\n' "${saves[@]}" | median) s"
+if ((${#joins[@]})); then
+    echo "  brindle-join --markers:       $(printf '%s\n' "${joins[@]}" | median) s"
+else
+    echo "  brindle-join --markers:       not measured (see its error above)"
+fi

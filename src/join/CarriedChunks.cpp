@@ -1,0 +1,162 @@
+#include "join/CarriedChunks.h"
+
+#include "platform/Checked.h"
+#include "platform/Exception.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr uint64_t RiffHeadBytes = 12; // "RIFF", its size, "WAVE"
+constexpr uint32_t CuePointBytes = 24;
+constexpr size_t FmtFormatBytes = 16;
+
+bool IsId(const TChunkId& id, const char (&text)[5]) {
+    return std::equal(id.begin(), id.end(), text);
+}
+
+std::vector<uint8_t> BodyOf(TByteSource& source, const TChunk& chunk) {
+    std::vector<uint8_t> body(chunk.Size);
+    body.resize(source.ReadAt(chunk.BodyOffset(), body.data(), body.size()));
+    return body;
+}
+
+// Calls visit for every whole chunk in [begin, end): one whose header and body lie inside it.
+void ForEachChunk(TByteSource& source, uint64_t begin, uint64_t end,
+                  const std::function<void(const TChunk&)>& visit) {
+    if (begin >= end)
+        return;
+    TChunkWalker walker(source, begin, end);
+    while (const std::optional<TChunk> chunk = walker.Next()) {
+        if (walker.Stop() == TChunkWalker::TStop::HeaderCut ||
+            walker.Stop() == TChunkWalker::TStop::BodyCut)
+            return;
+        visit(*chunk);
+    }
+}
+
+TWaveInfo AcceptedInfo(TByteSource& source) {
+    const TWaveInfo info = ReadWave(source);
+    if (!info.Accepted())
+        throw EWaveError(WaveRefusalMessage(info));
+    return info;
+}
+
+// Calls visit for every whole chunk of the file but its audio: before and after the data chunk.
+void ForEachOtherChunk(TByteSource& source, const TWaveInfo& info,
+                       const std::function<void(const TChunk&)>& visit) {
+    const uint64_t dataHead = info.DataOffset >= 8 ? info.DataOffset - 8 : 0;
+    ForEachChunk(source, RiffHeadBytes, dataHead, visit);
+    const uint64_t dataEnd =
+        CheckedAdd(CheckedAdd(info.DataOffset, info.DataBytes), info.DataBytes & 1u);
+    ForEachChunk(source, dataEnd, source.Length(), visit);
+}
+
+} // namespace
+
+TJoinedHead ReadJoinedHead(TByteSource& source) {
+    const TWaveInfo info = AcceptedInfo(source);
+    TJoinedHead head;
+    const std::optional<TChunk> fmt = TChunkWalker(source, info.FmtOffset, source.Length()).Next();
+    if (!fmt || fmt->Size > MaxCarriedChunkBytes)
+        RaiseRangeError();
+    head.Fmt = BodyOf(source, *fmt);
+    // A fmt chunk declaring fewer than the 16 bytes of the format (or cut short) holds what
+    // the reader took as them.
+    if (head.Fmt.size() < FmtFormatBytes) {
+        head.Fmt.resize(FmtFormatBytes);
+        ReadZeroFilled(source, source.Length(), fmt->BodyOffset(), head.Fmt.data(),
+                       head.Fmt.size());
+    }
+    const uint64_t dataHead = info.DataOffset >= 8 ? info.DataOffset - 8 : 0;
+    ForEachChunk(source, RiffHeadBytes, dataHead, [&](const TChunk& chunk) {
+        if (chunk.Size > MaxCarriedChunkBytes)
+            return;
+        if (IsId(chunk.Id, "bext") && head.Bext.empty())
+            head.Bext = BodyOf(source, chunk);
+        else if (IsId(chunk.Id, "iXML") && head.Ixml.empty())
+            head.Ixml = BodyOf(source, chunk);
+    });
+    return head;
+}
+
+TSourceMarkers ReadSourceMarkers(TByteSource& source) {
+    const TWaveInfo info = AcceptedInfo(source);
+    TSourceMarkers markers;
+    bool cueRead = false;
+    ForEachOtherChunk(source, info, [&](const TChunk& chunk) {
+        if (chunk.Size > MaxCarriedChunkBytes)
+            return;
+        if (IsId(chunk.Id, "cue ") && !cueRead) {
+            cueRead = true;
+            const std::vector<uint8_t> body = BodyOf(source, chunk);
+            if (body.size() < 4)
+                return;
+            const uint64_t count =
+                std::min<uint64_t>(U32At(body, 0), (body.size() - 4) / CuePointBytes);
+            for (uint64_t i = 0; i < count; ++i) {
+                const size_t at = 4 + static_cast<size_t>(i) * CuePointBytes;
+                markers.Cues.push_back({U32At(body, at), U32At(body, at + 20)});
+            }
+        } else if (IsId(chunk.Id, "LIST") && chunk.Size >= 4) {
+            TChunkId type{};
+            if (source.ReadAt(chunk.BodyOffset(), type.data(), type.size()) != type.size() ||
+                !IsId(type, "adtl"))
+                return;
+            ForEachChunk(source, chunk.BodyOffset() + 4, chunk.BodyOffset() + chunk.Size,
+                         [&](const TChunk& entry) {
+                             if (!IsId(entry.Id, "labl") && !IsId(entry.Id, "note") &&
+                                 !IsId(entry.Id, "ltxt"))
+                                 return;
+                             std::vector<uint8_t> body = BodyOf(source, entry);
+                             if (body.size() < (IsId(entry.Id, "ltxt") ? 8u : 4u))
+                                 return;
+                             markers.Notes.push_back(
+                                 {entry.Id, U32At(body, 0),
+                                  std::vector<uint8_t>(body.begin() + 4, body.end())});
+                         });
+        }
+    });
+    std::erase_if(markers.Notes, [&](const TSourceNote& note) {
+        return std::none_of(markers.Cues.begin(), markers.Cues.end(),
+                            [&](const TSourceCue& cue) { return cue.Id == note.CueId; });
+    });
+    return markers;
+}
+
+void AppendId(std::vector<uint8_t>& out, const char (&id)[5]) {
+    // Byte by byte: GCC 12 warns falsely about a range insert of a literal at -O2.
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(id[i]));
+}
+
+void AppendU16(std::vector<uint8_t>& out, uint16_t value) {
+    out.push_back(static_cast<uint8_t>(value));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+void AppendU32(std::vector<uint8_t>& out, uint32_t value) {
+    AppendU16(out, static_cast<uint16_t>(value));
+    AppendU16(out, static_cast<uint16_t>(value >> 16));
+}
+
+void AppendU64(std::vector<uint8_t>& out, uint64_t value) {
+    AppendU32(out, static_cast<uint32_t>(value));
+    AppendU32(out, static_cast<uint32_t>(value >> 32));
+}
+
+void AppendChunk(std::vector<uint8_t>& out, const char (&id)[5], const std::vector<uint8_t>& body) {
+    AppendId(out, id);
+    AppendU32(out, RangeChecked<uint32_t>(body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+    if (body.size() % 2 != 0)
+        out.push_back(0);
+}
+
+uint32_t U32At(const std::vector<uint8_t>& bytes, size_t at) {
+    return uint32_t{bytes.at(at)} | uint32_t{bytes.at(at + 1)} << 8 |
+           uint32_t{bytes.at(at + 2)} << 16 | uint32_t{bytes.at(at + 3)} << 24;
+}

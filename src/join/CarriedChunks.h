@@ -1,0 +1,60 @@
+#pragma once
+// What a joined file carries of its sources besides their audio when every uncompressed WAV
+// format is joined: the first source's fmt, bext and iXML chunks as they stand, and each
+// source's own cue points with their labels, notes and regions. Read through the one WAV
+// reader (ReadWave and TChunkWalker) over the source's bytes.
+
+#include "wave/ByteSource.h"
+#include "wave/WaveLib.h"
+
+#include <cstdint>
+#include <vector>
+
+// The bodies of the first source's chunks that describe the joined file; empty when it has
+// none (a fmt body is never empty for a file the reader accepts).
+struct TJoinedHead {
+    std::vector<uint8_t> Fmt;
+    std::vector<uint8_t> Bext;
+    std::vector<uint8_t> Ixml;
+};
+
+// A cue point of a source: its id and its sample offset within the source's audio.
+struct TSourceCue {
+    uint32_t Id = 0;
+    uint32_t Frame = 0;
+};
+
+// A "labl", "note" or "ltxt" entry of a source's LIST "adtl" chunk: the cue id it belongs to and
+// the rest of its body as it stands (for ltxt its sample length comes first).
+struct TSourceNote {
+    TChunkId Id{};
+    uint32_t CueId = 0;
+    std::vector<uint8_t> Rest;
+};
+
+struct TSourceMarkers {
+    std::vector<TSourceCue> Cues;
+    std::vector<TSourceNote> Notes;
+};
+
+// Chunks larger than this are not carried: no recorder writes such metadata, and a lying size
+// must not make the join hold a file's worth of bytes in memory.
+constexpr uint32_t MaxCarriedChunkBytes = 16 << 20;
+
+// The fmt body (its declared size, as it stands) and the first bext and iXML chunks found
+// before the audio. The source must be one the reader accepts: "Range check error" otherwise.
+TJoinedHead ReadJoinedHead(TByteSource& source);
+
+// The source's first "cue " chunk and the labl, note and ltxt entries of its LIST "adtl"
+// chunks, before or after the audio. Entries whose cue id has no cue point are dropped.
+TSourceMarkers ReadSourceMarkers(TByteSource& source);
+
+// Little-endian pieces of the chunks a join writes, appended to out.
+void AppendId(std::vector<uint8_t>& out, const char (&id)[5]);
+void AppendU16(std::vector<uint8_t>& out, uint16_t value);
+void AppendU32(std::vector<uint8_t>& out, uint32_t value);
+void AppendU64(std::vector<uint8_t>& out, uint64_t value);
+// A whole chunk: its id, its size, its body and a zero pad byte when the size is odd.
+void AppendChunk(std::vector<uint8_t>& out, const char (&id)[5], const std::vector<uint8_t>& body);
+// The little-endian 32-bit value at bytes[at..at+3].
+uint32_t U32At(const std::vector<uint8_t>& bytes, size_t at);
