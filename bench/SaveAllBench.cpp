@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     // The trace of this run goes beside the output, not into the build.
     SetTraceFolder(std::filesystem::absolute(output).parent_path().string());
 
-    TfrmMenu window;
+    TPreferences prefs;
+    TfrmMenu window(prefs);
     TDlgCopyWave copyDialog;
     DlgCopyWave = &copyDialog;
     TKorrData data;

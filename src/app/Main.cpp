@@ -7,7 +7,6 @@
 #include "settings/Ini.h"
 #include "shared/BrindleDataModule.h"
 #include "shared/MainForm.h"
-#include "shared/Vars.h"
 #include "support/About.h"
 #include "support/CommandIcon.h"
 #include "support/Execute.h"
@@ -81,8 +80,8 @@ QIcon ImageListIcon(int index) {
     }
 }
 
-TfrmMenu::TfrmMenu(std::vector<std::string> arguments, QWidget* parent)
-    : QMainWindow(parent), Arguments(std::move(arguments)) {
+TfrmMenu::TfrmMenu(TPreferences& preferences, std::vector<std::string> arguments, QWidget* parent)
+    : QMainWindow(parent), Prefs(preferences), Arguments(std::move(arguments)) {
     frmMenu = this;
     setWindowTitle(QStringLiteral("Brindle"));
     setProperty("HelpContext", 2);
@@ -305,9 +304,9 @@ void TfrmMenu::showEvent(QShowEvent* event) {
 
 void TfrmMenu::FormShow() {
     // A stored value that must be refused is reported, and the start-up goes on with the rest.
-    Guarded([] { LoadSettings(); });
+    Guarded([this] { LoadSettings(Prefs); });
     ApplyMenuStyle();
-    StatusAutoHint = StatusTips;
+    StatusAutoHint = Prefs.StatusTips;
     // A window closed before its first showing came round has no trace left to write to.
     if (TraceFile) {
         TraceFile->WriteLn("Brindle");
@@ -353,7 +352,7 @@ void TfrmMenu::EndSession() {
 
 void TfrmMenu::FormClose() {
     // Neither a failed settings write nor a trace that cannot be written stops the closing.
-    Guarded([] { SaveSettings(); });
+    Guarded([this] { SaveSettings(Prefs); });
     Guarded([this] {
         const std::unique_ptr<TTraceFile> trace = std::move(TraceFile);
         if (trace)

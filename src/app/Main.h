@@ -7,6 +7,7 @@
 #include "join/TrackList.h"
 #include "join/TrackOrder.h"
 #include "playback/WaveMixer.h"
+#include "settings/Preferences.h"
 #include "support/ActionUtils.h"
 #include "support/Tracer.h"
 
@@ -30,9 +31,12 @@ class QToolBar;
 class TfrmMenu : public QMainWindow {
     Q_OBJECT
 public:
-    // FormCreate: builds the window and creates the process-wide objects. `arguments` are the
-    // WAV files named on the command line, opened at the first showing.
-    explicit TfrmMenu(std::vector<std::string> arguments = {}, QWidget* parent = nullptr);
+    // FormCreate: builds the window and creates the process-wide objects. `preferences` is the
+    // program's one value, read into at the first showing, changed by the Preferences command and
+    // stored when the window closes; it must outlive the window. `arguments` are the WAV files
+    // named on the command line, opened at the first showing.
+    explicit TfrmMenu(TPreferences& preferences, std::vector<std::string> arguments = {},
+                      QWidget* parent = nullptr);
     ~TfrmMenu() override;
 
     // Track list view (published operations).
@@ -112,6 +116,7 @@ private:
     // Empties status panel 0, as when the pointer has left the control whose hint it showed.
     void ClearStatusHint();
 
+    TPreferences& Prefs;
     std::vector<std::string> Arguments;
     std::unique_ptr<TTrackList> TrackList;
     std::unique_ptr<TWaveMixer> MixerObject; // the process-wide Mixer
@@ -193,9 +198,15 @@ public:
     // Draws the menu bar and the tool bar with XPColorMap in the XP style when XPStyles is on,
     // else with StandardColorMap in the standard style.
     void ApplyMenuStyle();
-    // Shows the preferences dialog; when it has closed, whatever its result, re-applies the menu
-    // style and the status-bar hint switch.
+    // Shows the preferences dialog; when it has closed, whatever its result, applies what it
+    // returns.
     void ActionPreferencesExecute();
+    // Takes `preferences` as the program's and puts them into effect: tool tips, menu style,
+    // status-bar hints, and the tracks' starts and ends for the gap (the selected row stays
+    // selected).
+    void ApplyPreferences(const TPreferences& preferences);
+    // The program's preferences as the window holds them.
+    const TPreferences& Preferences() const { return Prefs; }
     // The XP-style map, owned by the window from its creation to its destruction.
     std::unique_ptr<TXPColorMapEx> XPColorMap;
     // The standard map with its design colours.

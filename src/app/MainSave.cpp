@@ -5,7 +5,6 @@
 #include "join/DlgCopy.h"
 #include "join/SaveRules.h"
 #include "shared/BrindleDataModule.h"
-#include "shared/Vars.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -91,12 +90,13 @@ void TfrmMenu::ActionSaveTracksExecute() {
         const TSaveEnding ending(*this);
         TSaveJob job;
         job.OutputName = chosen;
-        job.GapLength = GapLength;
-        job.DeleteFiles = DeleteFiles;
+        job.GapLength = Prefs.GapLength;
+        job.DeleteFiles = Prefs.DeleteFiles;
+        job.AllFormats = Prefs.AllFormats;
         job.RefChannels = KorrData->RefChannels;
         job.RefSampleRate = KorrData->RefSampleRate;
-        job.TrackMarkers = TrackMarkers;
-        if (CueSheet)
+        job.TrackMarkers = Prefs.TrackMarkers;
+        if (Prefs.CueSheet)
             job.CueSheetName = CueSheetBeside(chosen);
         // The join works on its own copy of the list, off the GUI thread: nothing the window
         // does meanwhile can change or free what it reads.

@@ -6,7 +6,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/TermSignal.h"
 #include "playback/DlgPreview.h"
-#include "settings/DlgPreferences.h"
+#include "settings/Preferences.h"
 #include "shared/BrindleDataModule.h"
 #include "support/About.h"
 #include "support/CommandLine.h"
@@ -49,14 +49,14 @@ int main(int argc, char* argv[]) {
     std::vector<std::string> files(argv + 1, argv + toolkitArgc);
     files.insert(files.end(), arguments.FilesAfterEnd.begin(), arguments.FilesAfterEnd.end());
 
+    // The program's preferences: read at the window's first showing, stored as it closes.
+    TPreferences preferences;
     // Forms in their creation order; the shared data module last.
-    auto mainWindow = std::make_unique<TfrmMenu>(std::move(files));
-    // Owned by the main window, over which it opens and whose status bar shows its hints.
-    dlgPrefs = new TdlgPrefs(mainWindow.get());
+    auto mainWindow = std::make_unique<TfrmMenu>(preferences, std::move(files));
     auto copyDialog = std::make_unique<TDlgCopyWave>();
     DlgCopyWave = copyDialog.get();
     // Owned by the main window, like the preferences; the Preview command fills its track box.
-    DlgPreviewWave = new TDlgPreviewWave(mainWindow.get());
+    DlgPreviewWave = new TDlgPreviewWave(preferences, mainWindow.get());
     mainWindow->PreviewTrackBox = DlgPreviewWave->cboTrack;
     mainWindow->ShowPreviewDialog = [] {
         DlgPreviewWave->exec();

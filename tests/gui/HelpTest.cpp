@@ -6,7 +6,6 @@
 #include "settings/DlgPreferences.h"
 #include "settings/Ini.h"
 #include "shared/BrindleDataModule.h"
-#include "shared/Vars.h"
 #include "support/HelpMap.h"
 #include "support/HelpSystem.h"
 #include "support/HelpViewer.h"
@@ -66,7 +65,7 @@ protected:
         ResetHtmlHelp();
         // Not shown: F1 is routed by the receiving widget, and the first showing's steps need
         // the settings and devices that this test does not set up.
-        Window = std::make_unique<TfrmMenu>();
+        Window = std::make_unique<TfrmMenu>(prefs);
         HelpFolder = ApplicationHelpFile;
     }
     void TearDown() override {
@@ -75,6 +74,8 @@ protected:
         Window.reset();
         EXPECT_TRUE(testing_support::CapturedErrors().empty());
     }
+
+    TPreferences prefs;
 
     std::unique_ptr<TfrmMenu> Window;
     std::string HelpFolder;
@@ -161,12 +162,12 @@ TEST_F(HelpTest, F1InThePreferencesDialogShowsThePageShowingWhereverTheFocusIs) 
     TKorrData data;
     KorrData = &data;
     SettingsIni = std::make_unique<TRegistryIniFile>();
-    TdlgPrefs dialog(Window.get());
     const char* topics[] = {"PreferencesDirectories", "PreferencesSettings", "PreferencesOptions"};
-    const std::vector<QWidget*> controls = {dialog.radLastUsed, dialog.edtGapLength,
-                                            dialog.chkDeleteFiles};
     for (int page = 0; page < 3; ++page) {
-        PreferenceTab = page;
+        prefs.PreferenceTab = page;
+        TdlgPrefs dialog(prefs, Window.get());
+        const std::vector<QWidget*> controls = {dialog.radLastUsed, dialog.edtGapLength,
+                                                dialog.chkDeleteFiles};
         std::vector<std::string> shown;
         testing_support::OnNextModal([&](QWidget*) {
             for (QWidget* target :
@@ -187,7 +188,6 @@ TEST_F(HelpTest, F1InThePreferencesDialogShowsThePageShowingWhereverTheFocusIs) 
                                                    topics[page], topics[(page + 1) % 3]};
         EXPECT_EQ(shown, expected) << "page " << page;
     }
-    PreferenceTab = 0;
     SettingsIni.reset();
     KorrData = nullptr;
 }

@@ -6,7 +6,6 @@
 #include "platform/IniFile.h"
 #include "playback/WaveMixer.h"
 #include "shared/BrindleDataModule.h"
-#include "shared/Vars.h"
 
 #include "AlsaTestConfig.h"
 #include "GuiTestSupport.h"
@@ -48,7 +47,7 @@ protected:
 
     // Creates the window with the WAV file on its command line and lets its first showing run.
     void Start() {
-        window = std::make_unique<TfrmMenu>(std::vector<std::string>{wavFile});
+        window = std::make_unique<TfrmMenu>(prefs, std::vector<std::string>{wavFile});
         data = std::make_unique<TKorrData>();
         KorrData = data.get();
         window->show();
@@ -60,6 +59,7 @@ protected:
 
     TempDir dir;
     std::string wavFile = dir.File("one.wav");
+    TPreferences prefs;
     std::unique_ptr<TfrmMenu> window;
     std::unique_ptr<TKorrData> data;
 };
@@ -103,7 +103,7 @@ TEST_F(MainWindowDeviceTest, StartUpProblemsAreReportedOnceAndTheFilesAreStillOp
         EXPECT_EQ(devices, row.devices);
         EXPECT_TRUE(window->isVisible()) << "the program runs on";
     }
-    EXPECT_EQ(GapLength, 4) << "the values after the refused one are read";
+    EXPECT_EQ(prefs.GapLength, 4) << "the values after the refused one are read";
 }
 
 TEST_F(MainWindowDeviceTest, StoredDeviceIsKeptByItsAlsaName) {

@@ -63,7 +63,8 @@ TEST(MainWindowRun, LeavesItsSettingsAndTraceAndShowsTheAboutBox) {
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "Open");
 
-    auto window = std::make_unique<TfrmMenu>();
+    TPreferences prefs;
+    auto window = std::make_unique<TfrmMenu>(prefs);
     auto about = std::make_unique<TAboutBox>();
     AboutBox = about.get();
     auto data = std::make_unique<TKorrData>();

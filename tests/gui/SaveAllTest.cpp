@@ -7,7 +7,6 @@
 #include "platform/TermSignal.h"
 #include "settings/Ini.h"
 #include "shared/BrindleDataModule.h"
-#include "shared/Vars.h"
 
 #include "GuiTestSupport.h"
 #include "SlowDisk.h"
@@ -42,7 +41,7 @@ constexpr uint32_t B = 176'400;
 
 struct SaveAllTest : ::testing::Test {
     SaveAllTest() {
-        window = std::make_unique<TfrmMenu>();
+        window = std::make_unique<TfrmMenu>(prefs);
         copyDialog = std::make_unique<TDlgCopyWave>();
         DlgCopyWave = copyDialog.get();
         data = std::make_unique<TKorrData>();
@@ -61,8 +60,6 @@ struct SaveAllTest : ::testing::Test {
         copyDialog.reset();
         DlgCopyWave = nullptr;
         KorrData = nullptr;
-        GapLength = 0;
-        DeleteFiles = false;
     }
 
     // Lists t1.wav .. tN.wav of `seconds` each, as opening them would.
@@ -106,6 +103,7 @@ struct SaveAllTest : ::testing::Test {
     void EndDuringJoin(const std::function<void()>& end);
 
     TempDir dir;
+    TPreferences prefs;
     std::unique_ptr<TfrmMenu> window;
     std::unique_ptr<TDlgCopyWave> copyDialog;
     std::unique_ptr<TKorrData> data;
@@ -115,7 +113,7 @@ struct SaveAllTest : ::testing::Test {
 
 TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
     const std::vector<Bytes> audio = AddTracks(2, 3);
-    GapLength = 1;
+    prefs.GapLength = 1;
     const std::string output = dir.File("joined.wav");
     QString startFolder;
     std::pair<int, int> barBefore;
@@ -184,7 +182,7 @@ TEST_F(SaveAllTest, KeptSourcesAreToldInOneBoxAfterTheJoin) {
         WriteFileBytes(dir.File("t" + std::to_string(i) + ".wav"), zero);
         window->Tracks().Entries[static_cast<size_t>(i - 1)].Size = 0;
     }
-    DeleteFiles = true;
+    prefs.DeleteFiles = true;
     window->SaveDialogHook = [&](QFileDialog&) {
         return dir.File("joined.wav");
     };
@@ -224,7 +222,7 @@ TEST_F(SaveAllTest, KeptSourcesAreToldInOneBoxAfterTheJoin) {
 
 TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
     const std::vector<Bytes> audio = AddTracks(2, 6);
-    DeleteFiles = true;
+    prefs.DeleteFiles = true;
     window->SaveDialogHook = [&](QFileDialog&) {
         return dir.File("out.wav");
     };
@@ -332,8 +330,8 @@ void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
     std::vector<Bytes> files;
     for (int i = 1; i <= 4; ++i)
         files.push_back(ReadFileBytes(dir.File("t" + std::to_string(i) + ".wav")));
-    DeleteFiles = true;
-    GapLength = 1;
+    prefs.DeleteFiles = true;
+    prefs.GapLength = 1;
     window->SaveDialogHook = [&](QFileDialog&) {
         return dir.File("out.wav");
     };
@@ -409,7 +407,7 @@ TEST_F(SaveAllTest, ATerminationSignalDuringAJoinEndsItAsClosingTheWindowDoes) {
             return;
         for (const auto& entry : fs::directory_iterator(dir.Path()))
             fs::remove(entry.path());
-        window = std::make_unique<TfrmMenu>();
+        window = std::make_unique<TfrmMenu>(prefs);
         ClearErrors();
     }
 }
@@ -487,7 +485,7 @@ TEST_F(SaveAllTest, RefusalsAndADialogCancelCreateNoFile) {
 // chosen name as it was.
 TEST_F(SaveAllTest, AnOutputInUseOrASheetOnItIsRefusedBeforeAnythingIsWritten) {
     AddTracks(2, 1);
-    DeleteFiles = true;
+    prefs.DeleteFiles = true;
     const std::string out = dir.File("out.wav");
     WriteFileBytes(out, Bytes{1, 2, 3});
     window->SaveDialogHook = [&](QFileDialog&) {
@@ -504,9 +502,9 @@ TEST_F(SaveAllTest, AnOutputInUseOrASheetOnItIsRefusedBeforeAnythingIsWritten) {
     other.AbandonOutFile();
 
     fs::create_symlink(out, dir.File("out.cue"));
-    CueSheet = true;
+    prefs.CueSheet = true;
     window->ActionSaveTracks->trigger();
-    CueSheet = false;
+    prefs.CueSheet = false;
 
     EXPECT_EQ(CapturedErrors(),
               (std::vector<std::string>{

@@ -9,7 +9,6 @@
 #include "playback/DlgPreview.h"
 #include "playback/WaveOut.h"
 #include "shared/BrindleDataModule.h"
-#include "shared/Vars.h"
 
 #include "AlsaTestConfig.h"
 #include "GuiTestSupport.h"
@@ -115,7 +114,7 @@ protected:
         std::ofstream(TestHome() + "/asound.conf", std::ios::app)
             << "pcm.brokencard { type file; slave.pcm \"nosuchpcm\"; file \"/dev/null\"; "
                "hint { show on; description \"Broken Card\" } }\n";
-        window = std::make_unique<TfrmMenu>();
+        window = std::make_unique<TfrmMenu>(prefs);
         copyDialog = std::make_unique<TDlgCopyWave>();
         DlgCopyWave = copyDialog.get();
         data = std::make_unique<TKorrData>();
@@ -130,8 +129,6 @@ protected:
         copyDialog.reset();
         DlgCopyWave = nullptr;
         KorrData = nullptr;
-        DeleteFiles = false;
-        GapLength = 0;
     }
 
     std::string Wav(const std::string& name, uint32_t bytes, uint32_t seed) {
@@ -176,7 +173,7 @@ protected:
     // The Preview command, then Play in its dialog on the device named `device`.
     void PreviewAndPlay(const std::string& device) {
         if (!preview) {
-            preview = std::make_unique<TDlgPreviewWave>();
+            preview = std::make_unique<TDlgPreviewWave>(prefs);
             window->PreviewTrackBox = preview->cboTrack;
             window->ShowPreviewDialog = [this] {
                 preview->show();
@@ -193,6 +190,7 @@ protected:
 
     TempDir dir;
     int64_t freeSpace = int64_t{1} << 40;
+    TPreferences prefs;
     std::unique_ptr<TfrmMenu> window;
     std::unique_ptr<TDlgCopyWave> copyDialog;
     std::unique_ptr<TKorrData> data;
@@ -393,7 +391,7 @@ TEST_F(UserErrorsTest, FailuresDuringTheJoinLoseNothingNotYetSafelyJoined) {
             c.Spoil(second);
             const std::optional<Bytes> secondFile =
                 fs::exists(second) ? std::optional(ReadFileBytes(second)) : std::nullopt;
-            DeleteFiles = deleteFiles;
+            prefs.DeleteFiles = deleteFiles;
             ClearErrors();
 
             const std::string output = c.Output == "/dev/full" ? c.Output : dir.File(c.Output);
