@@ -41,8 +41,6 @@ int main(int argc, char** argv) {
 
     TPreferences prefs;
     TfrmMenu window(prefs);
-    TDlgCopyWave copyDialog;
-    DlgCopyWave = &copyDialog;
     TKorrData data;
     KorrData = &data;
     // The clock stops while the save dialog is made: the user's answer takes longer anyway.
@@ -58,7 +56,6 @@ int main(int argc, char** argv) {
     window.ActionSaveTracks->trigger();
     took += Clock::now() - start;
     std::printf("%.4f\n", std::chrono::duration<double>(took).count());
-    DlgCopyWave = nullptr;
     KorrData = nullptr;
     return failed ? 1 : 0;
 }

@@ -31,8 +31,6 @@
 #include <QTableWidget>
 #include <QToolBar>
 
-TfrmMenu* frmMenu = nullptr;
-
 namespace {
 
 // A command as the action table describes it. The hint is "tool tip|status text".
@@ -81,8 +79,8 @@ QIcon ImageListIcon(int index) {
 }
 
 TfrmMenu::TfrmMenu(TPreferences& preferences, std::vector<std::string> arguments, QWidget* parent)
-    : QMainWindow(parent), Prefs(preferences), Arguments(std::move(arguments)) {
-    frmMenu = this;
+    : QMainWindow(parent), CopyDialog(std::make_unique<TDlgCopyWave>()), Prefs(preferences),
+      Arguments(std::move(arguments)) {
     setWindowTitle(QStringLiteral("Brindle"));
     setProperty("HelpContext", 2);
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -104,8 +102,6 @@ TfrmMenu::TfrmMenu(TPreferences& preferences, std::vector<std::string> arguments
 
 TfrmMenu::~TfrmMenu() {
     Guarded([this] { FormDestroy(); });
-    if (frmMenu == this)
-        frmMenu = nullptr;
     if (MainForm.Form == this)
         MainForm = TMainForm();
     if (Mixer == MixerObject.get())
@@ -264,7 +260,7 @@ bool TfrmMenu::event(QEvent* event) {
 void TfrmMenu::FormCreate() {
     // The help "file" is the folder of help pages found beside the program or in its share
     // folder; F1 and the contents command end in the help handler.
-    ApplicationHelpFile = LocateHelpFolder(QCoreApplication::applicationDirPath().toStdString());
+    HTMLHelp().HelpFile = LocateHelpFolder(QCoreApplication::applicationDirPath().toStdString());
     HTMLHelp().TopicName = HelpTopicName;
     SetApplicationHelpEvent([](uint16_t command, int32_t data, bool& callHelp) {
         return HTMLHelp().HandleHelp(command, data, callHelp);
@@ -330,8 +326,8 @@ void TfrmMenu::closeEvent(QCloseEvent* event) {
         CloseAfterSave = true;
         if (dlgSaveData && dlgSaveData->isVisible())
             dlgSaveData->reject();
-        if (DlgCopyWave && DlgCopyWave->Joining())
-            DlgCopyWave->CancelAndWait();
+        if (CopyDialog->Joining())
+            CopyDialog->CancelAndWait();
     }
     Guarded([this] { FormClose(); });
     event->accept();
@@ -372,8 +368,8 @@ void TfrmMenu::ActionContentsExecute() {
 }
 
 void TfrmMenu::ActionAboutExecute() {
-    if (AboutBox)
-        AboutBox->exec();
+    TAboutBox about;
+    about.exec();
 }
 
 void TfrmMenu::ActionHomePageExecute() {

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QAction;
+class TDlgCopyWave;
 class QComboBox;
 class QDragMoveEvent;
 class QDropEvent;
@@ -74,6 +75,8 @@ public:
     // --- Save command (MainSave.cpp) ---
     // Save All: asks for the output name, then joins every track into it.
     void ActionSaveTracksExecute();
+    // The join dialog Save All shows, made with the window.
+    std::unique_ptr<TDlgCopyWave> CopyDialog;
     // The save dialog, made at its first use; it keeps its file name between saves.
     QFileDialog* dlgSaveData = nullptr;
     // Replaces showing the save dialog (tests answer it): gets the dialog as set up for this
@@ -218,9 +221,6 @@ private:
     void ActionMainMenuBarPopup();
     // --- end of menu style and preferences ---
 };
-
-// The main window; the first form created.
-extern TfrmMenu* frmMenu;
 
 // The picture of ImageList entry `index` (command and track pictures).
 QIcon ImageListIcon(int index);

@@ -17,7 +17,7 @@ class TSaveEnding {
 public:
     explicit TSaveEnding(TfrmMenu& window) : Window(window) {}
     ~TSaveEnding() {
-        DlgCopyWave->close();
+        Window.CopyDialog->close();
         Window.setEnabled(true);
         Window.activateWindow();
         Window.setFocus();
@@ -100,10 +100,8 @@ void TfrmMenu::ActionSaveTracksExecute() {
             job.CueSheetName = CueSheetBeside(chosen);
         // The join works on its own copy of the list, off the GUI thread: nothing the window
         // does meanwhile can change or free what it reads.
-        DlgCopyWave->RunJoin(
-            [tracks = Tracks(), job = std::move(job), &report](TJoinEngine& engine) {
-                SaveTracks(engine, tracks, job, &report);
-            });
+        CopyDialog->RunJoin([tracks = Tracks(), job = std::move(job), &report](
+                                TJoinEngine& engine) { SaveTracks(engine, tracks, job, &report); });
     } catch (const ECancel&) {
         // The cancel that closing the window made is no news to the user.
         if (!CloseAfterSave)

@@ -33,8 +33,6 @@
 #include <algorithm>
 #include <exception>
 
-TDlgPreviewWave* DlgPreviewWave = nullptr;
-
 namespace {
 
 const QKeySequence CtrlP(Qt::CTRL | Qt::Key_P);
@@ -218,8 +216,6 @@ void TDlgPreviewWave::changeEvent(QEvent* event) {
 
 TDlgPreviewWave::~TDlgPreviewWave() {
     QObject::disconnect(IdleHook);
-    if (DlgPreviewWave == this)
-        DlgPreviewWave = nullptr;
 }
 
 void TDlgPreviewWave::FormCreate() {

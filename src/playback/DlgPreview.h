@@ -114,6 +114,3 @@ private:
     const TPreferences& Prefs;
     QMetaObject::Connection IdleHook; // ActionListUpdate whenever the GUI goes idle
 };
-
-// The preview dialog, created once at start-up.
-extern TDlgPreviewWave* DlgPreviewWave;

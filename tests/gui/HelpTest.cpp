@@ -66,11 +66,11 @@ protected:
         // Not shown: F1 is routed by the receiving widget, and the first showing's steps need
         // the settings and devices that this test does not set up.
         Window = std::make_unique<TfrmMenu>(prefs);
-        HelpFolder = ApplicationHelpFile;
+        HelpFolder = HTMLHelp().HelpFile;
     }
     void TearDown() override {
         ResetHtmlHelp();
-        ApplicationHelpFile = HelpFolder;
+        HTMLHelp().HelpFile = HelpFolder;
         Window.reset();
         EXPECT_TRUE(testing_support::CapturedErrors().empty());
     }
@@ -87,7 +87,7 @@ TEST_F(HelpTest, F1OnTheTrackListShowsTheOverview) {
     PressF1(Window->lstTracks);
     EXPECT_EQ(ShownTopic(), "Overview");
     EXPECT_EQ(HtmlHelpViewer()->CurrentPage(),
-              (fs::path(ApplicationHelpFile) / "html" / "Overview.htm").string());
+              (fs::path(HTMLHelp().HelpFile) / "html" / "Overview.htm").string());
 }
 
 TEST_F(HelpTest, ContentsCommandShowsTheTableOfContentsOnce) {
@@ -208,7 +208,7 @@ TEST_F(HelpTest, F1WhereNoWindowHasAContextDoesNothing) {
 }
 
 TEST_F(HelpTest, WithTheHelpFolderMissingRepeatedF1TriesToLoadOnce) {
-    ApplicationHelpFile = (fs::path(testing_support::TestHome()) / "no-help").string();
+    HTMLHelp().HelpFile = (fs::path(testing_support::TestHome()) / "no-help").string();
     for (int i = 0; i < 3; ++i)
         PressF1(Window->lstTracks);
     Window->ActionContents->trigger();

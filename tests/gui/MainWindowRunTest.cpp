@@ -65,8 +65,6 @@ TEST(MainWindowRun, LeavesItsSettingsAndTraceAndShowsTheAboutBox) {
 
     TPreferences prefs;
     auto window = std::make_unique<TfrmMenu>(prefs);
-    auto about = std::make_unique<TAboutBox>();
-    AboutBox = about.get();
     auto data = std::make_unique<TKorrData>();
     KorrData = data.get();
     window->show();
@@ -133,7 +131,6 @@ TEST(MainWindowRun, LeavesItsSettingsAndTraceAndShowsTheAboutBox) {
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
     window.reset();
-    AboutBox = nullptr;
     KorrData = nullptr;
     SetTraceFolder(ownTraceFolder);
 }

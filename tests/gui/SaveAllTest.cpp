@@ -42,23 +42,19 @@ constexpr uint32_t B = 176'400;
 struct SaveAllTest : ::testing::Test {
     SaveAllTest() {
         window = std::make_unique<TfrmMenu>(prefs);
-        copyDialog = std::make_unique<TDlgCopyWave>();
-        DlgCopyWave = copyDialog.get();
         data = std::make_unique<TKorrData>();
         KorrData = data.get();
         ClearErrors();
         SetFreeSpaceHook([this](const std::string&) {
             // What the user sees while the join runs.
             windowEnabledDuringJoin = window->isEnabled();
-            joinDialogShown = DlgCopyWave->isVisible();
+            joinDialogShown = window->CopyDialog->isVisible();
             return int64_t{1} << 40;
         });
     }
     ~SaveAllTest() override {
         SetFreeSpaceHook({});
         window.reset();
-        copyDialog.reset();
-        DlgCopyWave = nullptr;
         KorrData = nullptr;
     }
 
@@ -84,13 +80,13 @@ struct SaveAllTest : ::testing::Test {
     // The same at the first copy for which `at` holds.
     void DuringCopyWhen(TSlowDisk& disk, std::function<bool(int made)> at,
                         std::function<void()> act) {
-        disk.OnCall = [&disk, at = std::move(at), act = std::move(act),
+        disk.OnCall = [this, &disk, at = std::move(at), act = std::move(act),
                        done = false](int made) mutable {
             if (done || !at(made))
                 return;
             done = true;
             QMetaObject::invokeMethod(
-                DlgCopyWave,
+                window->CopyDialog.get(),
                 [&disk, act] {
                     act();
                     disk.Release();
@@ -105,7 +101,6 @@ struct SaveAllTest : ::testing::Test {
     TempDir dir;
     TPreferences prefs;
     std::unique_ptr<TfrmMenu> window;
-    std::unique_ptr<TDlgCopyWave> copyDialog;
     std::unique_ptr<TKorrData> data;
     bool windowEnabledDuringJoin = true;
     bool joinDialogShown = false;
@@ -126,8 +121,9 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
         return output;
     };
     // The bar before the first source: empty, not Qt's busy animation (a range of 0..0).
-    QTimer::singleShot(0, DlgCopyWave, [&] {
-        barBefore = {DlgCopyWave->ProgressCopy->maximum(), DlgCopyWave->ProgressCopy->value()};
+    QTimer::singleShot(0, window->CopyDialog.get(), [&] {
+        barBefore = {window->CopyDialog->ProgressCopy->maximum(),
+                     window->CopyDialog->ProgressCopy->value()};
     });
     window->ActionSaveTracks->trigger();
 
@@ -137,8 +133,8 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
     EXPECT_FALSE(windowEnabledDuringJoin);
     EXPECT_TRUE(joinDialogShown);
     EXPECT_TRUE(window->isEnabled());
-    EXPECT_FALSE(DlgCopyWave->isVisible());
-    EXPECT_EQ(DlgCopyWave->windowTitle(), "Joining t2.wav...");
+    EXPECT_FALSE(window->CopyDialog->isVisible());
+    EXPECT_EQ(window->CopyDialog->windowTitle(), "Joining t2.wav...");
     Bytes expected = audio[0];
     expected.insert(expected.end(), B, 0);
     expected.insert(expected.end(), audio[1].begin(), audio[1].end());
@@ -159,9 +155,9 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
 
     // The next join's dialog does not show the last join's file, not even in its first frame.
     QStringList shownCaptions;
-    const TEventHook showing(DlgCopyWave, [&](QEvent* event) {
+    const TEventHook showing(window->CopyDialog.get(), [&](QEvent* event) {
         if (event->type() == QEvent::Show || event->type() == QEvent::Paint)
-            shownCaptions << DlgCopyWave->windowTitle();
+            shownCaptions << window->CopyDialog->windowTitle();
         return false;
     });
     window->SaveDialogHook = [&](QFileDialog&) {
@@ -197,10 +193,10 @@ TEST_F(SaveAllTest, KeptSourcesAreToldInOneBoxAfterTheJoin) {
             ++boxes;
             text = box->text();
             icon = box->icon();
-            windowBack = window->isEnabled() && !DlgCopyWave->isVisible();
+            windowBack = window->isEnabled() && !window->CopyDialog->isVisible();
             box->accept();
         },
-        5000, [](QWidget* modal) { return modal != DlgCopyWave; });
+        5000, [this](QWidget* modal) { return modal != window->CopyDialog.get(); });
     window->ActionSaveTracks->trigger();
 
     EXPECT_EQ(boxes, 1);
@@ -211,8 +207,8 @@ TEST_F(SaveAllTest, KeptSourcesAreToldInOneBoxAfterTheJoin) {
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_TRUE(windowBack);
     // A source of 1 s makes no step: its bar stands empty rather than busy.
-    EXPECT_EQ(DlgCopyWave->ProgressCopy->maximum(), 1);
-    EXPECT_EQ(DlgCopyWave->ProgressCopy->value(), 0);
+    EXPECT_EQ(window->CopyDialog->ProgressCopy->maximum(), 1);
+    EXPECT_EQ(window->CopyDialog->ProgressCopy->value(), 0);
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(dir.File("t1.wav")));
     EXPECT_TRUE(fs::exists(dir.File("t2.wav")));
@@ -229,12 +225,12 @@ TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
     // Clicked while the first copy waits; the join stops once that run is done, before its
     // first step: nothing of the track is kept.
     TSlowDisk disk(std::chrono::milliseconds(0));
-    DuringCopy(disk, 1, [] { DlgCopyWave->CancelBtn->click(); });
+    DuringCopy(disk, 1, [this] { window->CopyDialog->CancelBtn->click(); });
     window->ActionSaveTracks->trigger();
 
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{"Copying Cancelled."});
     EXPECT_TRUE(window->isEnabled());
-    EXPECT_FALSE(DlgCopyWave->isVisible());
+    EXPECT_FALSE(window->CopyDialog->isVisible());
     EXPECT_TRUE(fs::exists(dir.File("t1.wav")));
     EXPECT_TRUE(fs::exists(dir.File("t2.wav")));
     EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, {}));
@@ -250,17 +246,17 @@ TEST_F(SaveAllTest, OnASlowDiskTheBarMovesAndEveryWayToCancelStopsTheCopySoon) {
     };
     const std::pair<const char*, std::function<void()>> ways[] = {
         {"Cancel",
-         [] {
-             DlgCopyWave->CancelBtn->click();
+         [this] {
+             window->CopyDialog->CancelBtn->click();
          }},
         {"Esc",
-         [] {
+         [this] {
              QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-             QApplication::sendEvent(DlgCopyWave, &esc);
+             QApplication::sendEvent(window->CopyDialog.get(), &esc);
          }},
         {"close",
-         [] {
-             DlgCopyWave->close();
+         [this] {
+             window->CopyDialog->close();
          }},
     };
     for (const auto& [way, cancel] : ways) {
@@ -270,7 +266,7 @@ TEST_F(SaveAllTest, OnASlowDiskTheBarMovesAndEveryWayToCancelStopsTheCopySoon) {
         constexpr int CancelCall = 24; // about 4 steps of 2 s in
         int barAtCancel = -1;
         DuringCopy(disk, CancelCall, [&] {
-            barAtCancel = DlgCopyWave->ProgressCopy->value();
+            barAtCancel = window->CopyDialog->ProgressCopy->value();
             cancel();
         });
         window->ActionSaveTracks->trigger();
@@ -306,7 +302,7 @@ TEST_F(SaveAllTest, TheJoinReadsItsOwnCopyOfTheTrackList) {
         modal = QApplication::activeModalWidget();
         modalWindow = QGuiApplication::modalWindow();
         windowEnabled = window->isEnabled();
-        dialogShown = DlgCopyWave->isVisible();
+        dialogShown = window->CopyDialog->isVisible();
         window->ActionNewExecute();
     });
     window->ActionSaveTracks->trigger();
@@ -350,7 +346,7 @@ void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
     DuringCopyWhen(disk, inTrackThree, [&] {
         disk.Release();
         end();
-        joinEndedFirst = !DlgCopyWave->JoinEngine().HasOutFile();
+        joinEndedFirst = !window->CopyDialog->JoinEngine().HasOutFile();
         settingsAndTrace =
             fs::exists(trace) && FileText(settings).find("[Preferences]") != std::string::npos;
     });
@@ -475,7 +471,7 @@ TEST_F(SaveAllTest, RefusalsAndADialogCancelCreateNoFile) {
     EXPECT_EQ(CapturedErrors(),
               std::vector<std::string>{"The total WAV file size cannot be larger than 2Gb."});
     EXPECT_TRUE(window->isEnabled());
-    EXPECT_FALSE(DlgCopyWave->isVisible());
+    EXPECT_FALSE(window->CopyDialog->isVisible());
     EXPECT_EQ(fs::directory_iterator(dir.Path())->path().filename(), "huge.wav");
     EXPECT_FALSE(fs::exists(dir.File("out.wav")));
 }

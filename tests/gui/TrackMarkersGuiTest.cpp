@@ -45,8 +45,6 @@ struct TrackMarkersGui : ::testing::Test {
     ~TrackMarkersGui() override {
         SettingsIni.reset();
         window.reset();
-        copyDialog.reset();
-        DlgCopyWave = nullptr;
         Mixer = nullptr;
         KorrData = nullptr;
         SetFreeSpaceHook({});
@@ -72,7 +70,6 @@ struct TrackMarkersGui : ::testing::Test {
     TWaveMixer mixer;
     std::unique_ptr<TKorrData> data;
     std::unique_ptr<TfrmMenu> window;
-    std::unique_ptr<TDlgCopyWave> copyDialog;
 };
 
 TEST_F(TrackMarkersGui, TwoSwitchesBelowTheGapOffAtFirstStoredOnlyByOk) {
@@ -139,8 +136,6 @@ TEST_F(TrackMarkersGui, StoredInPreferencesButNotTraced) {
 
 TEST_F(TrackMarkersGui, SaveAllMarksTheTracksAndWritesTheSheetBeside) {
     window = std::make_unique<TfrmMenu>(prefs);
-    copyDialog = std::make_unique<TDlgCopyWave>();
-    DlgCopyWave = copyDialog.get();
     SetFreeSpaceHook([](const std::string&) { return int64_t{1} << 40; });
     std::vector<Bytes> audio;
     for (const char* name : {"one.wav", "two.wav"}) {

@@ -115,8 +115,6 @@ protected:
             << "pcm.brokencard { type file; slave.pcm \"nosuchpcm\"; file \"/dev/null\"; "
                "hint { show on; description \"Broken Card\" } }\n";
         window = std::make_unique<TfrmMenu>(prefs);
-        copyDialog = std::make_unique<TDlgCopyWave>();
-        DlgCopyWave = copyDialog.get();
         data = std::make_unique<TKorrData>();
         KorrData = data.get();
         ClearErrors();
@@ -126,8 +124,6 @@ protected:
         SetFreeSpaceHook({});
         preview.reset();
         window.reset();
-        copyDialog.reset();
-        DlgCopyWave = nullptr;
         KorrData = nullptr;
     }
 
@@ -192,7 +188,6 @@ protected:
     int64_t freeSpace = int64_t{1} << 40;
     TPreferences prefs;
     std::unique_ptr<TfrmMenu> window;
-    std::unique_ptr<TDlgCopyWave> copyDialog;
     std::unique_ptr<TKorrData> data;
     std::unique_ptr<TDlgPreviewWave> preview;
 };
@@ -294,7 +289,7 @@ TEST_F(UserErrorsTest, SaveRefusalsLeaveTheChosenFileAndTheSourcesAlone) {
         EXPECT_EQ(CapturedErrors(), std::vector<std::string>{c.Message});
         EXPECT_EQ(Folder(), before);
         EXPECT_TRUE(window->isEnabled());
-        EXPECT_FALSE(DlgCopyWave->isVisible());
+        EXPECT_FALSE(window->CopyDialog->isVisible());
     }
 
     // Over 2 GB: a third track whose header announces nearly 2 GB of audio.
@@ -351,7 +346,7 @@ TEST_F(UserErrorsTest, ReplacingAFileNeedsTheUsersConsent) {
     EXPECT_TRUE(question.contains("out.wav")) << question.toStdString();
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
     EXPECT_EQ(ReadFileBytes(output), Text("keep me"));
-    EXPECT_FALSE(copyDialog->isVisible());
+    EXPECT_FALSE(window->CopyDialog->isVisible());
 }
 
 TEST_F(UserErrorsTest, FailuresDuringTheJoinLoseNothingNotYetSafelyJoined) {
