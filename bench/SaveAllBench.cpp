@@ -5,10 +5,9 @@
 //
 //   saveall_bench OUTPUT INPUT...
 
-#include "app/BrindleDataModule.h"
 #include "app/Main.h"
-#include "join/DlgCopy.h"
 #include "platform/ErrorBox.h"
+#include "shared/BrindleDataModule.h"
 #include "support/Tracer.h"
 
 #include <QAction>
