@@ -104,8 +104,6 @@ TfrmMenu::~TfrmMenu() {
     Guarded([this] { FormDestroy(); });
     if (MainForm.Form == this)
         MainForm = TMainForm();
-    if (Mixer == MixerObject.get())
-        Mixer = nullptr;
 }
 
 void TfrmMenu::CreateActions() {
@@ -268,7 +266,6 @@ void TfrmMenu::FormCreate() {
     InstallHelpKeys();
     TraceFile = std::make_unique<TTraceFile>("BrindleTrace.txt");
     MixerObject = std::make_unique<TWaveMixer>();
-    Mixer = MixerObject.get();
     CreateColorMap();
     TrackList = std::make_unique<TTrackList>();
     MainForm.Form = this;
@@ -311,10 +308,10 @@ void TfrmMenu::FormShow() {
     }
     // Without a sound output the program runs on without playback: the missing output is
     // reported, and the files named on the command line are opened all the same.
-    Mixer->RefreshDevices();
-    if (Mixer->Devices.empty())
+    MixerObject->RefreshDevices();
+    if (MixerObject->Devices.empty())
         Guarded([] { throw ESoundCardError("Soundcard playback device not found"); });
-    KorrData->PlaybackName = Mixer->StoredDevice(KorrData->PlaybackName);
+    KorrData->PlaybackName = MixerObject->StoredDevice(KorrData->PlaybackName);
     OpenCommandLineFiles();
 }
 
@@ -355,7 +352,6 @@ void TfrmMenu::FormClose() {
             trace->Close();
     });
     TrackList.reset();
-    Mixer = nullptr;
     MixerObject.reset();
 }
 

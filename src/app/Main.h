@@ -46,6 +46,8 @@ public:
 
     // The process-wide track list (replaced by New).
     TTrackList& Tracks() { return *TrackList; }
+    // The playback devices, from the window's creation to its closing; null before and after.
+    TWaveMixer* Devices() const { return MixerObject.get(); }
 
     // The run's trace file "BrindleTrace.txt", written out when the window closes.
     std::unique_ptr<TTraceFile> TraceFile;
@@ -122,7 +124,7 @@ private:
     TPreferences& Prefs;
     std::vector<std::string> Arguments;
     std::unique_ptr<TTrackList> TrackList;
-    std::unique_ptr<TWaveMixer> MixerObject; // the process-wide Mixer
+    std::unique_ptr<TWaveMixer> MixerObject;
     bool Shown = false;
     bool StatusAutoHint = true;
 

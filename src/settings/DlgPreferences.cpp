@@ -50,8 +50,8 @@ std::string Text(const QLineEdit* edit) {
 
 } // namespace
 
-TdlgPrefs::TdlgPrefs(const TPreferences& preferences, QWidget* parent)
-    : QDialog(parent), Values(preferences) {
+TdlgPrefs::TdlgPrefs(const TPreferences& preferences, TWaveMixer& devices, QWidget* parent)
+    : QDialog(parent), Values(preferences), Devices(devices) {
     setObjectName(QStringLiteral("dlgPrefs"));
     setWindowTitle(QStringLiteral("Preferences"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -319,14 +319,14 @@ void TdlgPrefs::FormClose(int result) {
 }
 
 void TdlgPrefs::FillDeviceList() {
-    Mixer->RefreshDevices();
+    Devices.RefreshDevices();
     cbxPlaybackDevice->clear();
     // Each entry shows the device's description and holds its ALSA name, which is what OK
     // stores and what Play opens.
-    for (const TDevice& device : Mixer->Devices)
+    for (const TDevice& device : Devices.Devices)
         cbxPlaybackDevice->addItem(QString::fromStdString(device.ProductName),
                                    QString::fromStdString(device.PcmName));
-    const std::string storedName = Mixer->StoredDevice(KorrData->PlaybackName);
+    const std::string storedName = Devices.StoredDevice(KorrData->PlaybackName);
     const QString stored = QString::fromStdString(storedName);
     int found = cbxPlaybackDevice->findData(stored);
     // A stored device that is not present now (unplugged, its server stopped) stays the

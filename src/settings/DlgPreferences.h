@@ -20,6 +20,7 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class QWidget;
+class TWaveMixer;
 
 // The up-down control with its edit box: the edit box is the spin box's own line edit.
 class TUpDown : public QSpinBox {
@@ -32,7 +33,8 @@ public:
 class TdlgPrefs : public QDialog {
     Q_OBJECT
 public:
-    explicit TdlgPrefs(const TPreferences& preferences, QWidget* parent = nullptr);
+    // The device box lists `devices`, which must outlive the dialog.
+    TdlgPrefs(const TPreferences& preferences, TWaveMixer& devices, QWidget* parent = nullptr);
     ~TdlgPrefs() override;
 
     // FormShow, then the dialog modally; FormClose runs as it closes. An error of FormShow
@@ -102,4 +104,5 @@ private:
     QWidget* CreateOptionsPage();
 
     TPreferences Values;
+    TWaveMixer& Devices;
 };

@@ -85,7 +85,8 @@ TEST(AccessibleNames, EveryControlOfEveryWindowHasAName) {
     window->Tracks().AddTrack("/home/ann/Music/take 1.wav", 1'764, 176'400);
     window->ShowTracks();
 
-    TdlgPrefs& dialog = *new TdlgPrefs(prefs, window.get()); // the window's, as in the program
+    TdlgPrefs& dialog =
+        *new TdlgPrefs(prefs, *window->Devices(), window.get()); // the window's, as in the program
     TDlgCopyWave copy;
     TAboutBox about;
     std::vector<std::pair<const char*, QWidget*>> windows = {{"main window", window.get()},

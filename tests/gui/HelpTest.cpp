@@ -165,7 +165,7 @@ TEST_F(HelpTest, F1InThePreferencesDialogShowsThePageShowingWhereverTheFocusIs) 
     const char* topics[] = {"PreferencesDirectories", "PreferencesSettings", "PreferencesOptions"};
     for (int page = 0; page < 3; ++page) {
         prefs.PreferenceTab = page;
-        TdlgPrefs dialog(prefs, Window.get());
+        TdlgPrefs dialog(prefs, *Window->Devices(), Window.get());
         const std::vector<QWidget*> controls = {dialog.radLastUsed, dialog.edtGapLength,
                                                 dialog.chkDeleteFiles};
         std::vector<std::string> shown;

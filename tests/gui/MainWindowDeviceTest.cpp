@@ -96,9 +96,9 @@ TEST_F(MainWindowDeviceTest, StartUpProblemsAreReportedOnceAndTheFilesAreStillOp
         Start();
         EXPECT_EQ(CapturedErrors(), row.errors);
         EXPECT_EQ(window->Tracks().Count, 1) << "the command-line file was not opened";
-        ASSERT_NE(Mixer, nullptr);
+        ASSERT_NE(window->Devices(), nullptr);
         std::vector<std::string> devices;
-        for (const TDevice& device : Mixer->Devices)
+        for (const TDevice& device : window->Devices()->Devices)
             devices.push_back(device.ProductName);
         EXPECT_EQ(devices, row.devices);
         EXPECT_TRUE(window->isVisible()) << "the program runs on";
@@ -137,9 +137,9 @@ TEST_F(MainWindowDeviceTest, StoredDeviceIsKeptByItsAlsaName) {
 TEST_F(MainWindowDeviceTest, MixerLivesFromCreationToClose) {
     UseAlsaConfig(dir.File("asound.conf"), {{"first", "First Card", dir.File("a.raw")}});
     Start();
-    ASSERT_NE(Mixer, nullptr);
+    ASSERT_NE(window->Devices(), nullptr);
     window->close();
-    EXPECT_EQ(Mixer, nullptr);
+    EXPECT_EQ(window->Devices(), nullptr);
 }
 
 } // namespace

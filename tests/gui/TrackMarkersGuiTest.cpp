@@ -45,7 +45,6 @@ struct TrackMarkersGui : ::testing::Test {
     ~TrackMarkersGui() override {
         SettingsIni.reset();
         window.reset();
-        Mixer = nullptr;
         KorrData = nullptr;
         SetFreeSpaceHook({});
         fs::remove(SettingsFileName());
@@ -53,9 +52,8 @@ struct TrackMarkersGui : ::testing::Test {
 
     // Shows the preferences dialog, runs act on it while it shows, then closes it with result.
     void ShowPrefs(int result, const std::function<void(TdlgPrefs&)>& act) {
-        Mixer = &mixer;
         SettingsIni = std::make_unique<TRegistryIniFile>();
-        TdlgPrefs dialog(prefs);
+        TdlgPrefs dialog(prefs, mixer);
         OnNextModal([&](QWidget*) {
             act(dialog);
             dialog.done(result);

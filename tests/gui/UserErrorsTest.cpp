@@ -176,8 +176,8 @@ protected:
             };
         }
         // The ALSA name of the device shown as `device`, as the preferences store it.
-        Mixer->RefreshDevices();
-        KorrData->PlaybackName = Mixer->StoredDevice(device);
+        window->Devices()->RefreshDevices();
+        KorrData->PlaybackName = window->Devices()->StoredDevice(device);
         ASSERT_NE(KorrData->PlaybackName, device) << device << " is not listed";
         window->ActionPreviewTracks->trigger();
         ASSERT_TRUE(preview->isVisible());

@@ -63,7 +63,6 @@ struct PrefsFixture : ::testing::Test {
         // As the settings load leaves them on a first run (prefs: the first run's values).
         KorrData->LastUsedDir = true;
         KorrData->SameAsWaveDir = true;
-        Mixer = &mixer;
         fs::remove(TRegistryIniFile().FileName());
         SettingsIni = std::make_unique<TRegistryIniFile>();
         Reopen();
@@ -72,12 +71,11 @@ struct PrefsFixture : ::testing::Test {
         dialog.reset();
         SettingsIni.reset();
         SetBrowseHook({});
-        Mixer = nullptr;
         KorrData = nullptr;
     }
 
     // A new dialog for prefs, as the Preferences command makes for each showing.
-    void Reopen() { dialog = std::make_unique<TdlgPrefs>(prefs); }
+    void Reopen() { dialog = std::make_unique<TdlgPrefs>(prefs, mixer); }
 
     // Shows a new dialog modally, runs act while it shows, then closes it with `result`; prefs
     // then holds what the dialog returns.
