@@ -5,10 +5,9 @@
 //
 //   saveall_bench OUTPUT INPUT...
 
-#include "app/BrindleDataModule.h"
 #include "app/Main.h"
-#include "join/DlgCopy.h"
 #include "platform/ErrorBox.h"
+#include "shared/BrindleDataModule.h"
 #include "support/Tracer.h"
 
 #include <QAction>
@@ -39,9 +38,8 @@ int main(int argc, char** argv) {
     // The trace of this run goes beside the output, not into the build.
     SetTraceFolder(std::filesystem::absolute(output).parent_path().string());
 
-    TfrmMenu window;
-    TDlgCopyWave copyDialog;
-    DlgCopyWave = &copyDialog;
+    TPreferences prefs;
+    TfrmMenu window(prefs);
     TKorrData data;
     KorrData = &data;
     // The clock stops while the save dialog is made: the user's answer takes longer anyway.
@@ -57,7 +55,6 @@ int main(int argc, char** argv) {
     window.ActionSaveTracks->trigger();
     took += Clock::now() - start;
     std::printf("%.4f\n", std::chrono::duration<double>(took).count());
-    DlgCopyWave = nullptr;
     KorrData = nullptr;
     return failed ? 1 : 0;
 }

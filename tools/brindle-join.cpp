@@ -6,6 +6,7 @@
 #include "join/SaveRules.h"
 #include "join/TrackList.h"
 #include "join/TrackOrder.h"
+#include "settings/Preferences.h"
 #include "support/CommandLine.h"
 
 #include <pthread.h>
@@ -28,7 +29,6 @@ namespace {
 constexpr int ExitOk = 0;
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
-constexpr int MaxGapSeconds = 10;
 
 const char* const Program = "brindle-join";
 
@@ -42,6 +42,8 @@ const char* const UsageText =
     "  --gap=SECONDS          seconds of silence before every input after the first,\n"
     "                         a whole number from 0 to 10 (default 0)\n"
     "  --delete-sources       delete each input once it has been joined\n"
+    "  --all-formats          join every uncompressed WAV format (8- to 32-bit PCM, float,\n"
+    "                         RF64), not only 16-bit PCM\n"
     "  --markers              mark each input in OUTPUT with a cue point and a labelled\n"
     "                         region, which audio editors show as its track\n"
     "  --cue-sheet=FILE       also write a CUE sheet of the inputs to FILE, for CD\n"
@@ -66,6 +68,7 @@ const char* const UsageText =
 struct TOptions {
     int32_t Gap = 0;
     bool DeleteSources = false;
+    bool AllFormats = false;
     bool Markers = false;
     std::string CueSheet;
     std::optional<TTrackOrder> Sort;
@@ -83,7 +86,7 @@ struct TUsageError {
 int32_t ParseGap(std::string_view text) {
     int32_t gap = -1;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), gap);
-    if (error != std::errc() || end != text.data() + text.size() || gap < 0 || gap > MaxGapSeconds)
+    if (error != std::errc() || end != text.data() + text.size() || !ValidGapLength(gap))
         throw TUsageError{"the gap must be a whole number of seconds from 0 to 10, not '" +
                           std::string(text) + "'"};
     return gap;
@@ -128,6 +131,8 @@ TOptions ParseArguments(int argc, char** argv) {
             options.Gap = ParseGap(value("--gap"));
         } else if (arg == "--delete-sources") {
             options.DeleteSources = true;
+        } else if (arg == "--all-formats") {
+            options.AllFormats = true;
         } else if (arg == "--markers") {
             options.Markers = true;
         } else if (is("--cue-sheet")) {
@@ -269,6 +274,7 @@ int Join(const TOptions& options) {
     job.OutputName = options.Output;
     job.GapLength = options.Gap;
     job.DeleteFiles = options.DeleteSources;
+    job.AllFormats = options.AllFormats;
     job.TrackMarkers = options.Markers;
     job.CueSheetName = options.CueSheet;
 

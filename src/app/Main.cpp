@@ -7,7 +7,6 @@
 #include "settings/Ini.h"
 #include "shared/BrindleDataModule.h"
 #include "shared/MainForm.h"
-#include "shared/Vars.h"
 #include "support/About.h"
 #include "support/CommandIcon.h"
 #include "support/Execute.h"
@@ -31,8 +30,6 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolBar>
-
-TfrmMenu* frmMenu = nullptr;
 
 namespace {
 
@@ -81,9 +78,9 @@ QIcon ImageListIcon(int index) {
     }
 }
 
-TfrmMenu::TfrmMenu(std::vector<std::string> arguments, QWidget* parent)
-    : QMainWindow(parent), Arguments(std::move(arguments)) {
-    frmMenu = this;
+TfrmMenu::TfrmMenu(TPreferences& preferences, std::vector<std::string> arguments, QWidget* parent)
+    : QMainWindow(parent), CopyDialog(std::make_unique<TDlgCopyWave>()), Prefs(preferences),
+      Arguments(std::move(arguments)) {
     setWindowTitle(QStringLiteral("Brindle"));
     setProperty("HelpContext", 2);
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -105,12 +102,8 @@ TfrmMenu::TfrmMenu(std::vector<std::string> arguments, QWidget* parent)
 
 TfrmMenu::~TfrmMenu() {
     Guarded([this] { FormDestroy(); });
-    if (frmMenu == this)
-        frmMenu = nullptr;
     if (MainForm.Form == this)
         MainForm = TMainForm();
-    if (Mixer == MixerObject.get())
-        Mixer = nullptr;
 }
 
 void TfrmMenu::CreateActions() {
@@ -265,7 +258,7 @@ bool TfrmMenu::event(QEvent* event) {
 void TfrmMenu::FormCreate() {
     // The help "file" is the folder of help pages found beside the program or in its share
     // folder; F1 and the contents command end in the help handler.
-    ApplicationHelpFile = LocateHelpFolder(QCoreApplication::applicationDirPath().toStdString());
+    HTMLHelp().HelpFile = LocateHelpFolder(QCoreApplication::applicationDirPath().toStdString());
     HTMLHelp().TopicName = HelpTopicName;
     SetApplicationHelpEvent([](uint16_t command, int32_t data, bool& callHelp) {
         return HTMLHelp().HandleHelp(command, data, callHelp);
@@ -273,7 +266,6 @@ void TfrmMenu::FormCreate() {
     InstallHelpKeys();
     TraceFile = std::make_unique<TTraceFile>("BrindleTrace.txt");
     MixerObject = std::make_unique<TWaveMixer>();
-    Mixer = MixerObject.get();
     CreateColorMap();
     TrackList = std::make_unique<TTrackList>();
     MainForm.Form = this;
@@ -305,9 +297,9 @@ void TfrmMenu::showEvent(QShowEvent* event) {
 
 void TfrmMenu::FormShow() {
     // A stored value that must be refused is reported, and the start-up goes on with the rest.
-    Guarded([] { LoadSettings(); });
+    Guarded([this] { LoadSettings(Prefs); });
     ApplyMenuStyle();
-    StatusAutoHint = StatusTips;
+    StatusAutoHint = Prefs.StatusTips;
     // A window closed before its first showing came round has no trace left to write to.
     if (TraceFile) {
         TraceFile->WriteLn("Brindle");
@@ -316,10 +308,10 @@ void TfrmMenu::FormShow() {
     }
     // Without a sound output the program runs on without playback: the missing output is
     // reported, and the files named on the command line are opened all the same.
-    Mixer->RefreshDevices();
-    if (Mixer->Devices.empty())
+    MixerObject->RefreshDevices();
+    if (MixerObject->Devices.empty())
         Guarded([] { throw ESoundCardError("Soundcard playback device not found"); });
-    KorrData->PlaybackName = Mixer->StoredDevice(KorrData->PlaybackName);
+    KorrData->PlaybackName = MixerObject->StoredDevice(KorrData->PlaybackName);
     OpenCommandLineFiles();
 }
 
@@ -331,8 +323,8 @@ void TfrmMenu::closeEvent(QCloseEvent* event) {
         CloseAfterSave = true;
         if (dlgSaveData && dlgSaveData->isVisible())
             dlgSaveData->reject();
-        if (DlgCopyWave && DlgCopyWave->Joining())
-            DlgCopyWave->CancelAndWait();
+        if (CopyDialog->Joining())
+            CopyDialog->CancelAndWait();
     }
     Guarded([this] { FormClose(); });
     event->accept();
@@ -353,14 +345,13 @@ void TfrmMenu::EndSession() {
 
 void TfrmMenu::FormClose() {
     // Neither a failed settings write nor a trace that cannot be written stops the closing.
-    Guarded([] { SaveSettings(); });
+    Guarded([this] { SaveSettings(Prefs); });
     Guarded([this] {
         const std::unique_ptr<TTraceFile> trace = std::move(TraceFile);
         if (trace)
             trace->Close();
     });
     TrackList.reset();
-    Mixer = nullptr;
     MixerObject.reset();
 }
 
@@ -373,8 +364,8 @@ void TfrmMenu::ActionContentsExecute() {
 }
 
 void TfrmMenu::ActionAboutExecute() {
-    if (AboutBox)
-        AboutBox->exec();
+    TAboutBox about;
+    about.exec();
 }
 
 void TfrmMenu::ActionHomePageExecute() {

@@ -7,6 +7,7 @@
 #include "join/TrackList.h"
 #include "join/TrackOrder.h"
 #include "playback/WaveMixer.h"
+#include "settings/Preferences.h"
 #include "support/ActionUtils.h"
 #include "support/Tracer.h"
 
@@ -19,6 +20,7 @@
 #include <vector>
 
 class QAction;
+class TDlgCopyWave;
 class QComboBox;
 class QDragMoveEvent;
 class QDropEvent;
@@ -30,9 +32,12 @@ class QToolBar;
 class TfrmMenu : public QMainWindow {
     Q_OBJECT
 public:
-    // FormCreate: builds the window and creates the process-wide objects. `arguments` are the
-    // WAV files named on the command line, opened at the first showing.
-    explicit TfrmMenu(std::vector<std::string> arguments = {}, QWidget* parent = nullptr);
+    // FormCreate: builds the window and creates the process-wide objects. `preferences` is the
+    // program's one value, read into at the first showing, changed by the Preferences command and
+    // stored when the window closes; it must outlive the window. `arguments` are the WAV files
+    // named on the command line, opened at the first showing.
+    explicit TfrmMenu(TPreferences& preferences, std::vector<std::string> arguments = {},
+                      QWidget* parent = nullptr);
     ~TfrmMenu() override;
 
     // Track list view (published operations).
@@ -41,6 +46,8 @@ public:
 
     // The process-wide track list (replaced by New).
     TTrackList& Tracks() { return *TrackList; }
+    // The playback devices, from the window's creation to its closing; null before and after.
+    TWaveMixer* Devices() const { return MixerObject.get(); }
 
     // The run's trace file "BrindleTrace.txt", written out when the window closes.
     std::unique_ptr<TTraceFile> TraceFile;
@@ -70,6 +77,8 @@ public:
     // --- Save command (MainSave.cpp) ---
     // Save All: asks for the output name, then joins every track into it.
     void ActionSaveTracksExecute();
+    // The join dialog Save All shows, made with the window.
+    std::unique_ptr<TDlgCopyWave> CopyDialog;
     // The save dialog, made at its first use; it keeps its file name between saves.
     QFileDialog* dlgSaveData = nullptr;
     // Replaces showing the save dialog (tests answer it): gets the dialog as set up for this
@@ -112,9 +121,10 @@ private:
     // Empties status panel 0, as when the pointer has left the control whose hint it showed.
     void ClearStatusHint();
 
+    TPreferences& Prefs;
     std::vector<std::string> Arguments;
     std::unique_ptr<TTrackList> TrackList;
-    std::unique_ptr<TWaveMixer> MixerObject; // the process-wide Mixer
+    std::unique_ptr<TWaveMixer> MixerObject;
     bool Shown = false;
     bool StatusAutoHint = true;
 
@@ -193,9 +203,15 @@ public:
     // Draws the menu bar and the tool bar with XPColorMap in the XP style when XPStyles is on,
     // else with StandardColorMap in the standard style.
     void ApplyMenuStyle();
-    // Shows the preferences dialog; when it has closed, whatever its result, re-applies the menu
-    // style and the status-bar hint switch.
+    // Shows the preferences dialog; when it has closed, whatever its result, applies what it
+    // returns.
     void ActionPreferencesExecute();
+    // Takes `preferences` as the program's and puts them into effect: tool tips, menu style,
+    // status-bar hints, and the tracks' starts and ends for the gap (the selected row stays
+    // selected).
+    void ApplyPreferences(const TPreferences& preferences);
+    // The program's preferences as the window holds them.
+    const TPreferences& Preferences() const { return Prefs; }
     // The XP-style map, owned by the window from its creation to its destruction.
     std::unique_ptr<TXPColorMapEx> XPColorMap;
     // The standard map with its design colours.
@@ -207,9 +223,6 @@ private:
     void ActionMainMenuBarPopup();
     // --- end of menu style and preferences ---
 };
-
-// The main window; the first form created.
-extern TfrmMenu* frmMenu;
 
 // The picture of ImageList entry `index` (command and track pictures).
 QIcon ImageListIcon(int index);

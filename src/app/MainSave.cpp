@@ -5,7 +5,6 @@
 #include "join/DlgCopy.h"
 #include "join/SaveRules.h"
 #include "shared/BrindleDataModule.h"
-#include "shared/Vars.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -18,7 +17,7 @@ class TSaveEnding {
 public:
     explicit TSaveEnding(TfrmMenu& window) : Window(window) {}
     ~TSaveEnding() {
-        DlgCopyWave->close();
+        Window.CopyDialog->close();
         Window.setEnabled(true);
         Window.activateWindow();
         Window.setFocus();
@@ -91,19 +90,18 @@ void TfrmMenu::ActionSaveTracksExecute() {
         const TSaveEnding ending(*this);
         TSaveJob job;
         job.OutputName = chosen;
-        job.GapLength = GapLength;
-        job.DeleteFiles = DeleteFiles;
+        job.GapLength = Prefs.GapLength;
+        job.DeleteFiles = Prefs.DeleteFiles;
+        job.AllFormats = Prefs.AllFormats;
         job.RefChannels = KorrData->RefChannels;
         job.RefSampleRate = KorrData->RefSampleRate;
-        job.TrackMarkers = TrackMarkers;
-        if (CueSheet)
+        job.TrackMarkers = Prefs.TrackMarkers;
+        if (Prefs.CueSheet)
             job.CueSheetName = CueSheetBeside(chosen);
         // The join works on its own copy of the list, off the GUI thread: nothing the window
         // does meanwhile can change or free what it reads.
-        DlgCopyWave->RunJoin(
-            [tracks = Tracks(), job = std::move(job), &report](TJoinEngine& engine) {
-                SaveTracks(engine, tracks, job, &report);
-            });
+        CopyDialog->RunJoin([tracks = Tracks(), job = std::move(job), &report](
+                                TJoinEngine& engine) { SaveTracks(engine, tracks, job, &report); });
     } catch (const ECancel&) {
         // The cancel that closing the window made is no news to the user.
         if (!CloseAfterSave)

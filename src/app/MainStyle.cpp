@@ -4,7 +4,7 @@
 
 #include "platform/ErrorBox.h"
 #include "settings/DlgPreferences.h"
-#include "shared/Vars.h"
+#include "settings/Ini.h"
 #include "support/ActionUtils.h"
 
 #include <QAction>
@@ -27,16 +27,24 @@ void TfrmMenu::CreateColorMap() {
 }
 
 void TfrmMenu::ApplyMenuStyle() {
-    const bool xp = XPStyles && XPColorMap;
+    const bool xp = Prefs.XPStyles && XPColorMap;
     const TColorMap& map = xp ? static_cast<const TColorMap&>(*XPColorMap) : StandardColorMap;
     ApplyColorMap(ActionMainMenuBar, map, xp);
     ApplyColorMap(ActionToolBar, map, xp);
 }
 
 void TfrmMenu::ActionPreferencesExecute() {
-    dlgPrefs->ShowModal();
+    // Over the window, whose status bar shows its hints.
+    TdlgPrefs dialog(Prefs, *MixerObject, this);
+    dialog.ShowModal();
+    ApplyPreferences(dialog.Preferences());
+}
+
+void TfrmMenu::ApplyPreferences(const TPreferences& preferences) {
+    Prefs = preferences;
+    ApplyToolTips(Prefs.ToolTips);
     ApplyMenuStyle();
-    StatusAutoHint = StatusTips;
+    StatusAutoHint = Prefs.StatusTips;
     // A hint of the closed dialog, or one left from before status help was switched off, goes.
     ClearStatusHint();
     // A new gap moves the tracks' starts and ends; the selected row stays selected.

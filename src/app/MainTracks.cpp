@@ -6,7 +6,6 @@
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
 #include "playback/TimeUtils.h"
-#include "shared/Vars.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -132,7 +131,7 @@ void TfrmMenu::ShowTracks() {
     // Start and End are where each track lies in the joined file, the gaps before it included.
     // Worked out before the rows go, so that a gap too large to count leaves the view whole.
     TTrackList& tracks = Tracks();
-    tracks.RecalcStarts(GapLength);
+    tracks.RecalcStarts(Prefs.GapLength);
     ClearTracks();
     tracks.First();
     for (int row = 0; row < tracks.Count; ++row) {

@@ -4,38 +4,6 @@
 #include <array>
 #include <string_view>
 
-const char* const ProgramUsageText =
-    "Usage: brindle [OPTION]... [--] [FILE.wav]...\n"
-    "Joins 16-bit PCM WAV recordings into one WAV file, in a window.\n"
-    "The FILE.wav given are listed as tracks, in the order given, when the window opens.\n"
-    "\n"
-    "  -h, --help              show this text and exit\n"
-    "  -V, --version           show the version and exit\n"
-    "  --                      end the options: every argument after it is a file,\n"
-    "                          even one that begins with '-' (or write ./-name.wav)\n"
-    "\n"
-    "Options of the Qt toolkit (also written with two dashes):\n"
-    "  -platform NAME          the window system plugin: xcb, wayland, offscreen\n"
-    "  -platformtheme NAME     the platform theme plugin, such as gtk3\n"
-    "  -platformpluginpath DIR where to look for the window system plugins\n"
-    "  -plugin NAME            load an input plugin\n"
-    "  -style STYLE            the widget style, such as Fusion (also -style=STYLE)\n"
-    "  -stylesheet FILE        a Qt style sheet for the widgets (also -stylesheet=FILE)\n"
-    "  -reverse                lay the windows out from right to left\n"
-    "  -qwindowgeometry WxH+X+Y  the size and place of the main window\n"
-    "  -qwindowtitle TITLE     the caption of the main window\n"
-    "  -qwindowicon FILE       the icon of the windows\n"
-    "  -display DISPLAY        the X display to use (xcb only)\n"
-    "  -geometry WxH+X+Y       as -qwindowgeometry (xcb only)\n"
-    "  -session ID             restore the session ID (session management)\n"
-    "  -widgetcount            report the widgets left at the end\n"
-    "\n"
-    "Exit status: 0 when the main window was closed, 2 on a usage error, another value\n"
-    "when Brindle could not start (for example without a display).\n"
-    "SIGTERM and SIGHUP end Brindle as closing its window does; a save under way is\n"
-    "cancelled first.\n"
-    "Settings: $XDG_CONFIG_HOME/Harrowgate/Brindle.ini (~/.config/Harrowgate/Brindle.ini).\n";
-
 namespace {
 
 // Options the toolkit takes out of argv itself, with one dash (Qt also takes two).

@@ -2,13 +2,11 @@
 
 #include "app/Main.h"
 #include "app/ProgramArguments.h"
-#include "join/DlgCopy.h"
 #include "platform/ErrorBox.h"
 #include "platform/TermSignal.h"
 #include "playback/DlgPreview.h"
-#include "settings/DlgPreferences.h"
+#include "settings/Preferences.h"
 #include "shared/BrindleDataModule.h"
-#include "support/About.h"
 #include "support/CommandLine.h"
 
 #include <QApplication>
@@ -49,20 +47,16 @@ int main(int argc, char* argv[]) {
     std::vector<std::string> files(argv + 1, argv + toolkitArgc);
     files.insert(files.end(), arguments.FilesAfterEnd.begin(), arguments.FilesAfterEnd.end());
 
+    // The program's preferences: read at the window's first showing, stored as it closes.
+    TPreferences preferences;
     // Forms in their creation order; the shared data module last.
-    auto mainWindow = std::make_unique<TfrmMenu>(std::move(files));
-    // Owned by the main window, over which it opens and whose status bar shows its hints.
-    dlgPrefs = new TdlgPrefs(mainWindow.get());
-    auto copyDialog = std::make_unique<TDlgCopyWave>();
-    DlgCopyWave = copyDialog.get();
-    // Owned by the main window, like the preferences; the Preview command fills its track box.
-    DlgPreviewWave = new TDlgPreviewWave(mainWindow.get());
-    mainWindow->PreviewTrackBox = DlgPreviewWave->cboTrack;
-    mainWindow->ShowPreviewDialog = [] {
-        DlgPreviewWave->exec();
+    auto mainWindow = std::make_unique<TfrmMenu>(preferences, std::move(files));
+    // Owned by the main window, over which it opens; the Preview command fills its track box.
+    auto* preview = new TDlgPreviewWave(preferences, mainWindow.get());
+    mainWindow->PreviewTrackBox = preview->cboTrack;
+    mainWindow->ShowPreviewDialog = [preview] {
+        preview->exec();
     };
-    auto aboutBox = std::make_unique<TAboutBox>();
-    AboutBox = aboutBox.get();
     auto data = std::make_unique<TKorrData>();
     KorrData = data.get();
 
@@ -71,8 +65,6 @@ int main(int argc, char* argv[]) {
     mainWindow->show();
     const int result = QApplication::exec();
     mainWindow.reset();
-    DlgCopyWave = nullptr;
-    AboutBox = nullptr;
     KorrData = nullptr;
     return result;
 }

@@ -15,8 +15,6 @@
 #include <algorithm>
 #include <utility>
 
-TDlgCopyWave* DlgCopyWave = nullptr;
-
 namespace {
 
 // The bar is redrawn at most 20 times a second, however many steps the sources make.

@@ -89,6 +89,3 @@ private:
     std::atomic<int32_t> NewPosition = 0;
     QTimer* ProgressTimer = nullptr;
 };
-
-// The join dialog, created once at start-up.
-extern TDlgCopyWave* DlgCopyWave;

@@ -6,7 +6,6 @@
 #include "settings/Ini.h"
 #include "shared/BrindleDataModule.h"
 #include "shared/MainForm.h"
-#include "shared/Vars.h"
 #include "support/CommandIcon.h"
 #include "support/TrackTitle.h"
 
@@ -33,8 +32,6 @@
 
 #include <algorithm>
 #include <exception>
-
-TDlgPreviewWave* DlgPreviewWave = nullptr;
 
 namespace {
 
@@ -80,7 +77,8 @@ constexpr QSize DesignSize(306, 272);
 
 } // namespace
 
-TDlgPreviewWave::TDlgPreviewWave(QWidget* parent) : QDialog(parent) {
+TDlgPreviewWave::TDlgPreviewWave(const TPreferences& preferences, QWidget* parent)
+    : QDialog(parent), Prefs(preferences) {
     setObjectName(QStringLiteral("DlgPreviewWave"));
     setWindowTitle(QStringLiteral("Preview Tracks"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -218,8 +216,6 @@ void TDlgPreviewWave::changeEvent(QEvent* event) {
 
 TDlgPreviewWave::~TDlgPreviewWave() {
     QObject::disconnect(IdleHook);
-    if (DlgPreviewWave == this)
-        DlgPreviewWave = nullptr;
 }
 
 void TDlgPreviewWave::FormCreate() {
@@ -301,8 +297,9 @@ bool TDlgPreviewWave::event(QEvent* event) {
 }
 
 void TDlgPreviewWave::ApplyToolBarStyle() {
-    const TColorMap& map = XPStyles ? static_cast<const TColorMap&>(*ColorMap) : StandardColorMap;
-    ApplyColorMap(ActionToolBar, map, XPStyles);
+    const bool xp = Prefs.XPStyles;
+    const TColorMap& map = xp ? static_cast<const TColorMap&>(*ColorMap) : StandardColorMap;
+    ApplyColorMap(ActionToolBar, map, xp);
 }
 
 void TDlgPreviewWave::SelectTrack(int index) {

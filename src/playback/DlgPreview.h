@@ -8,6 +8,7 @@
 #include "join/TrackList.h"
 #include "playback/PlayingTime.h"
 #include "playback/WaveOut.h"
+#include "settings/Preferences.h"
 #include "support/ActionUtils.h"
 
 #include <QDialog>
@@ -28,7 +29,9 @@ class TDlgPreviewWave : public QDialog {
     Q_OBJECT
 public:
     // FormCreate: builds the controls and ties PlayTime to the bar, the labels and the timer.
-    explicit TDlgPreviewWave(QWidget* parent = nullptr);
+    // The tool bar takes its style from `preferences` at each showing; they must outlive the
+    // dialog.
+    explicit TDlgPreviewWave(const TPreferences& preferences, QWidget* parent = nullptr);
     ~TDlgPreviewWave() override;
 
     // Makes track `index` current: stops a playback, puts the bar at 0 and shows the track's
@@ -108,8 +111,6 @@ private:
     void PassCtrlP();
     void ShowMessage(const QString& message);
 
+    const TPreferences& Prefs;
     QMetaObject::Connection IdleHook; // ActionListUpdate whenever the GUI goes idle
 };
-
-// The preview dialog, created once at start-up.
-extern TDlgPreviewWave* DlgPreviewWave;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-TWaveMixer* Mixer = nullptr;
-
 void TWaveMixer::RefreshDevices() {
     Devices = OutputListing::ListOutputs();
 }

@@ -21,6 +21,3 @@ public:
 
     TDeviceList Devices;
 };
-
-// The process-wide device list, owned by the main window.
-extern TWaveMixer* Mixer;

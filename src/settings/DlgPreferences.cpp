@@ -8,7 +8,6 @@
 #include "settings/Directories.h"
 #include "settings/Ini.h"
 #include "shared/BrindleDataModule.h"
-#include "shared/Vars.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,8 +28,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-TdlgPrefs* dlgPrefs = nullptr;
 
 namespace {
 
@@ -53,8 +50,8 @@ std::string Text(const QLineEdit* edit) {
 
 } // namespace
 
-TdlgPrefs::TdlgPrefs(QWidget* parent) : QDialog(parent) {
-    dlgPrefs = this;
+TdlgPrefs::TdlgPrefs(const TPreferences& preferences, TWaveMixer& devices, QWidget* parent)
+    : QDialog(parent), Values(preferences), Devices(devices) {
     setObjectName(QStringLiteral("dlgPrefs"));
     setWindowTitle(QStringLiteral("Preferences"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -100,10 +97,7 @@ TdlgPrefs::TdlgPrefs(QWidget* parent) : QDialog(parent) {
             Guard([this] { radTargetDirectoryClick(); }));
 }
 
-TdlgPrefs::~TdlgPrefs() {
-    if (dlgPrefs == this)
-        dlgPrefs = nullptr;
-}
+TdlgPrefs::~TdlgPrefs() = default;
 
 QWidget* TdlgPrefs::CreateDirectoriesPage() {
     tabDirectories = Named(new QWidget, "tabDirectories");
@@ -188,6 +182,12 @@ QWidget* TdlgPrefs::CreateSettingsPage() {
         "chkCueSheet");
     SetHint(chkCueSheet, "CUE sheet|Write the tracks into a CUE sheet beside the joined file, "
                          "for CD burning and players");
+    chkAllFormats =
+        Named(new QCheckBox(QStringLiteral("Join every uncompressed WAV format"), tabSettings),
+              "chkAllFormats");
+    chkAllFormats->setAccessibleName(chkAllFormats->text());
+    SetHint(chkAllFormats, "All formats|Also join 24-bit, 32-bit, float, many-channel and RF64 "
+                           "WAV files, not only 16-bit PCM");
 
     auto* grid = new QGridLayout(tabSettings);
     grid->addWidget(lblPlaybackDevice, 0, 0);
@@ -197,8 +197,9 @@ QWidget* TdlgPrefs::CreateSettingsPage() {
     grid->addWidget(lblSeconds, 1, 2);
     grid->addWidget(chkTrackMarkers, 2, 0, 1, 4);
     grid->addWidget(chkCueSheet, 3, 0, 1, 4);
+    grid->addWidget(chkAllFormats, 4, 0, 1, 4);
     grid->setColumnStretch(3, 1);
-    grid->setRowStretch(4, 1);
+    grid->setRowStretch(5, 1);
     return tabSettings;
 }
 
@@ -276,22 +277,23 @@ void TdlgPrefs::FormShow() {
     FillDeviceList();
     edtWaveDirectory->setText(QString::fromStdString(KorrData->WaveDir->Dir));
     edtMP3Directory->setText(QString::fromStdString(KorrData->TargetDir->Dir));
-    udGapLength->setValue(RangeChecked<int16_t>(GapLength));
-    chkToolTips->setChecked(ToolTips);
-    chkStatusTips->setChecked(StatusTips);
-    chkXPStyles->setChecked(XPStyles);
-    chkDeleteFiles->setChecked(DeleteFiles);
-    chkTrackMarkers->setChecked(TrackMarkers);
-    chkCueSheet->setChecked(CueSheet);
+    udGapLength->setValue(RangeChecked<int16_t>(Values.GapLength));
+    chkToolTips->setChecked(Values.ToolTips);
+    chkStatusTips->setChecked(Values.StatusTips);
+    chkXPStyles->setChecked(Values.XPStyles);
+    chkDeleteFiles->setChecked(Values.DeleteFiles);
+    chkTrackMarkers->setChecked(Values.TrackMarkers);
+    chkCueSheet->setChecked(Values.CueSheet);
+    chkAllFormats->setChecked(Values.AllFormats);
     radLastUsed->setChecked(KorrData->LastUsedDir);
     radWaveDirectory->setChecked(!KorrData->LastUsedDir);
     EnableWaveDir(radWaveDirectory->isChecked());
     radSameAsWave->setChecked(KorrData->SameAsWaveDir);
     radTargetDirectory->setChecked(!KorrData->SameAsWaveDir);
     EnableTargetDir(radTargetDirectory->isChecked());
-    if (PreferenceTab < 0 || PreferenceTab >= PageControl->count())
-        RaiseListIndexError(PreferenceTab);
-    PageControl->setCurrentIndex(PreferenceTab);
+    if (Values.PreferenceTab < 0 || Values.PreferenceTab >= PageControl->count())
+        RaiseListIndexError(Values.PreferenceTab);
+    PageControl->setCurrentIndex(Values.PreferenceTab);
     setProperty("HelpContext", PageHelpContext[PageControl->currentIndex()]);
 }
 
@@ -301,30 +303,30 @@ void TdlgPrefs::FormClose(int result) {
         // Both directories are taken whichever radio button is checked.
         KorrData->WaveDir->SetDir(Text(edtWaveDirectory));
         KorrData->TargetDir->SetDir(Text(edtMP3Directory));
-        GapLength = RangeChecked<int16_t>(udGapLength->value());
-        ToolTips = chkToolTips->isChecked();
-        StatusTips = chkStatusTips->isChecked();
-        XPStyles = chkXPStyles->isChecked();
-        DeleteFiles = chkDeleteFiles->isChecked();
-        TrackMarkers = chkTrackMarkers->isChecked();
-        CueSheet = chkCueSheet->isChecked();
-        ApplyToolTips(ToolTips);
+        Values.GapLength = RangeChecked<int16_t>(udGapLength->value());
+        Values.ToolTips = chkToolTips->isChecked();
+        Values.StatusTips = chkStatusTips->isChecked();
+        Values.XPStyles = chkXPStyles->isChecked();
+        Values.DeleteFiles = chkDeleteFiles->isChecked();
+        Values.TrackMarkers = chkTrackMarkers->isChecked();
+        Values.CueSheet = chkCueSheet->isChecked();
+        Values.AllFormats = chkAllFormats->isChecked();
         KorrData->LastUsedDir = radLastUsed->isChecked();
         KorrData->SameAsWaveDir = radSameAsWave->isChecked();
-        PreferenceTab = PageControl->currentIndex();
+        Values.PreferenceTab = PageControl->currentIndex();
     }
     WriteFormPosition(this, "Pref");
 }
 
 void TdlgPrefs::FillDeviceList() {
-    Mixer->RefreshDevices();
+    Devices.RefreshDevices();
     cbxPlaybackDevice->clear();
     // Each entry shows the device's description and holds its ALSA name, which is what OK
     // stores and what Play opens.
-    for (const TDevice& device : Mixer->Devices)
+    for (const TDevice& device : Devices.Devices)
         cbxPlaybackDevice->addItem(QString::fromStdString(device.ProductName),
                                    QString::fromStdString(device.PcmName));
-    const std::string storedName = Mixer->StoredDevice(KorrData->PlaybackName);
+    const std::string storedName = Devices.StoredDevice(KorrData->PlaybackName);
     const QString stored = QString::fromStdString(storedName);
     int found = cbxPlaybackDevice->findData(stored);
     // A stored device that is not present now (unplugged, its server stopped) stays the

@@ -1,6 +1,9 @@
 #pragma once
-// TdlgPrefs: the modal dialog in which the user edits the preferences. It copies the values from
-// KorrData and Vars into its controls when shown and back only when closed with OK.
+// TdlgPrefs: the modal dialog in which the user edits the preferences. It shows the values it was
+// given (and KorrData's) in its controls and takes them back only when closed with OK; whoever
+// showed it then applies Preferences().
+
+#include "settings/Preferences.h"
 
 #include <QDialog>
 #include <QSpinBox>
@@ -17,6 +20,7 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class QWidget;
+class TWaveMixer;
 
 // The up-down control with its edit box: the edit box is the spin box's own line edit.
 class TUpDown : public QSpinBox {
@@ -29,12 +33,15 @@ public:
 class TdlgPrefs : public QDialog {
     Q_OBJECT
 public:
-    explicit TdlgPrefs(QWidget* parent = nullptr);
+    // The device box lists `devices`, which must outlive the dialog.
+    TdlgPrefs(const TPreferences& preferences, TWaveMixer& devices, QWidget* parent = nullptr);
     ~TdlgPrefs() override;
 
     // FormShow, then the dialog modally; FormClose runs as it closes. An error of FormShow
     // (a stored page or gap out of range) leaves here before the dialog shows.
     int ShowModal();
+    // The values the dialog was given, as the user confirmed them with OK since.
+    const TPreferences& Preferences() const { return Values; }
 
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
@@ -59,6 +66,7 @@ public:
     QLabel* lblSeconds = nullptr;
     QCheckBox* chkTrackMarkers = nullptr;
     QCheckBox* chkCueSheet = nullptr;
+    QCheckBox* chkAllFormats = nullptr;
     QWidget* tabOptions = nullptr;
     QCheckBox* chkXPStyles = nullptr;
     QCheckBox* chkDeleteFiles = nullptr;
@@ -94,7 +102,7 @@ private:
     QWidget* CreateDirectoriesPage();
     QWidget* CreateSettingsPage();
     QWidget* CreateOptionsPage();
-};
 
-// The one preferences dialog, created at start-up.
-extern TdlgPrefs* dlgPrefs;
+    TPreferences Values;
+    TWaveMixer& Devices;
+};

@@ -5,7 +5,6 @@
 #include "platform/Exception.h"
 #include "shared/BrindleDataModule.h"
 #include "shared/MainForm.h"
-#include "shared/Vars.h"
 #include "support/Tracer.h"
 
 #include <QApplication>
@@ -343,7 +342,7 @@ void WriteMainWindow() {
         WriteSetting(Columns[column], MainForm.ColumnWidth(column));
 }
 
-void LoadSettings() {
+void LoadSettings(TPreferences& preferences) {
     SettingsIni = std::make_unique<TRegistryIniFile>();
     const TRegistryIniFile& ini = *SettingsIni;
     std::vector<TRefusal> refusals;
@@ -374,20 +373,21 @@ void LoadSettings() {
     // window has listed the devices.
     KorrData->PlaybackName = text("Playback Name");
 
-    // Each default is the variable's current value. Numbers typed by hand are brought into
-    // the range the program works with.
-    GapLength =
-        std::clamp(number(Preferences, "Gap Length", GapLength), MinGapLength, MaxGapLength);
-    ToolTips = flag(Preferences, "Tool Tips", ToolTips);
-    ApplyToolTips(ToolTips);
-    StatusTips = flag(Preferences, "Status Tips", StatusTips);
-    XPStyles = flag(Preferences, "XP Styles", XPStyles);
-    DeleteFiles = flag(Preferences, "Delete Files", DeleteFiles);
-    TrackMarkers = flag(Preferences, "Track Markers", TrackMarkers);
-    CueSheet = flag(Preferences, "Cue Sheet", CueSheet);
+    // Each default is the value held now. Numbers typed by hand are brought into the range the
+    // program works with.
+    TPreferences& p = preferences;
+    p.GapLength = ClampedGapLength(number(Preferences, "Gap Length", p.GapLength));
+    p.ToolTips = flag(Preferences, "Tool Tips", p.ToolTips);
+    ApplyToolTips(p.ToolTips);
+    p.StatusTips = flag(Preferences, "Status Tips", p.StatusTips);
+    p.XPStyles = flag(Preferences, "XP Styles", p.XPStyles);
+    p.DeleteFiles = flag(Preferences, "Delete Files", p.DeleteFiles);
+    p.TrackMarkers = flag(Preferences, "Track Markers", p.TrackMarkers);
+    p.CueSheet = flag(Preferences, "Cue Sheet", p.CueSheet);
+    p.AllFormats = flag(Preferences, "All Formats", p.AllFormats);
 
     ReadMainWindow();
-    PreferenceTab = std::clamp(number(Setting, "PreferenceTab", 0), 0, PreferencePageCount - 1);
+    p.PreferenceTab = ClampedPreferenceTab(number(Setting, "PreferenceTab", 0));
 
     if (!refusals.empty()) {
         // One report for the file: each refused value by its name, then the file.
@@ -404,7 +404,7 @@ void LoadSettings() {
 namespace {
 
 // Every setting, in the store's order.
-void WriteAll() {
+void WriteAll(const TPreferences& p) {
     {
         TRegistryIniFile& ini = *SettingsIni;
         ini.WriteString(Preferences, "Wave Directory", KorrData->WaveDir->Dir);
@@ -413,23 +413,24 @@ void WriteAll() {
         ini.WriteBool(Preferences, "Last Used Directory", KorrData->LastUsedDir);
         ini.WriteBool(Preferences, "Same as Wave Directory", KorrData->SameAsWaveDir);
         ini.WriteString(Preferences, "Playback Name", KorrData->PlaybackName);
-        ini.WriteInteger(Preferences, "Gap Length", GapLength);
-        ini.WriteBool(Preferences, "Tool Tips", ToolTips);
-        ini.WriteBool(Preferences, "Status Tips", StatusTips);
-        ini.WriteBool(Preferences, "XP Styles", XPStyles);
-        ini.WriteBool(Preferences, "Delete Files", DeleteFiles);
-        ini.WriteBool(Preferences, "Track Markers", TrackMarkers);
-        ini.WriteBool(Preferences, "Cue Sheet", CueSheet);
+        ini.WriteInteger(Preferences, "Gap Length", p.GapLength);
+        ini.WriteBool(Preferences, "Tool Tips", p.ToolTips);
+        ini.WriteBool(Preferences, "Status Tips", p.StatusTips);
+        ini.WriteBool(Preferences, "XP Styles", p.XPStyles);
+        ini.WriteBool(Preferences, "Delete Files", p.DeleteFiles);
+        ini.WriteBool(Preferences, "Track Markers", p.TrackMarkers);
+        ini.WriteBool(Preferences, "Cue Sheet", p.CueSheet);
+        ini.WriteBool(Preferences, "All Formats", p.AllFormats);
         WriteMainWindow();
-        ini.WriteInteger(Setting, "PreferenceTab", PreferenceTab);
+        ini.WriteInteger(Setting, "PreferenceTab", p.PreferenceTab);
     }
 }
 
 } // namespace
 
-void SaveSettings() {
+void SaveSettings(const TPreferences& preferences) {
     if (!SettingsIni) {
-        TraceSettings();
+        TraceSettings(preferences);
         return;
     }
     {
@@ -437,12 +438,12 @@ void SaveSettings() {
         struct TRelease {
             ~TRelease() { SettingsIni.reset(); }
         } release;
-        WriteGuarded([] { WriteAll(); });
+        WriteGuarded([&] { WriteAll(preferences); });
     }
-    TraceSettings();
+    TraceSettings(preferences);
 }
 
-void TraceSettings() {
+void TraceSettings(const TPreferences& preferences) {
     TTraceFile* trace = MainForm.Trace ? MainForm.Trace() : nullptr;
     if (!trace)
         return;
@@ -461,10 +462,10 @@ void TraceSettings() {
     };
     value("Last Used Directory", KorrData->LastUsedDir);
     value("Same as Wave Directory", KorrData->SameAsWaveDir);
-    value("Gap Length", GapLength);
-    value("Tool Tips", ToolTips);
-    value("Status Tips", StatusTips);
-    value("XP Styles", XPStyles);
-    value("Delete Files", DeleteFiles);
+    value("Gap Length", preferences.GapLength);
+    value("Tool Tips", preferences.ToolTips);
+    value("Status Tips", preferences.StatusTips);
+    value("XP Styles", preferences.XPStyles);
+    value("Delete Files", preferences.DeleteFiles);
     trace->WriteSeparator();
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The settings store: everything the program remembers between runs, kept in the settings key of
 // the current user (sections "Preferences" and "Setting"). The values themselves live in
-// KorrData and Vars; these operations read and write them. GUI thread only.
+// KorrData and the main window's TPreferences; these operations read and write them. GUI thread
+// only.
 
 #include "platform/IniFile.h"
+#include "settings/Preferences.h"
 
 #include <memory>
 #include <string>
@@ -13,13 +15,14 @@ class QWidget;
 // The one settings object: created by LoadSettings, released by SaveSettings.
 extern std::unique_ptr<TRegistryIniFile> SettingsIni;
 
-// Creates SettingsIni and reads every setting into KorrData, Vars and the main window. Numbers
-// are brought into range: the gap to 0..10 seconds, the preferences page to 0..2, the main
+// Creates SettingsIni and reads every setting into KorrData, `preferences` and the main window;
+// a value not stored keeps the one `preferences` holds. Numbers are brought into range (as
+// ClampedGapLength and ClampedPreferenceTab do), the main
 // window's size to at least 462 x 290. A value that must be refused (a column width below -2,
 // "Range check error for '...'"; a value of the wrong stored type, "Invalid data type for
 // '...'") keeps its default while every other value is still read; the refusals are then raised
 // together, naming the settings file.
-void LoadSettings();
+void LoadSettings(TPreferences& preferences);
 // Writes every setting, releases SettingsIni, then writes the preferences into the trace. Does
 // not write the store when LoadSettings never ran, so that initial values never replace the
 // user's stored ones.
@@ -27,7 +30,7 @@ void LoadSettings();
 // Every write here and in WriteFormPosition/WriteFormSize goes on when the file cannot be
 // written: the first failure after LoadSettings is shown once, as "Brindle cannot save its
 // settings in FILE: REASON", later ones not at all.
-void SaveSettings();
+void SaveSettings(const TPreferences& preferences);
 
 // Positions are those of the window's frame as the user sees it (the window manager's title bar
 // and borders included), so that a window comes back exactly where it was.
@@ -50,7 +53,7 @@ void ReadMainWindow();
 void WriteMainWindow();
 
 // Writes the preference values into the main window's trace file.
-void TraceSettings();
+void TraceSettings(const TPreferences& preferences);
 
 // Switches the application's tool tips on or off at once.
 void ApplyToolTips(bool on);

@@ -18,8 +18,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-TAboutBox* AboutBox = nullptr;
-
 TLinkLabel::TLinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     QPalette linkPalette = palette();
     linkPalette.setColor(QPalette::WindowText, Qt::blue);

@@ -47,8 +47,5 @@ private:
     void lblEmailClick();
 };
 
-// The one About box, created at start-up.
-extern TAboutBox* AboutBox;
-
 // The program's icon drawn at size x size pixels.
 QPixmap ProgramIconPixmap(int size);

@@ -5,8 +5,6 @@
 
 #include <utility>
 
-std::string ApplicationHelpFile;
-
 namespace {
 
 THelpEvent& HelpEvent() {
@@ -29,11 +27,11 @@ void ApplicationHelpCommand(uint16_t command, int32_t data) {
 bool THTMLHelp::HandleHelp(uint16_t command, int32_t data, bool& callHelp) {
     // The viewer is owned by no window of ours, hence the null owner.
     if (command == HelpContents) {
-        HtmlHelp(nullptr, ApplicationHelpFile, HelpDisplayToc, 0);
+        HtmlHelp(nullptr, HelpFile, HelpDisplayToc, 0);
     } else if (command == HelpContext) {
         const std::string topic =
             TopicName ? TopicName(static_cast<uint32_t>(data)) : std::string();
-        HtmlHelp(nullptr, TopicAddress(ApplicationHelpFile, topic), HelpDisplayTopic, 0);
+        HtmlHelp(nullptr, TopicAddress(HelpFile, topic), HelpDisplayTopic, 0);
     }
     callHelp = false;
     return true;

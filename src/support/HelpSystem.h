@@ -11,9 +11,6 @@
 constexpr uint16_t HelpContents = 0; // the table of contents
 constexpr uint16_t HelpContext = 1;  // the topic of a help context (data: the context number)
 
-// The application's help file: the folder of help pages, set by the main window's creation.
-extern std::string ApplicationHelpFile;
-
 // The application's help event: gets every help command with its data; callHelp tells whether
 // the application should run a help program of its own after it.
 using THelpEvent = std::function<bool(uint16_t command, int32_t data, bool& callHelp)>;
@@ -23,6 +20,8 @@ void ApplicationHelpCommand(uint16_t command, int32_t data);
 
 class THTMLHelp {
 public:
+    // The application's help file: the folder of help pages, set by the main window's creation.
+    std::string HelpFile;
     // Turns a help context into a topic name; empty (the empty topic) until the main window
     // assigns HelpTopicName.
     std::function<std::string(uint32_t context)> TopicName;

@@ -77,28 +77,32 @@ std::vector<std::string> Unnamed(QWidget* window) {
 } // namespace
 
 TEST(AccessibleNames, EveryControlOfEveryWindowHasAName) {
-    auto window = std::make_unique<TfrmMenu>();
+    TPreferences prefs;
+    auto window = std::make_unique<TfrmMenu>(prefs);
     auto data = std::make_unique<TKorrData>();
     KorrData = data.get();
     // A track, so that the list has cells to read.
     window->Tracks().AddTrack("/home/ann/Music/take 1.wav", 1'764, 176'400);
     window->ShowTracks();
 
-    TdlgPrefs& prefs = *new TdlgPrefs(window.get()); // the window's, as in the program
+    TdlgPrefs& dialog =
+        *new TdlgPrefs(prefs, *window->Devices(), window.get()); // the window's, as in the program
     TDlgCopyWave copy;
     TAboutBox about;
-    std::vector<std::pair<const char*, QWidget*>> windows = {
-        {"main window", window.get()}, {"preferences", &prefs}, {"join", &copy}, {"about", &about}};
+    std::vector<std::pair<const char*, QWidget*>> windows = {{"main window", window.get()},
+                                                             {"preferences", &dialog},
+                                                             {"join", &copy},
+                                                             {"about", &about}};
     for (const auto& [name, widget] : windows)
         EXPECT_EQ(Unnamed(widget), std::vector<std::string>{}) << name;
     // Every page of the preferences.
     for (int page = 1; page < 3; ++page) {
-        prefs.PageControl->setCurrentIndex(page);
-        EXPECT_EQ(Unnamed(&prefs), std::vector<std::string>{}) << "preferences page " << page;
+        dialog.PageControl->setCurrentIndex(page);
+        EXPECT_EQ(Unnamed(&dialog), std::vector<std::string>{}) << "preferences page " << page;
     }
 
     // The preview, not shown (its showing opens the sound device): its controls one by one.
-    TDlgPreviewWave& preview = *new TDlgPreviewWave(window.get());
+    TDlgPreviewWave& preview = *new TDlgPreviewWave(prefs, window.get());
     window->LoadTracks(preview.cboTrack);
     std::vector<std::string> unnamed;
     for (QWidget* control : preview.findChildren<QWidget*>())
@@ -116,7 +120,8 @@ TEST(AccessibleNames, EveryControlOfEveryWindowHasAName) {
 // What a screen reader calls the bars and the track box, and Tab through the preview: from the
 // track box to each button of its tool bar, in order, then on to the start bar.
 TEST(AccessibleNames, ToolBarsAreNamedAndTabReachesThePreviewButtons) {
-    auto window = std::make_unique<TfrmMenu>();
+    TPreferences prefs;
+    auto window = std::make_unique<TfrmMenu>(prefs);
     auto data = std::make_unique<TKorrData>();
     KorrData = data.get();
     const auto name = [](QWidget* widget) {
@@ -124,7 +129,7 @@ TEST(AccessibleNames, ToolBarsAreNamedAndTabReachesThePreviewButtons) {
     };
     EXPECT_EQ(name(window->ActionToolBar), "Tool bar");
 
-    TDlgPreviewWave& preview = *new TDlgPreviewWave(window.get());
+    TDlgPreviewWave& preview = *new TDlgPreviewWave(prefs, window.get());
     EXPECT_EQ(name(preview.ActionToolBar), "Playback");
     EXPECT_EQ(preview.lblTrack->buddy(), preview.cboTrack) << "the box is labelled Track";
     EXPECT_EQ(preview.lblTrack->text(), "Track");

@@ -6,7 +6,6 @@
 #include "settings/DlgPreferences.h"
 #include "settings/Ini.h"
 #include "shared/BrindleDataModule.h"
-#include "shared/Vars.h"
 #include "support/HelpMap.h"
 #include "support/HelpSystem.h"
 #include "support/HelpViewer.h"
@@ -66,15 +65,17 @@ protected:
         ResetHtmlHelp();
         // Not shown: F1 is routed by the receiving widget, and the first showing's steps need
         // the settings and devices that this test does not set up.
-        Window = std::make_unique<TfrmMenu>();
-        HelpFolder = ApplicationHelpFile;
+        Window = std::make_unique<TfrmMenu>(prefs);
+        HelpFolder = HTMLHelp().HelpFile;
     }
     void TearDown() override {
         ResetHtmlHelp();
-        ApplicationHelpFile = HelpFolder;
+        HTMLHelp().HelpFile = HelpFolder;
         Window.reset();
         EXPECT_TRUE(testing_support::CapturedErrors().empty());
     }
+
+    TPreferences prefs;
 
     std::unique_ptr<TfrmMenu> Window;
     std::string HelpFolder;
@@ -86,7 +87,7 @@ TEST_F(HelpTest, F1OnTheTrackListShowsTheOverview) {
     PressF1(Window->lstTracks);
     EXPECT_EQ(ShownTopic(), "Overview");
     EXPECT_EQ(HtmlHelpViewer()->CurrentPage(),
-              (fs::path(ApplicationHelpFile) / "html" / "Overview.htm").string());
+              (fs::path(HTMLHelp().HelpFile) / "html" / "Overview.htm").string());
 }
 
 TEST_F(HelpTest, ContentsCommandShowsTheTableOfContentsOnce) {
@@ -161,12 +162,12 @@ TEST_F(HelpTest, F1InThePreferencesDialogShowsThePageShowingWhereverTheFocusIs) 
     TKorrData data;
     KorrData = &data;
     SettingsIni = std::make_unique<TRegistryIniFile>();
-    TdlgPrefs dialog(Window.get());
     const char* topics[] = {"PreferencesDirectories", "PreferencesSettings", "PreferencesOptions"};
-    const std::vector<QWidget*> controls = {dialog.radLastUsed, dialog.edtGapLength,
-                                            dialog.chkDeleteFiles};
     for (int page = 0; page < 3; ++page) {
-        PreferenceTab = page;
+        prefs.PreferenceTab = page;
+        TdlgPrefs dialog(prefs, *Window->Devices(), Window.get());
+        const std::vector<QWidget*> controls = {dialog.radLastUsed, dialog.edtGapLength,
+                                                dialog.chkDeleteFiles};
         std::vector<std::string> shown;
         testing_support::OnNextModal([&](QWidget*) {
             for (QWidget* target :
@@ -187,7 +188,6 @@ TEST_F(HelpTest, F1InThePreferencesDialogShowsThePageShowingWhereverTheFocusIs) 
                                                    topics[page], topics[(page + 1) % 3]};
         EXPECT_EQ(shown, expected) << "page " << page;
     }
-    PreferenceTab = 0;
     SettingsIni.reset();
     KorrData = nullptr;
 }
@@ -208,7 +208,7 @@ TEST_F(HelpTest, F1WhereNoWindowHasAContextDoesNothing) {
 }
 
 TEST_F(HelpTest, WithTheHelpFolderMissingRepeatedF1TriesToLoadOnce) {
-    ApplicationHelpFile = (fs::path(testing_support::TestHome()) / "no-help").string();
+    HTMLHelp().HelpFile = (fs::path(testing_support::TestHome()) / "no-help").string();
     for (int i = 0; i < 3; ++i)
         PressF1(Window->lstTracks);
     Window->ActionContents->trigger();

@@ -6,7 +6,6 @@
 #include "platform/IniFile.h"
 #include "playback/WaveMixer.h"
 #include "shared/BrindleDataModule.h"
-#include "shared/Vars.h"
 
 #include "AlsaTestConfig.h"
 #include "GuiTestSupport.h"
@@ -48,7 +47,7 @@ protected:
 
     // Creates the window with the WAV file on its command line and lets its first showing run.
     void Start() {
-        window = std::make_unique<TfrmMenu>(std::vector<std::string>{wavFile});
+        window = std::make_unique<TfrmMenu>(prefs, std::vector<std::string>{wavFile});
         data = std::make_unique<TKorrData>();
         KorrData = data.get();
         window->show();
@@ -60,6 +59,7 @@ protected:
 
     TempDir dir;
     std::string wavFile = dir.File("one.wav");
+    TPreferences prefs;
     std::unique_ptr<TfrmMenu> window;
     std::unique_ptr<TKorrData> data;
 };
@@ -96,14 +96,14 @@ TEST_F(MainWindowDeviceTest, StartUpProblemsAreReportedOnceAndTheFilesAreStillOp
         Start();
         EXPECT_EQ(CapturedErrors(), row.errors);
         EXPECT_EQ(window->Tracks().Count, 1) << "the command-line file was not opened";
-        ASSERT_NE(Mixer, nullptr);
+        ASSERT_NE(window->Devices(), nullptr);
         std::vector<std::string> devices;
-        for (const TDevice& device : Mixer->Devices)
+        for (const TDevice& device : window->Devices()->Devices)
             devices.push_back(device.ProductName);
         EXPECT_EQ(devices, row.devices);
         EXPECT_TRUE(window->isVisible()) << "the program runs on";
     }
-    EXPECT_EQ(GapLength, 4) << "the values after the refused one are read";
+    EXPECT_EQ(prefs.GapLength, 4) << "the values after the refused one are read";
 }
 
 TEST_F(MainWindowDeviceTest, StoredDeviceIsKeptByItsAlsaName) {
@@ -137,9 +137,9 @@ TEST_F(MainWindowDeviceTest, StoredDeviceIsKeptByItsAlsaName) {
 TEST_F(MainWindowDeviceTest, MixerLivesFromCreationToClose) {
     UseAlsaConfig(dir.File("asound.conf"), {{"first", "First Card", dir.File("a.raw")}});
     Start();
-    ASSERT_NE(Mixer, nullptr);
+    ASSERT_NE(window->Devices(), nullptr);
     window->close();
-    EXPECT_EQ(Mixer, nullptr);
+    EXPECT_EQ(window->Devices(), nullptr);
 }
 
 } // namespace

@@ -63,9 +63,8 @@ TEST(MainWindowRun, LeavesItsSettingsAndTraceAndShowsTheAboutBox) {
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "Open");
 
-    auto window = std::make_unique<TfrmMenu>();
-    auto about = std::make_unique<TAboutBox>();
-    AboutBox = about.get();
+    TPreferences prefs;
+    auto window = std::make_unique<TfrmMenu>(prefs);
     auto data = std::make_unique<TKorrData>();
     KorrData = data.get();
     window->show();
@@ -132,7 +131,6 @@ TEST(MainWindowRun, LeavesItsSettingsAndTraceAndShowsTheAboutBox) {
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
     window.reset();
-    AboutBox = nullptr;
     KorrData = nullptr;
     SetTraceFolder(ownTraceFolder);
 }

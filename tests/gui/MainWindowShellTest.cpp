@@ -3,7 +3,6 @@
 #include "app/Main.h"
 #include "settings/DlgPreferences.h"
 #include "shared/BrindleDataModule.h"
-#include "shared/Vars.h"
 
 #include "GuiTestSupport.h"
 
@@ -28,7 +27,7 @@ namespace {
 
 struct MainWindowFixture : ::testing::Test {
     MainWindowFixture() {
-        window = std::make_unique<TfrmMenu>();
+        window = std::make_unique<TfrmMenu>(prefs);
         data = std::make_unique<TKorrData>();
         KorrData = data.get();
     }
@@ -36,6 +35,7 @@ struct MainWindowFixture : ::testing::Test {
         window.reset();
         KorrData = nullptr;
     }
+    TPreferences prefs;
     std::unique_ptr<TfrmMenu> window;
     std::unique_ptr<TKorrData> data;
 };
@@ -216,7 +216,6 @@ TEST_F(MainWindowFixture, StatusPanelShowsTheLongHintInTheWidthTheTotalLeaves) {
 
 TEST_F(MainWindowFixture, DialogHintsGoWithTheDialogAndNoneShowWhileStatusHelpIsOff) {
     window->show();
-    TdlgPrefs prefs(window.get());
     const auto hintOnWindow = [this] {
         QStatusTipEvent event(window->ActionOpen->statusTip());
         QApplication::sendEvent(window.get(), &event);
@@ -233,23 +232,23 @@ TEST_F(MainWindowFixture, DialogHintsGoWithTheDialogAndNoneShowWhileStatusHelpIs
     };
     for (const Case& c : cases) {
         // Cancelled: the window takes the switch as it stands.
-        StatusTips = c.statusHelp;
-        testing_support::OnNextModal([&](QWidget*) { prefs.done(QDialog::Rejected); });
+        prefs.StatusTips = c.statusHelp;
+        testing_support::OnNextModal([&](QWidget* modal) { modal->close(); });
         window->ActionPreferences->trigger();
         std::string inDialog;
-        testing_support::OnNextModal([&](QWidget*) {
-            QStatusTipEvent tip(prefs.chkDeleteFiles->statusTip());
-            QApplication::sendEvent(prefs.chkDeleteFiles, &tip);
+        testing_support::OnNextModal([&](QWidget* modal) {
+            auto& dialog = dynamic_cast<TdlgPrefs&>(*modal);
+            QStatusTipEvent tip(dialog.chkDeleteFiles->statusTip());
+            QApplication::sendEvent(dialog.chkDeleteFiles, &tip);
             inDialog = window->StatusPanel0->text().toStdString();
-            prefs.chkStatusTips->setChecked(c.statusHelpAfter);
-            prefs.done(QDialog::Accepted);
+            dialog.chkStatusTips->setChecked(c.statusHelpAfter);
+            dialog.done(QDialog::Accepted);
         });
         window->ActionPreferences->trigger();
         EXPECT_EQ(inDialog, c.hintInDialog);
         EXPECT_EQ(window->StatusPanel0->text(), "") << "the dialog's hint went with it";
         EXPECT_EQ(hintOnWindow(), c.hintAfterClosing);
     }
-    StatusTips = true;
 }
 
 TEST_F(MainWindowFixture, ExitClosesTheWindow) {

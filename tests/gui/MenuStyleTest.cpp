@@ -5,7 +5,6 @@
 #include "settings/DlgPreferences.h"
 #include "settings/Ini.h"
 #include "shared/BrindleDataModule.h"
-#include "shared/Vars.h"
 #include "support/ActionUtils.h"
 
 #include "GuiTestSupport.h"
@@ -29,14 +28,7 @@ namespace {
 
 struct MenuStyleFixture : ::testing::Test {
     MenuStyleFixture() {
-        XPStyles = true;
-        StatusTips = true;
-        ToolTips = true;
-        PreferenceTab = 0;
-        GapLength = 0;
-        window = std::make_unique<TfrmMenu>();
-        // Owned by the window, as at start-up.
-        new TdlgPrefs(window.get());
+        window = std::make_unique<TfrmMenu>(prefs);
         data = std::make_unique<TKorrData>();
         KorrData = data.get();
         window->resize(600, 290);
@@ -50,9 +42,11 @@ struct MenuStyleFixture : ::testing::Test {
 
     // The Preferences command, with act run on the dialog before it closes with `result`.
     void Preferences(int result, const std::function<void(TdlgPrefs&)>& act) {
-        testing_support::OnNextModal([result, act](QWidget*) {
-            act(*dlgPrefs);
-            dlgPrefs->done(result);
+        testing_support::OnNextModal([result, act](QWidget* modal) {
+            auto* dialog = qobject_cast<TdlgPrefs*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            act(*dialog);
+            dialog->done(result);
         });
         window->ActionPreferences->trigger();
     }
@@ -67,6 +61,7 @@ struct MenuStyleFixture : ::testing::Test {
         return window->XPColorMap->UnusedColor.Resolve(QApplication::palette()).rgb();
     }
 
+    TPreferences prefs;
     std::unique_ptr<TfrmMenu> window;
     std::unique_ptr<TKorrData> data;
 };
@@ -82,7 +77,7 @@ TEST_F(MenuStyleFixture, BarsSwitchStyleWhenThePreferencesClose) {
     const QString xpMenuBar = window->ActionMainMenuBar->styleSheet();
 
     Preferences(QDialog::Accepted, [](TdlgPrefs& d) { d.chkXPStyles->setChecked(false); });
-    EXPECT_FALSE(XPStyles);
+    EXPECT_FALSE(window->Preferences().XPStyles);
     EXPECT_EQ(ToolBarBackground(), StandardUnused);
     EXPECT_NE(window->ActionMainMenuBar->styleSheet(), xpMenuBar);
 
@@ -90,9 +85,9 @@ TEST_F(MenuStyleFixture, BarsSwitchStyleWhenThePreferencesClose) {
     EXPECT_EQ(ToolBarBackground(), XPUnused());
 
     // Cancel re-applies the style of the value in memory, changed or not.
-    XPStyles = false;
+    prefs.XPStyles = false;
     Preferences(QDialog::Rejected, [](TdlgPrefs& d) { d.chkXPStyles->setChecked(true); });
-    EXPECT_FALSE(XPStyles);
+    EXPECT_FALSE(window->Preferences().XPStyles);
     EXPECT_EQ(ToolBarBackground(), StandardUnused);
 }
 
@@ -119,14 +114,15 @@ TEST_F(MenuStyleFixture, StatusTipsOffStopsTheStatusBarHints) {
         return window->StatusPanel0->text().toStdString();
     };
     // The dialog's hints show in the main window's status bar.
-    EXPECT_EQ(hint(dlgPrefs->chkXPStyles, "from the dialog"), "from the dialog");
+    TdlgPrefs dialog(prefs, *window->Devices(), window.get());
+    EXPECT_EQ(hint(dialog.chkXPStyles, "from the dialog"), "from the dialog");
     EXPECT_EQ(hint(window.get(), "on"), "on");
 
     Preferences(QDialog::Accepted, [](TdlgPrefs& d) { d.chkStatusTips->setChecked(false); });
-    EXPECT_FALSE(StatusTips);
+    EXPECT_FALSE(window->Preferences().StatusTips);
     // The panel stays empty: the last hint before the switch went with the dialog.
     EXPECT_EQ(hint(window.get(), "off"), "");
-    EXPECT_EQ(hint(dlgPrefs->chkXPStyles, "off"), "");
+    EXPECT_EQ(hint(dialog.chkXPStyles, "off"), "");
 
     Preferences(QDialog::Accepted, [](TdlgPrefs& d) { d.chkStatusTips->setChecked(true); });
     EXPECT_EQ(hint(window.get(), "back"), "back");
@@ -145,7 +141,7 @@ TEST_F(MenuStyleFixture, ToolTipsOffSuppressesToolTips) {
     EXPECT_EQ(tipShown(), "Open");
 
     Preferences(QDialog::Accepted, [](TdlgPrefs& d) { d.chkToolTips->setChecked(false); });
-    EXPECT_FALSE(ToolTips);
+    EXPECT_FALSE(window->Preferences().ToolTips);
     EXPECT_EQ(tipShown(), "");
 
     Preferences(QDialog::Accepted, [](TdlgPrefs& d) { d.chkToolTips->setChecked(true); });

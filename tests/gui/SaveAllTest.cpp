@@ -7,7 +7,6 @@
 #include "platform/TermSignal.h"
 #include "settings/Ini.h"
 #include "shared/BrindleDataModule.h"
-#include "shared/Vars.h"
 
 #include "GuiTestSupport.h"
 #include "SlowDisk.h"
@@ -42,27 +41,21 @@ constexpr uint32_t B = 176'400;
 
 struct SaveAllTest : ::testing::Test {
     SaveAllTest() {
-        window = std::make_unique<TfrmMenu>();
-        copyDialog = std::make_unique<TDlgCopyWave>();
-        DlgCopyWave = copyDialog.get();
+        window = std::make_unique<TfrmMenu>(prefs);
         data = std::make_unique<TKorrData>();
         KorrData = data.get();
         ClearErrors();
         SetFreeSpaceHook([this](const std::string&) {
             // What the user sees while the join runs.
             windowEnabledDuringJoin = window->isEnabled();
-            joinDialogShown = DlgCopyWave->isVisible();
+            joinDialogShown = window->CopyDialog->isVisible();
             return int64_t{1} << 40;
         });
     }
     ~SaveAllTest() override {
         SetFreeSpaceHook({});
         window.reset();
-        copyDialog.reset();
-        DlgCopyWave = nullptr;
         KorrData = nullptr;
-        GapLength = 0;
-        DeleteFiles = false;
     }
 
     // Lists t1.wav .. tN.wav of `seconds` each, as opening them would.
@@ -87,13 +80,13 @@ struct SaveAllTest : ::testing::Test {
     // The same at the first copy for which `at` holds.
     void DuringCopyWhen(TSlowDisk& disk, std::function<bool(int made)> at,
                         std::function<void()> act) {
-        disk.OnCall = [&disk, at = std::move(at), act = std::move(act),
+        disk.OnCall = [this, &disk, at = std::move(at), act = std::move(act),
                        done = false](int made) mutable {
             if (done || !at(made))
                 return;
             done = true;
             QMetaObject::invokeMethod(
-                DlgCopyWave,
+                window->CopyDialog.get(),
                 [&disk, act] {
                     act();
                     disk.Release();
@@ -106,8 +99,8 @@ struct SaveAllTest : ::testing::Test {
     void EndDuringJoin(const std::function<void()>& end);
 
     TempDir dir;
+    TPreferences prefs;
     std::unique_ptr<TfrmMenu> window;
-    std::unique_ptr<TDlgCopyWave> copyDialog;
     std::unique_ptr<TKorrData> data;
     bool windowEnabledDuringJoin = true;
     bool joinDialogShown = false;
@@ -115,7 +108,7 @@ struct SaveAllTest : ::testing::Test {
 
 TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
     const std::vector<Bytes> audio = AddTracks(2, 3);
-    GapLength = 1;
+    prefs.GapLength = 1;
     const std::string output = dir.File("joined.wav");
     QString startFolder;
     std::pair<int, int> barBefore;
@@ -128,8 +121,9 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
         return output;
     };
     // The bar before the first source: empty, not Qt's busy animation (a range of 0..0).
-    QTimer::singleShot(0, DlgCopyWave, [&] {
-        barBefore = {DlgCopyWave->ProgressCopy->maximum(), DlgCopyWave->ProgressCopy->value()};
+    QTimer::singleShot(0, window->CopyDialog.get(), [&] {
+        barBefore = {window->CopyDialog->ProgressCopy->maximum(),
+                     window->CopyDialog->ProgressCopy->value()};
     });
     window->ActionSaveTracks->trigger();
 
@@ -139,8 +133,8 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
     EXPECT_FALSE(windowEnabledDuringJoin);
     EXPECT_TRUE(joinDialogShown);
     EXPECT_TRUE(window->isEnabled());
-    EXPECT_FALSE(DlgCopyWave->isVisible());
-    EXPECT_EQ(DlgCopyWave->windowTitle(), "Joining t2.wav...");
+    EXPECT_FALSE(window->CopyDialog->isVisible());
+    EXPECT_EQ(window->CopyDialog->windowTitle(), "Joining t2.wav...");
     Bytes expected = audio[0];
     expected.insert(expected.end(), B, 0);
     expected.insert(expected.end(), audio[1].begin(), audio[1].end());
@@ -161,9 +155,9 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
 
     // The next join's dialog does not show the last join's file, not even in its first frame.
     QStringList shownCaptions;
-    const TEventHook showing(DlgCopyWave, [&](QEvent* event) {
+    const TEventHook showing(window->CopyDialog.get(), [&](QEvent* event) {
         if (event->type() == QEvent::Show || event->type() == QEvent::Paint)
-            shownCaptions << DlgCopyWave->windowTitle();
+            shownCaptions << window->CopyDialog->windowTitle();
         return false;
     });
     window->SaveDialogHook = [&](QFileDialog&) {
@@ -184,7 +178,7 @@ TEST_F(SaveAllTest, KeptSourcesAreToldInOneBoxAfterTheJoin) {
         WriteFileBytes(dir.File("t" + std::to_string(i) + ".wav"), zero);
         window->Tracks().Entries[static_cast<size_t>(i - 1)].Size = 0;
     }
-    DeleteFiles = true;
+    prefs.DeleteFiles = true;
     window->SaveDialogHook = [&](QFileDialog&) {
         return dir.File("joined.wav");
     };
@@ -199,10 +193,10 @@ TEST_F(SaveAllTest, KeptSourcesAreToldInOneBoxAfterTheJoin) {
             ++boxes;
             text = box->text();
             icon = box->icon();
-            windowBack = window->isEnabled() && !DlgCopyWave->isVisible();
+            windowBack = window->isEnabled() && !window->CopyDialog->isVisible();
             box->accept();
         },
-        5000, [](QWidget* modal) { return modal != DlgCopyWave; });
+        5000, [this](QWidget* modal) { return modal != window->CopyDialog.get(); });
     window->ActionSaveTracks->trigger();
 
     EXPECT_EQ(boxes, 1);
@@ -213,8 +207,8 @@ TEST_F(SaveAllTest, KeptSourcesAreToldInOneBoxAfterTheJoin) {
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_TRUE(windowBack);
     // A source of 1 s makes no step: its bar stands empty rather than busy.
-    EXPECT_EQ(DlgCopyWave->ProgressCopy->maximum(), 1);
-    EXPECT_EQ(DlgCopyWave->ProgressCopy->value(), 0);
+    EXPECT_EQ(window->CopyDialog->ProgressCopy->maximum(), 1);
+    EXPECT_EQ(window->CopyDialog->ProgressCopy->value(), 0);
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(dir.File("t1.wav")));
     EXPECT_TRUE(fs::exists(dir.File("t2.wav")));
@@ -224,19 +218,19 @@ TEST_F(SaveAllTest, KeptSourcesAreToldInOneBoxAfterTheJoin) {
 
 TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
     const std::vector<Bytes> audio = AddTracks(2, 6);
-    DeleteFiles = true;
+    prefs.DeleteFiles = true;
     window->SaveDialogHook = [&](QFileDialog&) {
         return dir.File("out.wav");
     };
     // Clicked while the first copy waits; the join stops once that run is done, before its
     // first step: nothing of the track is kept.
     TSlowDisk disk(std::chrono::milliseconds(0));
-    DuringCopy(disk, 1, [] { DlgCopyWave->CancelBtn->click(); });
+    DuringCopy(disk, 1, [this] { window->CopyDialog->CancelBtn->click(); });
     window->ActionSaveTracks->trigger();
 
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{"Copying Cancelled."});
     EXPECT_TRUE(window->isEnabled());
-    EXPECT_FALSE(DlgCopyWave->isVisible());
+    EXPECT_FALSE(window->CopyDialog->isVisible());
     EXPECT_TRUE(fs::exists(dir.File("t1.wav")));
     EXPECT_TRUE(fs::exists(dir.File("t2.wav")));
     EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, {}));
@@ -252,17 +246,17 @@ TEST_F(SaveAllTest, OnASlowDiskTheBarMovesAndEveryWayToCancelStopsTheCopySoon) {
     };
     const std::pair<const char*, std::function<void()>> ways[] = {
         {"Cancel",
-         [] {
-             DlgCopyWave->CancelBtn->click();
+         [this] {
+             window->CopyDialog->CancelBtn->click();
          }},
         {"Esc",
-         [] {
+         [this] {
              QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-             QApplication::sendEvent(DlgCopyWave, &esc);
+             QApplication::sendEvent(window->CopyDialog.get(), &esc);
          }},
         {"close",
-         [] {
-             DlgCopyWave->close();
+         [this] {
+             window->CopyDialog->close();
          }},
     };
     for (const auto& [way, cancel] : ways) {
@@ -272,7 +266,7 @@ TEST_F(SaveAllTest, OnASlowDiskTheBarMovesAndEveryWayToCancelStopsTheCopySoon) {
         constexpr int CancelCall = 24; // about 4 steps of 2 s in
         int barAtCancel = -1;
         DuringCopy(disk, CancelCall, [&] {
-            barAtCancel = DlgCopyWave->ProgressCopy->value();
+            barAtCancel = window->CopyDialog->ProgressCopy->value();
             cancel();
         });
         window->ActionSaveTracks->trigger();
@@ -308,7 +302,7 @@ TEST_F(SaveAllTest, TheJoinReadsItsOwnCopyOfTheTrackList) {
         modal = QApplication::activeModalWidget();
         modalWindow = QGuiApplication::modalWindow();
         windowEnabled = window->isEnabled();
-        dialogShown = DlgCopyWave->isVisible();
+        dialogShown = window->CopyDialog->isVisible();
         window->ActionNewExecute();
     });
     window->ActionSaveTracks->trigger();
@@ -332,8 +326,8 @@ void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
     std::vector<Bytes> files;
     for (int i = 1; i <= 4; ++i)
         files.push_back(ReadFileBytes(dir.File("t" + std::to_string(i) + ".wav")));
-    DeleteFiles = true;
-    GapLength = 1;
+    prefs.DeleteFiles = true;
+    prefs.GapLength = 1;
     window->SaveDialogHook = [&](QFileDialog&) {
         return dir.File("out.wav");
     };
@@ -352,7 +346,7 @@ void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
     DuringCopyWhen(disk, inTrackThree, [&] {
         disk.Release();
         end();
-        joinEndedFirst = !DlgCopyWave->JoinEngine().HasOutFile();
+        joinEndedFirst = !window->CopyDialog->JoinEngine().HasOutFile();
         settingsAndTrace =
             fs::exists(trace) && FileText(settings).find("[Preferences]") != std::string::npos;
     });
@@ -409,7 +403,7 @@ TEST_F(SaveAllTest, ATerminationSignalDuringAJoinEndsItAsClosingTheWindowDoes) {
             return;
         for (const auto& entry : fs::directory_iterator(dir.Path()))
             fs::remove(entry.path());
-        window = std::make_unique<TfrmMenu>();
+        window = std::make_unique<TfrmMenu>(prefs);
         ClearErrors();
     }
 }
@@ -477,7 +471,7 @@ TEST_F(SaveAllTest, RefusalsAndADialogCancelCreateNoFile) {
     EXPECT_EQ(CapturedErrors(),
               std::vector<std::string>{"The total WAV file size cannot be larger than 2Gb."});
     EXPECT_TRUE(window->isEnabled());
-    EXPECT_FALSE(DlgCopyWave->isVisible());
+    EXPECT_FALSE(window->CopyDialog->isVisible());
     EXPECT_EQ(fs::directory_iterator(dir.Path())->path().filename(), "huge.wav");
     EXPECT_FALSE(fs::exists(dir.File("out.wav")));
 }
@@ -487,7 +481,7 @@ TEST_F(SaveAllTest, RefusalsAndADialogCancelCreateNoFile) {
 // chosen name as it was.
 TEST_F(SaveAllTest, AnOutputInUseOrASheetOnItIsRefusedBeforeAnythingIsWritten) {
     AddTracks(2, 1);
-    DeleteFiles = true;
+    prefs.DeleteFiles = true;
     const std::string out = dir.File("out.wav");
     WriteFileBytes(out, Bytes{1, 2, 3});
     window->SaveDialogHook = [&](QFileDialog&) {
@@ -504,9 +498,9 @@ TEST_F(SaveAllTest, AnOutputInUseOrASheetOnItIsRefusedBeforeAnythingIsWritten) {
     other.AbandonOutFile();
 
     fs::create_symlink(out, dir.File("out.cue"));
-    CueSheet = true;
+    prefs.CueSheet = true;
     window->ActionSaveTracks->trigger();
-    CueSheet = false;
+    prefs.CueSheet = false;
 
     EXPECT_EQ(CapturedErrors(),
               (std::vector<std::string>{

@@ -8,7 +8,6 @@
 #include "settings/DlgPreferences.h"
 #include "settings/Ini.h"
 #include "shared/BrindleDataModule.h"
-#include "shared/Vars.h"
 #include "support/HelpMap.h"
 #include "support/Tracer.h"
 
@@ -40,43 +39,35 @@ struct TrackMarkersGui : ::testing::Test {
         ClearErrors();
         data = std::make_unique<TKorrData>();
         KorrData = data.get();
-        TrackMarkers = false;
-        CueSheet = false;
-        PreferenceTab = 1;
+        prefs.PreferenceTab = 1;
         fs::remove(SettingsFileName());
     }
     ~TrackMarkersGui() override {
         SettingsIni.reset();
         window.reset();
-        copyDialog.reset();
-        DlgCopyWave = nullptr;
-        Mixer = nullptr;
         KorrData = nullptr;
-        TrackMarkers = false;
-        CueSheet = false;
-        PreferenceTab = 0;
         SetFreeSpaceHook({});
         fs::remove(SettingsFileName());
     }
 
     // Shows the preferences dialog, runs act on it while it shows, then closes it with result.
     void ShowPrefs(int result, const std::function<void(TdlgPrefs&)>& act) {
-        Mixer = &mixer;
         SettingsIni = std::make_unique<TRegistryIniFile>();
-        TdlgPrefs dialog;
+        TdlgPrefs dialog(prefs, mixer);
         OnNextModal([&](QWidget*) {
             act(dialog);
             dialog.done(result);
         });
         dialog.ShowModal();
+        prefs = dialog.Preferences();
         SettingsIni.reset();
     }
 
     TempDir dir;
+    TPreferences prefs;
     TWaveMixer mixer;
     std::unique_ptr<TKorrData> data;
     std::unique_ptr<TfrmMenu> window;
-    std::unique_ptr<TDlgCopyWave> copyDialog;
 };
 
 TEST_F(TrackMarkersGui, TwoSwitchesBelowTheGapOffAtFirstStoredOnlyByOk) {
@@ -101,29 +92,29 @@ TEST_F(TrackMarkersGui, TwoSwitchesBelowTheGapOffAtFirstStoredOnlyByOk) {
         d.chkTrackMarkers->setChecked(true);
         d.chkCueSheet->setChecked(true);
     });
-    EXPECT_FALSE(TrackMarkers);
-    EXPECT_FALSE(CueSheet);
+    EXPECT_FALSE(prefs.TrackMarkers);
+    EXPECT_FALSE(prefs.CueSheet);
 
     ShowPrefs(QDialog::Accepted, [](TdlgPrefs& d) { d.chkCueSheet->click(); });
-    EXPECT_FALSE(TrackMarkers);
-    EXPECT_TRUE(CueSheet);
-    TrackMarkers = true;
+    EXPECT_FALSE(prefs.TrackMarkers);
+    EXPECT_TRUE(prefs.CueSheet);
+    prefs.TrackMarkers = true;
     ShowPrefs(QDialog::Accepted, [](TdlgPrefs& d) {
         EXPECT_TRUE(d.chkTrackMarkers->isChecked());
         EXPECT_TRUE(d.chkCueSheet->isChecked());
         d.chkCueSheet->click();
     });
-    EXPECT_TRUE(TrackMarkers);
-    EXPECT_FALSE(CueSheet);
+    EXPECT_TRUE(prefs.TrackMarkers);
+    EXPECT_FALSE(prefs.CueSheet);
 }
 
 TEST_F(TrackMarkersGui, StoredInPreferencesButNotTraced) {
-    window = std::make_unique<TfrmMenu>();
-    LoadSettings();
-    EXPECT_FALSE(TrackMarkers);
-    EXPECT_FALSE(CueSheet);
-    TrackMarkers = true;
-    SaveSettings();
+    window = std::make_unique<TfrmMenu>(prefs);
+    LoadSettings(prefs);
+    EXPECT_FALSE(prefs.TrackMarkers);
+    EXPECT_FALSE(prefs.CueSheet);
+    prefs.TrackMarkers = true;
+    SaveSettings(prefs);
     {
         const TRegistryIniFile ini;
         EXPECT_TRUE(ini.ReadBool("Preferences", "Track Markers", false));
@@ -134,17 +125,15 @@ TEST_F(TrackMarkersGui, StoredInPreferencesButNotTraced) {
         EXPECT_EQ(line.find("Cue Sheet"), std::string::npos) << line;
     }
 
-    TrackMarkers = false;
-    LoadSettings();
-    EXPECT_TRUE(TrackMarkers);
-    EXPECT_FALSE(CueSheet);
+    prefs.TrackMarkers = false;
+    LoadSettings(prefs);
+    EXPECT_TRUE(prefs.TrackMarkers);
+    EXPECT_FALSE(prefs.CueSheet);
     SettingsIni.reset();
 }
 
 TEST_F(TrackMarkersGui, SaveAllMarksTheTracksAndWritesTheSheetBeside) {
-    window = std::make_unique<TfrmMenu>();
-    copyDialog = std::make_unique<TDlgCopyWave>();
-    DlgCopyWave = copyDialog.get();
+    window = std::make_unique<TfrmMenu>(prefs);
     SetFreeSpaceHook([](const std::string&) { return int64_t{1} << 40; });
     std::vector<Bytes> audio;
     for (const char* name : {"one.wav", "two.wav"}) {
@@ -158,7 +147,7 @@ TEST_F(TrackMarkersGui, SaveAllMarksTheTracksAndWritesTheSheetBeside) {
     window->SaveDialogHook = [&](QFileDialog&) {
         return output;
     };
-    GapLength = 1;
+    prefs.GapLength = 1;
 
     window->ActionSaveTracks->trigger();
     Bytes joined = audio[0];
@@ -167,8 +156,8 @@ TEST_F(TrackMarkersGui, SaveAllMarksTheTracksAndWritesTheSheetBeside) {
     EXPECT_EQ(ReadFileBytes(output), MakeWav({}, joined));
     EXPECT_FALSE(fs::exists(dir.File("off.cue")));
 
-    TrackMarkers = true;
-    CueSheet = true;
+    prefs.TrackMarkers = true;
+    prefs.CueSheet = true;
     output = dir.File("on.wav");
     window->ActionSaveTracks->trigger();
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
@@ -195,7 +184,6 @@ TEST_F(TrackMarkersGui, SaveAllMarksTheTracksAndWritesTheSheetBeside) {
                                        "\". Is a directory."});
     EXPECT_FALSE(fs::exists(output));
     EXPECT_TRUE(window->isEnabled());
-    GapLength = 0;
 }
 
 TEST(TrackMarkersHelp, APageDescribesBothSwitches) {

@@ -24,7 +24,7 @@ protected:
     static constexpr uint32_t StereoSecond = 176'400; // bytes of 16-bit stereo 44.1 kHz audio
 
     explicit TrackViewTest(std::vector<std::string> arguments = {})
-        : window(std::make_unique<TfrmMenu>(std::move(arguments))),
+        : window(std::make_unique<TfrmMenu>(prefs, std::move(arguments))),
           data(std::make_unique<TKorrData>()) {
         KorrData = data.get();
         testing_support::ClearErrors();
@@ -66,6 +66,7 @@ protected:
     std::string Total() const { return window->StatusPanel1->text().toStdString(); }
 
     testing_support::TempDir dir;
+    TPreferences prefs;
     std::unique_ptr<TfrmMenu> window;
     std::unique_ptr<TKorrData> data;
 };

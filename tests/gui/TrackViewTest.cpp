@@ -7,7 +7,6 @@
 #include "platform/IniFile.h"
 #include "settings/DlgPreferences.h"
 #include "settings/Ini.h"
-#include "shared/Vars.h"
 #include "support/TrackTitle.h"
 
 #include <QApplication>
@@ -219,7 +218,6 @@ TEST_F(TrackViewTest, StartAndEndCountTheGapsAndFollowTheGapSetInThePreferences)
     window->OpenFiles({Wav("a.wav", 25 * StereoSecond / 10), Wav("b.wav", StereoSecond),
                        Wav("c.wav", 7 * StereoSecond / 10)});
     window->lstTracks->selectRow(2);
-    TdlgPrefs prefs(window.get());
     struct Case {
         int gap;
         std::vector<std::string> starts, ends;
@@ -230,24 +228,24 @@ TEST_F(TrackViewTest, StartAndEndCountTheGapsAndFollowTheGapSetInThePreferences)
     };
     for (const Case& c : cases) {
         // The gap confirmed with OK changes the list as the dialog closes.
-        testing_support::OnNextModal([&](QWidget*) {
-            prefs.udGapLength->setValue(c.gap);
-            prefs.done(QDialog::Accepted);
+        testing_support::OnNextModal([&](QWidget* modal) {
+            auto& dialog = dynamic_cast<TdlgPrefs&>(*modal);
+            dialog.udGapLength->setValue(c.gap);
+            dialog.done(QDialog::Accepted);
         });
         window->ActionPreferences->trigger();
-        EXPECT_EQ(GapLength, c.gap);
+        EXPECT_EQ(prefs.GapLength, c.gap);
         EXPECT_EQ(Column(3), c.starts) << "gap " << c.gap;
         EXPECT_EQ(Column(4), c.ends) << "gap " << c.gap;
         EXPECT_EQ(window->SelectedRow(), 2) << "the selection stays";
     }
     // The list is rebuilt from the stored gap at any rebuild.
-    GapLength = 1;
+    prefs.GapLength = 1;
     window->ShowTracks();
     EXPECT_EQ(Column(3), (std::vector<std::string>{"  0:00", "  0:03.5", "  0:05.5"}));
     // A stored gap too large to count is refused, and the view keeps its rows.
-    GapLength = std::numeric_limits<int32_t>::max();
+    prefs.GapLength = std::numeric_limits<int32_t>::max();
     EXPECT_ANY_THROW(window->ShowTracks());
     EXPECT_EQ(Column(3), (std::vector<std::string>{"  0:00", "  0:03.5", "  0:05.5"}));
-    GapLength = 0;
     EXPECT_TRUE(testing_support::CapturedErrors().empty());
 }

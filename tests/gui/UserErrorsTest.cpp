@@ -9,7 +9,6 @@
 #include "playback/DlgPreview.h"
 #include "playback/WaveOut.h"
 #include "shared/BrindleDataModule.h"
-#include "shared/Vars.h"
 
 #include "AlsaTestConfig.h"
 #include "GuiTestSupport.h"
@@ -115,9 +114,7 @@ protected:
         std::ofstream(TestHome() + "/asound.conf", std::ios::app)
             << "pcm.brokencard { type file; slave.pcm \"nosuchpcm\"; file \"/dev/null\"; "
                "hint { show on; description \"Broken Card\" } }\n";
-        window = std::make_unique<TfrmMenu>();
-        copyDialog = std::make_unique<TDlgCopyWave>();
-        DlgCopyWave = copyDialog.get();
+        window = std::make_unique<TfrmMenu>(prefs);
         data = std::make_unique<TKorrData>();
         KorrData = data.get();
         ClearErrors();
@@ -127,11 +124,7 @@ protected:
         SetFreeSpaceHook({});
         preview.reset();
         window.reset();
-        copyDialog.reset();
-        DlgCopyWave = nullptr;
         KorrData = nullptr;
-        DeleteFiles = false;
-        GapLength = 0;
     }
 
     std::string Wav(const std::string& name, uint32_t bytes, uint32_t seed) {
@@ -176,15 +169,15 @@ protected:
     // The Preview command, then Play in its dialog on the device named `device`.
     void PreviewAndPlay(const std::string& device) {
         if (!preview) {
-            preview = std::make_unique<TDlgPreviewWave>();
+            preview = std::make_unique<TDlgPreviewWave>(prefs);
             window->PreviewTrackBox = preview->cboTrack;
             window->ShowPreviewDialog = [this] {
                 preview->show();
             };
         }
         // The ALSA name of the device shown as `device`, as the preferences store it.
-        Mixer->RefreshDevices();
-        KorrData->PlaybackName = Mixer->StoredDevice(device);
+        window->Devices()->RefreshDevices();
+        KorrData->PlaybackName = window->Devices()->StoredDevice(device);
         ASSERT_NE(KorrData->PlaybackName, device) << device << " is not listed";
         window->ActionPreviewTracks->trigger();
         ASSERT_TRUE(preview->isVisible());
@@ -193,8 +186,8 @@ protected:
 
     TempDir dir;
     int64_t freeSpace = int64_t{1} << 40;
+    TPreferences prefs;
     std::unique_ptr<TfrmMenu> window;
-    std::unique_ptr<TDlgCopyWave> copyDialog;
     std::unique_ptr<TKorrData> data;
     std::unique_ptr<TDlgPreviewWave> preview;
 };
@@ -296,7 +289,7 @@ TEST_F(UserErrorsTest, SaveRefusalsLeaveTheChosenFileAndTheSourcesAlone) {
         EXPECT_EQ(CapturedErrors(), std::vector<std::string>{c.Message});
         EXPECT_EQ(Folder(), before);
         EXPECT_TRUE(window->isEnabled());
-        EXPECT_FALSE(DlgCopyWave->isVisible());
+        EXPECT_FALSE(window->CopyDialog->isVisible());
     }
 
     // Over 2 GB: a third track whose header announces nearly 2 GB of audio.
@@ -353,7 +346,7 @@ TEST_F(UserErrorsTest, ReplacingAFileNeedsTheUsersConsent) {
     EXPECT_TRUE(question.contains("out.wav")) << question.toStdString();
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
     EXPECT_EQ(ReadFileBytes(output), Text("keep me"));
-    EXPECT_FALSE(copyDialog->isVisible());
+    EXPECT_FALSE(window->CopyDialog->isVisible());
 }
 
 TEST_F(UserErrorsTest, FailuresDuringTheJoinLoseNothingNotYetSafelyJoined) {
@@ -393,7 +386,7 @@ TEST_F(UserErrorsTest, FailuresDuringTheJoinLoseNothingNotYetSafelyJoined) {
             c.Spoil(second);
             const std::optional<Bytes> secondFile =
                 fs::exists(second) ? std::optional(ReadFileBytes(second)) : std::nullopt;
-            DeleteFiles = deleteFiles;
+            prefs.DeleteFiles = deleteFiles;
             ClearErrors();
 
             const std::string output = c.Output == "/dev/full" ? c.Output : dir.File(c.Output);

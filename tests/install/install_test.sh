@@ -187,7 +187,7 @@ else
             try "brindle-join --sort=t"
             try "brindle-join -o x.wav -- -"
         ')
-    expected='brindle-join - => -- --cue-sheet= --delete-sources --gap= --help --markers --output= --quiet --sort= --version -V -h -o -q
+    expected='brindle-join - => -- --all-formats --cue-sheet= --delete-sources --gap= --help --markers --output= --quiet --sort= --version -V -h -o -q
 brindle-join --g => --gap=
 brindle-join --d => --delete-sources
 brindle-join --output= => -intro.wav B.WAV a.wav takes

@@ -586,6 +586,8 @@ TEST_F(BrindleJoinTest, UsageErrorsAreOneLineAndAHintWithExitTwo) {
         {{"--loud", "-o", File("out.wav"), File("a.wav")}, "unknown option '--loud'"},
         {{"--gapx=1", "-o", File("out.wav"), File("a.wav")}, "unknown option '--gapx=1'"},
         {{"--quiet=1", "-o", File("out.wav"), File("a.wav")}, "unknown option '--quiet=1'"},
+        {{"--all-formats=1", "-o", File("out.wav"), File("a.wav")},
+         "unknown option '--all-formats=1'"},
         {{"-v", "-o", File("out.wav"), File("a.wav")}, "unknown option '-v'"},
         {{"--sort", "size", "-o", File("out.wav"), File("a.wav")},
          "the sort order must be name or time, not 'size'"},
@@ -617,11 +619,30 @@ TEST_F(BrindleJoinTest, HelpAndVersionGoToStandardOutput) {
                   0u);
         // Every form the parser takes, each at the start of its own option line.
         for (const char* form :
-             {"  -o, --output=OUTPUT ", "  --gap=SECONDS ", "  --delete-sources ", "  --markers ",
-              "  --cue-sheet=FILE ", "  --sort=ORDER ", "  -q, --quiet ", "  -h, --help ",
-              "  -V, --version ", "  -- "})
+             {"  -o, --output=OUTPUT ", "  --gap=SECONDS ", "  --delete-sources ",
+              "  --all-formats ", "  --markers ", "  --cue-sheet=FILE ", "  --sort=ORDER ",
+              "  -q, --quiet ", "  -h, --help ", "  -V, --version ", "  -- "})
             EXPECT_NE(run.out.find(std::string("\n") + form), std::string::npos) << form;
         EXPECT_EQ(run.err, "");
+    }
+}
+
+// --all-formats is taken wherever it stands; the 16-bit PCM files every setting joins come out
+// the same.
+TEST_F(BrindleJoinTest, AllFormatsIsAccepted) {
+    const Bytes a = WriteWav(File("a.wav"), {}, B, 1);
+    const Bytes b = WriteWav(File("b.wav"), {}, B, 2);
+    Bytes expected = a;
+    expected.insert(expected.end(), b.begin(), b.end());
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--all-formats", "-q", "-o", File("out.wav"), File("a.wav"),
+                                   File("b.wav")},
+          std::vector<std::string>{"-q", "-o", File("out.wav"), File("a.wav"), "--all-formats",
+                                   File("b.wav")}}) {
+        const TRun run = Run(args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(ReadFileBytes(File("out.wav")), MakeWav({}, expected));
     }
 }
 

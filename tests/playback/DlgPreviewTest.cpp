@@ -13,7 +13,6 @@
 #include "playback/ElapsedTime.h"
 #include "settings/Ini.h"
 #include "shared/BrindleDataModule.h"
-#include "shared/Vars.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,11 +55,11 @@ protected:
         ClearErrors();
         UseAlsaConfig(dir.File("asound.conf"), {{"testcard", "Test Card", cardFile}}, defaultFile);
         SetTickSource([this] { return ticks; });
-        window = std::make_unique<TfrmMenu>();
+        window = std::make_unique<TfrmMenu>(prefs);
         data = std::make_unique<TKorrData>();
         KorrData = data.get();
         KorrData->PlaybackName = "testcard";
-        dialog = std::make_unique<TDlgPreviewWave>();
+        dialog = std::make_unique<TDlgPreviewWave>(prefs);
     }
     ~PreviewTest() override {
         dialog.reset();
@@ -136,6 +135,7 @@ protected:
     std::string cardFile = dir.File("card.raw");
     std::string defaultFile = dir.File("default.raw");
     uint32_t ticks = 5000;
+    TPreferences prefs;
     std::unique_ptr<TfrmMenu> window;
     std::unique_ptr<TKorrData> data;
     std::unique_ptr<TDlgPreviewWave> dialog;
@@ -232,10 +232,9 @@ TEST_F(PreviewTest, ControlsAndCommandsAsDesigned) {
 
 TEST_F(PreviewTest, ToolBarTakesTheStyleChosenInThePreferences) {
     AddTrack("track.wav", Second);
-    const bool saved = XPStyles;
     for (bool xp : {true, false}) {
         SCOPED_TRACE(xp);
-        XPStyles = xp;
+        prefs.XPStyles = xp;
         ShowDialog();
         const TColorMap& map =
             xp ? static_cast<const TColorMap&>(*dialog->ColorMap) : dialog->StandardColorMap;
@@ -243,7 +242,6 @@ TEST_F(PreviewTest, ToolBarTakesTheStyleChosenInThePreferences) {
                   ColorMapStyleSheet(map, xp, QApplication::palette()));
         dialog->close();
     }
-    XPStyles = saved;
 }
 
 TEST_F(PreviewTest, OpensOnTheSelectedTrackOrTheFirst) {

@@ -80,11 +80,11 @@ protected:
         } else {
             UseAlsaConfig(dir.File("asound.conf"), {{"testcard", "Test Card", cardFile}});
         }
-        window = std::make_unique<TfrmMenu>();
+        window = std::make_unique<TfrmMenu>(prefs);
         data = std::make_unique<TKorrData>();
         KorrData = data.get();
         KorrData->PlaybackName = GetParam().pulse ? "pulse" : "testcard";
-        dialog = std::make_unique<TDlgPreviewWave>();
+        dialog = std::make_unique<TDlgPreviewWave>(prefs);
     }
     void TearDown() override {
         dialog.reset();
@@ -95,6 +95,7 @@ protected:
     TempDir dir;
     std::string cardFile = dir.File("card.raw");
     std::optional<PulseServer> server;
+    TPreferences prefs;
     std::unique_ptr<TfrmMenu> window;
     std::unique_ptr<TKorrData> data;
     std::unique_ptr<TDlgPreviewWave> dialog;

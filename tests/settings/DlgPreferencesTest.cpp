@@ -11,7 +11,6 @@
 #include "settings/Directories.h"
 #include "settings/Ini.h"
 #include "shared/BrindleDataModule.h"
-#include "shared/Vars.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,31 +60,27 @@ struct PrefsFixture : ::testing::Test {
         DefineTestDevices();
         data = std::make_unique<TKorrData>();
         KorrData = data.get();
-        // As the settings load leaves them on a first run.
+        // As the settings load leaves them on a first run (prefs: the first run's values).
         KorrData->LastUsedDir = true;
         KorrData->SameAsWaveDir = true;
-        GapLength = 0;
-        ToolTips = true;
-        StatusTips = true;
-        XPStyles = true;
-        DeleteFiles = false;
-        PreferenceTab = 0;
-        Mixer = &mixer;
         fs::remove(TRegistryIniFile().FileName());
         SettingsIni = std::make_unique<TRegistryIniFile>();
-        dialog = std::make_unique<TdlgPrefs>();
+        Reopen();
     }
     ~PrefsFixture() override {
         dialog.reset();
         SettingsIni.reset();
         SetBrowseHook({});
-        ApplyToolTips(true);
-        Mixer = nullptr;
         KorrData = nullptr;
     }
 
-    // Shows the dialog modally, runs act while it shows, then closes it with `result`.
+    // A new dialog for prefs, as the Preferences command makes for each showing.
+    void Reopen() { dialog = std::make_unique<TdlgPrefs>(prefs, mixer); }
+
+    // Shows a new dialog modally, runs act while it shows, then closes it with `result`; prefs
+    // then holds what the dialog returns.
     int Show(int result, const std::function<void(TdlgPrefs&)>& act = {}) {
+        Reopen();
         testing_support::OnNextModal([this, result, act](QWidget* modal) {
             EXPECT_EQ(modal, dialog.get());
             if (act)
@@ -93,7 +88,9 @@ struct PrefsFixture : ::testing::Test {
             if (dialog->isVisible())
                 dialog->done(result);
         });
-        return dialog->ShowModal();
+        const int shown = dialog->ShowModal();
+        prefs = dialog->Preferences();
+        return shown;
     }
 
     int32_t StoredSetting(const char* ident) const {
@@ -109,6 +106,7 @@ struct PrefsFixture : ::testing::Test {
 
     TWaveMixer mixer;
     std::unique_ptr<TKorrData> data;
+    TPreferences prefs;
     std::unique_ptr<TdlgPrefs> dialog;
 };
 
@@ -189,6 +187,40 @@ TEST_F(PrefsFixture, PagesControlsAndHints) {
     }
 }
 
+// "Join every uncompressed WAV format": on the Settings page below the CUE sheet, off at first,
+// taken only with OK and shown again as confirmed.
+TEST_F(PrefsFixture, AllFormatsCheckBoxRoundTrip) {
+    prefs.PreferenceTab = 1;
+    Show(QDialog::Accepted, [](TdlgPrefs& d) {
+        QCheckBox* box = d.chkAllFormats;
+        EXPECT_EQ(d.PageControl->currentWidget(), d.tabSettings);
+        EXPECT_EQ(box->parentWidget(), d.tabSettings);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->text(), "Join every uncompressed WAV format");
+        EXPECT_EQ(box->accessibleName(), "Join every uncompressed WAV format");
+        EXPECT_EQ(box->toolTip(), "All formats");
+        EXPECT_EQ(box->statusTip(), "Also join 24-bit, 32-bit, float, many-channel and RF64 WAV "
+                                    "files, not only 16-bit PCM");
+        EXPECT_GT(box->geometry().top(), d.chkCueSheet->geometry().bottom());
+        EXPECT_LE(box->geometry().bottom(), d.tabSettings->rect().bottom()) << "not cut off";
+        EXPECT_FALSE(box->isChecked());
+        QTest::mouseClick(box, Qt::LeftButton);
+    });
+    EXPECT_TRUE(prefs.AllFormats);
+
+    Show(QDialog::Rejected, [](TdlgPrefs& d) {
+        EXPECT_TRUE(d.chkAllFormats->isChecked());
+        QTest::mouseClick(d.chkAllFormats, Qt::LeftButton);
+    });
+    EXPECT_TRUE(prefs.AllFormats) << "Cancel keeps it";
+
+    Show(QDialog::Accepted, [](TdlgPrefs& d) {
+        EXPECT_TRUE(d.chkAllFormats->isChecked());
+        QTest::mouseClick(d.chkAllFormats, Qt::LeftButton);
+    });
+    EXPECT_FALSE(prefs.AllFormats);
+}
+
 TEST_F(PrefsFixture, AltLetterReachesTheControlOfThePageShowingBeforeAnotherPagesTab) {
     struct Press {
         int page;          // showing when the key is pressed
@@ -251,12 +283,12 @@ TEST_F(PrefsFixture, OkStoresEveryValue) {
     EXPECT_FALSE(KorrData->LastUsedDir);
     EXPECT_FALSE(KorrData->SameAsWaveDir);
     EXPECT_EQ(KorrData->PlaybackName, "cardb") << "the device's ALSA name";
-    EXPECT_EQ(GapLength, 7);
-    EXPECT_FALSE(XPStyles);
-    EXPECT_TRUE(DeleteFiles);
-    EXPECT_FALSE(ToolTips);
-    EXPECT_FALSE(StatusTips);
-    EXPECT_EQ(PreferenceTab, 2);
+    EXPECT_EQ(prefs.GapLength, 7);
+    EXPECT_FALSE(prefs.XPStyles);
+    EXPECT_TRUE(prefs.DeleteFiles);
+    EXPECT_FALSE(prefs.ToolTips);
+    EXPECT_FALSE(prefs.StatusTips);
+    EXPECT_EQ(prefs.PreferenceTab, 2);
     EXPECT_EQ(StoredSetting("PrefTop"), dialog->y());
     EXPECT_EQ(StoredSetting("PrefLeft"), dialog->x());
     // Only the position is stored at once; the preferences wait for the program's closing.
@@ -292,10 +324,10 @@ TEST_F(PrefsFixture, CancelKeepsEverythingButThePosition) {
     EXPECT_EQ(KorrData->WaveDir->Dir, "");
     EXPECT_TRUE(KorrData->LastUsedDir);
     EXPECT_TRUE(KorrData->SameAsWaveDir);
-    EXPECT_EQ(GapLength, 0);
-    EXPECT_TRUE(XPStyles);
-    EXPECT_FALSE(DeleteFiles);
-    EXPECT_EQ(PreferenceTab, 0);
+    EXPECT_EQ(prefs.GapLength, 0);
+    EXPECT_TRUE(prefs.XPStyles);
+    EXPECT_FALSE(prefs.DeleteFiles);
+    EXPECT_EQ(prefs.PreferenceTab, 0);
     EXPECT_EQ(StoredSetting("PrefTop"), dialog->y());
     EXPECT_EQ(StoredSetting("PrefLeft"), dialog->x());
 
@@ -423,9 +455,10 @@ TEST_F(PrefsFixture, StoredValuesOutOfRangeStopTheShowing) {
         {0, -32769, "Range check error"},
     };
     for (const Case& c : cases) {
-        PreferenceTab = c.page;
-        GapLength = c.gap;
+        prefs.PreferenceTab = c.page;
+        prefs.GapLength = c.gap;
         try {
+            Reopen();
             dialog->ShowModal();
             ADD_FAILURE() << c.message;
         } catch (const Exception& e) {
@@ -434,8 +467,8 @@ TEST_F(PrefsFixture, StoredValuesOutOfRangeStopTheShowing) {
         EXPECT_FALSE(dialog->isVisible());
     }
     // Within 16 bits but beyond the up-down range: the box shows its nearest limit.
-    PreferenceTab = 0;
-    GapLength = 32767;
+    prefs.PreferenceTab = 0;
+    prefs.GapLength = 32767;
     Show(QDialog::Accepted);
-    EXPECT_EQ(GapLength, 10);
+    EXPECT_EQ(prefs.GapLength, 10);
 }

@@ -4,18 +4,21 @@
 #include "app/Main.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
+#include "settings/DlgPreferences.h"
 #include "shared/BrindleDataModule.h"
-#include "shared/Vars.h"
 #include "support/Tracer.h"
 
 #include "GuiTestSupport.h"
 #include "TestFiles.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -36,16 +39,6 @@ std::string IniName() {
 void WriteStore(const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(IniName()).parent_path());
     std::ofstream(IniName(), std::ios::trunc) << text;
-}
-
-void ResetVars() {
-    GapLength = 0;
-    ToolTips = true;
-    StatusTips = true;
-    XPStyles = true;
-    DeleteFiles = false;
-    PreferenceTab = 0;
-    ApplyToolTips(true);
 }
 
 QRect Screen() {
@@ -90,7 +83,7 @@ void AskForToolTip(QWidget& widget) {
     QApplication::sendEvent(&widget, &request);
 }
 
-// One run of the program's memory (main window, KorrData, Vars) over the one stored key.
+// One run of the program's memory (main window, KorrData, preferences) over the one stored key.
 struct SettingsStore : ::testing::Test {
     SettingsStore() {
         std::filesystem::remove_all(IniName());
@@ -103,8 +96,10 @@ struct SettingsStore : ::testing::Test {
         std::filesystem::remove_all(IniName());
     }
     void StartRun() {
-        ResetVars();
-        window = std::make_unique<TfrmMenu>();
+        // A new run starts from the first run's values.
+        prefs = TPreferences();
+        ApplyToolTips(true);
+        window = std::make_unique<TfrmMenu>(prefs);
         data = std::make_unique<TKorrData>();
         KorrData = data.get();
     }
@@ -113,7 +108,7 @@ struct SettingsStore : ::testing::Test {
         window.reset();
         data.reset();
         KorrData = nullptr;
-        ResetVars();
+        ApplyToolTips(true);
     }
     void Restart() {
         EndRun();
@@ -121,6 +116,7 @@ struct SettingsStore : ::testing::Test {
     }
 
     testing_support::TempDir traceDir;
+    TPreferences prefs;
     std::unique_ptr<TfrmMenu> window;
     std::unique_ptr<TKorrData> data;
 };
@@ -131,9 +127,9 @@ TEST_F(SettingsStore, FirstRunCreatesTheKeyAndTakesTheDefaults) {
     window->move(1, 1);
     for (int column = 0; column < 5; ++column)
         window->lstTracks->setColumnWidth(column, 10);
-    GapLength = 3; // a default is the variable's current value
+    prefs.GapLength = 3; // a default is the value held now
 
-    LoadSettings();
+    LoadSettings(prefs);
 
     ASSERT_TRUE(SettingsIni);
     EXPECT_TRUE(std::filesystem::exists(IniName()));
@@ -150,32 +146,32 @@ TEST_F(SettingsStore, FirstRunCreatesTheKeyAndTakesTheDefaults) {
     EXPECT_TRUE(KorrData->SameAsWaveDir);
     EXPECT_EQ(KorrData->PlaybackName, "");
     EXPECT_EQ(KorrData->WaveDir->Dir, "");
-    EXPECT_EQ(GapLength, 3);
-    EXPECT_TRUE(ToolTips && StatusTips && XPStyles);
-    EXPECT_FALSE(DeleteFiles);
-    EXPECT_EQ(PreferenceTab, 0);
+    EXPECT_EQ(prefs.GapLength, 3);
+    EXPECT_TRUE(prefs.ToolTips && prefs.StatusTips && prefs.XPStyles);
+    EXPECT_FALSE(prefs.DeleteFiles);
+    EXPECT_EQ(prefs.PreferenceTab, 0);
 }
 
 TEST_F(SettingsStore, EveryValueSurvivesARestartAndThePreferencesAreTraced) {
-    LoadSettings();
+    LoadSettings(prefs);
     KorrData->WaveDir->SetDir("/srv/wave dir");
     KorrData->LastFile->SetDir("/srv/last");
     KorrData->TargetDir->SetDir("/srv/target");
     KorrData->LastUsedDir = false;
     KorrData->SameAsWaveDir = false;
     KorrData->PlaybackName = "hdmi:CARD=PCH,DEV=0"; // an ALSA name, with its "=" and ","
-    GapLength = 7;
-    ToolTips = false;
-    StatusTips = false;
-    XPStyles = false;
-    DeleteFiles = true;
-    PreferenceTab = 2;
+    prefs.GapLength = 7;
+    prefs.ToolTips = false;
+    prefs.StatusTips = false;
+    prefs.XPStyles = false;
+    prefs.DeleteFiles = true;
+    prefs.PreferenceTab = 2;
     window->move(40, 30);
     window->resize(500, 350);
     for (int column = 0; column < 5; ++column)
         window->lstTracks->setColumnWidth(column, 101 + column);
 
-    SaveSettings();
+    SaveSettings(prefs);
 
     EXPECT_FALSE(SettingsIni);
     EXPECT_EQ(window->TraceFile->Lines, (std::vector<std::string>{
@@ -194,36 +190,36 @@ TEST_F(SettingsStore, EveryValueSurvivesARestartAndThePreferencesAreTraced) {
                                         }));
 
     Restart();
-    LoadSettings();
+    LoadSettings(prefs);
     EXPECT_EQ(KorrData->WaveDir->Dir, "/srv/wave dir");
     EXPECT_EQ(KorrData->LastFile->Dir, "/srv/last");
     EXPECT_EQ(KorrData->TargetDir->Dir, "/srv/target");
     EXPECT_FALSE(KorrData->LastUsedDir);
     EXPECT_FALSE(KorrData->SameAsWaveDir);
     EXPECT_EQ(KorrData->PlaybackName, "hdmi:CARD=PCH,DEV=0");
-    EXPECT_EQ(GapLength, 7);
-    EXPECT_FALSE(ToolTips);
-    EXPECT_FALSE(StatusTips);
-    EXPECT_FALSE(XPStyles);
-    EXPECT_TRUE(DeleteFiles);
-    EXPECT_EQ(PreferenceTab, 2);
+    EXPECT_EQ(prefs.GapLength, 7);
+    EXPECT_FALSE(prefs.ToolTips);
+    EXPECT_FALSE(prefs.StatusTips);
+    EXPECT_FALSE(prefs.XPStyles);
+    EXPECT_TRUE(prefs.DeleteFiles);
+    EXPECT_EQ(prefs.PreferenceTab, 2);
     EXPECT_EQ(window->pos(), QPoint(40, 30));
     EXPECT_EQ(window->size(), QSize(500, 350));
     EXPECT_EQ(ColumnWidths(*window), (std::vector<int>{101, 102, 103, 104, 105}));
 }
 
 TEST_F(SettingsStore, MaximisedAndMinimisedClosingKeepTheLastNormalPlacement) {
-    LoadSettings();
+    LoadSettings(prefs);
     window->move(40, 30);
     window->resize(500, 350);
-    SaveSettings();
+    SaveSettings(prefs);
 
     // Closed maximised: the flag is stored, the normal placement left as it was.
     Restart();
-    LoadSettings();
+    LoadSettings(prefs);
     window->move(0, 0); // moved, then maximised: neither placement is stored
     window->setWindowState(Qt::WindowMaximized);
-    SaveSettings();
+    SaveSettings(prefs);
     EXPECT_EQ(Stored("Maximised"), 1);
     EXPECT_EQ(Stored("Height"), 350);
     EXPECT_EQ(Stored("Width"), 500);
@@ -232,18 +228,18 @@ TEST_F(SettingsStore, MaximisedAndMinimisedClosingKeepTheLastNormalPlacement) {
 
     // The next start restores that placement, then maximises.
     Restart();
-    LoadSettings();
+    LoadSettings(prefs);
     EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(window->normalGeometry().size(), QSize(500, 350));
     EXPECT_EQ(window->normalGeometry().topLeft(), QPoint(40, 30));
 
     // Closed minimised: not maximised, and no size or position.
     Restart();
-    LoadSettings();
+    LoadSettings(prefs);
     window->move(5, 5);
     window->resize(300, 200);
     window->setWindowState(Qt::WindowMinimized);
-    SaveSettings();
+    SaveSettings(prefs);
     EXPECT_EQ(Stored("Maximised"), 0);
     EXPECT_EQ(Stored("Height"), 350);
     EXPECT_EQ(Stored("Width"), 500);
@@ -257,11 +253,59 @@ TEST_F(SettingsStore, FlagsCountByTheirLowestByteAndTextIsReadAsDecimal) {
                "Delete%20Files=1\n"
                "Gap%20Length=4\n"
                "Same%20as%20Wave%20Directory=off\n");
-    LoadSettings();
-    EXPECT_FALSE(ToolTips);
-    EXPECT_TRUE(DeleteFiles);
-    EXPECT_EQ(GapLength, 4);
+    LoadSettings(prefs);
+    EXPECT_FALSE(prefs.ToolTips);
+    EXPECT_TRUE(prefs.DeleteFiles);
+    EXPECT_EQ(prefs.GapLength, 4);
     EXPECT_TRUE(KorrData->SameAsWaveDir); // bad text: the default
+}
+
+// "All Formats" in [Preferences]: a DWORD 0/1 like the other switches, off at first, set through
+// the Preferences command and read back at the next start.
+TEST_F(SettingsStore, AllFormatsIsStoredAsAFlagOffAtFirst) {
+    const auto storedLine = [] {
+        std::ifstream file(IniName());
+        for (std::string line; std::getline(file, line);)
+            if (line.rfind("All%20Formats=", 0) == 0)
+                return line;
+        return std::string();
+    };
+    LoadSettings(prefs);
+    EXPECT_FALSE(prefs.AllFormats);
+    SaveSettings(prefs);
+    EXPECT_EQ(storedLine(), "All%20Formats=dword:00000000");
+
+    Restart();
+    LoadSettings(prefs);
+    testing_support::OnNextModal([](QWidget* modal) {
+        auto& dialog = dynamic_cast<TdlgPrefs&>(*modal);
+        dialog.PageControl->setCurrentWidget(dialog.tabSettings);
+        dialog.chkAllFormats->click();
+        dialog.OKBtn->click();
+    });
+    window->ActionPreferences->trigger();
+    EXPECT_TRUE(window->Preferences().AllFormats);
+    SaveSettings(prefs);
+    EXPECT_EQ(storedLine(), "All%20Formats=dword:00000001");
+    Restart();
+    LoadSettings(prefs);
+    EXPECT_TRUE(prefs.AllFormats);
+
+    // Typed by hand: 1 is on, as for every switch; a value that must be refused leaves it off.
+    struct Case {
+        const char* stored;
+        bool on;
+    } cases[] = {{"1", true}, {"dword:00000001", true}, {"0", false}, {"@ByteArray(1)", false}};
+    for (const Case& c : cases) {
+        Restart();
+        WriteStore(std::string("[Preferences]\nAll%20Formats=") + c.stored + "\n");
+        try {
+            LoadSettings(prefs);
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), "Invalid data type for 'All Formats'") << c.stored;
+        }
+        EXPECT_EQ(prefs.AllFormats, c.on) << c.stored;
+    }
 }
 
 TEST_F(SettingsStore, RefusedValuesAreNamedWithTheFileAndTheRestIsLoadedAndKept) {
@@ -274,7 +318,7 @@ TEST_F(SettingsStore, RefusedValuesAreNamedWithTheFileAndTheRestIsLoadedAndKept)
                "[Setting]\nTrackTitle=dword:00000078\nTrackSize=130\nTrackLength=-3\n"
                "TrackStart=70\nPreferenceTab=2\n");
     try {
-        LoadSettings();
+        LoadSettings(prefs);
         ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), "Invalid data type for 'Wave Directory'; Invalid data type for "
@@ -284,26 +328,26 @@ TEST_F(SettingsStore, RefusedValuesAreNamedWithTheFileAndTheRestIsLoadedAndKept)
     // Every other value is read; a refused one keeps its default.
     EXPECT_EQ(KorrData->WaveDir->Dir, "");
     EXPECT_EQ(KorrData->TargetDir->Dir, "/home/pat/Music, live");
-    EXPECT_TRUE(XPStyles);
-    EXPECT_EQ(GapLength, 5);
-    EXPECT_TRUE(DeleteFiles);
+    EXPECT_TRUE(prefs.XPStyles);
+    EXPECT_EQ(prefs.GapLength, 5);
+    EXPECT_TRUE(prefs.DeleteFiles);
     EXPECT_EQ(OwnWidths(*window), (std::vector<int>{120, 130, -1, 70, -1}));
-    EXPECT_EQ(PreferenceTab, 2);
+    EXPECT_EQ(prefs.PreferenceTab, 2);
 
     // The exit writes back what the user stored.
-    SaveSettings();
+    SaveSettings(prefs);
     Restart();
-    LoadSettings();
+    LoadSettings(prefs);
     EXPECT_EQ(KorrData->TargetDir->Dir, "/home/pat/Music, live");
-    EXPECT_EQ(GapLength, 5);
-    EXPECT_TRUE(DeleteFiles);
-    EXPECT_EQ(PreferenceTab, 2);
+    EXPECT_EQ(prefs.GapLength, 5);
+    EXPECT_TRUE(prefs.DeleteFiles);
+    EXPECT_EQ(prefs.PreferenceTab, 2);
     EXPECT_EQ(OwnWidths(*window), (std::vector<int>{120, 130, -1, 70, -1}));
 
     // -1 and -2 ask the view to size the column to its contents or its header.
     Restart();
     WriteStore("[Setting]\nTrackStart=dword:ffffffff\nTrackEnd=dword:fffffffe\n");
-    LoadSettings();
+    LoadSettings(prefs);
     QHeaderView* header = window->lstTracks->horizontalHeader();
     EXPECT_GT(window->lstTracks->columnWidth(3), 0);
     EXPECT_EQ(window->lstTracks->columnWidth(4), header->sectionSizeHint(4));
@@ -330,7 +374,7 @@ TEST_F(SettingsStore, ColumnWidthsTheUserSetWinAndTheOldUnsetOnesFollowTheConten
         SCOPED_TRACE(row.store);
         Restart();
         WriteStore(std::string("[Setting]\n") + row.store);
-        LoadSettings();
+        LoadSettings(prefs);
         EXPECT_EQ(OwnWidths(*window), row.own);
         for (int column = 1; column < 5; ++column) {
             if (row.own[static_cast<size_t>(column)] > 0) {
@@ -339,7 +383,7 @@ TEST_F(SettingsStore, ColumnWidthsTheUserSetWinAndTheOldUnsetOnesFollowTheConten
             }
         }
         // Stored back as they are held: a column nobody set stays unset.
-        SaveSettings();
+        SaveSettings(prefs);
         EXPECT_EQ(Stored("TrackTitle"), row.own[0]);
         EXPECT_EQ(Stored("TrackSize"), row.own[1]);
         EXPECT_EQ(Stored("TrackEnd"), row.own[4]);
@@ -369,15 +413,15 @@ TEST_F(SettingsStore, NumbersOutOfRangeAreBroughtIntoRange) {
         SCOPED_TRACE(row.store);
         Restart();
         WriteStore(row.store);
-        LoadSettings();
-        EXPECT_EQ(GapLength, row.gap);
-        EXPECT_EQ(PreferenceTab, row.tab);
+        LoadSettings(prefs);
+        EXPECT_EQ(prefs.GapLength, row.gap);
+        EXPECT_EQ(prefs.PreferenceTab, row.tab);
         EXPECT_EQ(window->size(), row.size);
     }
 }
 
 TEST_F(SettingsStore, APositionOffTheScreenComesBackCentredAndOneAtItsEdgeOnIt) {
-    LoadSettings();
+    LoadSettings(prefs);
     const QRect screen = Screen();
     QWidget dialog;
     dialog.resize(300, 200);
@@ -421,7 +465,7 @@ TEST_F(SettingsStore, APositionOffTheScreenComesBackCentredAndOneAtItsEdgeOnIt) 
 // is moved onto it and shrunk to it, as far as its minimum size allows; one that cannot shrink
 // shows its top-left corner, where its title bar is.
 TEST_F(SettingsStore, AWindowLargerThanTheScreenIsMovedAndShrunkOntoIt) {
-    LoadSettings();
+    LoadSettings(prefs);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize larger = screen.size() + QSize(300, 200);
     struct Row {
@@ -459,7 +503,7 @@ TEST_F(SettingsStore, ToolTipsSwitchOffApplicationWide) {
     TTipTarget target;
     target.setToolTip(QStringLiteral("tip"));
     WriteStore("[Preferences]\nTool%20Tips=dword:00000000\n");
-    LoadSettings();
+    LoadSettings(prefs);
     AskForToolTip(target);
     EXPECT_EQ(target.Requests, 0);
     ApplyToolTips(true);
@@ -470,7 +514,7 @@ TEST_F(SettingsStore, ToolTipsSwitchOffApplicationWide) {
 TEST_F(SettingsStore, SavingWithoutALoadLeavesTheStoredValuesAlone) {
     WriteStore("[Preferences]\nLast%20Used%20Directory=dword:00000001\n");
     const std::string before = FileText(IniName());
-    SaveSettings(); // KorrData still holds its unloaded "false"
+    SaveSettings(prefs); // KorrData still holds its unloaded "false"
     EXPECT_EQ(FileText(IniName()), before);
     ASSERT_FALSE(window->TraceFile->Lines.empty());
     EXPECT_EQ(window->TraceFile->Lines.front(), "Preferences");
@@ -479,7 +523,7 @@ TEST_F(SettingsStore, SavingWithoutALoadLeavesTheStoredValuesAlone) {
 // A settings file that cannot be written: the user is told once, in plain words, and the program
 // goes on; the dialogs' positions and the exit fail silently after that.
 TEST_F(SettingsStore, AFileThatCannotBeWrittenIsReportedOnceAndTheProgramGoesOn) {
-    LoadSettings();
+    LoadSettings(prefs);
     std::filesystem::remove(IniName());
     std::filesystem::create_directories(IniName()); // a folder: no file can be written there
     testing_support::ClearErrors();
@@ -487,7 +531,7 @@ TEST_F(SettingsStore, AFileThatCannotBeWrittenIsReportedOnceAndTheProgramGoesOn)
     for (int closing = 0; closing < 3; ++closing)
         WriteFormPosition(&dialog, "Pref");
     EXPECT_TRUE(SettingsIni) << "the store stays open for the rest of the run";
-    SaveSettings();
+    SaveSettings(prefs);
     EXPECT_FALSE(SettingsIni);
     EXPECT_EQ(testing_support::CapturedErrors(),
               std::vector<std::string>{"Brindle cannot save its settings in " + IniName() +
@@ -495,9 +539,9 @@ TEST_F(SettingsStore, AFileThatCannotBeWrittenIsReportedOnceAndTheProgramGoesOn)
     EXPECT_FALSE(window->TraceFile->Lines.empty()) << "the preferences are still traced";
 
     // The next run reports it again, once (after the load's own report of a file it cannot read).
-    Guarded([] { LoadSettings(); });
+    Guarded([this] { LoadSettings(prefs); });
     testing_support::ClearErrors();
     WriteFormPosition(&dialog, "Pref");
-    SaveSettings();
+    SaveSettings(prefs);
     EXPECT_EQ(testing_support::CapturedErrors().size(), 1u);
 }
