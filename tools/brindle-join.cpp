@@ -257,17 +257,19 @@ void PrintError(const Exception& e) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+void PrintLine(const std::string& text) {
+    const std::string line = PrintableText(text) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 void PrintKept(const TSaveReport& report) {
-    for (const TKeptSource& kept : report.KeptSources) {
-        const std::string line = PrintableText(KeptSourceMessage(kept)) + "\n";
-        std::fwrite(line.data(), 1, line.size(), stderr);
-    }
+    for (const std::string& line : ReportLines(report))
+        PrintLine(line);
 }
 
 int Join(const TOptions& options) {
     TTrackList tracks;
-    int32_t refChannels = 0;
-    int32_t refSampleRate = 0;
+    TSaveJob job;
     std::vector<std::string> inputs = options.Inputs;
     if (options.Sort) {
         inputs.clear();
@@ -275,12 +277,12 @@ int Join(const TOptions& options) {
             inputs.push_back(options.Inputs[static_cast<std::size_t>(index)]);
     }
     for (const std::string& input : inputs)
-        AddWaveFile(input, tracks, refChannels, refSampleRate);
+        if (AddWaveFile(input, tracks, job.AllFormats).Recovered)
+            PrintLine(RecoveredMessage(input));
 
     TTerminalProgress progress(!options.Quiet && isatty(STDOUT_FILENO));
     TJoinEngine engine(progress);
 
-    TSaveJob job;
     job.OutputName = options.Output;
     job.GapLength = options.Gap;
     job.DeleteFiles = options.DeleteSources;
@@ -319,6 +321,11 @@ int main(int argc, char** argv) {
     }
     try {
         return Join(options);
+    } catch (const EWaveRefusal& e) {
+        PrintError(e);
+        if (e.AllFormatsWouldAccept)
+            std::fputs("Use --all-formats to join such a file.\n", stderr);
+        return ExitFailure;
     } catch (const Exception& e) {
         PrintError(e);
         return ExitFailure;

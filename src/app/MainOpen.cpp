@@ -13,6 +13,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QMimeData>
 #include <QUrl>
@@ -86,19 +87,44 @@ void TfrmMenu::OpenFile(const std::string& fileName) {
     KorrData->LastFile->SetFullName(fileName);
     if (KorrData->SameAsWaveDir)
         KorrData->OutputDir->SetFullName(KorrData->LastFile->FullName);
-    AddWaveFile(fileName, Tracks(), KorrData->RefChannels, KorrData->RefSampleRate);
+    try {
+        if (AddWaveFile(fileName, Tracks(), AllFormats).Recovered)
+            Recovered.push_back(fileName);
+    } catch (const EWaveRefusal& e) {
+        if (!e.AllFormatsWouldAccept)
+            throw;
+        EWaveError lifted(e.Message() + "\nTurn on \"Join every uncompressed WAV format\" in "
+                                        "Preferences to join such a file.");
+        lifted.SetFile(e.FileName(), e.Reason());
+        throw lifted;
+    }
 }
 
 void TfrmMenu::OpenFiles(const std::vector<std::string>& fileNames) {
-    // The view shows the whole list before the error box reports the file that ended the batch.
+    // The view shows the whole list before the error box reports the file that ended the batch;
+    // the recordings recovered in the batch are named once, before it.
+    Recovered.clear();
     try {
         for (const std::string& name : fileNames)
             OpenFile(name);
     } catch (...) {
         ShowTracks();
+        ShowRecovered();
         throw;
     }
     ShowTracks();
+    ShowRecovered();
+}
+
+void TfrmMenu::ShowRecovered() {
+    if (Recovered.empty())
+        return;
+    std::string text;
+    for (const std::string& name : Recovered)
+        text += (text.empty() ? "" : "\n") + RecoveredMessage(name);
+    Recovered.clear();
+    QMessageBox::information(this, QStringLiteral("Brindle"),
+                             QFile::decodeName(QByteArray::fromStdString(text)));
 }
 
 void TfrmMenu::CreateOpenDialog() {

@@ -93,8 +93,6 @@ void TfrmMenu::ActionSaveTracksExecute() {
         job.OutputName = chosen;
         job.GapLength = GapLength;
         job.DeleteFiles = DeleteFiles;
-        job.RefChannels = KorrData->RefChannels;
-        job.RefSampleRate = KorrData->RefSampleRate;
         job.TrackMarkers = TrackMarkers;
         if (CueSheet)
             job.CueSheetName = CueSheetBeside(chosen);
@@ -110,7 +108,7 @@ void TfrmMenu::ActionSaveTracksExecute() {
             throw;
     }
     // Once the join has ended: the sources kept although deleting was asked for.
-    if (!report.KeptSources.empty())
+    if (!ReportLines(report).empty())
         QMessageBox::warning(this, QStringLiteral("Brindle"),
                              QString::fromStdString(KeptSourcesText(report)));
 }

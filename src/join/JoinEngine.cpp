@@ -68,10 +68,9 @@ void RewriteHeaderSizes(const std::string& fileName, uint32_t frameBytes) {
 
 } // namespace
 
-TJoinSource::TJoinSource(const std::string& fileName) {
+TJoinSource::TJoinSource(const std::string& fileName, bool allFormats) : AllFormats(allFormats) {
     File.OpenForRead(fileName);
-    ReadWaveHeader(File);
-    Checked = File.Header;
+    Checked = ReadWaveHeader(File, allFormats);
     DataStart = File.Position();
     Stamp = File.Stamp();
 }
@@ -82,11 +81,10 @@ bool TJoinSource::Unchanged() {
         File.Stamp().Size != Stamp.Size)
         return false;
     try {
-        ReadWaveHeader(File);
+        return ReadWaveHeader(File, AllFormats) == Checked && File.Position() == DataStart;
     } catch (const Exception&) {
         return false;
     }
-    return File.Header == Checked && File.Position() == DataStart;
 }
 
 bool TJoinSource::StoodStill() const {
@@ -95,8 +93,9 @@ bool TJoinSource::StoodStill() const {
 }
 
 TSourceTail TJoinSource::Tail() {
-    File.Header = Checked;
-    return ReadSourceTail(File, DataStart);
+    TDataFileSource source(File);
+    return ReadSourceTail(source, Checked.DataOffset, Checked.DataBytes,
+                          Checked.Container != TWaveContainer::Riff);
 }
 
 TJoinEngine::~TJoinEngine() {
@@ -187,14 +186,15 @@ void TJoinEngine::AppendFile(TJoinSource& source) {
     SetJoiningCaption(source.FileName());
     Position = 0;
     Progress.SetRange(AboutFile(source.FileName(), [&] {
-        return RangeChecked<int32_t>(CheckedDiv<uint32_t>(header.DataSize, header.BytesPerSec) / 2);
+        return RangeChecked<int32_t>(CheckedDiv<uint64_t>(source.DataBytes(), header.BytesPerSec) /
+                                     2);
     }));
 
     // One progress step after every BytesPerSec words, as a word-by-word copy would make them.
     // The words move in runs that may pass several steps, since the kernel copies one large run
     // much faster than many small ones; a cancel cuts the output back to the last step made,
     // so the file is the same as if nothing had run ahead.
-    const auto words = static_cast<uint32_t>(WholeFrameBytes(header.DataSize, FrameBytes) / 2);
+    const auto words = RangeChecked<uint32_t>(WholeFrameBytes(source.DataBytes(), FrameBytes) / 2);
     const uint64_t wordsPerStep = OutFile->Header.BytesPerSec;
     const uint32_t outStart = OutFile->Position();
     const auto cutBackTo = [&](uint64_t stepped) {

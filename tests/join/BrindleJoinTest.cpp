@@ -136,7 +136,8 @@ TEST_F(BrindleJoinTest, RefusalsExitWithOneAndTheMessage) {
         {{"-o", File("out.wav"), File("a.wav"), File("mono.wav")},
          "mono.wav is a Mono WAV file. It should be Stereo like the other files."},
         {{"-o", File("out.wav"), File("8bit.wav")},
-         File("8bit.wav") + ": Wave file is 8-bit format. It should be 16-bit format."},
+         File("8bit.wav") + ": Wave file is 8-bit format. It should be 16-bit format.\n"
+                            "Use --all-formats to join such a file."},
         {{"-o", File("out.wav"), File("a.wav"), File("empty.wav")},
          File("empty.wav") + ": WAV Header error: RIFF expected, \\0\\0\\0\\0 found."},
         {{"-o", File("out.wav"), File("norate.wav")}, File("norate.wav") + ": Division by zero"},

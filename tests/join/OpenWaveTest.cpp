@@ -28,11 +28,16 @@ template <typename F> std::string ErrorOf(F&& f) {
     return "";
 }
 
-TWaveHeader Header(uint16_t channels, uint32_t sampleRate) {
-    TWaveHeader header;
-    header.Channels = channels;
-    header.SampleRate = sampleRate;
-    return header;
+TWaveFormat Format(uint16_t channels, uint32_t sampleRate) {
+    return {1,
+            TSampleKind::Integer,
+            16,
+            16,
+            channels,
+            0,
+            sampleRate,
+            sampleRate * channels * 2u,
+            static_cast<uint16_t>(channels * 2)};
 }
 
 int OpenDescriptors() {
@@ -54,11 +59,8 @@ TEST(OpenWave, FormatTexts) {
 
 TEST(OpenWave, CheckFormatComparesWithTheFirstTrack) {
     TTrackList tracks;
-    int32_t channels = 0, rate = 0;
-    CheckFormat("a.wav", Header(2, 44100), tracks, channels, rate);
-    EXPECT_EQ(channels, 2);
-    EXPECT_EQ(rate, 44100);
-    tracks.AddTrack("/x/a.wav", 100, 176400);
+    CheckFormat("a.wav", Format(2, 44100), tracks, false);
+    tracks.AddTrack("/x/a.wav", 100, 176400, Format(2, 44100));
 
     struct Case {
         uint16_t channels;
@@ -72,23 +74,22 @@ TEST(OpenWave, CheckFormatComparesWithTheFirstTrack) {
                   "b.wav is a 22050 Hz WAV file. It should be 44100 Hz like the other files."},
              Case{1, 22050, "b.wav is a Mono WAV file. It should be Stereo like the other files."},
          })
-        EXPECT_EQ(ErrorOf([&] {
-                      CheckFormat("b.wav", Header(c.channels, c.rate), tracks, channels, rate);
-                  }),
+        EXPECT_EQ(ErrorOf([&] { CheckFormat("b.wav", Format(c.channels, c.rate), tracks, false); }),
                   c.message)
             << c.channels << " " << c.rate;
-    EXPECT_EQ(channels, 2) << "a refusal keeps the reference";
+    EXPECT_EQ(tracks.Format, Format(2, 44100)) << "a refusal keeps the reference";
 
     // Only 2 channels read as Stereo: four channels among mono files is "Mono" against "Mono".
-    channels = 1;
-    EXPECT_EQ(ErrorOf([&] { CheckFormat("q.wav", Header(4, 44100), tracks, channels, rate); }),
+    tracks.Format = Format(1, 44100);
+    EXPECT_EQ(ErrorOf([&] { CheckFormat("q.wav", Format(4, 44100), tracks, false); }),
               "q.wav is a Mono WAV file. It should be Mono like the other files.");
 
     // An empty list takes any format as the new reference.
     tracks.DeleteTrack(0);
-    CheckFormat("m.wav", Header(1, 8000), tracks, channels, rate);
-    EXPECT_EQ(channels, 1);
-    EXPECT_EQ(rate, 8000);
+    EXPECT_EQ(tracks.Format, TWaveFormat{});
+    CheckFormat("m.wav", Format(1, 8000), tracks, false);
+    tracks.AddTrack("/x/m.wav", 100, 16000, Format(1, 8000));
+    EXPECT_EQ(tracks.Format, Format(1, 8000));
 }
 
 TEST(OpenWave, AddsTheFileAsATrackTitledWithItsPath) {
@@ -97,9 +98,8 @@ TEST(OpenWave, AddsTheFileAsATrackTitledWithItsPath) {
     WriteWav(a, {}, 441000);
     WriteWav(b, {.channels = 1, .sampleRate = 22050}, 1000);
     TTrackList tracks;
-    int32_t channels = 0, rate = 0;
-    AddWaveFile(a, tracks, channels, rate);
-    AddWaveFile(a, tracks, channels, rate); // the same file twice is two tracks
+    AddWaveFile(a, tracks, false);
+    AddWaveFile(a, tracks, false); // the same file twice is two tracks
     ASSERT_EQ(tracks.Count, 2);
     tracks.SetCurrent(1);
     EXPECT_EQ(tracks.CurrentTitle(), a);
@@ -108,10 +108,10 @@ TEST(OpenWave, AddsTheFileAsATrackTitledWithItsPath) {
     EXPECT_EQ(tracks.CurrentStart(), 25);
 
     const int descriptors = OpenDescriptors();
-    EXPECT_EQ(ErrorOf([&] { AddWaveFile(b, tracks, channels, rate); }),
+    EXPECT_EQ(ErrorOf([&] { AddWaveFile(b, tracks, false); }),
               "b.wav is a Mono WAV file. It should be Stereo like the other files.");
     EXPECT_EQ(ErrorOf([&] {
-                  AddWaveFile(dir.File("none.wav"), tracks, channels, rate);
+                  AddWaveFile(dir.File("none.wav"), tracks, false);
               }).rfind("Cannot open file \"" + dir.File("none.wav") + "\". ", 0),
               0u);
     EXPECT_EQ(OpenDescriptors(), descriptors) << "a refused file is closed";
@@ -123,10 +123,9 @@ TEST(OpenWave, RefusesWhatTheListCannotHold) {
     const std::string a = dir.File("a.wav");
     WriteWav(a, {}, 1764);
     TTrackList tracks;
-    int32_t channels = 0, rate = 0;
     for (int i = 0; i < TTrackList::MaxTracks; ++i)
-        AddWaveFile(a, tracks, channels, rate);
-    EXPECT_EQ(ErrorOf([&] { AddWaveFile(a, tracks, channels, rate); }),
+        AddWaveFile(a, tracks, false);
+    EXPECT_EQ(ErrorOf([&] { AddWaveFile(a, tracks, false); }),
               "The track list is full: at most 64 tracks can be joined.");
     EXPECT_EQ(tracks.Count, 64);
 
@@ -139,9 +138,9 @@ TEST(OpenWave, RefusesWhatTheListCannotHold) {
     ASSERT_EQ(longest.size(), 255u);
     WriteWav(longest, {}, 1764);
     WriteWav(tooLong, {}, 1764);
-    AddWaveFile(longest, tracks, channels, rate);
+    AddWaveFile(longest, tracks, false);
     EXPECT_EQ(tracks.CurrentTitle(), longest);
-    EXPECT_EQ(ErrorOf([&] { AddWaveFile(tooLong, tracks, channels, rate); }),
+    EXPECT_EQ(ErrorOf([&] { AddWaveFile(tooLong, tracks, false); }),
               "The path of \"" + tooLong +
                   "\" is too long: a track's path can be at most 255 bytes long.");
     EXPECT_EQ(tracks.Count, 1);
@@ -178,6 +177,7 @@ TEST(OpenWave, OpenPreviewAndBrindleJoinAgreeOnEveryFile) {
         std::string openMessage;    // open and brindle-join; empty: accepted
         std::string previewMessage; // empty: accepted
         uint32_t dataStart = 0;
+        bool lifted = false; // a refusal that joining every format lifts
     };
     const Case cases[] = {
         {"canonical", RiffWave({FmtChunk({}), data}), "", "", 44},
@@ -194,7 +194,7 @@ TEST(OpenWave, OpenPreviewAndBrindleJoinAgreeOnEveryFile) {
         {"RIFX", RiffWave({FmtChunk({}), data}, "RIFX"),
          "WAV Header error: RIFF expected, RIFX found.", invalid},
         {"RIFF size of 2 GB", RiffWave({FmtChunk({}), data}, "RIFF", "WAVE", 0x80000000u),
-         "WAV file must be smaller than 2Gb.", "WAV file must be smaller than 2Gb."},
+         "WAV file must be smaller than 2Gb.", "WAV file must be smaller than 2Gb.", 0, true},
         {"AVI", RiffWave({FmtChunk({}), data}, "RIFF", "AVI "),
          "WAV Header error: WAVE expected, AVI  found.", invalid},
         {"no fmt chunk", RiffWave({data}), "WAV Header error: FMT  expected, DATA found.", invalid},
@@ -202,7 +202,7 @@ TEST(OpenWave, OpenPreviewAndBrindleJoinAgreeOnEveryFile) {
          "WAV file must be Windows PCM format.", "WAV file must be Windows PCM format."},
         {"24-bit", RiffWave({FmtChunk({.bits = 24}), data}),
          "Wave file is 24-bit format. It should be 16-bit format.",
-         "Error: WAV file must be 16-bit format"},
+         "Error: WAV file must be 16-bit format", 0, true},
         {"only a DATA chunk", RiffWave({FmtChunk({}), RiffChunk("DATA", audio)}),
          "WAV Header error: DATA expected, " + zeros + " found.", invalid},
         {"a chunk size of 2^31",
@@ -216,8 +216,7 @@ TEST(OpenWave, OpenPreviewAndBrindleJoinAgreeOnEveryFile) {
         WriteFileBytes(name, c.file);
 
         TTrackList tracks;
-        int32_t channels = 0, rate = 0;
-        EXPECT_EQ(ErrorOf([&] { AddWaveFile(name, tracks, channels, rate); }), c.openMessage);
+        EXPECT_EQ(ErrorOf([&] { AddWaveFile(name, tracks, false); }), c.openMessage);
 
         const std::string output = dir.File("out.wav");
         const auto [exitCode, printed] = RunJoin(dir, name, output);
@@ -230,8 +229,9 @@ TEST(OpenWave, OpenPreviewAndBrindleJoinAgreeOnEveryFile) {
             EXPECT_EQ(tracks.CurrentSize(), static_cast<int64_t>(audio.size()));
         } else {
             EXPECT_EQ(exitCode, 1);
-            EXPECT_EQ(printed,
-                      "brindle-join: " + name + ": " + PrintableText(c.openMessage) + "\n");
+            EXPECT_EQ(printed, "brindle-join: " + name + ": " + PrintableText(c.openMessage) +
+                                   "\n" +
+                                   (c.lifted ? "Use --all-formats to join such a file.\n" : ""));
         }
 
         TWaveOut player;
