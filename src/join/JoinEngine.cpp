@@ -94,7 +94,10 @@ bool TJoinSource::StoodStill() const {
 
 TSourceTail TJoinSource::Tail() {
     TDataFileSource source(File);
-    return ReadSourceTail(source, Checked.DataOffset, Checked.DataBytes,
+    // A recovered recording was read to its end; a cut frame there is no audio.
+    const uint64_t audio =
+        Checked.Recovered ? source.Length() - Checked.DataOffset : Checked.DataBytes;
+    return ReadSourceTail(source, Checked.DataOffset, audio,
                           Checked.Container != TWaveContainer::Riff);
 }
 
