@@ -245,7 +245,8 @@ private:
 };
 
 // A message that names no file gets the file it is about in front, and the system's reason
-// behind, as the program's error box shows them: "NAME: MESSAGE (REASON)".
+// behind, as the program's error box shows them: "NAME: MESSAGE (REASON)"; a hint follows on a
+// line of its own.
 void PrintError(const Exception& e) {
     std::string line = "brindle-join: ";
     if (!e.FileName().empty())
@@ -254,6 +255,8 @@ void PrintError(const Exception& e) {
     if (!e.Reason().empty())
         line += " (" + PrintableText(e.Reason()) + ")";
     line += "\n";
+    if (!e.Hint().empty())
+        line += PrintableText(e.Hint()) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
@@ -321,10 +324,10 @@ int main(int argc, char** argv) {
     }
     try {
         return Join(options);
-    } catch (const EWaveRefusal& e) {
-        PrintError(e);
+    } catch (EWaveRefusal& e) {
         if (e.AllFormatsWouldAccept)
-            std::fputs("Use --all-formats to join such a file.\n", stderr);
+            e.SetHint("Use --all-formats to join such a file.");
+        PrintError(e);
         return ExitFailure;
     } catch (const Exception& e) {
         PrintError(e);

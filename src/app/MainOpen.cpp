@@ -90,13 +90,11 @@ void TfrmMenu::OpenFile(const std::string& fileName) {
     try {
         if (AddWaveFile(fileName, Tracks(), AllFormats).Recovered)
             Recovered.push_back(fileName);
-    } catch (const EWaveRefusal& e) {
-        if (!e.AllFormatsWouldAccept)
-            throw;
-        EWaveError lifted(e.Message() + "\nTurn on \"Join every uncompressed WAV format\" in "
-                                        "Preferences to join such a file.");
-        lifted.SetFile(e.FileName(), e.Reason());
-        throw lifted;
+    } catch (EWaveRefusal& e) {
+        if (e.AllFormatsWouldAccept)
+            e.SetHint("Turn on \"Join every uncompressed WAV format\" in Preferences to join such "
+                      "a file.");
+        throw;
     }
 }
 

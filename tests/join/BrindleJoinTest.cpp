@@ -393,6 +393,33 @@ TEST_F(BrindleJoinTest, SourcesHoldingMoreThanTheyDeclareAreJoinedByTheirHeaderA
     EXPECT_EQ(ReadFileBytes(File("out.wav")), MakeWav({}, expected));
 }
 
+// Without deleting, the same sources are joined by their headers and named once the join is
+// done, each on a line of its own; the exit status stays 0.
+TEST_F(BrindleJoinTest, SourcesHoldingMoreThanTheyDeclareAreNamedAfterAnyJoin) {
+    const Bytes good = WriteWav(File("good.wav"), {}, B, 1);
+    Bytes zero = MakeWav({}, PatternAudio(B, 2));
+    std::fill_n(zero.begin() + 40, 4, 0);
+    WriteFileBytes(File("zero.wav"), zero);
+    Bytes twice = MakeWav({}, PatternAudio(B, 3));
+    const Bytes second = RiffChunk("data", PatternAudio(8, 4));
+    twice.insert(twice.end(), second.begin(), second.end());
+    WriteFileBytes(File("twice.wav"), twice);
+
+    const TRun run =
+        Run({"-q", "-o", File("out.wav"), File("zero.wav"), File("good.wav"), File("twice.wav")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, File("zero.wav") +
+                           " holds more audio than its header declares: only the declared audio "
+                           "was joined.\n" +
+                           File("twice.wav") +
+                           " holds more audio than its header declares: only the declared audio "
+                           "was joined.\n");
+    Bytes expected = good;
+    expected.insert(expected.end(), twice.begin() + 44, twice.end() - 16);
+    EXPECT_EQ(ReadFileBytes(File("out.wav")), MakeWav({}, expected));
+    EXPECT_TRUE(fs::exists(File("good.wav")));
+}
+
 // Two brindle-join processes onto one output: the second is refused, naming the output,
 // before it writes or deletes anything; the first goes on to a whole join.
 TEST_F(BrindleJoinTest, ASecondJoinOntoTheSameOutputIsRefused) {
