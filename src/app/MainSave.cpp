@@ -107,7 +107,8 @@ void TfrmMenu::ActionSaveTracksExecute() {
         if (!CloseAfterSave)
             throw;
     }
-    // Once the join has ended: the sources kept although deleting was asked for.
+    // Once the join has ended: the sources kept although deleting was asked for, and those that
+    // held more audio than their headers declare.
     if (!ReportLines(report).empty())
         QMessageBox::warning(this, QStringLiteral("Brindle"),
                              QString::fromStdString(KeptSourcesText(report)));
