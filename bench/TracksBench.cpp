@@ -38,11 +38,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string> inputs(argv + 2, argv + argc);
     try {
         TTrackList tracks(TTrackList::MaxTracksAllFormats);
-        int32_t channels = 0;
-        int32_t rate = 0;
         const auto opening = std::chrono::steady_clock::now();
         for (const std::string& input : inputs)
-            AddWaveFile(input, tracks, channels, rate);
+            AddWaveFile(input, tracks, true);
         const double opened = SecondsSince(opening);
 
         TNoProgress progress;

@@ -250,7 +250,8 @@ private:
 };
 
 // A message that names no file gets the file it is about in front, and the system's reason
-// behind, as the program's error box shows them: "NAME: MESSAGE (REASON)".
+// behind, as the program's error box shows them: "NAME: MESSAGE (REASON)"; a hint follows on a
+// line of its own.
 void PrintError(const Exception& e) {
     std::string line = "brindle-join: ";
     if (!e.FileName().empty())
@@ -259,14 +260,19 @@ void PrintError(const Exception& e) {
     if (!e.Reason().empty())
         line += " (" + PrintableText(e.Reason()) + ")";
     line += "\n";
+    if (!e.Hint().empty())
+        line += PrintableText(e.Hint()) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+void PrintLine(const std::string& text) {
+    const std::string line = PrintableText(text) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 void PrintKept(const TSaveReport& report) {
-    for (const TKeptSource& kept : report.KeptSources) {
-        const std::string line = PrintableText(KeptSourceMessage(kept)) + "\n";
-        std::fwrite(line.data(), 1, line.size(), stderr);
-    }
+    for (const std::string& line : ReportLines(report))
+        PrintLine(line);
 }
 
 int Join(const TOptions& options) {
@@ -279,8 +285,6 @@ int Join(const TOptions& options) {
     job.CueSheetName = options.CueSheet;
 
     TTrackList tracks(TTrackList::CapacityFor(job.AllFormats));
-    int32_t refChannels = 0;
-    int32_t refSampleRate = 0;
     std::vector<std::string> inputs = options.Inputs;
     if (options.Sort) {
         inputs.clear();
@@ -288,7 +292,8 @@ int Join(const TOptions& options) {
             inputs.push_back(options.Inputs[static_cast<std::size_t>(index)]);
     }
     for (const std::string& input : inputs)
-        AddWaveFile(input, tracks, refChannels, refSampleRate);
+        if (AddWaveFile(input, tracks, job.AllFormats).Recovered)
+            PrintLine(RecoveredMessage(input));
 
     TTerminalProgress progress(!options.Quiet && isatty(STDOUT_FILENO));
     TJoinEngine engine(progress);
@@ -325,6 +330,11 @@ int main(int argc, char** argv) {
     }
     try {
         return Join(options);
+    } catch (EWaveRefusal& e) {
+        if (e.AllFormatsWouldAccept)
+            e.SetHint("Use --all-formats to join such a file.");
+        PrintError(e);
+        return ExitFailure;
     } catch (const Exception& e) {
         PrintError(e);
         return ExitFailure;

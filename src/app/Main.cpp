@@ -234,6 +234,10 @@ void TfrmMenu::CreateStatusBar() {
     StatusPanel1->setMinimumWidth(50);
     statusBar()->setAccessibleName(QStringLiteral("Status bar"));
     statusBar()->addWidget(StatusPanel0, 1);
+    StatusFormat = new QLabel(this);
+    StatusFormat->setObjectName(QStringLiteral("StatusFormat"));
+    StatusFormat->hide();
+    statusBar()->addPermanentWidget(StatusFormat);
     statusBar()->addPermanentWidget(StatusPanel1);
 }
 

@@ -73,6 +73,7 @@ public:
     TTrackView* lstTracks = nullptr;
     TStatusHintPanel* StatusPanel0 = nullptr; // hints
     QLabel* StatusPanel1 = nullptr;           // total size
+    QLabel* StatusFormat = nullptr;           // the list's format, with every format joined
 
     // --- Save command (MainSave.cpp) ---
     // Save All: asks for the output name, then joins every track into it.
@@ -179,6 +180,9 @@ public:
     // Opens the files in order up to the first failure, rebuilds the view once, then raises that
     // failure: the files before it stay listed, the ones after it are not opened.
     void OpenFiles(const std::vector<std::string>& fileNames);
+    // One message naming the unfinished recordings the batch recovered (RecoveredMessage).
+    void ShowRecovered();
+    std::vector<std::string> Recovered; // the batch's recovered files, in the order opened
     // The open dialog, then the chosen files as one batch.
     void ActionOpenExecute();
     // Files dropped from a file manager: the local files among the URLs, any extension, as one

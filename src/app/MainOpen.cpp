@@ -13,10 +13,12 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QMimeData>
 #include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -86,19 +88,45 @@ void TfrmMenu::OpenFile(const std::string& fileName) {
     KorrData->LastFile->SetFullName(fileName);
     if (KorrData->SameAsWaveDir)
         KorrData->OutputDir->SetFullName(KorrData->LastFile->FullName);
-    AddWaveFile(fileName, Tracks(), KorrData->RefChannels, KorrData->RefSampleRate);
+    // The list holds as many tracks as the preference allows now; tracks listed stay listed.
+    TTrackList& tracks = Tracks();
+    tracks.SetCapacity(std::max(tracks.Count, TTrackList::CapacityFor(Prefs.AllFormats)));
+    try {
+        if (AddWaveFile(fileName, tracks, Prefs.AllFormats).Recovered)
+            Recovered.push_back(fileName);
+    } catch (EWaveRefusal& e) {
+        if (e.AllFormatsWouldAccept)
+            e.SetHint("Turn on \"Join every uncompressed WAV format\" in Preferences to join such "
+                      "a file.");
+        throw;
+    }
 }
 
 void TfrmMenu::OpenFiles(const std::vector<std::string>& fileNames) {
-    // The view shows the whole list before the error box reports the file that ended the batch.
+    // The view shows the whole list before the error box reports the file that ended the batch;
+    // the recordings recovered in the batch are named once, before it.
+    Recovered.clear();
     try {
         for (const std::string& name : fileNames)
             OpenFile(name);
     } catch (...) {
         ShowTracks();
+        ShowRecovered();
         throw;
     }
     ShowTracks();
+    ShowRecovered();
+}
+
+void TfrmMenu::ShowRecovered() {
+    if (Recovered.empty())
+        return;
+    std::string text;
+    for (const std::string& name : Recovered)
+        text += (text.empty() ? "" : "\n") + RecoveredMessage(name);
+    Recovered.clear();
+    QMessageBox::information(this, QStringLiteral("Brindle"),
+                             QFile::decodeName(QByteArray::fromStdString(text)));
 }
 
 void TfrmMenu::CreateOpenDialog() {

@@ -93,8 +93,6 @@ void TfrmMenu::ActionSaveTracksExecute() {
         job.GapLength = Prefs.GapLength;
         job.DeleteFiles = Prefs.DeleteFiles;
         job.AllFormats = Prefs.AllFormats;
-        job.RefChannels = KorrData->RefChannels;
-        job.RefSampleRate = KorrData->RefSampleRate;
         job.TrackMarkers = Prefs.TrackMarkers;
         if (Prefs.CueSheet)
             job.CueSheetName = CueSheetBeside(chosen);
@@ -107,8 +105,9 @@ void TfrmMenu::ActionSaveTracksExecute() {
         if (!CloseAfterSave)
             throw;
     }
-    // Once the join has ended: the sources kept although deleting was asked for.
-    if (!report.KeptSources.empty())
+    // Once the join has ended: the sources kept although deleting was asked for, and those that
+    // held more audio than their headers declare.
+    if (!ReportLines(report).empty())
         QMessageBox::warning(this, QStringLiteral("Brindle"),
                              QString::fromStdString(KeptSourcesText(report)));
 }

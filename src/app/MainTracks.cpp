@@ -3,6 +3,7 @@
 
 #include "app/EventHook.h"
 #include "app/Main.h"
+#include "join/OpenWave.h"
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
 #include "playback/TimeUtils.h"
@@ -156,6 +157,10 @@ void TfrmMenu::ShowTracks() {
     if (SelectedRow() < 0 && lstTracks->rowCount() > 0)
         lstTracks->selectRow(0);
     StatusPanel1->setText(QStringLiteral("Total Size: %1 KB").arg(BytesToKB(tracks.TotalSize())));
+    StatusFormat->setVisible(Prefs.AllFormats && tracks.Count > 0);
+    StatusFormat->setText(StatusFormat->isVisibleTo(this)
+                              ? QString::fromStdString(FormatText(tracks.Format))
+                              : QString());
     lstTracks->FitColumns();
     ActionListUpdate();
     // Every command ends here: the keys go back to the list.

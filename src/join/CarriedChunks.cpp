@@ -38,13 +38,6 @@ void ForEachChunk(TByteSource& source, uint64_t begin, uint64_t end,
     }
 }
 
-TWaveInfo AcceptedInfo(TByteSource& source) {
-    const TWaveInfo info = ReadWave(source);
-    if (!info.Accepted())
-        throw EWaveError(WaveRefusalMessage(info));
-    return info;
-}
-
 // Calls visit for every whole chunk of the file but its audio: before and after the data chunk.
 void ForEachOtherChunk(TByteSource& source, const TWaveInfo& info,
                        const std::function<void(const TChunk&)>& visit) {
@@ -57,8 +50,7 @@ void ForEachOtherChunk(TByteSource& source, const TWaveInfo& info,
 
 } // namespace
 
-TJoinedHead ReadJoinedHead(TByteSource& source) {
-    const TWaveInfo info = AcceptedInfo(source);
+TJoinedHead ReadJoinedHead(TByteSource& source, const TWaveInfo& info) {
     TJoinedHead head;
     const std::optional<TChunk> fmt = TChunkWalker(source, info.FmtOffset, source.Length()).Next();
     if (!fmt || fmt->Size > MaxCarriedChunkBytes)
@@ -83,8 +75,7 @@ TJoinedHead ReadJoinedHead(TByteSource& source) {
     return head;
 }
 
-TSourceMarkers ReadSourceMarkers(TByteSource& source) {
-    const TWaveInfo info = AcceptedInfo(source);
+TSourceMarkers ReadSourceMarkers(TByteSource& source, const TWaveInfo& info) {
     TSourceMarkers markers;
     bool cueRead = false;
     ForEachOtherChunk(source, info, [&](const TChunk& chunk) {

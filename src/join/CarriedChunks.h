@@ -42,12 +42,12 @@ struct TSourceMarkers {
 constexpr uint32_t MaxCarriedChunkBytes = 16 << 20;
 
 // The fmt body (its declared size, as it stands) and the first bext and iXML chunks found
-// before the audio. The source must be one the reader accepts: "Range check error" otherwise.
-TJoinedHead ReadJoinedHead(TByteSource& source);
+// before the audio. info is what the reader found in the source (its fmt and data places).
+TJoinedHead ReadJoinedHead(TByteSource& source, const TWaveInfo& info);
 
 // The source's first "cue " chunk and the labl, note and ltxt entries of its LIST "adtl"
 // chunks, before or after the audio. Entries whose cue id has no cue point are dropped.
-TSourceMarkers ReadSourceMarkers(TByteSource& source);
+TSourceMarkers ReadSourceMarkers(TByteSource& source, const TWaveInfo& info);
 
 // Little-endian pieces of the chunks a join writes, appended to out.
 void AppendId(std::vector<uint8_t>& out, const char (&id)[5]);

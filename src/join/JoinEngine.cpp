@@ -126,10 +126,9 @@ void RewriteHeaderSizes(const std::string& fileName, const TOutLayout& layout) {
 
 } // namespace
 
-TJoinSource::TJoinSource(const std::string& fileName) {
+TJoinSource::TJoinSource(const std::string& fileName, bool allFormats) : AllFormats(allFormats) {
     File.OpenForRead(fileName);
-    ReadWaveHeader(File);
-    Checked = File.Header;
+    Checked = ReadWaveHeader(File, allFormats);
     DataStart = File.Position();
     Stamp = File.Stamp();
 }
@@ -140,11 +139,10 @@ bool TJoinSource::Unchanged() {
         File.Stamp().Size != Stamp.Size)
         return false;
     try {
-        ReadWaveHeader(File);
+        return ReadWaveHeader(File, AllFormats) == Checked && File.Position() == DataStart;
     } catch (const Exception&) {
         return false;
     }
-    return File.Header == Checked && File.Position() == DataStart;
 }
 
 bool TJoinSource::StoodStill() const {
@@ -153,8 +151,12 @@ bool TJoinSource::StoodStill() const {
 }
 
 TSourceTail TJoinSource::Tail() {
-    File.Header = Checked;
-    return ReadSourceTail(File, DataStart);
+    TDataFileSource source(File);
+    // A recovered recording was read to its end; a cut frame there is no audio.
+    const uint64_t audio =
+        Checked.Recovered ? source.Length() - Checked.DataOffset : Checked.DataBytes;
+    return ReadSourceTail(source, Checked.DataOffset, audio,
+                          Checked.Container != TWaveContainer::Riff);
 }
 
 TJoinEngine::~TJoinEngine() {
@@ -284,36 +286,38 @@ void TJoinEngine::AppendFile(TJoinSource& source) {
     SetJoiningCaption(source.FileName());
     Position = 0;
     Progress.SetRange(AboutFile(source.FileName(), [&] {
-        return RangeChecked<int32_t>(CheckedDiv<uint32_t>(header.DataSize, header.BytesPerSec) / 2);
+        return RangeChecked<int32_t>(CheckedDiv<uint64_t>(source.DataBytes(), header.BytesPerSec) /
+                                     2);
     }));
 
-    // One progress step after every BytesPerSec words, as a word-by-word copy would make them.
-    // The words move in runs that may pass several steps, since the kernel copies one large run
-    // much faster than many small ones; a cancel cuts the output back to the last step made,
-    // so the file is the same as if nothing had run ahead.
-    const auto words = static_cast<uint32_t>(WholeFrameBytes(header.DataSize, FrameBytes) / 2);
-    const uint64_t wordsPerStep = OutFile->Header.BytesPerSec;
+    // One progress step after every BytesPerSec words (2 x BytesPerSec bytes), as a word-by-word
+    // copy would make them. The bytes move in runs that may pass several steps, since the kernel
+    // copies one large run much faster than many small ones; a cancel cuts the output back to
+    // the last step made, so the file is the same as if nothing had run ahead. The copy counts
+    // bytes, so that a frame of an odd size (8-bit mono, 24-bit) is copied whole.
+    const uint64_t bytes = WholeFrameBytes(source.DataBytes(), FrameBytes);
+    const uint64_t bytesPerStep = uint64_t{OutFile->Header.BytesPerSec} * 2;
     const uint64_t outStart = OutFile->Position();
     const auto cutBackTo = [&](uint64_t stepped) {
-        OutFile->Truncate(outStart + stepped * 2);
+        OutFile->Truncate(outStart + stepped);
     };
-    uint64_t stepped = 0; // words covered by the steps made
-    for (uint32_t copied = 0; copied < words;) {
-        const auto run = static_cast<uint32_t>(
-            std::min<uint64_t>(words - copied, std::max<uint64_t>(RunBytes / 2, 1)));
+    uint64_t stepped = 0; // bytes covered by the steps made
+    for (uint64_t copied = 0; copied < bytes;) {
+        const auto run = static_cast<uint32_t>(std::min<uint64_t>(
+            {bytes - copied, std::max<uint64_t>(RunBytes, 2), uint64_t{UINT32_MAX} - 1}));
         const auto began = std::chrono::steady_clock::now();
-        OutFile->CopyFrom(inFile, run * 2);
-        RunBytes = NextRunBytes(uint64_t{run} * 2, std::chrono::steady_clock::now() - began);
+        OutFile->CopyFrom(inFile, run);
+        RunBytes = NextRunBytes(run, std::chrono::steady_clock::now() - began);
         copied += run;
-        for (; wordsPerStep != 0 && stepped + wordsPerStep <= copied; stepped += wordsPerStep) {
+        for (; bytesPerStep != 0 && stepped + bytesPerStep <= copied; stepped += bytesPerStep) {
             try {
                 StepProgress();
             } catch (const ECancel&) {
-                cutBackTo(stepped + wordsPerStep);
+                cutBackTo(stepped + bytesPerStep);
                 throw;
             }
         }
-        if (StopRequested() && copied < words) {
+        if (StopRequested() && copied < bytes) {
             cutBackTo(stepped);
             RaiseCancel();
         }

@@ -30,20 +30,24 @@ public:
 // its copy, so that what is checked, copied and judged for deletion is one file.
 class TJoinSource {
 public:
-    // Opens the file and reads its header (the errors of OpenForRead and ReadWaveHeader), and
-    // notes how the file stood then.
-    explicit TJoinSource(const std::string& fileName);
+    // Opens the file and reads its header (the errors of OpenForRead and ReadWaveHeader, with
+    // the all-formats reader when allFormats is on), and notes how the file stood then.
+    explicit TJoinSource(const std::string& fileName, bool allFormats = false);
 
     const std::string& FileName() const { return File.FileName(); }
     // The header as it was checked.
-    const TWaveHeader& Header() const { return Checked; }
+    const TWaveHeader& Header() const { return Checked.Header; }
+    // Everything the reader found when the header was checked.
+    const TWaveInfo& Info() const { return Checked; }
+    // The audio bytes to join: the checked data size, or a recovered recording's whole audio.
+    uint64_t DataBytes() const { return Checked.DataBytes; }
     // Whether the source is still the file that was checked: the name names it, and its size
     // and header are the checked ones. Reading the header again may fail: that is a change too.
     bool Unchanged();
     // Whether the source stood still since its check: the name still names the file read, with
     // the size and modification time it had then.
     bool StoodStill() const;
-    // Everything after the declared audio (ReadSourceTail), read through the same descriptor.
+    // Everything after the audio joined (ReadSourceTail), read through the same descriptor.
     TSourceTail Tail();
     // The file's bytes through the same descriptor, for reading its chunks; the copy's
     // position does not move.
@@ -52,7 +56,8 @@ public:
 private:
     friend class TJoinEngine;
     TWaveFile File;
-    TWaveHeader Checked;
+    TWaveInfo Checked;
+    bool AllFormats = false;
     TFileStamp Stamp;
     uint32_t DataStart = 0;
 };

@@ -3,7 +3,30 @@
 #include "platform/Checked.h"
 #include "platform/Exception.h"
 
+#include <cstdio>
 #include <utility>
+
+namespace {
+
+std::string ChannelCountText(uint32_t channels) {
+    return std::to_string(channels) + (channels == 1 ? " channel" : " channels");
+}
+
+// "24-bit", "32-bit float"; "32-bit integer" where integers are told from floats.
+std::string SampleText(const TWaveFormat& format, bool nameInteger = false) {
+    const std::string bits = std::to_string(format.Bits) + "-bit";
+    if (format.Kind == TSampleKind::Float)
+        return bits + " float";
+    return nameInteger ? bits + " integer" : bits;
+}
+
+std::string MaskText(uint32_t mask) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", mask);
+    return text;
+}
+
+} // namespace
 
 std::string ChannelText(int32_t channels) {
     return channels == 2 ? "Stereo" : "Mono";
@@ -13,26 +36,53 @@ std::string RateText(int64_t sampleRate) {
     return std::to_string(sampleRate) + " Hz";
 }
 
-void CheckFormat(const std::string& shortName, const TWaveHeader& header, const TTrackList& tracks,
-                 int32_t& refChannels, int32_t& refSampleRate) {
-    if (tracks.Count == 0) {
-        refChannels = header.Channels;
-        refSampleRate = RangeChecked<int32_t>(header.SampleRate);
+std::string FormatText(const TWaveFormat& format) {
+    std::string rate = std::to_string(format.SampleRate);
+    for (auto at = static_cast<std::ptrdiff_t>(rate.size()) - 3; at > 0; at -= 3)
+        rate.insert(static_cast<size_t>(at), ",");
+    return rate + " Hz \u00B7 " + SampleText(format) + " \u00B7 " +
+           ChannelCountText(format.Channels);
+}
+
+void CheckFormat(const std::string& shortName, const TWaveFormat& format, const TTrackList& tracks,
+                 bool allFormats) {
+    if (tracks.Count == 0)
         return;
-    }
-    // Channels first: a file that differs in both reports only its channels.
-    if (std::cmp_not_equal(header.Channels, refChannels))
-        throw EWaveError(shortName + " is a " + ChannelText(header.Channels) +
-                         " WAV file. It should be " + ChannelText(refChannels) +
+    const TWaveFormat& ref = tracks.Format;
+    const auto refuse = [&](const std::string& is, const std::string& shouldBe) {
+        throw EWaveError(shortName + is + " WAV file. It should be " + shouldBe +
                          " like the other files.");
-    if (std::cmp_not_equal(header.SampleRate, refSampleRate))
-        throw EWaveError(shortName + " is a " + RateText(header.SampleRate) +
-                         " WAV file. It should be " + RateText(refSampleRate) +
+    };
+    // Channels first: a file that differs in both reports only its channels.
+    if (format.Channels != ref.Channels) {
+        const auto monoOrStereo = [](uint32_t channels) {
+            return channels == 1 || channels == 2;
+        };
+        if (allFormats && !(monoOrStereo(format.Channels) && monoOrStereo(ref.Channels)))
+            throw EWaveError(shortName + " has " + ChannelCountText(format.Channels) +
+                             ". It should have " + std::to_string(ref.Channels) +
+                             " like the other files.");
+        refuse(" is a " + ChannelText(format.Channels), ChannelText(ref.Channels));
+    }
+    if (allFormats && (format.Kind != ref.Kind || format.Bits != ref.Bits)) {
+        const bool kinds = format.Kind != ref.Kind;
+        refuse(" is a " + SampleText(format, kinds), SampleText(ref, kinds));
+    }
+    if (format.SampleRate != ref.SampleRate)
+        refuse(" is a " + RateText(format.SampleRate), RateText(ref.SampleRate));
+    // A mask of 0 places the channels as the plain format does.
+    if (allFormats && format.ChannelMask != ref.ChannelMask && format.ChannelMask != 0 &&
+        ref.ChannelMask != 0)
+        throw EWaveError(shortName + " has the channel mask " + MaskText(format.ChannelMask) +
+                         ". It should have " + MaskText(ref.ChannelMask) +
                          " like the other files.");
 }
 
-void AddWaveFile(const std::string& name, TTrackList& tracks, int32_t& refChannels,
-                 int32_t& refSampleRate) {
+std::string RecoveredMessage(const std::string& name) {
+    return name + " was not finished by its recorder: its audio is read to the end of the file.";
+}
+
+TWaveInfo AddWaveFile(const std::string& name, TTrackList& tracks, bool allFormats) {
     // A title holds at most 255 characters; a cut path would name a file that does not exist.
     if (name.size() > TShortString::MaxLength)
         throw EWaveError("The path of \"" + name +
@@ -40,14 +90,20 @@ void AddWaveFile(const std::string& name, TTrackList& tracks, int32_t& refChanne
                          std::to_string(TShortString::MaxLength) + " bytes long.");
     TWaveFile file;
     file.OpenForRead(name);
-    ReadWaveHeader(file);
+    const TWaveInfo info = ReadWaveHeader(file, allFormats);
     const auto slash = name.find_last_of('/');
-    CheckFormat(slash == std::string::npos ? name : name.substr(slash + 1), file.Header, tracks,
-                refChannels, refSampleRate);
+    CheckFormat(slash == std::string::npos ? name : name.substr(slash + 1), info.Format, tracks,
+                allFormats);
     if (tracks.Count == tracks.Capacity())
         throw EWaveError("The track list is full: at most " + std::to_string(tracks.Capacity()) +
                          " tracks can be joined.");
     // "Division by zero" (no byte rate) and "Range check error" name no file; say which.
-    AboutFile(name, [&] { tracks.AddTrack(name, file.Header.DataSize, file.Header.BytesPerSec); });
+    AboutFile(name, [&] {
+        // Without all formats a track holds at most 2 GB, as the join does.
+        const int64_t size = allFormats ? RangeChecked<int64_t>(info.DataBytes)
+                                        : RangeChecked<int32_t>(info.DataBytes);
+        tracks.AddTrack(name, size, info.Format.BytesPerSec, info.Format);
+    });
     file.Close();
+    return info;
 }

@@ -13,15 +13,27 @@
 std::string ChannelText(int32_t channels);
 // The rate in decimal followed by " Hz".
 std::string RateText(int64_t sampleRate);
+// The format as the status bar shows it: "48,000 Hz · 24-bit · 6 channels", "44,100 Hz ·
+// 32-bit float · 1 channel".
+std::string FormatText(const TWaveFormat& format);
 
-// Sets the reference format when `tracks` is empty; otherwise raises EWaveError when the
-// header's channels, then its sample rate, differ from it ("b.wav is a Mono WAV file. It should
-// be Stereo like the other files.").
-void CheckFormat(const std::string& shortName, const TWaveHeader& header, const TTrackList& tracks,
-                 int32_t& refChannels, int32_t& refSampleRate);
+// Raises EWaveError when `tracks` is not empty and `format` differs from the list's Format. With
+// allFormats off only the channels, then the sample rate, are compared ("b.wav is a Mono WAV
+// file. It should be Stereo like the other files."). With it on the whole format is, in this
+// order: channels ("b.wav has 6 channels. It should have 2 like the other files.", or the Mono
+// and Stereo text when both have 1 or 2), integer or float and bits ("b.wav is a 16-bit WAV
+// file. It should be 24-bit like the other files."), sample rate, and the channel mask when
+// both files state one.
+void CheckFormat(const std::string& shortName, const TWaveFormat& format, const TTrackList& tracks,
+                 bool allFormats);
 
-// Opens `name`, reads and checks its header, checks its format and appends it as a track
-// (title = name). The file is closed on every way out. Raises on any refusal, including a full
-// list and a path too long to be stored as a title; the list is then unchanged.
-void AddWaveFile(const std::string& name, TTrackList& tracks, int32_t& refChannels,
-                 int32_t& refSampleRate);
+// "NAME was not finished by its recorder: its audio is read to the end of the file."
+std::string RecoveredMessage(const std::string& name);
+
+// Opens `name`, reads and checks its header (the all-formats reader when allFormats is on),
+// checks its format and appends it as a track (title = name); the first track of an empty list
+// sets the list's Format. Returns what the reader found (Recovered: an unfinished recording
+// listed with all of its audio). The file is closed on every way out. Raises on any refusal,
+// including a full list and a path too long to be stored as a title; the list is then
+// unchanged. A refusal that the all-formats reader would lift is an EWaveRefusal saying so.
+TWaveInfo AddWaveFile(const std::string& name, TTrackList& tracks, bool allFormats);

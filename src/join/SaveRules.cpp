@@ -134,26 +134,25 @@ using TSources = std::vector<std::unique_ptr<TJoinSource>>;
 // would not match what is copied.
 TSources OpenSources(const TTrackList& tracks, const TSaveJob& job) {
     TSources sources;
-    int32_t channels = job.RefChannels;
-    int32_t sampleRate = job.RefSampleRate;
+    // The list's format is its first track's; a list made without one takes its first source's.
+    TWaveFormat listed = tracks.Format;
     for (int i = 0; i < tracks.Count; ++i) {
         const std::string title = TitleOf(tracks, i);
         std::unique_ptr<TJoinSource> source;
         try {
-            source = std::make_unique<TJoinSource>(title);
+            source = std::make_unique<TJoinSource>(title, job.AllFormats);
         } catch (const EWaveError&) {
             throw EWaveError(ChangedSourceMessage(title));
         } catch (const ERangeError&) {
             throw EWaveError(ChangedSourceMessage(title));
         }
-        const TWaveHeader& h = source->Header();
-        if (i == 0 && channels == 0 && sampleRate == 0) {
-            channels = h.Channels;
-            sampleRate = RangeChecked<int32_t>(h.SampleRate);
-        }
-        if (std::cmp_not_equal(h.DataSize, tracks.Entries[static_cast<size_t>(i)].Size) ||
-            std::cmp_not_equal(h.Channels, channels) ||
-            std::cmp_not_equal(h.SampleRate, sampleRate))
+        // Plain PCM compares as it always did, channels and rate.
+        const TWaveFormat& format = source->Info().Format;
+        if (i == 0 && listed == TWaveFormat{})
+            listed = format;
+        if (std::cmp_not_equal(source->DataBytes(), tracks.Entries[static_cast<size_t>(i)].Size) ||
+            format.Channels != listed.Channels || format.SampleRate != listed.SampleRate ||
+            (job.AllFormats && (format.Kind != listed.Kind || format.Bits != listed.Bits)))
             throw EWaveError(ChangedSourceMessage(title));
         sources.push_back(std::move(source));
     }
@@ -174,7 +173,7 @@ TTrackOutputs PlanTrackOutputs(const TTrackList& tracks, const TSaveJob& job,
     TTrackOutputs outputs;
     if (job.AllFormats) {
         TDataFileSource first = sources.front()->Bytes();
-        outputs.Head = ReadJoinedHead(first);
+        outputs.Head = ReadJoinedHead(first, sources.front()->Info());
         outputs.HeadBytes = TJoinEngine::JoinedHeadBytes(outputs.Head);
     }
     if (!job.TrackMarkers && job.CueSheetName.empty() && !job.AllFormats)
@@ -192,7 +191,7 @@ TTrackOutputs PlanTrackOutputs(const TTrackList& tracks, const TSaveJob& job,
         std::vector<TSourceMarkers> markers;
         for (const std::unique_ptr<TJoinSource>& source : sources) {
             TDataFileSource bytes = source->Bytes();
-            markers.push_back(ReadSourceMarkers(bytes));
+            markers.push_back(ReadSourceMarkers(bytes, source->Info()));
         }
         outputs.Chunks = JoinedMarkerChunks(layout, job.TrackMarkers, markers, dataLength);
     } else if (job.TrackMarkers) {
@@ -217,10 +216,28 @@ std::string KeptSourceMessage(const TKeptSource& kept) {
     return kept.Name + " was not deleted: it holds more audio than its header declares.";
 }
 
+std::string HoldsMoreMessage(const std::string& name) {
+    return name + " holds more audio than its header declares: only the declared audio was joined.";
+}
+
+std::vector<std::string> ReportLines(const TSaveReport& report) {
+    std::vector<std::string> lines;
+    for (const TKeptSource& kept : report.KeptSources)
+        lines.push_back(KeptSourceMessage(kept));
+    for (const std::string& name : report.HoldsMore) {
+        // A source kept for it says so already.
+        const TKeptSource kept{name, TKeptSource::TReason::HoldsMore};
+        if (std::find(report.KeptSources.begin(), report.KeptSources.end(), kept) ==
+            report.KeptSources.end())
+            lines.push_back(HoldsMoreMessage(name));
+    }
+    return lines;
+}
+
 std::string KeptSourcesText(const TSaveReport& report) {
     std::string text;
-    for (const TKeptSource& kept : report.KeptSources)
-        text += (text.empty() ? "" : "\n") + KeptSourceMessage(kept);
+    for (const std::string& line : ReportLines(report))
+        text += (text.empty() ? "" : "\n") + line;
     return text;
 }
 
@@ -390,6 +407,8 @@ void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& j
             if (i > 0 && job.GapLength != 0)
                 engine.WriteSilence(job.GapLength);
             engine.AppendFile(source);
+            if (report && source.Tail() == TSourceTail::HoldsMore)
+                report->HoldsMore.push_back(source.FileName());
             DeleteSourceFile(engine, tracks, i, source, job.DeleteFiles,
                              report ? &report->KeptSources : nullptr);
             // Closed once done with, so that a deleted source gives its room back now.

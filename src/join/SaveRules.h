@@ -22,9 +22,6 @@ struct TSaveJob {
     std::string OutputName; // the file the user chose
     int32_t GapLength = 0;  // seconds of silence before every track after the first
     bool DeleteFiles = false;
-    // The format the list was opened with (channels, sample rate); 0: the first source's.
-    int32_t RefChannels = 0;
-    int32_t RefSampleRate = 0;
     // Marks each track in the joined file (a cue point and a labelled region per track).
     bool TrackMarkers = false;
     // Where the CUE sheet of the joined file goes; empty: none is written.
@@ -51,12 +48,20 @@ struct TKeptSource {
 struct TSaveReport {
     // Sources kept although deleting was asked for, in the order they were joined.
     std::vector<TKeptSource> KeptSources;
+    // Sources joined whose files hold more audio than their headers declare (only the declared
+    // audio was joined), in the order they were joined, whether deleting was asked for or not.
+    std::vector<std::string> HoldsMore;
 };
 
 // "NAME was not deleted: it holds more audio than its header declares.", "... it holds less
 // audio than its header declares." or "... it changed while it was being joined."
 std::string KeptSourceMessage(const TKeptSource& kept);
-// One KeptSourceMessage line per kept source, for the one message after the join.
+// "NAME holds more audio than its header declares: only the declared audio was joined."
+std::string HoldsMoreMessage(const std::string& name);
+// What the user hears of a save once it has ended: a KeptSourceMessage per kept source, then a
+// HoldsMoreMessage per source holding more audio that was not kept for it already.
+std::vector<std::string> ReportLines(const TSaveReport& report);
+// The ReportLines, one per line, for the one message after the join.
 std::string KeptSourcesText(const TSaveReport& report);
 // "NAME has changed since it was opened. Open it again."
 std::string ChangedSourceMessage(const std::string& name);

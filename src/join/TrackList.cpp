@@ -26,11 +26,12 @@ TTrack& TTrackList::Slot(int index) {
     return Entries[static_cast<std::size_t>(CheckRange(index, 0, Capacity() - 1))];
 }
 
-void TTrackList::AddTrack(const std::string& title, int64_t size, int64_t bytesPerSecond) {
+void TTrackList::AddTrack(const std::string& title, int64_t size, int64_t bytesPerSecond,
+                          const TWaveFormat& format) {
     if (Count == Capacity())
         return;
     // Everything that can fail is computed before the list changes.
-    const int32_t size32 = RangeChecked<int32_t>(size);
+    CheckRange(size, 0, INT64_MAX);
     const int32_t length =
         RangeChecked<int32_t>(CheckedDiv(CheckedMul<int64_t>(size, 10), bytesPerSecond));
     const int32_t start =
@@ -38,9 +39,11 @@ void TTrackList::AddTrack(const std::string& title, int64_t size, int64_t bytesP
 
     TTrack& slot = Entries[static_cast<std::size_t>(Count)];
     slot.Title.Assign(title);
-    slot.Size = size32;
+    slot.Size = size;
     slot.Length = length;
     slot.Start = start;
+    if (Count == 0)
+        Format = format;
     Count += 1;
     Current = Count - 1;
 }
@@ -50,6 +53,8 @@ void TTrackList::DeleteTrack(int index) {
     Count -= 1;
     for (int k = index; k < Count; ++k)
         Entries[k] = Entries[k + 1];
+    if (Count == 0)
+        Format = {};
 }
 
 void TTrackList::MoveTrack(int from, int to) {

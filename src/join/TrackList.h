@@ -3,6 +3,8 @@
 // uncompressed WAV format is joined) with a count and a cursor; a track's fields are read through
 // the cursor. Plain data: copying a list gives an independent list with the same tracks.
 
+#include "wave/WaveFormat.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -30,7 +32,7 @@ private:
 struct TTrack {
     int32_t Start = 0;  // tenths of a second within the joined result
     int32_t Length = 0; // tenths of a second
-    int32_t Size = 0;   // bytes of audio data
+    int64_t Size = 0;   // bytes of audio data
     TShortString Title; // the source's full path, cut to its first 255 characters
 };
 
@@ -50,12 +52,14 @@ public:
     // for fewer slots than tracks or a capacity outside 1..MaxTracksAllFormats.
     void SetCapacity(int capacity);
 
-    // Appends a track of `size` bytes playing at `bytesPerSecond`. A full list ignores the call.
-    // "Range check error" for a size or length outside 32-bit signed, "Division by zero" for a
-    // zero byte rate; a failed add leaves the list exactly as it was. The cursor moves to the
-    // new track.
-    void AddTrack(const std::string& title, int64_t size, int64_t bytesPerSecond);
-    // Removes track index (0..Count-1); the freed slot keeps its content; starts go stale.
+    // Appends a track of `size` bytes playing at `bytesPerSecond`, in `format`; the first track
+    // of an empty list sets the list's Format. A full list ignores the call. "Range check error"
+    // for a negative size or a length outside 32-bit signed, "Division by zero" for a zero byte
+    // rate; a failed add leaves the list exactly as it was. The cursor moves to the new track.
+    void AddTrack(const std::string& title, int64_t size, int64_t bytesPerSecond,
+                  const TWaveFormat& format = {});
+    // Removes track index (0..Count-1); the freed slot keeps its content; starts go stale. The
+    // last track's removal clears the list's Format.
     void DeleteTrack(int index);
     // Takes the track at `from` out and puts it at `to`; the tracks between shift towards
     // `from`. Indices outside 0..Capacity-1 are "Range check error". Starts go stale.
@@ -75,7 +79,7 @@ public:
     // Fields of slot Current; "Range check error" unless Current lies in 0..Capacity-1.
     int32_t CurrentStart() const { return Slot(Current).Start; }
     int32_t CurrentLength() const { return Slot(Current).Length; }
-    int32_t CurrentSize() const { return Slot(Current).Size; }
+    int64_t CurrentSize() const { return Slot(Current).Size; }
     std::string CurrentTitle() const { return Slot(Current).Title.Str(); }
 
     // Recomputes every start from the lengths and the gap of gapLength seconds before every
@@ -86,6 +90,8 @@ public:
 
     int Current = 0;
     int Count = 0;
+    // The format every track must have: that of the first track added to the empty list.
+    TWaveFormat Format{};
     std::vector<TTrack> Entries; // Capacity slots
 
 private:

@@ -143,9 +143,10 @@ TWallTime WallTimeOf(int year, int month, int day, int hour, int minute, int sec
 }
 
 std::optional<TWallTime> BextOriginationTime(TByteSource& source) {
-    // The same reader that accepts the file for the list; a file it refuses has no bext time.
+    // The reader of every format, which takes whatever the list may hold; a file it refuses has
+    // no bext time.
     try {
-        if (!ReadWave(source).Accepted())
+        if (!ReadWave(source, true).Accepted())
             return std::nullopt;
     } catch (const ERangeError&) {
         return std::nullopt;

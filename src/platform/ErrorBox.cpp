@@ -22,8 +22,10 @@ void SetErrorBoxHook(ErrorBoxHook hook) {
 }
 
 void ShowErrorBox(const std::string& message, const std::string& fileName,
-                  const std::string& reason) {
+                  const std::string& reason, const std::string& hint) {
     std::string text = ErrorBoxText(PrintableText(message));
+    if (!hint.empty())
+        text += "\n" + PrintableText(hint);
     if (!fileName.empty() || !reason.empty()) {
         std::string detail = fileName;
         if (!reason.empty())
@@ -41,7 +43,7 @@ void ShowCurrentException() {
         throw;
     } catch (const Exception& e) {
         // The whole message: a refusal may quote an id of four zero characters.
-        ShowErrorBox(e.Message(), e.FileName(), e.Reason());
+        ShowErrorBox(e.Message(), e.FileName(), e.Reason(), e.Hint());
     } catch (const std::exception& e) {
         ShowErrorBox(e.what());
     } catch (...) {

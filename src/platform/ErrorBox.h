@@ -14,9 +14,10 @@ std::string ErrorBoxText(const std::string& message);
 // Shows the error box with ErrorBoxText(message) through the installed presenter; without one
 // (a program with no windows) the text goes to stderr. A message that names no file may be
 // given the file it is about and the system's reason: they go on a second line, "NAME: REASON".
-// Control characters are shown as escapes (\0), never as raw bytes.
+// Control characters are shown as escapes (\0), never as raw bytes. A hint goes on the line
+// right after the message.
 void ShowErrorBox(const std::string& message, const std::string& fileName = {},
-                  const std::string& reason = {});
+                  const std::string& reason = {}, const std::string& hint = {});
 
 // Installs what shows the box: the GUI installs ShowErrorDialog at start-up; tests install a
 // hook that captures the text. The presenter receives the text as shown, period included.

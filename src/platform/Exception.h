@@ -25,10 +25,16 @@ public:
         }
     }
 
+    // A line the error box shows below the message: what the user can do about it (set by the
+    // caller that knows how, e.g. which preference lifts a refusal).
+    const std::string& Hint() const { return hint_; }
+    void SetHint(const std::string& hint) { hint_ = hint; }
+
 private:
     std::string message_;
     std::string fileName_;
     std::string reason_;
+    std::string hint_;
 };
 
 #define BRINDLE_EXCEPTION_KIND(Name)                                                               \

@@ -239,6 +239,7 @@ void TDlgPreviewWave::FormShow() {
     ApplyToolBarStyle();
     Player = std::make_unique<TWaveOut>();
     Player->SetDevice(KorrData->PlaybackName);
+    Player->SetAllFormats(Prefs.AllFormats);
     Player->OnRunOut = [this] {
         PlaybackRanOut();
     };

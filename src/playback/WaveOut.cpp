@@ -13,8 +13,6 @@ namespace {
 // How often the output is fed and asked what it has played: a small part of its buffer.
 constexpr int PumpIntervalMs = 10;
 
-constexpr uint16_t FloatFormatTag = 3; // IEEE float samples
-
 } // namespace
 
 TWaveOut::TWaveOut() {
@@ -71,33 +69,31 @@ void TWaveOut::OpenFile(const std::string& name, const std::function<void()>& re
 
 namespace {
 
-// The sample layout a header gives. Valid bits narrower than their container (24 in 4 bytes)
-// are known by the block align; 8 and 16-bit samples always fill 1 and 2 bytes, so that a
-// damaged block align changes nothing for them.
-SoundOutput::Format FormatOf(const TWaveHeader& header) {
+// The sample layout the reader found. 8 and 16-bit samples always fill 1 and 2 bytes; wider
+// valid bits may sit in a wider container (24 in 4 bytes), known by the block align.
+SoundOutput::Format FormatOf(const TWaveFormat& wave) {
     SoundOutput::Format format;
-    format.channels = header.Channels;
-    format.sampleRate = header.SampleRate;
-    format.bitsPerSample = header.BitsPerSample;
-    format.kind = header.FormatTag == FloatFormatTag ? SoundOutput::SampleKind::Float
-                                                     : SoundOutput::SampleKind::Integer;
-    format.containerBytes = (header.BitsPerSample + 7u) / 8u;
-    if (header.BitsPerSample != 8 && header.BitsPerSample != 16 && header.Channels != 0 &&
-        header.BlockAlign % header.Channels == 0 &&
-        header.BlockAlign / header.Channels > format.containerBytes)
-        format.containerBytes = header.BlockAlign / header.Channels;
+    format.channels = wave.Channels;
+    format.sampleRate = wave.SampleRate;
+    format.bitsPerSample = wave.Bits;
+    format.kind = wave.Kind == TSampleKind::Float ? SoundOutput::SampleKind::Float
+                                                  : SoundOutput::SampleKind::Integer;
+    format.containerBytes = (wave.Bits + 7u) / 8u;
+    if (wave.Bits != 8 && wave.Bits != 16 && wave.Channels != 0 &&
+        wave.BlockAlign % wave.Channels == 0 &&
+        wave.BlockAlign / wave.Channels > format.containerBytes)
+        format.containerBytes = wave.BlockAlign / wave.Channels;
     return format;
 }
 
 } // namespace
 
 void TWaveOut::ReadFormat() {
-    TWaveHeader header;
-    int32_t dataStart = 0;
-    GetWaveHeader(WaveFile, header, dataStart);
+    const TWaveInfo info = GetWaveHeader(WaveFile, AllFormats);
     // Chunks stored after the audio are not sound; a data size beyond the file's end is
     // harmless, the reads simply end there.
-    UseFormat(FormatOf(header), dataStart, header.DataSize);
+    UseFormat(FormatOf(info.Format), RangeChecked<int32_t>(info.DataOffset),
+              RangeChecked<int64_t>(info.DataBytes));
 }
 
 void TWaveOut::UseFormat(const SoundOutput::Format& format, int32_t dataStart, int64_t dataBytes) {

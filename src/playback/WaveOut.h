@@ -32,6 +32,8 @@ public:
 
     // The ALSA name of the output (a listed device); empty: the system's default output.
     void SetDevice(const std::string& deviceName) { DeviceName = deviceName; }
+    // Tracks of every uncompressed WAV format are played; off: 16-bit PCM, mono or stereo.
+    void SetAllFormats(bool allFormats) { AllFormats = allFormats; }
     void SetStartTime(int32_t ms) { StartTime = ms; }
     // -1: play to the end of the audio.
     void SetEndTime(int32_t ms) { EndTime = ms; }
@@ -60,6 +62,7 @@ public:
     // State, read by the owner and the tests; written only by the engine.
     int32_t DataStart = 0;
     std::string DeviceName;
+    bool AllFormats = false;
     int32_t StartTime = 0;
     int32_t EndTime = -1; // compared unsigned: -1 never stops anything
     uint32_t BytesPlayed = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// TKorrData: the data every command shares: the reference format, the four paths, the directory
-// flags and the playback device.
+// TKorrData: the data every command shares: the four paths, the directory flags and the
+// playback device.
 
 #include "settings/FileUtils.h"
 
@@ -20,8 +20,6 @@ public:
     // The program's version text ("1.1.0").
     std::string VersionText() const;
 
-    int32_t RefChannels = 0;
-    int32_t RefSampleRate = 0;
     std::unique_ptr<TPath> TargetDir;
     std::unique_ptr<TPath> OutputDir;
     std::unique_ptr<TPath> WaveDir;

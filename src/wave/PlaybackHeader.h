@@ -50,3 +50,11 @@ private:
 // that is not mono or stereo, which the preview does not play, "Error: WAV file must be 1 or 2
 // channels"; the file is left open for the caller to close.
 void GetWaveHeader(TByteFile& file, TWaveHeader& header, int32_t& dataStart);
+
+// The same for the playback engine that plays every format: with allFormats off it takes and
+// refuses what the form above does, with the same texts; with it on, what the track list takes
+// (the reader's text for a format refused, "Error: invalid WAV header" for a damaged structure,
+// the PCM text for a compressed one), whatever its channel count. Returns what the reader found:
+// the format to play (Format) and the audio's place and length (DataOffset, DataBytes; a
+// recovered recording's up to the end of the file). On return the file stands at DataOffset.
+TWaveInfo GetWaveHeader(TByteFile& file, bool allFormats);

@@ -71,11 +71,13 @@ std::optional<TChunk> TChunkWalker::Next() {
 }
 
 uint32_t FrameBytesOf(const TWaveHeader& header) {
+    if (header.BitsPerSample != 16 && header.BlockAlign != 0)
+        return header.BlockAlign;
     return header.Channels != 0 ? uint32_t{header.Channels} * 2 : 2;
 }
 
 uint64_t WholeFrameBytes(uint64_t dataSize, uint32_t frameBytes) {
-    const uint64_t frame = frameBytes != 0 && frameBytes % 2 == 0 ? frameBytes : 2;
+    const uint64_t frame = frameBytes != 0 ? frameBytes : 2;
     return dataSize - dataSize % frame;
 }
 
@@ -92,11 +94,11 @@ std::optional<TChunk> ChunkAt(TByteSource& source, uint64_t pos, uint64_t end) {
     return chunk;
 }
 
-bool OnlyZeros(TWaveFile& file, uint64_t pos, uint64_t end) {
+bool OnlyZeros(TByteSource& source, uint64_t pos, uint64_t end) {
     std::array<uint8_t, 65536> block{};
     while (pos < end) {
         const size_t want = static_cast<size_t>(std::min<uint64_t>(end - pos, block.size()));
-        const size_t got = file.ReadAt(pos, block.data(), want);
+        const size_t got = source.ReadAt(pos, block.data(), want);
         if (got != want)
             return false;
         for (size_t i = 0; i < got; ++i)
@@ -107,27 +109,27 @@ bool OnlyZeros(TWaveFile& file, uint64_t pos, uint64_t end) {
     return true;
 }
 
-} // namespace
+// What follows the declared audio, told apart finer than TSourceTail: bytes that are no chunk
+// (what a recorder writes past a size it never fixed) or a second data chunk.
+enum class TTail { Whole, NoChunks, SecondData, HoldsLess };
 
-TSourceTail ReadSourceTail(TWaveFile& file, uint32_t dataStart) {
+TTail ReadTail(TByteSource& source, uint64_t dataStart, uint64_t dataSize, bool declared64) {
     // A damaged file could hold millions of tiny "chunks"; past this many it is kept as one
     // that holds something else.
     constexpr int MaxChunks = 4096;
-    const uint32_t dataSize = file.Header.DataSize;
-    const uint64_t dataEnd = uint64_t{dataStart} + dataSize;
-    uint64_t end = file.FileLength();
+    const uint64_t dataEnd = dataStart + dataSize;
+    uint64_t end = source.Length();
     if (end < dataEnd)
-        return TSourceTail::HoldsLess;
+        return TTail::HoldsLess;
     // No RIFF header can declare it all: its sizes wrapped, whatever the bytes past them are.
-    if (end > UINT32_MAX)
-        return TSourceTail::HoldsMore;
+    if (!declared64 && end > UINT32_MAX)
+        return TTail::NoChunks;
     if (end - dataEnd >= Id3v1Bytes) {
         std::array<uint8_t, 3> tag{};
-        if (file.ReadAt(end - Id3v1Bytes, tag.data(), tag.size()) == tag.size() &&
+        if (source.ReadAt(end - Id3v1Bytes, tag.data(), tag.size()) == tag.size() &&
             tag == std::array<uint8_t, 3>{'T', 'A', 'G'})
             end -= Id3v1Bytes;
     }
-    TDataFileSource source(file);
     uint64_t pos = dataEnd + (dataSize & 1u);
     bool padMayBeMissing = (dataSize & 1u) != 0;
     for (int chunks = 0; pos < end; ++chunks) {
@@ -139,16 +141,183 @@ TSourceTail ReadSourceTail(TWaveFile& file, uint32_t dataStart) {
                 chunk = ChunkAt(source, pos - 1, end);
         }
         if (!chunk)
-            return OnlyZeros(file, pos, end) ? TSourceTail::Whole : TSourceTail::HoldsMore;
+            return OnlyZeros(source, pos, end) ? TTail::Whole : TTail::NoChunks;
         if (UpperAscii(IdToString(chunk->Id)) == "DATA")
-            return TSourceTail::HoldsMore;
+            return TTail::SecondData;
         pos = chunk->NextOffset();
         padMayBeMissing = (chunk->Size & 1u) != 0;
     }
-    return TSourceTail::Whole;
+    return TTail::Whole;
 }
 
-TWaveInfo ReadWave(TByteSource& source) {
+} // namespace
+
+TSourceTail ReadSourceTail(TByteSource& source, uint64_t dataStart, uint64_t dataBytes,
+                           bool declared64) {
+    switch (ReadTail(source, dataStart, dataBytes, declared64)) {
+    case TTail::Whole:
+        return TSourceTail::Whole;
+    case TTail::HoldsLess:
+        return TSourceTail::HoldsLess;
+    case TTail::NoChunks:
+    case TTail::SecondData:
+        break;
+    }
+    return TSourceTail::HoldsMore;
+}
+
+TSourceTail ReadSourceTail(TWaveFile& file, uint32_t dataStart) {
+    TDataFileSource source(file);
+    return ReadSourceTail(source, dataStart, file.Header.DataSize, false);
+}
+
+namespace {
+
+constexpr uint16_t TagPcm = 1;
+constexpr uint16_t TagFloat = 3;
+constexpr uint16_t TagExtensible = 0xFFFE;
+constexpr uint32_t Ds64Bytes = 28; // RIFF size, data size, sample count (64-bit), table length
+
+// The 14 bytes that follow the sub-format's tag in the GUID of every format of the
+// WAVE_FORMAT_EXTENSIBLE family (KSDATAFORMAT_SUBTYPE_PCM, _IEEE_FLOAT).
+constexpr std::array<uint8_t, 14> GuidTail{0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                           0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+uint64_t QWord(const uint8_t* bytes) {
+    return uint64_t{DWord(bytes)} | uint64_t{DWord(bytes + 4)} << 32;
+}
+
+// The all-formats reading of a fmt chunk's body (its first 40 bytes, zeros past its declared
+// size): the refusal, or None, with info.Format filled as far as it was read.
+TWaveRefusal ReadFormat(const std::array<uint8_t, 40>& body, uint32_t bodySize, TWaveInfo& info) {
+    TWaveFormat& f = info.Format;
+    f.FormatTag = Word(&body[0]);
+    f.Channels = Word(&body[2]);
+    f.SampleRate = DWord(&body[4]);
+    f.BytesPerSec = DWord(&body[8]);
+    f.BlockAlign = Word(&body[12]);
+    f.Bits = Word(&body[14]);
+    f.ValidBits = f.Bits;
+    uint16_t tag = f.FormatTag;
+    if (tag == TagExtensible) {
+        // cbSize 22: valid bits, channel mask, sub-format GUID.
+        if (bodySize < body.size() || !std::equal(GuidTail.begin(), GuidTail.end(), &body[26]))
+            return TWaveRefusal::NotPcm;
+        f.ValidBits = Word(&body[18]) != 0 ? Word(&body[18]) : f.Bits;
+        f.ChannelMask = DWord(&body[20]);
+        tag = Word(&body[24]);
+    }
+    if (tag != TagPcm && tag != TagFloat)
+        return TWaveRefusal::NotPcm;
+    f.Kind = tag == TagFloat ? TSampleKind::Float : TSampleKind::Integer;
+    const bool bitsTaken = f.Kind == TSampleKind::Float
+                               ? f.Bits == 32 || f.Bits == 64
+                               : f.Bits == 8 || f.Bits == 16 || f.Bits == 24 || f.Bits == 32;
+    if (!bitsTaken)
+        return TWaveRefusal::BadBits;
+    if (f.Channels < 1 || f.Channels > MaxWaveChannels)
+        return TWaveRefusal::BadChannels;
+    if (f.BlockAlign != f.Channels * (f.Bits / 8))
+        return TWaveRefusal::BadBlockAlign;
+    return TWaveRefusal::None;
+}
+
+// The header record's format fields, as a 44-byte header holds them.
+void FillHeaderFormat(const TWaveFormat& f, TWaveHeader& h) {
+    h.FormatTag = f.FormatTag;
+    h.Channels = f.Channels;
+    h.SampleRate = f.SampleRate;
+    h.BytesPerSec = f.BytesPerSec;
+    h.BlockAlign = f.BlockAlign;
+    h.BitsPerSample = f.Bits;
+}
+
+TWaveInfo ReadAnyWave(TByteSource& source) {
+    TWaveInfo info;
+    TWaveHeader& h = info.Header;
+    const uint64_t length = source.Length();
+    const auto refuse = [&info](TWaveRefusal refusal, const TChunkId& found = {}) {
+        info.Refusal = refusal;
+        info.FoundId = found;
+        return info;
+    };
+
+    const TChunk riff = TChunkWalker(source, 0, length).Next().value_or(TChunk{});
+    h.RiffId = riff.Id;
+    h.RiffSize = riff.Size;
+    if (IdIsAnyCase(h.RiffId, "RF64"))
+        info.Container = TWaveContainer::Rf64;
+    else if (IdIsAnyCase(h.RiffId, "BW64"))
+        info.Container = TWaveContainer::Bw64;
+    else if (!IdIsAnyCase(h.RiffId, "RIFF"))
+        return refuse(TWaveRefusal::NotRiff, h.RiffId);
+    ReadZeroFilled(source, length, 8, h.WaveId.data(), h.WaveId.size());
+    if (!IdIsAnyCase(h.WaveId, "WAVE"))
+        return refuse(TWaveRefusal::NotWave, h.WaveId);
+
+    TChunkWalker chunks(source, 12, length);
+    std::optional<uint64_t> ds64DataSize;
+    if (info.Container != TWaveContainer::Riff) {
+        const std::optional<TChunk> ds64 = chunks.Next();
+        if (!ds64 || !IdIsAnyCase(ds64->Id, "ds64") || ds64->Size < Ds64Bytes ||
+            chunks.Stop() != TChunkWalker::TStop::Running)
+            return refuse(TWaveRefusal::NoDs64, ds64 ? ds64->Id : TChunkId{});
+        std::array<uint8_t, Ds64Bytes> sizes{};
+        ReadZeroFilled(source, length, ds64->BodyOffset(), sizes.data(), sizes.size());
+        ds64DataSize = QWord(&sizes[8]);
+    }
+
+    // The first fmt chunk counts; the audio is in the first chunk named exactly "data". The end
+    // of the file or an id that begins with a zero byte ends the search.
+    bool fmtFound = false;
+    for (;;) {
+        const std::optional<TChunk> chunk = chunks.Next();
+        const TChunkId id = chunk ? chunk->Id : TChunkId{};
+        if (!chunk || id[0] == 0) {
+            h.DataId = id;
+            return refuse(fmtFound ? TWaveRefusal::NoData : TWaveRefusal::NoFmt, id);
+        }
+        if (!fmtFound && IdIsAnyCase(id, "fmt ")) {
+            fmtFound = true;
+            h.FmtId = id;
+            h.FmtSize = chunk->Size;
+            info.FmtOffset = chunk->Offset;
+            info.FmtBytes = chunk->Size;
+            std::array<uint8_t, 40> body{};
+            ReadZeroFilled(source, std::min(length, chunk->BodyOffset() + chunk->Size),
+                           chunk->BodyOffset(), body.data(), body.size());
+            const TWaveRefusal refusal = ReadFormat(body, chunk->Size, info);
+            FillHeaderFormat(info.Format, h);
+            if (refusal != TWaveRefusal::None)
+                return refuse(refusal);
+            continue;
+        }
+        if (!IsDataChunkId(id))
+            continue;
+        h.DataId = id;
+        if (!fmtFound)
+            return refuse(TWaveRefusal::NoFmt, id);
+        h.DataSize = chunk->Size;
+        info.DataOffset = chunk->BodyOffset();
+        info.DataBytes = ds64DataSize && chunk->Size == UINT32_MAX ? *ds64DataSize : chunk->Size;
+        break;
+    }
+
+    // An unfinished recording: nothing but audio (no chunks) after what the data chunk declares.
+    if (info.DataOffset + info.DataBytes < length &&
+        ReadTail(source, info.DataOffset, info.DataBytes, info.Container != TWaveContainer::Riff) ==
+            TTail::NoChunks) {
+        const uint64_t all = length - info.DataOffset;
+        const uint64_t whole = all - all % info.Format.BlockAlign;
+        if (whole > info.DataBytes) {
+            info.DataBytes = whole;
+            info.Recovered = true;
+        }
+    }
+    return info;
+}
+
+TWaveInfo ReadPcm16Wave(TByteSource& source) {
     TWaveInfo info;
     TWaveHeader& h = info.Header;
     const uint64_t length = source.Length();
@@ -211,6 +380,24 @@ TWaveInfo ReadWave(TByteSource& source) {
     }
 }
 
+} // namespace
+
+TWaveInfo ReadWave(TByteSource& source, bool allFormats) {
+    if (allFormats)
+        return ReadAnyWave(source);
+    TWaveInfo info = ReadPcm16Wave(source);
+    if (info.Accepted()) {
+        const TWaveHeader& h = info.Header;
+        info.Format = {h.FormatTag,     TSampleKind::Integer, h.BitsPerSample,
+                       h.BitsPerSample, h.Channels,           0,
+                       h.SampleRate,    h.BytesPerSec,        h.BlockAlign};
+        return info;
+    }
+    // Only a file that the all-formats reader takes as it stands is worth naming the preference.
+    info.AllFormatsWouldAccept = ReadAnyWave(source).Accepted();
+    return info;
+}
+
 std::string WaveRefusalMessage(const TWaveInfo& info) {
     const auto idError = [&info](const std::string& expected) {
         return "WAV Header error: " + expected + " expected, " +
@@ -234,19 +421,38 @@ std::string WaveRefusalMessage(const TWaveInfo& info) {
                "-bit format. It should be 16-bit format.";
     case TWaveRefusal::NoData:
         return idError("DATA");
+    case TWaveRefusal::NoDs64:
+        return idError("DS64");
+    case TWaveRefusal::BadBits:
+        if (info.Format.Kind == TSampleKind::Float)
+            return "Wave file is " + std::to_string(info.Format.Bits) +
+                   "-bit float format. It should be 32 or 64-bit float format.";
+        return "Wave file is " + std::to_string(info.Format.Bits) +
+               "-bit format. It should be 8, 16, 24 or 32-bit format.";
+    case TWaveRefusal::BadChannels:
+        return "WAV file has " + std::to_string(info.Format.Channels) +
+               " channels. It should have 1 to " + std::to_string(MaxWaveChannels) + " channels.";
+    case TWaveRefusal::BadBlockAlign: {
+        const TWaveFormat& f = info.Format;
+        return "WAV file has a block alignment of " + std::to_string(f.BlockAlign) +
+               " bytes. It should be " + std::to_string(f.Channels * (f.Bits / 8)) + " bytes for " +
+               std::to_string(f.Channels) + (f.Channels == 1 ? " channel" : " channels") + " of " +
+               std::to_string(f.Bits) + "-bit samples.";
+    }
     }
     return {};
 }
 
-void ReadWaveHeader(TWaveFile& file) {
+TWaveInfo ReadWaveHeader(TWaveFile& file, bool allFormats) {
     // The refusals name no file; the error says which one it was.
-    AboutFile(file.FileName(), [&] {
+    return AboutFile(file.FileName(), [&] {
         TDataFileSource source(file);
-        const TWaveInfo info = ReadWave(source);
+        const TWaveInfo info = ReadWave(source, allFormats);
         file.Header = info.Header;
         if (!info.Accepted())
-            throw EWaveError(WaveRefusalMessage(info));
+            throw EWaveRefusal(WaveRefusalMessage(info), info.AllFormatsWouldAccept);
         file.Seek(RangeChecked<uint32_t>(std::min(info.DataOffset, file.FileLength())));
+        return info;
     });
 }
 

@@ -2,8 +2,10 @@
 // The WAV format: the canonical 44-byte header, the chunk walker, the one checked header reader
 // and the writer.
 
+#include "platform/Exception.h"
 #include "wave/ByteSource.h"
 #include "wave/DataFile.h"
+#include "wave/WaveFormat.h"
 
 #include <array>
 #include <cstdint>
@@ -32,6 +34,9 @@ struct TWaveHeader {
 constexpr uint32_t WaveHeaderSize = 44;
 
 using TChunkId = std::array<uint8_t, 4>;
+
+// The most channels the all-formats reader takes.
+constexpr uint16_t MaxWaveChannels = 32;
 
 // Refusal texts shared by the WAV header readers.
 inline constexpr const char* WaveTooLargeMessage = "WAV file must be smaller than 2Gb.";
@@ -85,36 +90,60 @@ private:
 // Why the WAV reader refused a file, in the order the checks run.
 enum class TWaveRefusal {
     None,
-    NotRiff,       // the first id is not RIFF in any letter case
-    TooLarge,      // the declared RIFF size is 2^31 or more
+    NotRiff,       // the first id is not RIFF in any letter case (with allFormats: nor RF64, BW64)
+    TooLarge,      // the declared RIFF size is 2^31 or more (not judged with allFormats)
     NotWave,       // the form type is not WAVE in any letter case
-    NoFmt,         // the first chunk is not "fmt " in any letter case
-    NotPcm,        // the format tag is not 1
+    NoDs64,        // an RF64 or BW64 file whose first chunk is not a whole ds64 chunk
+    NoFmt,         // the first chunk (with allFormats: every chunk before data) is not "fmt "
+    NotPcm,        // the format tag is not 1 (with allFormats: 1, 3, or 0xFFFE of PCM or float)
     NotSixteenBit, // the samples are not 16-bit
+    BadBits,       // with allFormats: not 8, 16, 24 or 32-bit integers nor 32 or 64-bit floats
+    BadChannels,   // with allFormats: no channels, or more than 32
+    BadBlockAlign, // with allFormats: BlockAlign is not channels x the bytes of one sample
     NoData,        // no chunk named exactly "data" before the end or an id beginning with 0
 };
+
+// The files a RIFF-style WAV file may come in: RF64 and BW64 give 64-bit sizes in a ds64 chunk.
+enum class TWaveContainer { Riff, Rf64, Bw64 };
 
 // What the WAV reader found. Offsets and the audio length are 64-bit and kept apart from the
 // 32-bit header record, so that containers and formats that place or size them differently
 // (a ds64 chunk, chunks before fmt) fill the same result.
 struct TWaveInfo {
     TWaveRefusal Refusal = TWaveRefusal::None;
-    // The id found where RIFF, WAVE, fmt or data was expected (past the end: four zero bytes).
+    // A file refused only because allFormats was off: the reader with it on takes the file.
+    bool AllFormatsWouldAccept = false;
+    // The id found where RIFF, WAVE, ds64, fmt or data was expected (past the end: four zero
+    // bytes).
     TChunkId FoundId{};
     // The canonical header's fields as read; after a refusal, those read before it.
     TWaveHeader Header;
+    TWaveFormat Format;
+    TWaveContainer Container = TWaveContainer::Riff;
     uint64_t FmtOffset = 0;  // the fmt chunk's header
+    uint32_t FmtBytes = 0;   // the fmt chunk's body as declared
     uint64_t DataOffset = 0; // the first audio byte (may lie past the end of a cut file)
-    uint64_t DataBytes = 0;  // the audio length the data chunk declares
+    // The audio length: the data chunk's declared size (ds64's in RF64 and BW64), or that of
+    // the audio read to the end of the file when Recovered.
+    uint64_t DataBytes = 0;
+    // With allFormats: the data chunk is the last thing in the file and declares less than
+    // follows it (a recorder stopped before it fixed its header); DataBytes holds the whole
+    // frames up to the end of the file.
+    bool Recovered = false;
 
     bool Accepted() const { return Refusal == TWaveRefusal::None; }
+    bool operator==(const TWaveInfo&) const = default;
 };
 
 // The WAV reader behind every header the program reads (open, Save All, brindle-join, preview):
 // reads and checks the header at the start of source. A refused file is returned as such; only
 // a chunk size of 2^31 or more raises ("Range check error"), and a failed read raises the
 // source's error. Channel counts and rates are not judged: that is the callers' part.
-TWaveInfo ReadWave(TByteSource& source);
+// With allFormats off only 16-bit PCM in a RIFF file with fmt as its first chunk is taken. With
+// it on: RIFF, RF64 and BW64; chunks of any kind and order before data, fmt among them; PCM and
+// IEEE float, plain or extensible; 8, 16, 24, 32-bit integers and 32, 64-bit floats; 1 to 32
+// channels; and an unfinished recording's audio up to the end of the file (Recovered).
+TWaveInfo ReadWave(TByteSource& source, bool allFormats = false);
 
 // The message ReadWaveHeader raises for a refused file ("WAV Header error: RIFF expected, RIFX
 // found.").
@@ -126,14 +155,14 @@ public:
     TWaveHeader Header;
 };
 
-// Bytes of one sample frame of this 16-bit PCM format: channels x 2, whatever its BlockAlign
-// says (a header whose BlockAlign disagrees would otherwise shift later tracks by part of a
-// frame). A header of no channels counts 16-bit words.
+// Bytes of one sample frame. For 16-bit samples channels x 2, whatever the BlockAlign says (a
+// header whose BlockAlign disagrees would otherwise shift later tracks by part of a frame; no
+// channels counts 16-bit words); for the other sample sizes, which only the reader of every
+// format takes and which it checks against the channels, the BlockAlign.
 uint32_t FrameBytesOf(const TWaveHeader& header);
 
 // The audio bytes a source with this data size contributes to a join: whole sample frames of
-// frameBytes bytes, so that whatever follows starts on a frame. A frame that cannot be one of
-// 16-bit samples (0 or odd) counts whole 16-bit words.
+// frameBytes bytes (2 for 0), so that whatever follows starts on a frame.
 uint64_t WholeFrameBytes(uint64_t dataSize, uint32_t frameBytes);
 
 // What a file holds besides the audio its header declares.
@@ -154,12 +183,26 @@ enum class TSourceTail {
 // position does not move. A read error raises as the reads of TDataFile do.
 TSourceTail ReadSourceTail(TWaveFile& file, uint32_t dataStart);
 
+// The same over any byte source, for the audio declared to lie at [dataStart, dataStart +
+// dataBytes). declared64: the sizes are 64-bit (RF64, BW64), so a file past 4 GiB may be whole.
+TSourceTail ReadSourceTail(TByteSource& source, uint64_t dataStart, uint64_t dataBytes,
+                           bool declared64);
+
+// An EWaveError for a refused file: WaveRefusalMessage, marked when the reader with allFormats
+// on would take the file (so that callers can say how to join it).
+class EWaveRefusal : public EWaveError {
+public:
+    EWaveRefusal(const std::string& message, bool allFormatsWouldAccept)
+        : EWaveError(message), AllFormatsWouldAccept(allFormatsWouldAccept) {}
+    bool AllFormatsWouldAccept;
+};
+
 // ReadWave on a file opened for reading: fills Header and positions the file at the first audio
-// byte (at its end when the file is cut short before it). Raises EWaveError with
-// WaveRefusalMessage on a refused file (and "Range check error" for a chunk size of 2^31 or
-// more, or audio starting at 2^31 or later), naming the file as its FileName; the file stays
-// open.
-void ReadWaveHeader(TWaveFile& file);
+// byte (at its end when the file is cut short before it), and returns what was read. Raises
+// EWaveRefusal with WaveRefusalMessage on a refused file (and "Range check error" for a chunk
+// size of 2^31 or more, or audio starting at 2^31 or later), naming the file as its FileName;
+// the file stays open.
+TWaveInfo ReadWaveHeader(TWaveFile& file, bool allFormats = false);
 
 // Writes the 44-byte canonical header from file.Header at the current position of a file created
 // for writing, and sets Header.FmtSize to 16. The caller sets DataSize and RiffSize first.

@@ -1,8 +1,11 @@
 // Fuzzes the WAV reader: any input must end in an accepted header or one of the refusals, and
 // the result must match a plain in-memory walk of the same RIFF structure (message, header and
 // the offset of the first audio byte), read through a data file (ReadWaveHeader) and from the
-// bytes in memory (ReadWave) alike. A crash, a leak, an unexpected exception kind or a mismatch
-// fails the run.
+// bytes in memory (ReadWave) alike. With every format on, the file and the memory must agree,
+// an accepted format must be one the joiner can copy (1 to 32 channels, BlockAlign the frame,
+// a recovered length of whole frames inside the file), and a plain refusal must be marked as
+// lifted exactly when the all-formats reader takes the file. A crash, a leak, an unexpected
+// exception kind or a mismatch fails the run.
 
 #include "MemFile.h"
 #include "wave/WaveLib.h"
@@ -156,6 +159,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     } catch (const ERangeError& e) {
         fromMemory.error = e.Message();
+    }
+
+    // With every format: the file and the memory agree, what is accepted is a format the joiner
+    // can copy, and it is what the plain reader marks as lifted.
+    TWaveInfo anyFromFile;
+    std::string anyFileError;
+    try {
+        anyFromFile = ReadWaveHeader(wave, true);
+    } catch (const EWaveRefusal& e) {
+        anyFileError = e.Message();
+        if (e.AllFormatsWouldAccept) {
+            std::fprintf(stderr, "a refusal of the all-formats reader marked as lifted\n");
+            std::abort();
+        }
+    }
+    const TWaveInfo any = ReadWave(memory, true);
+    const bool sameAny = any.Accepted() ? anyFileError.empty() && any == anyFromFile
+                                        : anyFileError == WaveRefusalMessage(any);
+    const TWaveFormat& f = any.Format;
+    const bool sound =
+        !any.Accepted() || (f.Channels >= 1 && f.Channels <= MaxWaveChannels &&
+                            f.BlockAlign == f.Channels * (f.Bits / 8) &&
+                            (!any.Recovered || (any.DataBytes % f.BlockAlign == 0 &&
+                                                any.DataOffset + any.DataBytes <= size)));
+    bool liftedRight = true;
+    try {
+        const TWaveInfo plain = ReadWave(memory, false);
+        liftedRight = plain.Accepted() ? !plain.AllFormatsWouldAccept
+                                       : plain.AllFormatsWouldAccept == any.Accepted();
+    } catch (const ERangeError&) {
+    }
+    if (!sameAny || !sound || !liftedRight) {
+        std::fprintf(stderr, "all formats: file and memory %s, format %s, lifted mark %s\n",
+                     sameAny ? "agree" : "differ", sound ? "sound" : "unsound",
+                     liftedRight ? "right" : "wrong");
+        std::abort();
     }
 
     const Outcome expected = Reference(data, size);

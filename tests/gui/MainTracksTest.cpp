@@ -230,13 +230,13 @@ TEST_F(TrackViewTest, NewAndRemoveLeaveTheNextFileToSetTheFormat) {
     window->ActionNew->trigger();
     window->OpenFiles({mono});
     EXPECT_EQ(Names(), "mono.wav");
-    EXPECT_EQ(KorrData->RefChannels, 1);
-    EXPECT_EQ(KorrData->RefSampleRate, 22050);
+    EXPECT_EQ(window->Tracks().Format.Channels, 1);
+    EXPECT_EQ(window->Tracks().Format.SampleRate, 22050u);
 
     window->ActionDelete->trigger();
     window->OpenFiles({stereo, stereo});
     EXPECT_EQ(Names(), "stereo.wav stereo.wav");
-    EXPECT_EQ(KorrData->RefChannels, 2);
+    EXPECT_EQ(window->Tracks().Format.Channels, 2);
     EXPECT_TRUE(testing_support::CapturedErrors().empty());
 }
 

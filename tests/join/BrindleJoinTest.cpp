@@ -136,7 +136,8 @@ TEST_F(BrindleJoinTest, RefusalsExitWithOneAndTheMessage) {
         {{"-o", File("out.wav"), File("a.wav"), File("mono.wav")},
          "mono.wav is a Mono WAV file. It should be Stereo like the other files."},
         {{"-o", File("out.wav"), File("8bit.wav")},
-         File("8bit.wav") + ": Wave file is 8-bit format. It should be 16-bit format."},
+         File("8bit.wav") + ": Wave file is 8-bit format. It should be 16-bit format.\n"
+                            "Use --all-formats to join such a file."},
         {{"-o", File("out.wav"), File("a.wav"), File("empty.wav")},
          File("empty.wav") + ": WAV Header error: RIFF expected, \\0\\0\\0\\0 found."},
         {{"-o", File("out.wav"), File("norate.wav")}, File("norate.wav") + ": Division by zero"},
@@ -392,6 +393,33 @@ TEST_F(BrindleJoinTest, SourcesHoldingMoreThanTheyDeclareAreJoinedByTheirHeaderA
     EXPECT_EQ(ReadFileBytes(File("out.wav")), MakeWav({}, expected));
 }
 
+// Without deleting, the same sources are joined by their headers and named once the join is
+// done, each on a line of its own; the exit status stays 0.
+TEST_F(BrindleJoinTest, SourcesHoldingMoreThanTheyDeclareAreNamedAfterAnyJoin) {
+    const Bytes good = WriteWav(File("good.wav"), {}, B, 1);
+    Bytes zero = MakeWav({}, PatternAudio(B, 2));
+    std::fill_n(zero.begin() + 40, 4, 0);
+    WriteFileBytes(File("zero.wav"), zero);
+    Bytes twice = MakeWav({}, PatternAudio(B, 3));
+    const Bytes second = RiffChunk("data", PatternAudio(8, 4));
+    twice.insert(twice.end(), second.begin(), second.end());
+    WriteFileBytes(File("twice.wav"), twice);
+
+    const TRun run =
+        Run({"-q", "-o", File("out.wav"), File("zero.wav"), File("good.wav"), File("twice.wav")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, File("zero.wav") +
+                           " holds more audio than its header declares: only the declared audio "
+                           "was joined.\n" +
+                           File("twice.wav") +
+                           " holds more audio than its header declares: only the declared audio "
+                           "was joined.\n");
+    Bytes expected = good;
+    expected.insert(expected.end(), twice.begin() + 44, twice.end() - 16);
+    EXPECT_EQ(ReadFileBytes(File("out.wav")), MakeWav({}, expected));
+    EXPECT_TRUE(fs::exists(File("good.wav")));
+}
+
 // Two brindle-join processes onto one output: the second is refused, naming the output,
 // before it writes or deletes anything; the first goes on to a whole join.
 TEST_F(BrindleJoinTest, ASecondJoinOntoTheSameOutputIsRefused) {
@@ -627,13 +655,15 @@ TEST_F(BrindleJoinTest, HelpAndVersionGoToStandardOutput) {
     }
 }
 
-// --all-formats is taken wherever it stands; the 16-bit PCM files every setting joins come out
-// the same.
+// --all-formats is taken wherever it stands; the 16-bit PCM files every setting joins keep their
+// audio byte for byte, under a header that reserves room for 64-bit sizes (a JUNK chunk).
 TEST_F(BrindleJoinTest, AllFormatsIsAccepted) {
     const Bytes a = WriteWav(File("a.wav"), {}, B, 1);
     const Bytes b = WriteWav(File("b.wav"), {}, B, 2);
-    Bytes expected = a;
-    expected.insert(expected.end(), b.begin(), b.end());
+    Bytes audio = a;
+    audio.insert(audio.end(), b.begin(), b.end());
+    const Bytes expected =
+        RiffWave({RiffChunk("JUNK", Bytes(28, 0)), FmtChunk({}), RiffChunk("data", audio)});
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--all-formats", "-q", "-o", File("out.wav"), File("a.wav"),
                                    File("b.wav")},
@@ -642,7 +672,7 @@ TEST_F(BrindleJoinTest, AllFormatsIsAccepted) {
         const TRun run = Run(args);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(ReadFileBytes(File("out.wav")), MakeWav({}, expected));
+        EXPECT_EQ(ReadFileBytes(File("out.wav")), expected);
     }
 }
 

@@ -305,7 +305,7 @@ TEST_F(JoinedFileTest, FilePastFourGibibytesIsAnnouncedAsRf64AndAStopMakesItRiff
     AddSource("a.wav", {FmtChunk({}), RiffChunk("data", a)}, B);
     TJoinSource source(dir.File("a.wav"));
     TDataFileSource bytes = source.Bytes();
-    const TJoinedHead head = ReadJoinedHead(bytes);
+    const TJoinedHead head = ReadJoinedHead(bytes, source.Info());
     const uint64_t headBytes = TJoinEngine::JoinedHeadBytes(head);
     ASSERT_EQ(headBytes, 12u + 36 + 24 + 8);
     const size_t dataSizeAt = static_cast<size_t>(headBytes - 4);
@@ -456,18 +456,16 @@ TEST(JoinedMarkerChunks, PointsPastTheLast32BitFrameAreLeftOutNotWrapped) {
 
 TEST_F(JoinedFileTest, NineHundredNinetyNineTracksOpenAndJoinWithTheirMarkers) {
     TTrackList opened(TTrackList::MaxTracksAllFormats);
-    int32_t channels = 0;
-    int32_t rate = 0;
     Bytes joined;
     for (int i = 1; i <= 1000; ++i) {
         const std::string name = dir.File("t" + std::to_string(i) + ".wav");
         const Bytes audio = WriteWav(name, {}, 8, static_cast<uint32_t>(i));
         if (i == 1000) {
-            EXPECT_EQ(MessageOf([&] { AddWaveFile(name, opened, channels, rate); }),
+            EXPECT_EQ(MessageOf([&] { AddWaveFile(name, opened, true); }),
                       "The track list is full: at most 999 tracks can be joined.");
             break;
         }
-        AddWaveFile(name, opened, channels, rate);
+        AddWaveFile(name, opened, true);
         joined.insert(joined.end(), audio.begin(), audio.end());
     }
     ASSERT_EQ(opened.Count, 999);

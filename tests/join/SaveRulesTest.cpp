@@ -520,8 +520,8 @@ TEST_F(SaveTracksTest, ASourceThatChangedSinceItWasOpenedIsRefused) {
     MakeTracks(2, 1);
     WriteWav(Track(1), mono, B, 1);
     WriteWav(Track(2), mono, B, 2);
-    job.RefChannels = 2;
-    job.RefSampleRate = 44100;
+    list.Format.Channels = 2;
+    list.Format.SampleRate = 44100;
     EXPECT_EQ(MessageOf([&] { Save(dir.File("out.wav")); }),
               Track(1) + " has changed since it was opened. Open it again.");
 }

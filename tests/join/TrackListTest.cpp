@@ -71,9 +71,9 @@ TEST(TrackList, FailedAddsLeaveTheListUnchanged) {
         int64_t rate;
         const char* message;
     } cases[] = {
-        {2147483648LL, StereoRate, "Range check error"}, // size beyond 32-bit signed
-        {2000000000LL, 1, "Range check error"},          // length beyond 32-bit signed
-        {1000, 0, "Division by zero"},                   // no byte rate
+        {-1, StereoRate, "Range check error"},  // a negative size
+        {2000000000LL, 1, "Range check error"}, // length beyond 32-bit signed
+        {1000, 0, "Division by zero"},          // no byte rate
     };
     for (const Case& c : cases) {
         TTrackList list = Letters("AB");

@@ -135,12 +135,10 @@ TEST_F(TrackMarkersSaveTest, AMarkedFileJoinsAgainAsATrackOfItsAudio) {
     const Bytes joined = JoinedAudio();
 
     TTrackList again;
-    int32_t channels = 0;
-    int32_t sampleRate = 0;
-    AddWaveFile(dir.File("marked.wav"), again, channels, sampleRate);
-    AddWaveFile(dir.File("a.wav"), again, channels, sampleRate);
+    AddWaveFile(dir.File("marked.wav"), again, false);
+    AddWaveFile(dir.File("a.wav"), again, false);
     ASSERT_EQ(again.Count, 2);
-    EXPECT_EQ(again.Entries[0].Size, static_cast<int32_t>(joined.size()));
+    EXPECT_EQ(again.Entries[0].Size, static_cast<int64_t>(joined.size()));
     job.TrackMarkers = false;
     job.OutputName = dir.File("again.wav");
     SaveTracks(engine, again, job);

@@ -27,6 +27,42 @@ Bytes FmtChunk(const FmtSpec& spec, const char (&id)[5]) {
     return RiffChunk(id, body, spec.size);
 }
 
+Bytes ExtensibleFmtChunk(uint16_t subTag, uint16_t channels, uint16_t bits, uint32_t sampleRate,
+                         uint32_t channelMask, uint16_t validBits) {
+    const Bytes plain =
+        FmtChunk({.tag = 0xFFFE, .channels = channels, .bits = bits, .sampleRate = sampleRate});
+    Bytes body(plain.begin() + 8, plain.end());
+    PutU16(body, 22);
+    PutU16(body, validBits);
+    PutU32(body, channelMask);
+    PutU16(body, subTag);
+    for (const uint8_t b :
+         {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71})
+        body.push_back(b);
+    return RiffChunk("fmt ", body);
+}
+
+Bytes Rf64Wave(const std::vector<Bytes>& chunks, uint64_t dataSize, const char (&riffId)[5]) {
+    Bytes body;
+    for (const Bytes& c : chunks)
+        body.insert(body.end(), c.begin(), c.end());
+    Bytes ds64;
+    const uint64_t riffSize = 4 + 8 + 28 + body.size();
+    for (const uint64_t v : {riffSize, dataSize, uint64_t{0}}) {
+        PutU32(ds64, static_cast<uint32_t>(v));
+        PutU32(ds64, static_cast<uint32_t>(v >> 32));
+    }
+    PutU32(ds64, 0); // no table
+    Bytes out;
+    PutId(out, riffId);
+    PutU32(out, 0xFFFFFFFF);
+    PutId(out, "WAVE");
+    const Bytes ds64Chunk = RiffChunk("ds64", ds64);
+    out.insert(out.end(), ds64Chunk.begin(), ds64Chunk.end());
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
 Bytes RiffWave(const std::vector<Bytes>& chunks, const char (&riffId)[5], const char (&waveId)[5],
                std::optional<uint32_t> riffSize) {
     Bytes body;

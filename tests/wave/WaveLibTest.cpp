@@ -244,9 +244,11 @@ TEST(WaveLib, WholeFrameBytesCutsToTheBlockAlign) {
         uint16_t blockAlign;
         uint64_t expected;
     } cases[] = {
-        {400, 4, 400},   {402, 4, 400}, {403, 4, 400},
-        {1001, 2, 1000}, {12, 12, 12},  {23, 12, 12},
-        {5, 0, 4},       {5, 3, 4},     {UINT32_MAX, 4, UINT32_MAX - 3},
+        {400, 4, 400}, {402, 4, 400},
+        {403, 4, 400}, {1001, 2, 1000},
+        {12, 12, 12},  {23, 12, 12},
+        {5, 0, 4},     {5, 3, 3},
+        {7, 1, 7},     {UINT32_MAX, 4, UINT32_MAX - 3},
         {0, 4, 0},
     };
     for (const Case& c : cases)
@@ -487,4 +489,173 @@ TEST(ChunkWalker, FindsChunksPastFourGiBInASparseFile) {
     TWaveHeader header;
     int32_t dataStart = 0;
     EXPECT_EQ(MessageOf([&] { GetWaveHeader(preview, header, dataStart); }), "Range check error");
+}
+
+namespace {
+
+struct AnyFormatCase {
+    const char* name;
+    Bytes file;
+    std::string error; // with all formats; empty: accepted
+    TWaveFormat format{};
+    uint64_t dataStart = 0;
+    uint64_t dataBytes = 100;
+    TWaveContainer container = TWaveContainer::Riff;
+    uint64_t fmtOffset = 12;
+};
+
+TWaveFormat Plain(uint16_t tag, TSampleKind kind, uint16_t bits, uint16_t channels = 2,
+                  uint32_t mask = 0, uint16_t validBits = 0) {
+    const auto align = static_cast<uint16_t>(channels * bits / 8);
+    return {tag,   kind,           bits, validBits != 0 ? validBits : bits, channels, mask,
+            44100, 44100u * align, align};
+}
+
+} // namespace
+
+// With every format on, the files recorders and editors write are read whole; what is still
+// refused says why in the reader's style. With it off, each of them is refused as before, and
+// marked as one that every format would take.
+TEST(WaveLib, AllFormatsReadsEveryUncompressedWav) {
+    using enum TSampleKind;
+    const Bytes fmt = FmtChunk({});
+    const Bytes data = DataChunk(100);
+    const Bytes ext24 = ExtensibleFmtChunk(1, 6, 24, 44100, 0x3F, 20);
+    const TWaveFormat pcm16 = Plain(1, Integer, 16);
+    const std::vector<AnyFormatCase> cases = {
+        {"canonical", RiffWave({fmt, data}), "", pcm16, 44},
+        {"bext and iXML before fmt, odd sizes padded",
+         RiffWave({Other("bext", 603), Other("iXML", 11), fmt, data}), "", pcm16,
+         12 + 612 + 20 + 24 + 8, 100, TWaveContainer::Riff, 12 + 612 + 20},
+        {"JUNK first, fmt after LIST", RiffWave({Other("JUNK", 28), Other("LIST", 4), fmt, data}),
+         "", pcm16, 12 + 36 + 12 + 24 + 8, 100, TWaveContainer::Riff, 12 + 36 + 12},
+        {"a second fmt chunk is passed over",
+         RiffWave({fmt, FmtChunk({.channels = 1, .bits = 8}), data}), "", pcm16, 12 + 24 + 24 + 8},
+        {"RIFF size 2 GB and more", RiffWave({fmt, data}, "RIFF", "WAVE", 0xFFFFFFF0u), "", pcm16,
+         44},
+        {"float 32", RiffWave({FmtChunk({.tag = 3, .bits = 32}), data}), "", Plain(3, Float, 32),
+         44},
+        {"float 64 mono", RiffWave({FmtChunk({.tag = 3, .channels = 1, .bits = 64}), data}), "",
+         Plain(3, Float, 64, 1), 44},
+        {"8-bit", RiffWave({FmtChunk({.bits = 8}), data}), "", Plain(1, Integer, 8), 44},
+        {"24-bit", RiffWave({FmtChunk({.bits = 24}), DataChunk(102)}), "", Plain(1, Integer, 24),
+         44, 102},
+        {"32-bit", RiffWave({FmtChunk({.bits = 32}), data}), "", Plain(1, Integer, 32), 44},
+        {"extensible 6 channels of 24 bits, 20 valid", RiffWave({ext24, DataChunk(108)}), "",
+         Plain(0xFFFE, Integer, 24, 6, 0x3F, 20), 12 + 48 + 8, 108},
+        {"extensible float", RiffWave({ExtensibleFmtChunk(3, 2, 32, 44100, 3, 32), data}), "",
+         Plain(0xFFFE, Float, 32, 2, 3), 68},
+        {"32 channels of 8 bits", RiffWave({FmtChunk({.channels = 32, .bits = 8}), DataChunk(128)}),
+         "", Plain(1, Integer, 8, 32), 44, 128},
+        {"RF64, data size from ds64",
+         Rf64Wave({fmt, RiffChunk("data", PatternAudio(100), ~0u)}, 100), "", pcm16,
+         12 + 36 + 24 + 8, 100, TWaveContainer::Rf64, 48},
+        {"BW64", Rf64Wave({fmt, data}, 100, "BW64"), "", pcm16, 12 + 36 + 24 + 8, 100,
+         TWaveContainer::Bw64, 48},
+        {"RF64 without ds64", RiffWave({fmt, data}, "RF64"), HeaderError("DS64", "FMT ")},
+        {"fmt after data", RiffWave({data, fmt}), HeaderError("FMT ", "DATA")},
+        {"no fmt", RiffWave({Other("bext", 10), data}), HeaderError("FMT ", "DATA")},
+        {"no data", RiffWave({fmt, Other("LIST", 4)}), HeaderError("DATA", FourZeros)},
+        {"ADPCM", RiffWave({FmtChunk({.tag = 2, .bits = 4}), data}),
+         "WAV file must be Windows PCM format."},
+        {"a-law", RiffWave({FmtChunk({.tag = 6, .bits = 8}), data}),
+         "WAV file must be Windows PCM format."},
+        {"mu-law", RiffWave({FmtChunk({.tag = 7, .bits = 8}), data}),
+         "WAV file must be Windows PCM format."},
+        {"MPEG", RiffWave({FmtChunk({.tag = 0x55, .bits = 0}), data}),
+         "WAV file must be Windows PCM format."},
+        {"extensible of another sub-format",
+         RiffWave({ExtensibleFmtChunk(2, 2, 16, 44100, 3, 16), data}),
+         "WAV file must be Windows PCM format."},
+        {"extensible too short", RiffWave({FmtChunk({.tag = 0xFFFE, .size = 18}), data}),
+         "WAV file must be Windows PCM format."},
+        {"12-bit", RiffWave({FmtChunk({.bits = 12}), data}),
+         "Wave file is 12-bit format. It should be 8, 16, 24 or 32-bit format."},
+        {"16-bit float", RiffWave({FmtChunk({.tag = 3, .bits = 16}), data}),
+         "Wave file is 16-bit float format. It should be 32 or 64-bit float format."},
+        {"no channels", RiffWave({FmtChunk({.channels = 0}), data}),
+         "WAV file has 0 channels. It should have 1 to 32 channels."},
+        {"33 channels", RiffWave({FmtChunk({.channels = 33}), data}),
+         "WAV file has 33 channels. It should have 1 to 32 channels."},
+        {"block align of another size",
+         RiffWave({[] {
+                       Bytes f = FmtChunk({.bits = 24});
+                       f[8 + 12] = 8; // BlockAlign 8 for two 24-bit samples
+                       return f;
+                   }(),
+                   data}),
+         "WAV file has a block alignment of 8 bytes. It should be 6 bytes for 2 channels of "
+         "24-bit samples."},
+    };
+    for (const AnyFormatCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemorySource memory(c.file);
+        const TWaveInfo info = ReadWave(memory, true);
+        EXPECT_EQ(WaveRefusalMessage(info), c.error);
+        const TWaveInfo plain = ReadWave(memory, false);
+        if (!c.error.empty()) {
+            EXPECT_FALSE(plain.AllFormatsWouldAccept);
+            continue;
+        }
+        EXPECT_EQ(info.Format, c.format);
+        EXPECT_EQ(info.DataOffset, c.dataStart);
+        EXPECT_EQ(info.DataBytes, c.dataBytes);
+        EXPECT_EQ(info.Container, c.container);
+        EXPECT_EQ(info.FmtOffset, c.fmtOffset);
+        EXPECT_FALSE(info.Recovered);
+        // Off, only 16-bit PCM with fmt first is read; every other is refused as one all formats
+        // take.
+        EXPECT_EQ(plain.Accepted(), c.format == pcm16 && c.fmtOffset == 12 &&
+                                        c.container == TWaveContainer::Riff &&
+                                        std::string(c.name) != "RIFF size 2 GB and more");
+        EXPECT_EQ(plain.AllFormatsWouldAccept, !plain.Accepted());
+        if (plain.Accepted()) {
+            EXPECT_EQ(plain.Format, info.Format);
+        }
+    }
+}
+
+// A recorder that lost power leaves a data size of 0 (or one it fixed earlier) with audio after
+// it: with all formats its audio is read to the end of the file, in whole frames. Anything that
+// makes the data chunk not the last thing in the file leaves the declared size.
+TEST(WaveLib, AllFormatsRecoversAnUnfinishedRecording) {
+    const Bytes fmt = FmtChunk({.bits = 24}); // frames of 6 bytes
+    const Bytes audio = PatternAudio(600 + 4);
+    const auto unfinished = [&](uint32_t declared, const Bytes& after = {}) {
+        Bytes file = RiffWave({fmt, RiffChunk("data", audio, declared)}, "RIFF", "WAVE", 36);
+        file.resize(file.size() - audio.size() % 2); // no pad byte after an unfinished chunk
+        file.insert(file.end(), after.begin(), after.end());
+        return file;
+    };
+    struct Case {
+        const char* name;
+        Bytes file;
+        bool recovered;
+        uint64_t dataBytes;
+    } cases[] = {
+        {"data size 0", unfinished(0), true, 600},
+        {"data size short of the audio", unfinished(120), true, 600},
+        {"data size covers it", unfinished(604), false, 604},
+        {"data size past the end", unfinished(900), false, 900},
+        {"a LIST chunk after the declared audio",
+         RiffWave({fmt, RiffChunk("data", PatternAudio(60)), Other("LIST", 10)}), false, 60},
+        {"a second data chunk", RiffWave({fmt, RiffChunk("data", {}), DataChunk(60)}), false, 0},
+        {"zeros after the declared audio",
+         RiffWave({fmt, RiffChunk("data", PatternAudio(60)), Bytes(64, 0)}), false, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemorySource memory(c.file);
+        const TWaveInfo info = ReadWave(memory, true);
+        ASSERT_TRUE(info.Accepted()) << WaveRefusalMessage(info);
+        EXPECT_EQ(info.Recovered, c.recovered);
+        EXPECT_EQ(info.DataBytes, c.dataBytes);
+        EXPECT_EQ(info.DataOffset, 44u);
+        EXPECT_FALSE(ReadWave(memory, false).Recovered);
+    }
+    // Off, the declared size stands, as before.
+    const Bytes zero = RiffWave({FmtChunk({}), RiffChunk("data", audio, 0)});
+    TMemorySource memory(zero);
+    EXPECT_EQ(ReadWave(memory, false).DataBytes, 0u);
+    EXPECT_EQ(ReadWave(memory, true).DataBytes, 604u);
 }
