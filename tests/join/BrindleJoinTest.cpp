@@ -2,6 +2,7 @@
 
 #include "RiffFiles.h"
 #include "TestFiles.h"
+#include "wave/WaveLib.h"
 
 #include <gtest/gtest.h>
 
@@ -673,6 +674,39 @@ TEST_F(BrindleJoinTest, AllFormatsIsAccepted) {
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(ReadFileBytes(File("out.wav")), expected);
+    }
+}
+
+// Frames of an odd number of bytes (8-bit mono, 24-bit in three channels) are joined whole: every
+// source's whole frames follow each other, a cut frame at a source's end is left out.
+TEST_F(BrindleJoinTest, AllFormatsJoinsFramesOfAnOddSizeWhole) {
+    struct Case {
+        uint16_t channels;
+        uint16_t bits;
+        uint32_t aBytes, bBytes; // data sizes as declared
+        uint32_t frame;
+    } cases[] = {{1, 8, 1001, 777, 1}, {3, 24, 9 * 101 + 4, 9 * 57, 9}};
+    for (const Case& c : cases) {
+        const Bytes a = PatternAudio(c.aBytes, 3);
+        const Bytes b = PatternAudio(c.bBytes, 4);
+        const FmtSpec fmt{.channels = c.channels, .bits = c.bits, .sampleRate = 8000};
+        WriteFileBytes(File("a.wav"), RiffWave({FmtChunk(fmt), RiffChunk("data", a)}));
+        WriteFileBytes(File("b.wav"), RiffWave({FmtChunk(fmt), RiffChunk("data", b)}));
+        const TRun run =
+            Run({"--all-formats", "-q", "-o", File("out.wav"), File("a.wav"), File("b.wav")});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        Bytes expected(a.begin(), a.end() - a.size() % c.frame);
+        expected.insert(expected.end(), b.begin(), b.end() - b.size() % c.frame);
+        const Bytes out = ReadFileBytes(File("out.wav"));
+        TMemorySource outBytes(out);
+        const TWaveInfo info = ReadWave(outBytes, true);
+        ASSERT_TRUE(info.Accepted()) << c.bits;
+        EXPECT_EQ(info.DataBytes, expected.size()) << c.bits;
+        EXPECT_EQ(
+            Bytes(out.begin() + static_cast<std::ptrdiff_t>(info.DataOffset),
+                  out.begin() + static_cast<std::ptrdiff_t>(info.DataOffset + info.DataBytes)),
+            expected)
+            << c.bits;
     }
 }
 
