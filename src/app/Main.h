@@ -7,6 +7,7 @@
 #include "join/TrackList.h"
 #include "join/TrackOrder.h"
 #include "playback/WaveMixer.h"
+#include "settings/Ini.h"
 #include "settings/Preferences.h"
 #include "support/ActionUtils.h"
 #include "support/Tracer.h"
@@ -48,6 +49,14 @@ public:
     TTrackList& Tracks() { return *TrackList; }
     // The playback devices, from the window's creation to its closing; null before and after.
     TWaveMixer* Devices() const { return MixerObject.get(); }
+
+    // The window as the settings store keeps it, as it is now.
+    TMainWindowLayout Layout();
+    // Reads the stored settings into the preferences and the window (its place, size and column
+    // widths), as the first showing does; a refused value is raised once the rest is in place.
+    void LoadStoredSettings();
+    // Stores the preferences and the window and traces the preferences, as a close does.
+    void StoreSettings();
 
     // The run's trace file "BrindleTrace.txt", written out when the window closes.
     std::unique_ptr<TTraceFile> TraceFile;

@@ -52,7 +52,10 @@ int main(int argc, char* argv[]) {
     // Forms in their creation order; the shared data module last.
     auto mainWindow = std::make_unique<TfrmMenu>(preferences, std::move(files));
     // Owned by the main window, over which it opens; the Preview command fills its track box.
-    auto* preview = new TDlgPreviewWave(preferences, mainWindow.get());
+    auto* preview = new TDlgPreviewWave(
+        preferences,
+        [window = mainWindow.get()]() -> const TTrackList& { return window->Tracks(); },
+        mainWindow.get());
     mainWindow->PreviewTrackBox = preview->cboTrack;
     mainWindow->ShowPreviewDialog = [preview] {
         preview->exec();

@@ -5,7 +5,6 @@
 #include "platform/Hint.h"
 #include "settings/Ini.h"
 #include "shared/BrindleDataModule.h"
-#include "shared/MainForm.h"
 #include "support/CommandIcon.h"
 #include "support/TrackTitle.h"
 
@@ -77,8 +76,9 @@ constexpr QSize DesignSize(306, 272);
 
 } // namespace
 
-TDlgPreviewWave::TDlgPreviewWave(const TPreferences& preferences, QWidget* parent)
-    : QDialog(parent), Prefs(preferences) {
+TDlgPreviewWave::TDlgPreviewWave(const TPreferences& preferences,
+                                 std::function<const TTrackList&()> tracks, QWidget* parent)
+    : QDialog(parent), Prefs(preferences), SourceTracks(std::move(tracks)) {
     setObjectName(QStringLiteral("DlgPreviewWave"));
     setWindowTitle(QStringLiteral("Preview Tracks"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -243,7 +243,7 @@ void TDlgPreviewWave::FormShow() {
         PlaybackRanOut();
     };
     // A plain copy of all slots and the count; its cursor stays at 0.
-    const TTrackList& source = MainForm.Tracks();
+    const TTrackList& source = SourceTracks();
     Tracks = std::make_unique<TTrackList>();
     Tracks->Entries = source.Entries;
     Tracks->Count = source.Count;

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QMetaObject>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -30,8 +31,9 @@ class TDlgPreviewWave : public QDialog {
 public:
     // FormCreate: builds the controls and ties PlayTime to the bar, the labels and the timer.
     // The tool bar takes its style from `preferences` at each showing; they must outlive the
-    // dialog.
-    explicit TDlgPreviewWave(const TPreferences& preferences, QWidget* parent = nullptr);
+    // dialog. Each showing copies the list `tracks` gives then (New replaces the list).
+    TDlgPreviewWave(const TPreferences& preferences, std::function<const TTrackList&()> tracks,
+                    QWidget* parent = nullptr);
     ~TDlgPreviewWave() override;
 
     // Makes track `index` current: stops a playback, puts the bar at 0 and shows the track's
@@ -112,5 +114,6 @@ private:
     void ShowMessage(const QString& message);
 
     const TPreferences& Prefs;
+    std::function<const TTrackList&()> SourceTracks;
     QMetaObject::Connection IdleHook; // ActionListUpdate whenever the GUI goes idle
 };

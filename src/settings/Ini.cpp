@@ -4,7 +4,6 @@
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
 #include "shared/BrindleDataModule.h"
-#include "shared/MainForm.h"
 #include "support/Tracer.h"
 
 #include <QApplication>
@@ -127,13 +126,14 @@ std::optional<QMargins> KnownFrame(const QWidget* form) {
     return window->frameMargins();
 }
 
-// The frame form will have: its own once on screen, else the main window's (the same window
+// The frame form will have: its own once on screen, else its parent window's (the same window
 // manager frames both), else none.
 QMargins ExpectedFrame(const QWidget* form) {
     if (const auto own = KnownFrame(form))
         return *own;
-    if (const auto main = KnownFrame(MainForm.Form))
-        return *main;
+    if (const QWidget* parent = form->parentWidget())
+        if (const auto parents = KnownFrame(parent->window()))
+            return *parents;
     return {};
 }
 
@@ -306,12 +306,12 @@ void WriteFormSize(QWidget* form, const std::string& prefix) {
     WriteSetting(prefix + "Maximised", maximised ? 1 : 0);
 }
 
-void ReadMainWindow() {
-    if (!MainForm.Form)
+void ReadMainWindow(TMainWindowLayout& window) {
+    if (!window.Form)
         return;
-    ReadFormPosition(MainForm.Form, "");
-    ReadFormSize(MainForm.Form, "");
-    int32_t widths[5];
+    ReadFormPosition(window.Form, "");
+    ReadFormSize(window.Form, "");
+    auto& widths = window.ColumnWidths;
     for (int column = 0; column < 5; ++column) {
         const char* name = Columns[column];
         // A width below -2 is refused; the column keeps following its contents.
@@ -327,22 +327,20 @@ void ReadMainWindow() {
             },
             ContentsWidth);
     }
-    if (std::equal(std::begin(widths), std::end(widths), std::begin(UnsetWidths)))
-        std::fill(std::begin(widths), std::end(widths), ContentsWidth);
-    for (int column = 0; column < 5; ++column)
-        MainForm.SetColumnWidth(column, widths[column]);
+    if (std::equal(widths.begin(), widths.end(), std::begin(UnsetWidths)))
+        widths.fill(ContentsWidth);
 }
 
-void WriteMainWindow() {
-    if (!MainForm.Form)
+void WriteMainWindow(const TMainWindowLayout& window) {
+    if (!window.Form)
         return;
-    WriteFormSize(MainForm.Form, "");
-    WriteFormPosition(MainForm.Form, "");
+    WriteFormSize(window.Form, "");
+    WriteFormPosition(window.Form, "");
     for (int column = 0; column < 5; ++column)
-        WriteSetting(Columns[column], MainForm.ColumnWidth(column));
+        WriteSetting(Columns[column], window.ColumnWidths[column]);
 }
 
-void LoadSettings(TPreferences& preferences) {
+void LoadSettings(TPreferences& preferences, TMainWindowLayout& window) {
     SettingsIni = std::make_unique<TRegistryIniFile>();
     const TRegistryIniFile& ini = *SettingsIni;
     std::vector<TRefusal> refusals;
@@ -386,7 +384,7 @@ void LoadSettings(TPreferences& preferences) {
     p.CueSheet = flag(Preferences, "Cue Sheet", p.CueSheet);
     p.AllFormats = flag(Preferences, "All Formats", p.AllFormats);
 
-    ReadMainWindow();
+    ReadMainWindow(window);
     p.PreferenceTab = ClampedPreferenceTab(number(Setting, "PreferenceTab", 0));
 
     if (!refusals.empty()) {
@@ -404,7 +402,7 @@ void LoadSettings(TPreferences& preferences) {
 namespace {
 
 // Every setting, in the store's order.
-void WriteAll(const TPreferences& p) {
+void WriteAll(const TPreferences& p, const TMainWindowLayout& window) {
     {
         TRegistryIniFile& ini = *SettingsIni;
         ini.WriteString(Preferences, "Wave Directory", KorrData->WaveDir->Dir);
@@ -421,16 +419,18 @@ void WriteAll(const TPreferences& p) {
         ini.WriteBool(Preferences, "Track Markers", p.TrackMarkers);
         ini.WriteBool(Preferences, "Cue Sheet", p.CueSheet);
         ini.WriteBool(Preferences, "All Formats", p.AllFormats);
-        WriteMainWindow();
+        WriteMainWindow(window);
         ini.WriteInteger(Setting, "PreferenceTab", p.PreferenceTab);
     }
 }
 
 } // namespace
 
-void SaveSettings(const TPreferences& preferences) {
+void SaveSettings(const TPreferences& preferences, const TMainWindowLayout& window,
+                  TTraceFile* trace) {
     if (!SettingsIni) {
-        TraceSettings(preferences);
+        if (trace)
+            TraceSettings(preferences, *trace);
         return;
     }
     {
@@ -438,27 +438,25 @@ void SaveSettings(const TPreferences& preferences) {
         struct TRelease {
             ~TRelease() { SettingsIni.reset(); }
         } release;
-        WriteGuarded([&] { WriteAll(preferences); });
+        WriteGuarded([&] { WriteAll(preferences, window); });
     }
-    TraceSettings(preferences);
+    if (trace)
+        TraceSettings(preferences, *trace);
 }
 
-void TraceSettings(const TPreferences& preferences) {
-    TTraceFile* trace = MainForm.Trace ? MainForm.Trace() : nullptr;
-    if (!trace)
-        return;
-    trace->WriteLn("Preferences");
-    const auto directory = [trace](const char* name, const std::string& dir) {
-        trace->Write(name);
-        trace->WriteLn(dir);
+void TraceSettings(const TPreferences& preferences, TTraceFile& trace) {
+    trace.WriteLn("Preferences");
+    const auto directory = [&trace](const char* name, const std::string& dir) {
+        trace.Write(name);
+        trace.WriteLn(dir);
     };
     directory("Wave Directory", KorrData->WaveDir->Dir);
     directory("Last Directory", KorrData->LastFile->Dir);
     directory("Target Directory", KorrData->TargetDir->Dir);
-    const auto value = [trace](const char* name, int64_t number) {
-        trace->Write(name);
-        trace->WriteInt(number);
-        trace->NewLine();
+    const auto value = [&trace](const char* name, int64_t number) {
+        trace.Write(name);
+        trace.WriteInt(number);
+        trace.NewLine();
     };
     value("Last Used Directory", KorrData->LastUsedDir);
     value("Same as Wave Directory", KorrData->SameAsWaveDir);
@@ -467,5 +465,5 @@ void TraceSettings(const TPreferences& preferences) {
     value("Status Tips", preferences.StatusTips);
     value("XP Styles", preferences.XPStyles);
     value("Delete Files", preferences.DeleteFiles);
-    trace->WriteSeparator();
+    trace.WriteSeparator();
 }

@@ -102,7 +102,8 @@ TEST(AccessibleNames, EveryControlOfEveryWindowHasAName) {
     }
 
     // The preview, not shown (its showing opens the sound device): its controls one by one.
-    TDlgPreviewWave& preview = *new TDlgPreviewWave(prefs, window.get());
+    TDlgPreviewWave& preview = *new TDlgPreviewWave(
+        prefs, [&]() -> const TTrackList& { return window->Tracks(); }, window.get());
     window->LoadTracks(preview.cboTrack);
     std::vector<std::string> unnamed;
     for (QWidget* control : preview.findChildren<QWidget*>())
@@ -129,7 +130,8 @@ TEST(AccessibleNames, ToolBarsAreNamedAndTabReachesThePreviewButtons) {
     };
     EXPECT_EQ(name(window->ActionToolBar), "Tool bar");
 
-    TDlgPreviewWave& preview = *new TDlgPreviewWave(prefs, window.get());
+    TDlgPreviewWave& preview = *new TDlgPreviewWave(
+        prefs, [&]() -> const TTrackList& { return window->Tracks(); }, window.get());
     EXPECT_EQ(name(preview.ActionToolBar), "Playback");
     EXPECT_EQ(preview.lblTrack->buddy(), preview.cboTrack) << "the box is labelled Track";
     EXPECT_EQ(preview.lblTrack->text(), "Track");

@@ -110,11 +110,11 @@ TEST_F(TrackMarkersGui, TwoSwitchesBelowTheGapOffAtFirstStoredOnlyByOk) {
 
 TEST_F(TrackMarkersGui, StoredInPreferencesButNotTraced) {
     window = std::make_unique<TfrmMenu>(prefs);
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     EXPECT_FALSE(prefs.TrackMarkers);
     EXPECT_FALSE(prefs.CueSheet);
     prefs.TrackMarkers = true;
-    SaveSettings(prefs);
+    window->StoreSettings();
     {
         const TRegistryIniFile ini;
         EXPECT_TRUE(ini.ReadBool("Preferences", "Track Markers", false));
@@ -126,7 +126,7 @@ TEST_F(TrackMarkersGui, StoredInPreferencesButNotTraced) {
     }
 
     prefs.TrackMarkers = false;
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     EXPECT_TRUE(prefs.TrackMarkers);
     EXPECT_FALSE(prefs.CueSheet);
     SettingsIni.reset();

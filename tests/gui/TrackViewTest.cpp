@@ -105,7 +105,7 @@ TEST_F(TrackViewTest, TitleColumnTakesTheRoomTheOthersLeaveAndKeepsItsOwnWidthSt
     QApplication::processEvents();
     ASSERT_GT(view->columnWidth(0), 120);
     SettingsIni = std::make_unique<TRegistryIniFile>();
-    WriteMainWindow();
+    WriteMainWindow(window->Layout());
     EXPECT_EQ(SettingsIni->ReadInteger("Setting", "TrackTitle", -99), 120);
     EXPECT_EQ(SettingsIni->ReadInteger("Setting", "TrackSize", -99), 300);
     SettingsIni.reset();

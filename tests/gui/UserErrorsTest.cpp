@@ -169,7 +169,8 @@ protected:
     // The Preview command, then Play in its dialog on the device named `device`.
     void PreviewAndPlay(const std::string& device) {
         if (!preview) {
-            preview = std::make_unique<TDlgPreviewWave>(prefs);
+            preview = std::make_unique<TDlgPreviewWave>(
+                prefs, [this]() -> const TTrackList& { return window->Tracks(); });
             window->PreviewTrackBox = preview->cboTrack;
             window->ShowPreviewDialog = [this] {
                 preview->show();

@@ -58,7 +58,8 @@ protected:
         data = std::make_unique<TKorrData>();
         KorrData = data.get();
         KorrData->PlaybackName = "testcard";
-        dialog = std::make_unique<TDlgPreviewWave>(prefs);
+        dialog = std::make_unique<TDlgPreviewWave>(
+            prefs, [this]() -> const TTrackList& { return window->Tracks(); });
     }
     ~PreviewTest() override {
         dialog.reset();

@@ -84,7 +84,8 @@ protected:
         data = std::make_unique<TKorrData>();
         KorrData = data.get();
         KorrData->PlaybackName = GetParam().pulse ? "pulse" : "testcard";
-        dialog = std::make_unique<TDlgPreviewWave>(prefs);
+        dialog = std::make_unique<TDlgPreviewWave>(
+            prefs, [this]() -> const TTrackList& { return window->Tracks(); });
     }
     void TearDown() override {
         dialog.reset();

@@ -129,7 +129,7 @@ TEST_F(SettingsStore, FirstRunCreatesTheKeyAndTakesTheDefaults) {
         window->lstTracks->setColumnWidth(column, 10);
     prefs.GapLength = 3; // a default is the value held now
 
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
 
     ASSERT_TRUE(SettingsIni);
     EXPECT_TRUE(std::filesystem::exists(IniName()));
@@ -153,7 +153,7 @@ TEST_F(SettingsStore, FirstRunCreatesTheKeyAndTakesTheDefaults) {
 }
 
 TEST_F(SettingsStore, EveryValueSurvivesARestartAndThePreferencesAreTraced) {
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     KorrData->WaveDir->SetDir("/srv/wave dir");
     KorrData->LastFile->SetDir("/srv/last");
     KorrData->TargetDir->SetDir("/srv/target");
@@ -171,7 +171,7 @@ TEST_F(SettingsStore, EveryValueSurvivesARestartAndThePreferencesAreTraced) {
     for (int column = 0; column < 5; ++column)
         window->lstTracks->setColumnWidth(column, 101 + column);
 
-    SaveSettings(prefs);
+    window->StoreSettings();
 
     EXPECT_FALSE(SettingsIni);
     EXPECT_EQ(window->TraceFile->Lines, (std::vector<std::string>{
@@ -190,7 +190,7 @@ TEST_F(SettingsStore, EveryValueSurvivesARestartAndThePreferencesAreTraced) {
                                         }));
 
     Restart();
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     EXPECT_EQ(KorrData->WaveDir->Dir, "/srv/wave dir");
     EXPECT_EQ(KorrData->LastFile->Dir, "/srv/last");
     EXPECT_EQ(KorrData->TargetDir->Dir, "/srv/target");
@@ -209,17 +209,17 @@ TEST_F(SettingsStore, EveryValueSurvivesARestartAndThePreferencesAreTraced) {
 }
 
 TEST_F(SettingsStore, MaximisedAndMinimisedClosingKeepTheLastNormalPlacement) {
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     window->move(40, 30);
     window->resize(500, 350);
-    SaveSettings(prefs);
+    window->StoreSettings();
 
     // Closed maximised: the flag is stored, the normal placement left as it was.
     Restart();
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     window->move(0, 0); // moved, then maximised: neither placement is stored
     window->setWindowState(Qt::WindowMaximized);
-    SaveSettings(prefs);
+    window->StoreSettings();
     EXPECT_EQ(Stored("Maximised"), 1);
     EXPECT_EQ(Stored("Height"), 350);
     EXPECT_EQ(Stored("Width"), 500);
@@ -228,18 +228,18 @@ TEST_F(SettingsStore, MaximisedAndMinimisedClosingKeepTheLastNormalPlacement) {
 
     // The next start restores that placement, then maximises.
     Restart();
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(window->normalGeometry().size(), QSize(500, 350));
     EXPECT_EQ(window->normalGeometry().topLeft(), QPoint(40, 30));
 
     // Closed minimised: not maximised, and no size or position.
     Restart();
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     window->move(5, 5);
     window->resize(300, 200);
     window->setWindowState(Qt::WindowMinimized);
-    SaveSettings(prefs);
+    window->StoreSettings();
     EXPECT_EQ(Stored("Maximised"), 0);
     EXPECT_EQ(Stored("Height"), 350);
     EXPECT_EQ(Stored("Width"), 500);
@@ -253,7 +253,7 @@ TEST_F(SettingsStore, FlagsCountByTheirLowestByteAndTextIsReadAsDecimal) {
                "Delete%20Files=1\n"
                "Gap%20Length=4\n"
                "Same%20as%20Wave%20Directory=off\n");
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     EXPECT_FALSE(prefs.ToolTips);
     EXPECT_TRUE(prefs.DeleteFiles);
     EXPECT_EQ(prefs.GapLength, 4);
@@ -270,13 +270,13 @@ TEST_F(SettingsStore, AllFormatsIsStoredAsAFlagOffAtFirst) {
                 return line;
         return std::string();
     };
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     EXPECT_FALSE(prefs.AllFormats);
-    SaveSettings(prefs);
+    window->StoreSettings();
     EXPECT_EQ(storedLine(), "All%20Formats=dword:00000000");
 
     Restart();
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     testing_support::OnNextModal([](QWidget* modal) {
         auto& dialog = dynamic_cast<TdlgPrefs&>(*modal);
         dialog.PageControl->setCurrentWidget(dialog.tabSettings);
@@ -285,10 +285,10 @@ TEST_F(SettingsStore, AllFormatsIsStoredAsAFlagOffAtFirst) {
     });
     window->ActionPreferences->trigger();
     EXPECT_TRUE(window->Preferences().AllFormats);
-    SaveSettings(prefs);
+    window->StoreSettings();
     EXPECT_EQ(storedLine(), "All%20Formats=dword:00000001");
     Restart();
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     EXPECT_TRUE(prefs.AllFormats);
 
     // Typed by hand: 1 is on, as for every switch; a value that must be refused leaves it off.
@@ -300,7 +300,7 @@ TEST_F(SettingsStore, AllFormatsIsStoredAsAFlagOffAtFirst) {
         Restart();
         WriteStore(std::string("[Preferences]\nAll%20Formats=") + c.stored + "\n");
         try {
-            LoadSettings(prefs);
+            window->LoadStoredSettings();
         } catch (const Exception& e) {
             EXPECT_EQ(e.Message(), "Invalid data type for 'All Formats'") << c.stored;
         }
@@ -318,7 +318,7 @@ TEST_F(SettingsStore, RefusedValuesAreNamedWithTheFileAndTheRestIsLoadedAndKept)
                "[Setting]\nTrackTitle=dword:00000078\nTrackSize=130\nTrackLength=-3\n"
                "TrackStart=70\nPreferenceTab=2\n");
     try {
-        LoadSettings(prefs);
+        window->LoadStoredSettings();
         ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), "Invalid data type for 'Wave Directory'; Invalid data type for "
@@ -335,9 +335,9 @@ TEST_F(SettingsStore, RefusedValuesAreNamedWithTheFileAndTheRestIsLoadedAndKept)
     EXPECT_EQ(prefs.PreferenceTab, 2);
 
     // The exit writes back what the user stored.
-    SaveSettings(prefs);
+    window->StoreSettings();
     Restart();
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     EXPECT_EQ(KorrData->TargetDir->Dir, "/home/pat/Music, live");
     EXPECT_EQ(prefs.GapLength, 5);
     EXPECT_TRUE(prefs.DeleteFiles);
@@ -347,7 +347,7 @@ TEST_F(SettingsStore, RefusedValuesAreNamedWithTheFileAndTheRestIsLoadedAndKept)
     // -1 and -2 ask the view to size the column to its contents or its header.
     Restart();
     WriteStore("[Setting]\nTrackStart=dword:ffffffff\nTrackEnd=dword:fffffffe\n");
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     QHeaderView* header = window->lstTracks->horizontalHeader();
     EXPECT_GT(window->lstTracks->columnWidth(3), 0);
     EXPECT_EQ(window->lstTracks->columnWidth(4), header->sectionSizeHint(4));
@@ -374,7 +374,7 @@ TEST_F(SettingsStore, ColumnWidthsTheUserSetWinAndTheOldUnsetOnesFollowTheConten
         SCOPED_TRACE(row.store);
         Restart();
         WriteStore(std::string("[Setting]\n") + row.store);
-        LoadSettings(prefs);
+        window->LoadStoredSettings();
         EXPECT_EQ(OwnWidths(*window), row.own);
         for (int column = 1; column < 5; ++column) {
             if (row.own[static_cast<size_t>(column)] > 0) {
@@ -383,7 +383,7 @@ TEST_F(SettingsStore, ColumnWidthsTheUserSetWinAndTheOldUnsetOnesFollowTheConten
             }
         }
         // Stored back as they are held: a column nobody set stays unset.
-        SaveSettings(prefs);
+        window->StoreSettings();
         EXPECT_EQ(Stored("TrackTitle"), row.own[0]);
         EXPECT_EQ(Stored("TrackSize"), row.own[1]);
         EXPECT_EQ(Stored("TrackEnd"), row.own[4]);
@@ -413,7 +413,7 @@ TEST_F(SettingsStore, NumbersOutOfRangeAreBroughtIntoRange) {
         SCOPED_TRACE(row.store);
         Restart();
         WriteStore(row.store);
-        LoadSettings(prefs);
+        window->LoadStoredSettings();
         EXPECT_EQ(prefs.GapLength, row.gap);
         EXPECT_EQ(prefs.PreferenceTab, row.tab);
         EXPECT_EQ(window->size(), row.size);
@@ -421,7 +421,7 @@ TEST_F(SettingsStore, NumbersOutOfRangeAreBroughtIntoRange) {
 }
 
 TEST_F(SettingsStore, APositionOffTheScreenComesBackCentredAndOneAtItsEdgeOnIt) {
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     const QRect screen = Screen();
     QWidget dialog;
     dialog.resize(300, 200);
@@ -465,7 +465,7 @@ TEST_F(SettingsStore, APositionOffTheScreenComesBackCentredAndOneAtItsEdgeOnIt) 
 // is moved onto it and shrunk to it, as far as its minimum size allows; one that cannot shrink
 // shows its top-left corner, where its title bar is.
 TEST_F(SettingsStore, AWindowLargerThanTheScreenIsMovedAndShrunkOntoIt) {
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize larger = screen.size() + QSize(300, 200);
     struct Row {
@@ -495,7 +495,8 @@ TEST_F(SettingsStore, AWindowLargerThanTheScreenIsMovedAndShrunkOntoIt) {
     SettingsIni->WriteInteger("Setting", "Height", larger.height());
     SettingsIni->WriteInteger("Setting", "Top", 10);
     SettingsIni->WriteInteger("Setting", "Left", 10);
-    ReadMainWindow();
+    TMainWindowLayout layout = window->Layout();
+    ReadMainWindow(layout);
     EXPECT_EQ(window->geometry(), screen);
 }
 
@@ -503,7 +504,7 @@ TEST_F(SettingsStore, ToolTipsSwitchOffApplicationWide) {
     TTipTarget target;
     target.setToolTip(QStringLiteral("tip"));
     WriteStore("[Preferences]\nTool%20Tips=dword:00000000\n");
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     AskForToolTip(target);
     EXPECT_EQ(target.Requests, 0);
     ApplyToolTips(true);
@@ -514,7 +515,7 @@ TEST_F(SettingsStore, ToolTipsSwitchOffApplicationWide) {
 TEST_F(SettingsStore, SavingWithoutALoadLeavesTheStoredValuesAlone) {
     WriteStore("[Preferences]\nLast%20Used%20Directory=dword:00000001\n");
     const std::string before = FileText(IniName());
-    SaveSettings(prefs); // KorrData still holds its unloaded "false"
+    window->StoreSettings(); // KorrData still holds its unloaded "false"
     EXPECT_EQ(FileText(IniName()), before);
     ASSERT_FALSE(window->TraceFile->Lines.empty());
     EXPECT_EQ(window->TraceFile->Lines.front(), "Preferences");
@@ -523,7 +524,7 @@ TEST_F(SettingsStore, SavingWithoutALoadLeavesTheStoredValuesAlone) {
 // A settings file that cannot be written: the user is told once, in plain words, and the program
 // goes on; the dialogs' positions and the exit fail silently after that.
 TEST_F(SettingsStore, AFileThatCannotBeWrittenIsReportedOnceAndTheProgramGoesOn) {
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     std::filesystem::remove(IniName());
     std::filesystem::create_directories(IniName()); // a folder: no file can be written there
     testing_support::ClearErrors();
@@ -531,7 +532,7 @@ TEST_F(SettingsStore, AFileThatCannotBeWrittenIsReportedOnceAndTheProgramGoesOn)
     for (int closing = 0; closing < 3; ++closing)
         WriteFormPosition(&dialog, "Pref");
     EXPECT_TRUE(SettingsIni) << "the store stays open for the rest of the run";
-    SaveSettings(prefs);
+    window->StoreSettings();
     EXPECT_FALSE(SettingsIni);
     EXPECT_EQ(testing_support::CapturedErrors(),
               std::vector<std::string>{"Brindle cannot save its settings in " + IniName() +
@@ -539,9 +540,9 @@ TEST_F(SettingsStore, AFileThatCannotBeWrittenIsReportedOnceAndTheProgramGoesOn)
     EXPECT_FALSE(window->TraceFile->Lines.empty()) << "the preferences are still traced";
 
     // The next run reports it again, once (after the load's own report of a file it cannot read).
-    Guarded([this] { LoadSettings(prefs); });
+    Guarded([this] { window->LoadStoredSettings(); });
     testing_support::ClearErrors();
     WriteFormPosition(&dialog, "Pref");
-    SaveSettings(prefs);
+    window->StoreSettings();
     EXPECT_EQ(testing_support::CapturedErrors().size(), 1u);
 }
