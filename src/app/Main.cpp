@@ -286,11 +286,11 @@ void TfrmMenu::LoadStoredSettings() {
                 View->SetStoredColumnWidth(column, Read.ColumnWidths[column]);
         }
     } apply{lstTracks, layout};
-    LoadSettings(Prefs, layout);
+    SettingsStore.Load(Prefs, layout);
 }
 
 void TfrmMenu::StoreSettings() {
-    SaveSettings(Prefs, Layout(), TraceFile.get());
+    SettingsStore.Save(Prefs, Layout(), TraceFile.get());
 }
 
 void TfrmMenu::showEvent(QShowEvent* event) {

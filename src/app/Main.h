@@ -50,6 +50,9 @@ public:
     // The playback devices, from the window's creation to its closing; null before and after.
     TWaveMixer* Devices() const { return MixerObject.get(); }
 
+    // The settings store, from the window's creation to its destruction; the dialogs keep their
+    // places in it.
+    TSettingsStore& Settings() { return SettingsStore; }
     // The window as the settings store keeps it, as it is now.
     TMainWindowLayout Layout();
     // Reads the stored settings into the preferences and the window (its place, size and column
@@ -131,6 +134,7 @@ private:
     void ClearStatusHint();
 
     TPreferences& Prefs;
+    TSettingsStore SettingsStore;
     std::vector<std::string> Arguments;
     std::unique_ptr<TTrackList> TrackList;
     std::unique_ptr<TWaveMixer> MixerObject;

@@ -53,7 +53,7 @@ int main(int argc, char* argv[]) {
     auto mainWindow = std::make_unique<TfrmMenu>(preferences, std::move(files));
     // Owned by the main window, over which it opens; the Preview command fills its track box.
     auto* preview = new TDlgPreviewWave(
-        preferences,
+        preferences, mainWindow->Settings(),
         [window = mainWindow.get()]() -> const TTrackList& { return window->Tracks(); },
         mainWindow.get());
     mainWindow->PreviewTrackBox = preview->cboTrack;

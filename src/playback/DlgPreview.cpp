@@ -76,9 +76,9 @@ constexpr QSize DesignSize(306, 272);
 
 } // namespace
 
-TDlgPreviewWave::TDlgPreviewWave(const TPreferences& preferences,
+TDlgPreviewWave::TDlgPreviewWave(const TPreferences& preferences, TSettingsStore& settings,
                                  std::function<const TTrackList&()> tracks, QWidget* parent)
-    : QDialog(parent), Prefs(preferences), SourceTracks(std::move(tracks)) {
+    : QDialog(parent), Prefs(preferences), Settings(settings), SourceTracks(std::move(tracks)) {
     setObjectName(QStringLiteral("DlgPreviewWave"));
     setWindowTitle(QStringLiteral("Preview Tracks"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -235,7 +235,7 @@ void TDlgPreviewWave::showEvent(QShowEvent* event) {
 }
 
 void TDlgPreviewWave::FormShow() {
-    ReadFormPosition(this, "Prev");
+    Settings.ReadFormPosition(this, "Prev");
     ApplyToolBarStyle();
     Player = std::make_unique<TWaveOut>();
     Player->SetDevice(KorrData->PlaybackName);
@@ -274,7 +274,7 @@ void TDlgPreviewWave::FormClose() {
     PlayTimer->stop();
     Player.reset();
     Tracks.reset();
-    WriteFormPosition(this, "Prev");
+    Settings.WriteFormPosition(this, "Prev");
 }
 
 bool TDlgPreviewWave::event(QEvent* event) {

@@ -50,8 +50,9 @@ std::string Text(const QLineEdit* edit) {
 
 } // namespace
 
-TdlgPrefs::TdlgPrefs(const TPreferences& preferences, TWaveMixer& devices, QWidget* parent)
-    : QDialog(parent), Values(preferences), Devices(devices) {
+TdlgPrefs::TdlgPrefs(const TPreferences& preferences, TWaveMixer& devices, TSettingsStore& settings,
+                     QWidget* parent)
+    : QDialog(parent), Values(preferences), Devices(devices), Settings(settings) {
     setObjectName(QStringLiteral("dlgPrefs"));
     setWindowTitle(QStringLiteral("Preferences"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -273,7 +274,7 @@ QAbstractButton* TdlgPrefs::PageMnemonicButton(const QKeySequence& key) const {
 }
 
 void TdlgPrefs::FormShow() {
-    ReadFormPosition(this, "Pref");
+    Settings.ReadFormPosition(this, "Pref");
     FillDeviceList();
     edtWaveDirectory->setText(QString::fromStdString(KorrData->WaveDir->Dir));
     edtMP3Directory->setText(QString::fromStdString(KorrData->TargetDir->Dir));
@@ -315,7 +316,7 @@ void TdlgPrefs::FormClose(int result) {
         KorrData->SameAsWaveDir = radSameAsWave->isChecked();
         Values.PreferenceTab = PageControl->currentIndex();
     }
-    WriteFormPosition(this, "Pref");
+    Settings.WriteFormPosition(this, "Pref");
 }
 
 void TdlgPrefs::FillDeviceList() {

@@ -21,8 +21,6 @@
 #include <optional>
 #include <vector>
 
-std::unique_ptr<TRegistryIniFile> SettingsIni;
-
 namespace {
 
 const std::string Preferences = "Preferences";
@@ -38,69 +36,6 @@ constexpr int32_t UnsetWidths[] = {150, 150, 50, 50, 50};
 // The main window's design size, the least size it is given.
 constexpr int32_t DesignWidth = 462;
 constexpr int32_t DesignHeight = 290;
-
-// Values refused while LoadSettings runs; reported together once every other value is read.
-struct TRefusal {
-    std::string Message, FileName, Reason;
-};
-std::vector<TRefusal>* Refusals = nullptr;
-
-// read(), or def when the value must be refused: during the load the refusal is noted for
-// LoadSettings to report, at any other time (a dialog's position) it is raised. A refused value
-// never stops the reads after it.
-template <typename T, typename F> T Tolerant(F read, T def) {
-    try {
-        return read();
-    } catch (const Exception& e) {
-        if (!Refusals)
-            throw;
-        const bool known = std::any_of(Refusals->begin(), Refusals->end(),
-                                       [&](const TRefusal& r) { return r.Message == e.Message(); });
-        if (!known)
-            Refusals->push_back({e.Message(), e.FileName(), e.Reason()});
-        return def;
-    }
-}
-
-// Runs write. A failure is reported once while the store is open, in words that say what it
-// means for the user, and the program goes on: its settings are then simply not saved.
-template <typename F> void WriteGuarded(F write) {
-    try {
-        write();
-    } catch (const Exception& e) {
-        if (SettingsIni) {
-            if (SettingsIni->WriteFailureReported)
-                return;
-            SettingsIni->WriteFailureReported = true;
-        }
-        const std::string file = !e.FileName().empty() ? e.FileName()
-                                 : SettingsIni         ? SettingsIni->FileName()
-                                                       : std::string();
-        std::string reason = !e.Reason().empty() ? e.Reason() : e.Message();
-        // A file that could not even be read: its reason without the file's name again.
-        const std::string openFailure = "Cannot open file \"" + file + "\". ";
-        if (reason.rfind(openFailure, 0) == 0)
-            reason.erase(0, openFailure.size());
-        ShowErrorBox("Brindle cannot save its settings in " + file + ": " + reason);
-    }
-}
-
-// Reads fall back to their defaults and writes are dropped while no store is open, so a dialog
-// shown outside the main window's life still opens centred.
-int32_t ReadSetting(const std::string& ident, int32_t def) {
-    if (!SettingsIni)
-        return def;
-    int32_t value = def;
-    Guarded([&] {
-        value = Tolerant([&] { return SettingsIni->ReadInteger(Setting, ident, def); }, def);
-    });
-    return value;
-}
-
-void WriteSetting(const std::string& ident, int32_t value) {
-    if (SettingsIni)
-        WriteGuarded([&] { SettingsIni->WriteInteger(Setting, ident, value); });
-}
 
 bool IsNormal(const QWidget* form) {
     return !(form->windowState() &
@@ -248,6 +183,59 @@ protected:
 
 } // namespace
 
+// read(), or def when the value must be refused: during the load the refusal is noted for Load to
+// report, at any other time (a dialog's position) it is raised. A refused value never stops the
+// reads after it.
+template <typename T, typename F> T TSettingsStore::Tolerant(F read, T def) {
+    try {
+        return read();
+    } catch (const Exception& e) {
+        if (!Refusals)
+            throw;
+        const bool known = std::any_of(Refusals->begin(), Refusals->end(),
+                                       [&](const TRefusal& r) { return r.Message == e.Message(); });
+        if (!known)
+            Refusals->push_back({e.Message(), e.FileName(), e.Reason()});
+        return def;
+    }
+}
+
+// Runs write. A failure is reported once while the file is open, in words that say what it means
+// for the user, and the program goes on: its settings are then simply not saved.
+template <typename F> void TSettingsStore::WriteGuarded(F write) {
+    try {
+        write();
+    } catch (const Exception& e) {
+        if (Ini) {
+            if (Ini->WriteFailureReported)
+                return;
+            Ini->WriteFailureReported = true;
+        }
+        const std::string file = !e.FileName().empty() ? e.FileName()
+                                 : Ini                 ? Ini->FileName()
+                                                       : std::string();
+        std::string reason = !e.Reason().empty() ? e.Reason() : e.Message();
+        // A file that could not even be read: its reason without the file's name again.
+        const std::string openFailure = "Cannot open file \"" + file + "\". ";
+        if (reason.rfind(openFailure, 0) == 0)
+            reason.erase(0, openFailure.size());
+        ShowErrorBox("Brindle cannot save its settings in " + file + ": " + reason);
+    }
+}
+
+int32_t TSettingsStore::ReadSetting(const std::string& ident, int32_t def) {
+    if (!Ini)
+        return def;
+    int32_t value = def;
+    Guarded([&] { value = Tolerant([&] { return Ini->ReadInteger(Setting, ident, def); }, def); });
+    return value;
+}
+
+void TSettingsStore::WriteSetting(const std::string& ident, int32_t value) {
+    if (Ini)
+        WriteGuarded([&] { Ini->WriteInteger(Setting, ident, value); });
+}
+
 void ApplyToolTips(bool on) {
     static QPointer<TToolTipFilter> filter;
     if (!filter) {
@@ -261,7 +249,7 @@ void ApplyToolTips(bool on) {
         QToolTip::hideText();
 }
 
-void ReadFormPosition(QWidget* form, const std::string& prefix) {
+void TSettingsStore::ReadFormPosition(QWidget* form, const std::string& prefix) {
     const int32_t top = ReadSetting(prefix + "Top", -1);
     const int32_t left = ReadSetting(prefix + "Left", -1);
     const QRect screen = PrimaryScreen();
@@ -275,7 +263,7 @@ void ReadFormPosition(QWidget* form, const std::string& prefix) {
     }
 }
 
-void WriteFormPosition(QWidget* form, const std::string& prefix) {
+void TSettingsStore::WriteFormPosition(QWidget* form, const std::string& prefix) {
     if (!IsNormal(form))
         return;
     const QPoint frame = FramePosition(form);
@@ -283,7 +271,7 @@ void WriteFormPosition(QWidget* form, const std::string& prefix) {
     WriteSetting(prefix + "Left", frame.x());
 }
 
-void ReadFormSize(QWidget* form, const std::string& prefix) {
+void TSettingsStore::ReadFormSize(QWidget* form, const std::string& prefix) {
     // Never smaller than the design size, so that a hand-edited size cannot hide the window.
     const int32_t height = std::max(ReadSetting(prefix + "Height", form->height()), DesignHeight);
     const int32_t width = std::max(ReadSetting(prefix + "Width", form->width()), DesignWidth);
@@ -296,7 +284,7 @@ void ReadFormSize(QWidget* form, const std::string& prefix) {
         form->setWindowState((form->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
 }
 
-void WriteFormSize(QWidget* form, const std::string& prefix) {
+void TSettingsStore::WriteFormSize(QWidget* form, const std::string& prefix) {
     const Qt::WindowStates state = form->windowState();
     if (IsNormal(form)) {
         WriteSetting(prefix + "Height", form->height());
@@ -306,7 +294,7 @@ void WriteFormSize(QWidget* form, const std::string& prefix) {
     WriteSetting(prefix + "Maximised", maximised ? 1 : 0);
 }
 
-void ReadMainWindow(TMainWindowLayout& window) {
+void TSettingsStore::ReadMainWindow(TMainWindowLayout& window) {
     if (!window.Form)
         return;
     ReadFormPosition(window.Form, "");
@@ -320,7 +308,7 @@ void ReadMainWindow(TMainWindowLayout& window) {
                 const int32_t stored = ReadSetting(name, ContentsWidth);
                 if (stored < -2) {
                     ERangeError error(std::string("Range check error for '") + name + "'");
-                    error.SetFile(SettingsIni ? SettingsIni->FileName() : "");
+                    error.SetFile(Ini ? Ini->FileName() : "");
                     throw error;
                 }
                 return stored;
@@ -331,7 +319,7 @@ void ReadMainWindow(TMainWindowLayout& window) {
         widths.fill(ContentsWidth);
 }
 
-void WriteMainWindow(const TMainWindowLayout& window) {
+void TSettingsStore::WriteMainWindow(const TMainWindowLayout& window) {
     if (!window.Form)
         return;
     WriteFormSize(window.Form, "");
@@ -340,14 +328,15 @@ void WriteMainWindow(const TMainWindowLayout& window) {
         WriteSetting(Columns[column], window.ColumnWidths[column]);
 }
 
-void LoadSettings(TPreferences& preferences, TMainWindowLayout& window) {
-    SettingsIni = std::make_unique<TRegistryIniFile>();
-    const TRegistryIniFile& ini = *SettingsIni;
+void TSettingsStore::Load(TPreferences& preferences, TMainWindowLayout& window) {
+    Ini = std::make_unique<TRegistryIniFile>();
+    const TRegistryIniFile& ini = *Ini;
     std::vector<TRefusal> refusals;
     Refusals = &refusals;
     struct TEndLoad {
-        ~TEndLoad() { Refusals = nullptr; }
-    } endLoad;
+        TSettingsStore& Store;
+        ~TEndLoad() { Store.Refusals = nullptr; }
+    } endLoad{*this};
     // Each value is read on its own: one that must be refused keeps its default, and every
     // other value is still read, so that the exit writes back what the user stored.
     const auto text = [&](const char* ident) {
@@ -399,12 +388,10 @@ void LoadSettings(TPreferences& preferences, TMainWindowLayout& window) {
     }
 }
 
-namespace {
-
 // Every setting, in the store's order.
-void WriteAll(const TPreferences& p, const TMainWindowLayout& window) {
+void TSettingsStore::WriteAll(const TPreferences& p, const TMainWindowLayout& window) {
     {
-        TRegistryIniFile& ini = *SettingsIni;
+        TRegistryIniFile& ini = *Ini;
         ini.WriteString(Preferences, "Wave Directory", KorrData->WaveDir->Dir);
         ini.WriteString(Preferences, "Last Directory", KorrData->LastFile->Dir);
         ini.WriteString(Preferences, "Target Directory", KorrData->TargetDir->Dir);
@@ -424,20 +411,19 @@ void WriteAll(const TPreferences& p, const TMainWindowLayout& window) {
     }
 }
 
-} // namespace
-
-void SaveSettings(const TPreferences& preferences, const TMainWindowLayout& window,
-                  TTraceFile* trace) {
-    if (!SettingsIni) {
+void TSettingsStore::Save(const TPreferences& preferences, const TMainWindowLayout& window,
+                          TTraceFile* trace) {
+    if (!Ini) {
         if (trace)
             TraceSettings(preferences, *trace);
         return;
     }
     {
-        // SettingsIni is released on every way out, a failed write included.
+        // The file is released on every way out, a failed write included.
         struct TRelease {
-            ~TRelease() { SettingsIni.reset(); }
-        } release;
+            std::unique_ptr<TRegistryIniFile>& File;
+            ~TRelease() { File.reset(); }
+        } release{Ini};
         WriteGuarded([&] { WriteAll(preferences, window); });
     }
     if (trace)

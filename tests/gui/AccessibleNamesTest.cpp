@@ -85,8 +85,8 @@ TEST(AccessibleNames, EveryControlOfEveryWindowHasAName) {
     window->Tracks().AddTrack("/home/ann/Music/take 1.wav", 1'764, 176'400);
     window->ShowTracks();
 
-    TdlgPrefs& dialog =
-        *new TdlgPrefs(prefs, *window->Devices(), window.get()); // the window's, as in the program
+    TdlgPrefs& dialog = *new TdlgPrefs(prefs, *window->Devices(), window->Settings(),
+                                       window.get()); // the window's, as in the program
     TDlgCopyWave copy;
     TAboutBox about;
     std::vector<std::pair<const char*, QWidget*>> windows = {{"main window", window.get()},
@@ -103,7 +103,8 @@ TEST(AccessibleNames, EveryControlOfEveryWindowHasAName) {
 
     // The preview, not shown (its showing opens the sound device): its controls one by one.
     TDlgPreviewWave& preview = *new TDlgPreviewWave(
-        prefs, [&]() -> const TTrackList& { return window->Tracks(); }, window.get());
+        prefs, window->Settings(), [&]() -> const TTrackList& { return window->Tracks(); },
+        window.get());
     window->LoadTracks(preview.cboTrack);
     std::vector<std::string> unnamed;
     for (QWidget* control : preview.findChildren<QWidget*>())
@@ -131,7 +132,8 @@ TEST(AccessibleNames, ToolBarsAreNamedAndTabReachesThePreviewButtons) {
     EXPECT_EQ(name(window->ActionToolBar), "Tool bar");
 
     TDlgPreviewWave& preview = *new TDlgPreviewWave(
-        prefs, [&]() -> const TTrackList& { return window->Tracks(); }, window.get());
+        prefs, window->Settings(), [&]() -> const TTrackList& { return window->Tracks(); },
+        window.get());
     EXPECT_EQ(name(preview.ActionToolBar), "Playback");
     EXPECT_EQ(preview.lblTrack->buddy(), preview.cboTrack) << "the box is labelled Track";
     EXPECT_EQ(preview.lblTrack->text(), "Track");

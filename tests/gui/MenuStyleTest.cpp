@@ -114,7 +114,7 @@ TEST_F(MenuStyleFixture, StatusTipsOffStopsTheStatusBarHints) {
         return window->StatusPanel0->text().toStdString();
     };
     // The dialog's hints show in the main window's status bar.
-    TdlgPrefs dialog(prefs, *window->Devices(), window.get());
+    TdlgPrefs dialog(prefs, *window->Devices(), window->Settings(), window.get());
     EXPECT_EQ(hint(dialog.chkXPStyles, "from the dialog"), "from the dialog");
     EXPECT_EQ(hint(window.get(), "on"), "on");
 

@@ -335,7 +335,7 @@ void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
     const std::string settings = SettingsFileName();
     fs::remove(trace);
     fs::remove(settings);
-    SettingsIni = std::make_unique<TRegistryIniFile>(); // as the first showing leaves it
+    window->Settings().Ini = std::make_unique<TRegistryIniFile>(); // as the first showing leaves it
     TSlowDisk disk;
     bool joinEndedFirst = false;
     bool settingsAndTrace = false;
@@ -413,7 +413,7 @@ TEST_F(SaveAllTest, ATerminationSignalClosesTheOpenDialogsAndThenTheWindow) {
     OnTermSignal([&] { window->EndSession(); });
     const std::string settings = SettingsFileName();
     fs::remove(settings);
-    SettingsIni = std::make_unique<TRegistryIniFile>();
+    window->Settings().Ini = std::make_unique<TRegistryIniFile>();
     window->show();
     QMessageBox box(QMessageBox::Information, "Brindle", "Shown when the signal comes",
                     QMessageBox::Ok, window.get());

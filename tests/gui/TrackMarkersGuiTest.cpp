@@ -43,7 +43,6 @@ struct TrackMarkersGui : ::testing::Test {
         fs::remove(SettingsFileName());
     }
     ~TrackMarkersGui() override {
-        SettingsIni.reset();
         window.reset();
         KorrData = nullptr;
         SetFreeSpaceHook({});
@@ -52,15 +51,15 @@ struct TrackMarkersGui : ::testing::Test {
 
     // Shows the preferences dialog, runs act on it while it shows, then closes it with result.
     void ShowPrefs(int result, const std::function<void(TdlgPrefs&)>& act) {
-        SettingsIni = std::make_unique<TRegistryIniFile>();
-        TdlgPrefs dialog(prefs, mixer);
+        TSettingsStore settings;
+        settings.Ini = std::make_unique<TRegistryIniFile>();
+        TdlgPrefs dialog(prefs, mixer, settings);
         OnNextModal([&](QWidget*) {
             act(dialog);
             dialog.done(result);
         });
         dialog.ShowModal();
         prefs = dialog.Preferences();
-        SettingsIni.reset();
     }
 
     TempDir dir;
@@ -129,7 +128,6 @@ TEST_F(TrackMarkersGui, StoredInPreferencesButNotTraced) {
     window->LoadStoredSettings();
     EXPECT_TRUE(prefs.TrackMarkers);
     EXPECT_FALSE(prefs.CueSheet);
-    SettingsIni.reset();
 }
 
 TEST_F(TrackMarkersGui, SaveAllMarksTheTracksAndWritesTheSheetBeside) {

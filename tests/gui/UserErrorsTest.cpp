@@ -170,7 +170,8 @@ protected:
     void PreviewAndPlay(const std::string& device) {
         if (!preview) {
             preview = std::make_unique<TDlgPreviewWave>(
-                prefs, [this]() -> const TTrackList& { return window->Tracks(); });
+                prefs, window->Settings(),
+                [this]() -> const TTrackList& { return window->Tracks(); });
             window->PreviewTrackBox = preview->cboTrack;
             window->ShowPreviewDialog = [this] {
                 preview->show();

@@ -59,7 +59,7 @@ protected:
         KorrData = data.get();
         KorrData->PlaybackName = "testcard";
         dialog = std::make_unique<TDlgPreviewWave>(
-            prefs, [this]() -> const TTrackList& { return window->Tracks(); });
+            prefs, window->Settings(), [this]() -> const TTrackList& { return window->Tracks(); });
     }
     ~PreviewTest() override {
         dialog.reset();
@@ -538,7 +538,7 @@ TEST_F(PreviewTest, MovingTheBarDuringPlaybackStopsItAndReturnsTheBarToZero) {
 }
 
 TEST_F(PreviewTest, ClosingDuringPlaybackStopsTheSoundAndStoresThePosition) {
-    SettingsIni = std::make_unique<TRegistryIniFile>();
+    window->Settings().Ini = std::make_unique<TRegistryIniFile>();
     const Bytes audio = AddTrack("track.wav", 10 * Second);
     ShowDialog();
     dialog->move(40, 30);
@@ -554,9 +554,9 @@ TEST_F(PreviewTest, ClosingDuringPlaybackStopsTheSoundAndStoresThePosition) {
     const Bytes recorded = Recorded(cardFile);
     EXPECT_LE(recorded.size(), size_t{20 * TWaveOut::BlockSize});
     EXPECT_TRUE(std::equal(recorded.begin(), recorded.end(), audio.begin()));
-    EXPECT_EQ(SettingsIni->ReadInteger("Setting", "PrevTop", -1), position.y());
-    EXPECT_EQ(SettingsIni->ReadInteger("Setting", "PrevLeft", -1), position.x());
-    SettingsIni.reset();
+    EXPECT_EQ(window->Settings().Ini->ReadInteger("Setting", "PrevTop", -1), position.y());
+    EXPECT_EQ(window->Settings().Ini->ReadInteger("Setting", "PrevLeft", -1), position.x());
+    window->Settings().Ini.reset();
     EXPECT_TRUE(CapturedErrors().empty());
 }
 

@@ -85,7 +85,7 @@ protected:
         KorrData = data.get();
         KorrData->PlaybackName = GetParam().pulse ? "pulse" : "testcard";
         dialog = std::make_unique<TDlgPreviewWave>(
-            prefs, [this]() -> const TTrackList& { return window->Tracks(); });
+            prefs, window->Settings(), [this]() -> const TTrackList& { return window->Tracks(); });
     }
     void TearDown() override {
         dialog.reset();

@@ -64,18 +64,17 @@ struct PrefsFixture : ::testing::Test {
         KorrData->LastUsedDir = true;
         KorrData->SameAsWaveDir = true;
         fs::remove(TRegistryIniFile().FileName());
-        SettingsIni = std::make_unique<TRegistryIniFile>();
+        settings.Ini = std::make_unique<TRegistryIniFile>();
         Reopen();
     }
     ~PrefsFixture() override {
         dialog.reset();
-        SettingsIni.reset();
         SetBrowseHook({});
         KorrData = nullptr;
     }
 
     // A new dialog for prefs, as the Preferences command makes for each showing.
-    void Reopen() { dialog = std::make_unique<TdlgPrefs>(prefs, mixer); }
+    void Reopen() { dialog = std::make_unique<TdlgPrefs>(prefs, mixer, settings); }
 
     // Shows a new dialog modally, runs act while it shows, then closes it with `result`; prefs
     // then holds what the dialog returns.
@@ -94,7 +93,7 @@ struct PrefsFixture : ::testing::Test {
     }
 
     int32_t StoredSetting(const char* ident) const {
-        return SettingsIni->ReadInteger("Setting", ident, -99);
+        return settings.Ini->ReadInteger("Setting", ident, -99);
     }
 
     std::vector<std::string> Offered() const {
@@ -106,6 +105,7 @@ struct PrefsFixture : ::testing::Test {
 
     TWaveMixer mixer;
     std::unique_ptr<TKorrData> data;
+    TSettingsStore settings;
     TPreferences prefs;
     std::unique_ptr<TdlgPrefs> dialog;
 };

@@ -104,7 +104,6 @@ struct SettingsStore : ::testing::Test {
         KorrData = data.get();
     }
     void EndRun() {
-        SettingsIni.reset();
         window.reset();
         data.reset();
         KorrData = nullptr;
@@ -131,7 +130,7 @@ TEST_F(SettingsStore, FirstRunCreatesTheKeyAndTakesTheDefaults) {
 
     window->LoadStoredSettings();
 
-    ASSERT_TRUE(SettingsIni);
+    ASSERT_TRUE(window->Settings().Ini);
     EXPECT_TRUE(std::filesystem::exists(IniName()));
     EXPECT_EQ(window->size(), QSize(462, 290));
     EXPECT_EQ(window->pos(), QPoint((Screen().width() - 462) / 2, (Screen().height() - 290) / 2));
@@ -173,7 +172,7 @@ TEST_F(SettingsStore, EveryValueSurvivesARestartAndThePreferencesAreTraced) {
 
     window->StoreSettings();
 
-    EXPECT_FALSE(SettingsIni);
+    EXPECT_FALSE(window->Settings().Ini);
     EXPECT_EQ(window->TraceFile->Lines, (std::vector<std::string>{
                                             "Preferences",
                                             "Wave Directory /srv/wave dir",
@@ -443,21 +442,21 @@ TEST_F(SettingsStore, APositionOffTheScreenComesBackCentredAndOneAtItsEdgeOnIt) 
         {30, 40, QPoint(40, 30)},
     };
     for (const Row& row : rows) {
-        SettingsIni->WriteInteger("Setting", "PrevTop", row.top);
-        SettingsIni->WriteInteger("Setting", "PrevLeft", row.left);
+        window->Settings().Ini->WriteInteger("Setting", "PrevTop", row.top);
+        window->Settings().Ini->WriteInteger("Setting", "PrevLeft", row.left);
         dialog.move(3, 3);
-        ReadFormPosition(&dialog, "Prev");
+        window->Settings().ReadFormPosition(&dialog, "Prev");
         EXPECT_EQ(dialog.pos(), row.placed) << row.top << "," << row.left;
     }
 
     // Written as it is, negative or not; but only in the normal state.
     dialog.move(-20, -10);
-    WriteFormPosition(&dialog, "Pref");
+    window->Settings().WriteFormPosition(&dialog, "Pref");
     EXPECT_EQ(Stored("PrefTop"), -10);
     EXPECT_EQ(Stored("PrefLeft"), -20);
     dialog.move(50, 60);
     dialog.setWindowState(Qt::WindowMaximized);
-    WriteFormPosition(&dialog, "Pref");
+    window->Settings().WriteFormPosition(&dialog, "Pref");
     EXPECT_EQ(Stored("PrefTop"), -10);
 }
 
@@ -481,22 +480,22 @@ TEST_F(SettingsStore, AWindowLargerThanTheScreenIsMovedAndShrunkOntoIt) {
          QRect(screen.right() + 1 - 200, screen.bottom() + 1 - 100, 200, 100)},
     };
     for (const Row& row : rows) {
-        SettingsIni->WriteInteger("Setting", "PrefTop", screen.height() - 5);
-        SettingsIni->WriteInteger("Setting", "PrefLeft", screen.width() - 5);
+        window->Settings().Ini->WriteInteger("Setting", "PrefTop", screen.height() - 5);
+        window->Settings().Ini->WriteInteger("Setting", "PrefLeft", screen.width() - 5);
         QWidget dialog;
         dialog.setMinimumSize(row.minimum);
         dialog.resize(row.size);
-        ReadFormPosition(&dialog, "Pref");
+        window->Settings().ReadFormPosition(&dialog, "Pref");
         EXPECT_EQ(dialog.geometry(), row.placed) << row.what;
     }
 
     // The main window's stored size, too.
-    SettingsIni->WriteInteger("Setting", "Width", larger.width());
-    SettingsIni->WriteInteger("Setting", "Height", larger.height());
-    SettingsIni->WriteInteger("Setting", "Top", 10);
-    SettingsIni->WriteInteger("Setting", "Left", 10);
+    window->Settings().Ini->WriteInteger("Setting", "Width", larger.width());
+    window->Settings().Ini->WriteInteger("Setting", "Height", larger.height());
+    window->Settings().Ini->WriteInteger("Setting", "Top", 10);
+    window->Settings().Ini->WriteInteger("Setting", "Left", 10);
     TMainWindowLayout layout = window->Layout();
-    ReadMainWindow(layout);
+    window->Settings().ReadMainWindow(layout);
     EXPECT_EQ(window->geometry(), screen);
 }
 
@@ -530,10 +529,10 @@ TEST_F(SettingsStore, AFileThatCannotBeWrittenIsReportedOnceAndTheProgramGoesOn)
     testing_support::ClearErrors();
     QWidget dialog;
     for (int closing = 0; closing < 3; ++closing)
-        WriteFormPosition(&dialog, "Pref");
-    EXPECT_TRUE(SettingsIni) << "the store stays open for the rest of the run";
+        window->Settings().WriteFormPosition(&dialog, "Pref");
+    EXPECT_TRUE(window->Settings().Ini) << "the store stays open for the rest of the run";
     window->StoreSettings();
-    EXPECT_FALSE(SettingsIni);
+    EXPECT_FALSE(window->Settings().Ini);
     EXPECT_EQ(testing_support::CapturedErrors(),
               std::vector<std::string>{"Brindle cannot save its settings in " + IniName() +
                                        ": Is a directory."});
@@ -542,7 +541,7 @@ TEST_F(SettingsStore, AFileThatCannotBeWrittenIsReportedOnceAndTheProgramGoesOn)
     // The next run reports it again, once (after the load's own report of a file it cannot read).
     Guarded([this] { window->LoadStoredSettings(); });
     testing_support::ClearErrors();
-    WriteFormPosition(&dialog, "Pref");
+    window->Settings().WriteFormPosition(&dialog, "Pref");
     window->StoreSettings();
     EXPECT_EQ(testing_support::CapturedErrors().size(), 1u);
 }
