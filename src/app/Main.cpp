@@ -5,7 +5,6 @@
 #include "platform/Exception.h"
 #include "platform/Hint.h"
 #include "settings/Ini.h"
-#include "shared/BrindleDataModule.h"
 #include "support/About.h"
 #include "support/CommandIcon.h"
 #include "support/Execute.h"
@@ -13,6 +12,7 @@
 #include "support/HelpSystem.h"
 #include "support/Maker.h"
 #include "support/OnHelp.h"
+#include "support/VersionInfo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -312,7 +312,7 @@ void TfrmMenu::FormShow() {
     // A window closed before its first showing came round has no trace left to write to.
     if (TraceFile) {
         TraceFile->WriteLn("Brindle");
-        TraceFile->WriteLn("Version " + KorrData->VersionText());
+        TraceFile->WriteLn("Version " + FileVersionText());
         TraceFile->WriteSeparator();
     }
     // Without a sound output the program runs on without playback: the missing output is
@@ -320,7 +320,7 @@ void TfrmMenu::FormShow() {
     MixerObject->RefreshDevices();
     if (MixerObject->Devices.empty())
         Guarded([] { throw ESoundCardError("Soundcard playback device not found"); });
-    KorrData->PlaybackName = MixerObject->StoredDevice(KorrData->PlaybackName);
+    Prefs.PlaybackName = MixerObject->StoredDevice(Prefs.PlaybackName);
     OpenCommandLineFiles();
 }
 

@@ -89,6 +89,8 @@ public:
     // --- Save command (MainSave.cpp) ---
     // Save All: asks for the output name, then joins every track into it.
     void ActionSaveTracksExecute();
+    // The folder the save dialog starts in.
+    TPath OutputDir;
     // The join dialog Save All shows, made with the window.
     std::unique_ptr<TDlgCopyWave> CopyDialog;
     // The save dialog, made at its first use; it keeps its file name between saves.

@@ -83,9 +83,9 @@ bool TfrmMenu::WMDropFiles(QDropEvent* event) {
 
 void TfrmMenu::OpenFile(const std::string& fileName) {
     // The last directory follows every file tried, a refused one included.
-    KorrData->LastFile->SetFullName(fileName);
-    if (KorrData->SameAsWaveDir)
-        KorrData->OutputDir->SetFullName(KorrData->LastFile->FullName);
+    Prefs.LastFile.SetFullName(fileName);
+    if (Prefs.SameAsWaveDir)
+        OutputDir.SetFullName(Prefs.LastFile.FullName);
     AddWaveFile(fileName, Tracks(), KorrData->RefChannels, KorrData->RefSampleRate);
 }
 
@@ -118,8 +118,7 @@ void TfrmMenu::ActionOpenExecute() {
     if (!dlgOpenData)
         CreateOpenDialog();
     dlgOpenData->selectFile(QString());
-    const std::string& folder =
-        KorrData->LastUsedDir ? KorrData->LastFile->Dir : KorrData->WaveDir->Dir;
+    const std::string& folder = Prefs.LastUsedDir ? Prefs.LastFile.Dir : Prefs.WaveDir.Dir;
     // No folder yet (a first run), or one that has gone: the user's home, not the list of
     // drives.
     const QString start = QFile::decodeName(QByteArray::fromStdString(folder));

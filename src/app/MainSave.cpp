@@ -48,10 +48,10 @@ private:
 
 void TfrmMenu::ActionSaveTracksExecute() {
     const TSaveCommand command(SaveRunning, CloseAfterSave);
-    if (KorrData->TargetDir->Dir.empty() || KorrData->SameAsWaveDir)
-        KorrData->OutputDir->SetDir(KorrData->LastFile->Dir);
+    if (Prefs.TargetDir.Dir.empty() || Prefs.SameAsWaveDir)
+        OutputDir.SetDir(Prefs.LastFile.Dir);
     else
-        KorrData->OutputDir->SetDir(KorrData->TargetDir->Dir);
+        OutputDir.SetDir(Prefs.TargetDir.Dir);
 
     if (!dlgSaveData) {
         dlgSaveData = new QFileDialog(this);
@@ -65,7 +65,7 @@ void TfrmMenu::ActionSaveTracksExecute() {
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
             dlgSaveData->setOption(QFileDialog::DontUseNativeDialog);
     }
-    dlgSaveData->setDirectory(QString::fromStdString(KorrData->OutputDir->Dir));
+    dlgSaveData->setDirectory(QString::fromStdString(OutputDir.Dir));
     // The previous output's full name is proposed again; its folder then wins, as it would on
     // the original platform.
     if (!SaveFileName.empty())

@@ -238,7 +238,7 @@ void TDlgPreviewWave::FormShow() {
     Settings.ReadFormPosition(this, "Prev");
     ApplyToolBarStyle();
     Player = std::make_unique<TWaveOut>();
-    Player->SetDevice(KorrData->PlaybackName);
+    Player->SetDevice(Prefs.PlaybackName);
     Player->OnRunOut = [this] {
         PlaybackRanOut();
     };

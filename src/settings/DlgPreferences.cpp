@@ -276,8 +276,8 @@ QAbstractButton* TdlgPrefs::PageMnemonicButton(const QKeySequence& key) const {
 void TdlgPrefs::FormShow() {
     Settings.ReadFormPosition(this, "Pref");
     FillDeviceList();
-    edtWaveDirectory->setText(QString::fromStdString(KorrData->WaveDir->Dir));
-    edtMP3Directory->setText(QString::fromStdString(KorrData->TargetDir->Dir));
+    edtWaveDirectory->setText(QString::fromStdString(Values.WaveDir.Dir));
+    edtMP3Directory->setText(QString::fromStdString(Values.TargetDir.Dir));
     udGapLength->setValue(RangeChecked<int16_t>(Values.GapLength));
     chkToolTips->setChecked(Values.ToolTips);
     chkStatusTips->setChecked(Values.StatusTips);
@@ -286,11 +286,11 @@ void TdlgPrefs::FormShow() {
     chkTrackMarkers->setChecked(Values.TrackMarkers);
     chkCueSheet->setChecked(Values.CueSheet);
     chkAllFormats->setChecked(Values.AllFormats);
-    radLastUsed->setChecked(KorrData->LastUsedDir);
-    radWaveDirectory->setChecked(!KorrData->LastUsedDir);
+    radLastUsed->setChecked(Values.LastUsedDir);
+    radWaveDirectory->setChecked(!Values.LastUsedDir);
     EnableWaveDir(radWaveDirectory->isChecked());
-    radSameAsWave->setChecked(KorrData->SameAsWaveDir);
-    radTargetDirectory->setChecked(!KorrData->SameAsWaveDir);
+    radSameAsWave->setChecked(Values.SameAsWaveDir);
+    radTargetDirectory->setChecked(!Values.SameAsWaveDir);
     EnableTargetDir(radTargetDirectory->isChecked());
     if (Values.PreferenceTab < 0 || Values.PreferenceTab >= PageControl->count())
         RaiseListIndexError(Values.PreferenceTab);
@@ -302,8 +302,8 @@ void TdlgPrefs::FormClose(int result) {
     if (result == QDialog::Accepted) {
         StoreDevice();
         // Both directories are taken whichever radio button is checked.
-        KorrData->WaveDir->SetDir(Text(edtWaveDirectory));
-        KorrData->TargetDir->SetDir(Text(edtMP3Directory));
+        Values.WaveDir.SetDir(Text(edtWaveDirectory));
+        Values.TargetDir.SetDir(Text(edtMP3Directory));
         Values.GapLength = RangeChecked<int16_t>(udGapLength->value());
         Values.ToolTips = chkToolTips->isChecked();
         Values.StatusTips = chkStatusTips->isChecked();
@@ -312,8 +312,8 @@ void TdlgPrefs::FormClose(int result) {
         Values.TrackMarkers = chkTrackMarkers->isChecked();
         Values.CueSheet = chkCueSheet->isChecked();
         Values.AllFormats = chkAllFormats->isChecked();
-        KorrData->LastUsedDir = radLastUsed->isChecked();
-        KorrData->SameAsWaveDir = radSameAsWave->isChecked();
+        Values.LastUsedDir = radLastUsed->isChecked();
+        Values.SameAsWaveDir = radSameAsWave->isChecked();
         Values.PreferenceTab = PageControl->currentIndex();
     }
     Settings.WriteFormPosition(this, "Pref");
@@ -327,7 +327,7 @@ void TdlgPrefs::FillDeviceList() {
     for (const TDevice& device : Devices.Devices)
         cbxPlaybackDevice->addItem(QString::fromStdString(device.ProductName),
                                    QString::fromStdString(device.PcmName));
-    const std::string storedName = Devices.StoredDevice(KorrData->PlaybackName);
+    const std::string storedName = Devices.StoredDevice(Values.PlaybackName);
     const QString stored = QString::fromStdString(storedName);
     int found = cbxPlaybackDevice->findData(stored);
     // A stored device that is not present now (unplugged, its server stopped) stays the
@@ -341,18 +341,18 @@ void TdlgPrefs::FillDeviceList() {
 }
 
 void TdlgPrefs::StoreDevice() {
-    KorrData->PlaybackName = cbxPlaybackDevice->currentData().toString().toStdString();
+    Values.PlaybackName = cbxPlaybackDevice->currentData().toString().toStdString();
 }
 
 void TdlgPrefs::spdBrowseWaveClick() {
     // Starts at the directory held in memory, not at what is typed in the box.
-    std::string directory = KorrData->WaveDir->Dir;
+    std::string directory = Values.WaveDir.Dir;
     if (BrowseForDirectory("Default Wave Directory", "", directory))
         edtWaveDirectory->setText(QString::fromStdString(directory));
 }
 
 void TdlgPrefs::spdBrowseMP3Click() {
-    std::string directory = KorrData->TargetDir->Dir;
+    std::string directory = Values.TargetDir.Dir;
     if (BrowseForDirectory("Target Directory", "", directory))
         edtMP3Directory->setText(QString::fromStdString(directory));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // TdlgPrefs: the modal dialog in which the user edits the preferences. It shows the values it was
-// given (and KorrData's) in its controls and takes them back only when closed with OK; whoever
+// given in its controls and takes them back only when closed with OK; whoever
 // showed it then applies Preferences().
 
 #include "settings/Preferences.h"

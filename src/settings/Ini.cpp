@@ -3,7 +3,6 @@
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
-#include "shared/BrindleDataModule.h"
 #include "support/Tracer.h"
 
 #include <QApplication>
@@ -349,20 +348,20 @@ void TSettingsStore::Load(TPreferences& preferences, TMainWindowLayout& window) 
         return Tolerant([&] { return ini.ReadInteger(section, ident, def); }, def);
     };
 
-    KorrData->WaveDir->SetDir(text("Wave Directory"));
-    KorrData->TargetDir->SetDir(text("Target Directory"));
-    KorrData->LastFile->SetDir(text("Last Directory"));
+    TPreferences& p = preferences;
+    p.WaveDir.SetDir(text("Wave Directory"));
+    p.TargetDir.SetDir(text("Target Directory"));
+    p.LastFile.SetDir(text("Last Directory"));
 
-    KorrData->LastUsedDir = flag(Preferences, "Last Used Directory", true);
-    KorrData->SameAsWaveDir = flag(Preferences, "Same as Wave Directory", true);
+    p.LastUsedDir = flag(Preferences, "Last Used Directory", true);
+    p.SameAsWaveDir = flag(Preferences, "Same as Wave Directory", true);
 
     // An ALSA name; a name stored by an earlier version is turned into one once the main
     // window has listed the devices.
-    KorrData->PlaybackName = text("Playback Name");
+    p.PlaybackName = text("Playback Name");
 
     // Each default is the value held now. Numbers typed by hand are brought into the range the
     // program works with.
-    TPreferences& p = preferences;
     p.GapLength = ClampedGapLength(number(Preferences, "Gap Length", p.GapLength));
     p.ToolTips = flag(Preferences, "Tool Tips", p.ToolTips);
     ApplyToolTips(p.ToolTips);
@@ -392,12 +391,12 @@ void TSettingsStore::Load(TPreferences& preferences, TMainWindowLayout& window) 
 void TSettingsStore::WriteAll(const TPreferences& p, const TMainWindowLayout& window) {
     {
         TRegistryIniFile& ini = *Ini;
-        ini.WriteString(Preferences, "Wave Directory", KorrData->WaveDir->Dir);
-        ini.WriteString(Preferences, "Last Directory", KorrData->LastFile->Dir);
-        ini.WriteString(Preferences, "Target Directory", KorrData->TargetDir->Dir);
-        ini.WriteBool(Preferences, "Last Used Directory", KorrData->LastUsedDir);
-        ini.WriteBool(Preferences, "Same as Wave Directory", KorrData->SameAsWaveDir);
-        ini.WriteString(Preferences, "Playback Name", KorrData->PlaybackName);
+        ini.WriteString(Preferences, "Wave Directory", p.WaveDir.Dir);
+        ini.WriteString(Preferences, "Last Directory", p.LastFile.Dir);
+        ini.WriteString(Preferences, "Target Directory", p.TargetDir.Dir);
+        ini.WriteBool(Preferences, "Last Used Directory", p.LastUsedDir);
+        ini.WriteBool(Preferences, "Same as Wave Directory", p.SameAsWaveDir);
+        ini.WriteString(Preferences, "Playback Name", p.PlaybackName);
         ini.WriteInteger(Preferences, "Gap Length", p.GapLength);
         ini.WriteBool(Preferences, "Tool Tips", p.ToolTips);
         ini.WriteBool(Preferences, "Status Tips", p.StatusTips);
@@ -436,16 +435,16 @@ void TraceSettings(const TPreferences& preferences, TTraceFile& trace) {
         trace.Write(name);
         trace.WriteLn(dir);
     };
-    directory("Wave Directory", KorrData->WaveDir->Dir);
-    directory("Last Directory", KorrData->LastFile->Dir);
-    directory("Target Directory", KorrData->TargetDir->Dir);
+    directory("Wave Directory", preferences.WaveDir.Dir);
+    directory("Last Directory", preferences.LastFile.Dir);
+    directory("Target Directory", preferences.TargetDir.Dir);
     const auto value = [&trace](const char* name, int64_t number) {
         trace.Write(name);
         trace.WriteInt(number);
         trace.NewLine();
     };
-    value("Last Used Directory", KorrData->LastUsedDir);
-    value("Same as Wave Directory", KorrData->SameAsWaveDir);
+    value("Last Used Directory", preferences.LastUsedDir);
+    value("Same as Wave Directory", preferences.SameAsWaveDir);
     value("Gap Length", preferences.GapLength);
     value("Tool Tips", preferences.ToolTips);
     value("Status Tips", preferences.StatusTips);

@@ -1,8 +1,7 @@
 #pragma once
 // The settings store: everything the program remembers between runs, kept in the settings key of
-// the current user (sections "Preferences" and "Setting"). The values themselves live in
-// KorrData, the program's TPreferences and the main window; the store reads and writes them. GUI
-// thread only.
+// the current user (sections "Preferences" and "Setting"). The values themselves live in the
+// program's TPreferences and the main window; the store reads and writes them. GUI thread only.
 
 #include "platform/IniFile.h"
 #include "settings/Preferences.h"
@@ -27,7 +26,7 @@ struct TMainWindowLayout {
 // The store, owned by the main window and handed to the dialogs that keep their place in it.
 class TSettingsStore {
 public:
-    // Opens the settings file and reads every setting into KorrData, `preferences` and `window`
+    // Opens the settings file and reads every setting into `preferences` and `window`
     // (placed and sized; its column widths filled in, also when a refusal is raised); a value not
     // stored keeps the one `preferences` holds. Numbers are brought into range (as
     // ClampedGapLength and ClampedPreferenceTab do), the main window's size to at least

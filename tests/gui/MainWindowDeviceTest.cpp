@@ -127,7 +127,7 @@ TEST_F(MainWindowDeviceTest, StoredDeviceIsKeptByItsAlsaName) {
         StoreDeviceName(row.stored);
         Start();
         EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
-        EXPECT_EQ(KorrData->PlaybackName, row.device);
+        EXPECT_EQ(prefs.PlaybackName, row.device);
         EXPECT_EQ(window->Tracks().Count, 1);
         window->close();
         EXPECT_EQ(TRegistryIniFile().ReadString("Preferences", "Playback Name", "?"), row.device);

@@ -65,7 +65,7 @@ struct SaveAllTest : ::testing::Test {
             const std::string name = dir.File("t" + std::to_string(i) + ".wav");
             audio.push_back(WriteWav(name, {}, seconds * B, i));
             window->Tracks().AddTrack(name, seconds * B, B);
-            KorrData->LastFile->SetFullName(name);
+            prefs.LastFile.SetFullName(name);
         }
         window->ActionSaveTracks->setEnabled(true);
         return audio;
@@ -142,7 +142,8 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
 
     // A second save proposes the previous output; the target folder rules the start otherwise.
     fs::create_directory(dir.File("target"));
-    KorrData->TargetDir->SetDir(dir.File("target"));
+    prefs.TargetDir.SetDir(dir.File("target"));
+    prefs.SameAsWaveDir = false;
     QStringList proposed;
     window->SaveDialogHook = [&](QFileDialog& dialog) {
         proposed = dialog.selectedFiles();
@@ -150,7 +151,7 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
     };
     window->ActionSaveTracks->trigger();
     EXPECT_EQ(proposed, QStringList{QString::fromStdString(output)});
-    EXPECT_EQ(KorrData->OutputDir->Dir, dir.File("target"));
+    EXPECT_EQ(window->OutputDir.Dir, dir.File("target"));
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
 
     // The next join's dialog does not show the last join's file, not even in its first frame.

@@ -138,7 +138,7 @@ TEST_F(TrackMarkersGui, SaveAllMarksTheTracksAndWritesTheSheetBeside) {
         audio.push_back(
             WriteWav(dir.File(name), {}, 2 * B, static_cast<uint32_t>(audio.size() + 1)));
         window->Tracks().AddTrack(dir.File(name), 2 * B, B);
-        KorrData->LastFile->SetFullName(dir.File(name));
+        prefs.LastFile.SetFullName(dir.File(name));
     }
     window->ActionSaveTracks->setEnabled(true);
     std::string output = dir.File("off.wav");

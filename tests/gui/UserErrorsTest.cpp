@@ -179,8 +179,8 @@ protected:
         }
         // The ALSA name of the device shown as `device`, as the preferences store it.
         window->Devices()->RefreshDevices();
-        KorrData->PlaybackName = window->Devices()->StoredDevice(device);
-        ASSERT_NE(KorrData->PlaybackName, device) << device << " is not listed";
+        prefs.PlaybackName = window->Devices()->StoredDevice(device);
+        ASSERT_NE(prefs.PlaybackName, device) << device << " is not listed";
         window->ActionPreviewTracks->trigger();
         ASSERT_TRUE(preview->isVisible());
         preview->ActionPlay->trigger();

@@ -57,7 +57,7 @@ protected:
         window = std::make_unique<TfrmMenu>(prefs);
         data = std::make_unique<TKorrData>();
         KorrData = data.get();
-        KorrData->PlaybackName = "testcard";
+        prefs.PlaybackName = "testcard";
         dialog = std::make_unique<TDlgPreviewWave>(
             prefs, window->Settings(), [this]() -> const TTrackList& { return window->Tracks(); });
     }
@@ -291,7 +291,7 @@ TEST_F(PreviewTest, PlaysFromTheStartSetOnTheBarThroughTheChosenDevice) {
     };
     for (const Case& c : {Case{"testcard", cardFile}, Case{"", defaultFile}}) {
         SCOPED_TRACE(c.device);
-        KorrData->PlaybackName = c.device;
+        prefs.PlaybackName = c.device;
         ShowDialog();
         dialog->TrackBarPlay->setValue(250); // half of 4 s: the start is 2 s in
         EXPECT_EQ(Played(), "00h 00m 02s");
@@ -614,7 +614,7 @@ TEST_F(PreviewTest, OpenErrorsGoToTheErrorBoxAndDeviceErrorsToAPlainMessage) {
 
     ClearErrors();
     WriteWav(dir.File("track.wav"), Format, 2 * Second);
-    KorrData->PlaybackName = "usbcard"; // no such device
+    prefs.PlaybackName = "usbcard"; // no such device
     dialog->close();
     ShowDialog();
     const std::string message = PlayAndAnswerMessageBox();
@@ -682,7 +682,7 @@ TEST_F(PreviewTest, PlaysOnTheChosenDeviceWhateverTheListDidSince) {
     const std::string newFile = dir.File("new.raw");
     UseAlsaConfig(dir.File("before.conf"),
                   {{"testcard", "Test Card", cardFile}, {"second", "Second Card", secondFile}});
-    KorrData->PlaybackName = "second"; // chosen as the second entry of the list
+    prefs.PlaybackName = "second"; // chosen as the second entry of the list
 
     // A new card, listed first: the chosen one is now the third entry.
     UseAlsaConfig(dir.File("after.conf"), {{"newcard", "New Card", newFile},

@@ -83,7 +83,7 @@ protected:
         window = std::make_unique<TfrmMenu>(prefs);
         data = std::make_unique<TKorrData>();
         KorrData = data.get();
-        KorrData->PlaybackName = GetParam().pulse ? "pulse" : "testcard";
+        prefs.PlaybackName = GetParam().pulse ? "pulse" : "testcard";
         dialog = std::make_unique<TDlgPreviewWave>(
             prefs, window->Settings(), [this]() -> const TTrackList& { return window->Tracks(); });
     }

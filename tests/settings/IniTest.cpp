@@ -83,7 +83,7 @@ void AskForToolTip(QWidget& widget) {
     QApplication::sendEvent(&widget, &request);
 }
 
-// One run of the program's memory (main window, KorrData, preferences) over the one stored key.
+// One run of the program's memory (main window, preferences) over the one stored key.
 struct SettingsStore : ::testing::Test {
     SettingsStore() {
         std::filesystem::remove_all(IniName());
@@ -141,10 +141,10 @@ TEST_F(SettingsStore, FirstRunCreatesTheKeyAndTakesTheDefaults) {
         EXPECT_EQ(window->lstTracks->columnWidth(column),
                   window->lstTracks->horizontalHeader()->sectionSizeHint(column))
             << column;
-    EXPECT_TRUE(KorrData->LastUsedDir);
-    EXPECT_TRUE(KorrData->SameAsWaveDir);
-    EXPECT_EQ(KorrData->PlaybackName, "");
-    EXPECT_EQ(KorrData->WaveDir->Dir, "");
+    EXPECT_TRUE(prefs.LastUsedDir);
+    EXPECT_TRUE(prefs.SameAsWaveDir);
+    EXPECT_EQ(prefs.PlaybackName, "");
+    EXPECT_EQ(prefs.WaveDir.Dir, "");
     EXPECT_EQ(prefs.GapLength, 3);
     EXPECT_TRUE(prefs.ToolTips && prefs.StatusTips && prefs.XPStyles);
     EXPECT_FALSE(prefs.DeleteFiles);
@@ -153,12 +153,12 @@ TEST_F(SettingsStore, FirstRunCreatesTheKeyAndTakesTheDefaults) {
 
 TEST_F(SettingsStore, EveryValueSurvivesARestartAndThePreferencesAreTraced) {
     window->LoadStoredSettings();
-    KorrData->WaveDir->SetDir("/srv/wave dir");
-    KorrData->LastFile->SetDir("/srv/last");
-    KorrData->TargetDir->SetDir("/srv/target");
-    KorrData->LastUsedDir = false;
-    KorrData->SameAsWaveDir = false;
-    KorrData->PlaybackName = "hdmi:CARD=PCH,DEV=0"; // an ALSA name, with its "=" and ","
+    prefs.WaveDir.SetDir("/srv/wave dir");
+    prefs.LastFile.SetDir("/srv/last");
+    prefs.TargetDir.SetDir("/srv/target");
+    prefs.LastUsedDir = false;
+    prefs.SameAsWaveDir = false;
+    prefs.PlaybackName = "hdmi:CARD=PCH,DEV=0"; // an ALSA name, with its "=" and ","
     prefs.GapLength = 7;
     prefs.ToolTips = false;
     prefs.StatusTips = false;
@@ -190,12 +190,12 @@ TEST_F(SettingsStore, EveryValueSurvivesARestartAndThePreferencesAreTraced) {
 
     Restart();
     window->LoadStoredSettings();
-    EXPECT_EQ(KorrData->WaveDir->Dir, "/srv/wave dir");
-    EXPECT_EQ(KorrData->LastFile->Dir, "/srv/last");
-    EXPECT_EQ(KorrData->TargetDir->Dir, "/srv/target");
-    EXPECT_FALSE(KorrData->LastUsedDir);
-    EXPECT_FALSE(KorrData->SameAsWaveDir);
-    EXPECT_EQ(KorrData->PlaybackName, "hdmi:CARD=PCH,DEV=0");
+    EXPECT_EQ(prefs.WaveDir.Dir, "/srv/wave dir");
+    EXPECT_EQ(prefs.LastFile.Dir, "/srv/last");
+    EXPECT_EQ(prefs.TargetDir.Dir, "/srv/target");
+    EXPECT_FALSE(prefs.LastUsedDir);
+    EXPECT_FALSE(prefs.SameAsWaveDir);
+    EXPECT_EQ(prefs.PlaybackName, "hdmi:CARD=PCH,DEV=0");
     EXPECT_EQ(prefs.GapLength, 7);
     EXPECT_FALSE(prefs.ToolTips);
     EXPECT_FALSE(prefs.StatusTips);
@@ -256,7 +256,7 @@ TEST_F(SettingsStore, FlagsCountByTheirLowestByteAndTextIsReadAsDecimal) {
     EXPECT_FALSE(prefs.ToolTips);
     EXPECT_TRUE(prefs.DeleteFiles);
     EXPECT_EQ(prefs.GapLength, 4);
-    EXPECT_TRUE(KorrData->SameAsWaveDir); // bad text: the default
+    EXPECT_TRUE(prefs.SameAsWaveDir); // bad text: the default
 }
 
 // "All Formats" in [Preferences]: a DWORD 0/1 like the other switches, off at first, set through
@@ -325,8 +325,8 @@ TEST_F(SettingsStore, RefusedValuesAreNamedWithTheFileAndTheRestIsLoadedAndKept)
         EXPECT_EQ(e.FileName(), IniName());
     }
     // Every other value is read; a refused one keeps its default.
-    EXPECT_EQ(KorrData->WaveDir->Dir, "");
-    EXPECT_EQ(KorrData->TargetDir->Dir, "/home/pat/Music, live");
+    EXPECT_EQ(prefs.WaveDir.Dir, "");
+    EXPECT_EQ(prefs.TargetDir.Dir, "/home/pat/Music, live");
     EXPECT_TRUE(prefs.XPStyles);
     EXPECT_EQ(prefs.GapLength, 5);
     EXPECT_TRUE(prefs.DeleteFiles);
@@ -337,7 +337,7 @@ TEST_F(SettingsStore, RefusedValuesAreNamedWithTheFileAndTheRestIsLoadedAndKept)
     window->StoreSettings();
     Restart();
     window->LoadStoredSettings();
-    EXPECT_EQ(KorrData->TargetDir->Dir, "/home/pat/Music, live");
+    EXPECT_EQ(prefs.TargetDir.Dir, "/home/pat/Music, live");
     EXPECT_EQ(prefs.GapLength, 5);
     EXPECT_TRUE(prefs.DeleteFiles);
     EXPECT_EQ(prefs.PreferenceTab, 2);
@@ -514,7 +514,7 @@ TEST_F(SettingsStore, ToolTipsSwitchOffApplicationWide) {
 TEST_F(SettingsStore, SavingWithoutALoadLeavesTheStoredValuesAlone) {
     WriteStore("[Preferences]\nLast%20Used%20Directory=dword:00000001\n");
     const std::string before = FileText(IniName());
-    window->StoreSettings(); // KorrData still holds its unloaded "false"
+    window->StoreSettings(); // never loaded
     EXPECT_EQ(FileText(IniName()), before);
     ASSERT_FALSE(window->TraceFile->Lines.empty());
     EXPECT_EQ(window->TraceFile->Lines.front(), "Preferences");
