@@ -7,7 +7,6 @@
 
 #include "app/Main.h"
 #include "platform/ErrorBox.h"
-#include "shared/BrindleDataModule.h"
 #include "support/Tracer.h"
 
 #include <QAction>
@@ -40,8 +39,6 @@ int main(int argc, char** argv) {
 
     TPreferences prefs;
     TfrmMenu window(prefs);
-    TKorrData data;
-    KorrData = &data;
     // The clock stops while the save dialog is made: the user's answer takes longer anyway.
     using Clock = std::chrono::steady_clock;
     Clock::duration took{};
@@ -55,6 +52,5 @@ int main(int argc, char** argv) {
     window.ActionSaveTracks->trigger();
     took += Clock::now() - start;
     std::printf("%.4f\n", std::chrono::duration<double>(took).count());
-    KorrData = nullptr;
     return failed ? 1 : 0;
 }

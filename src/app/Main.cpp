@@ -5,8 +5,6 @@
 #include "platform/Exception.h"
 #include "platform/Hint.h"
 #include "settings/Ini.h"
-#include "shared/BrindleDataModule.h"
-#include "shared/MainForm.h"
 #include "support/About.h"
 #include "support/CommandIcon.h"
 #include "support/Execute.h"
@@ -14,6 +12,7 @@
 #include "support/HelpSystem.h"
 #include "support/Maker.h"
 #include "support/OnHelp.h"
+#include "support/VersionInfo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,8 +101,6 @@ TfrmMenu::TfrmMenu(TPreferences& preferences, std::vector<std::string> arguments
 
 TfrmMenu::~TfrmMenu() {
     Guarded([this] { FormDestroy(); });
-    if (MainForm.Form == this)
-        MainForm = TMainForm();
 }
 
 void TfrmMenu::CreateActions() {
@@ -272,20 +269,32 @@ void TfrmMenu::FormCreate() {
     MixerObject = std::make_unique<TWaveMixer>();
     CreateColorMap();
     TrackList = std::make_unique<TTrackList>();
-    MainForm.Form = this;
-    MainForm.TrackView = lstTracks;
-    MainForm.ColumnWidth = [this](int column) {
-        return lstTracks->StoredColumnWidth(column);
-    };
-    MainForm.SetColumnWidth = [this](int column, int width) {
-        lstTracks->SetStoredColumnWidth(column, width);
-    };
-    MainForm.Tracks = [this]() -> const TTrackList& {
-        return Tracks();
-    };
-    MainForm.Trace = [this] {
-        return TraceFile.get();
-    };
+}
+
+TMainWindowLayout TfrmMenu::Layout() {
+    TMainWindowLayout layout;
+    layout.Form = this;
+    for (int column = 0; column < 5; ++column)
+        layout.ColumnWidths[column] = lstTracks->StoredColumnWidth(column);
+    return layout;
+}
+
+void TfrmMenu::LoadStoredSettings() {
+    TMainWindowLayout layout = Layout();
+    // The widths read are given to the list also when a refused value is raised.
+    struct TApplyWidths {
+        TTrackView* View;
+        const TMainWindowLayout& Read;
+        ~TApplyWidths() {
+            for (int column = 0; column < 5; ++column)
+                View->SetStoredColumnWidth(column, Read.ColumnWidths[column]);
+        }
+    } apply{lstTracks, layout};
+    SettingsStore.Load(Prefs, layout);
+}
+
+void TfrmMenu::StoreSettings() {
+    SettingsStore.Save(Prefs, Layout(), TraceFile.get());
 }
 
 void TfrmMenu::showEvent(QShowEvent* event) {
@@ -301,13 +310,13 @@ void TfrmMenu::showEvent(QShowEvent* event) {
 
 void TfrmMenu::FormShow() {
     // A stored value that must be refused is reported, and the start-up goes on with the rest.
-    Guarded([this] { LoadSettings(Prefs); });
+    Guarded([this] { LoadStoredSettings(); });
     ApplyMenuStyle();
     StatusAutoHint = Prefs.StatusTips;
     // A window closed before its first showing came round has no trace left to write to.
     if (TraceFile) {
         TraceFile->WriteLn("Brindle");
-        TraceFile->WriteLn("Version " + KorrData->VersionText());
+        TraceFile->WriteLn("Version " + FileVersionText());
         TraceFile->WriteSeparator();
     }
     // Without a sound output the program runs on without playback: the missing output is
@@ -315,7 +324,7 @@ void TfrmMenu::FormShow() {
     MixerObject->RefreshDevices();
     if (MixerObject->Devices.empty())
         Guarded([] { throw ESoundCardError("Soundcard playback device not found"); });
-    KorrData->PlaybackName = MixerObject->StoredDevice(KorrData->PlaybackName);
+    Prefs.PlaybackName = MixerObject->StoredDevice(Prefs.PlaybackName);
     OpenCommandLineFiles();
 }
 
@@ -349,7 +358,7 @@ void TfrmMenu::EndSession() {
 
 void TfrmMenu::FormClose() {
     // Neither a failed settings write nor a trace that cannot be written stops the closing.
-    Guarded([this] { SaveSettings(Prefs); });
+    Guarded([this] { StoreSettings(); });
     Guarded([this] {
         const std::unique_ptr<TTraceFile> trace = std::move(TraceFile);
         if (trace)

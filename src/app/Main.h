@@ -7,6 +7,7 @@
 #include "join/TrackList.h"
 #include "join/TrackOrder.h"
 #include "playback/WaveMixer.h"
+#include "settings/Ini.h"
 #include "settings/Preferences.h"
 #include "support/ActionUtils.h"
 #include "support/Tracer.h"
@@ -49,6 +50,17 @@ public:
     // The playback devices, from the window's creation to its closing; null before and after.
     TWaveMixer* Devices() const { return MixerObject.get(); }
 
+    // The settings store, from the window's creation to its destruction; the dialogs keep their
+    // places in it.
+    TSettingsStore& Settings() { return SettingsStore; }
+    // The window as the settings store keeps it, as it is now.
+    TMainWindowLayout Layout();
+    // Reads the stored settings into the preferences and the window (its place, size and column
+    // widths), as the first showing does; a refused value is raised once the rest is in place.
+    void LoadStoredSettings();
+    // Stores the preferences and the window and traces the preferences, as a close does.
+    void StoreSettings();
+
     // The run's trace file "BrindleTrace.txt", written out when the window closes.
     std::unique_ptr<TTraceFile> TraceFile;
 
@@ -78,6 +90,8 @@ public:
     // --- Save command (MainSave.cpp) ---
     // Save All: asks for the output name, then joins every track into it.
     void ActionSaveTracksExecute();
+    // The folder the save dialog starts in.
+    TPath OutputDir;
     // The join dialog Save All shows, made with the window.
     std::unique_ptr<TDlgCopyWave> CopyDialog;
     // The save dialog, made at its first use; it keeps its file name between saves.
@@ -123,6 +137,7 @@ private:
     void ClearStatusHint();
 
     TPreferences& Prefs;
+    TSettingsStore SettingsStore;
     std::vector<std::string> Arguments;
     std::unique_ptr<TTrackList> TrackList;
     std::unique_ptr<TWaveMixer> MixerObject;

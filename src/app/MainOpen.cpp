@@ -5,7 +5,6 @@
 #include "app/Main.h"
 #include "join/OpenWave.h"
 #include "platform/ErrorBox.h"
-#include "shared/BrindleDataModule.h"
 
 #include <QAction>
 #include <QDir>
@@ -85,9 +84,9 @@ bool TfrmMenu::WMDropFiles(QDropEvent* event) {
 
 void TfrmMenu::OpenFile(const std::string& fileName) {
     // The last directory follows every file tried, a refused one included.
-    KorrData->LastFile->SetFullName(fileName);
-    if (KorrData->SameAsWaveDir)
-        KorrData->OutputDir->SetFullName(KorrData->LastFile->FullName);
+    Prefs.LastFile.SetFullName(fileName);
+    if (Prefs.SameAsWaveDir)
+        OutputDir.SetFullName(Prefs.LastFile.FullName);
     // The list holds as many tracks as the preference allows now; tracks listed stay listed.
     TTrackList& tracks = Tracks();
     tracks.SetCapacity(std::max(tracks.Count, TTrackList::CapacityFor(Prefs.AllFormats)));
@@ -146,8 +145,7 @@ void TfrmMenu::ActionOpenExecute() {
     if (!dlgOpenData)
         CreateOpenDialog();
     dlgOpenData->selectFile(QString());
-    const std::string& folder =
-        KorrData->LastUsedDir ? KorrData->LastFile->Dir : KorrData->WaveDir->Dir;
+    const std::string& folder = Prefs.LastUsedDir ? Prefs.LastFile.Dir : Prefs.WaveDir.Dir;
     // No folder yet (a first run), or one that has gone: the user's home, not the list of
     // drives.
     const QString start = QFile::decodeName(QByteArray::fromStdString(folder));

@@ -4,7 +4,6 @@
 #include "join/CueSheet.h"
 #include "join/DlgCopy.h"
 #include "join/SaveRules.h"
-#include "shared/BrindleDataModule.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -48,10 +47,10 @@ private:
 
 void TfrmMenu::ActionSaveTracksExecute() {
     const TSaveCommand command(SaveRunning, CloseAfterSave);
-    if (KorrData->TargetDir->Dir.empty() || KorrData->SameAsWaveDir)
-        KorrData->OutputDir->SetDir(KorrData->LastFile->Dir);
+    if (Prefs.TargetDir.Dir.empty() || Prefs.SameAsWaveDir)
+        OutputDir.SetDir(Prefs.LastFile.Dir);
     else
-        KorrData->OutputDir->SetDir(KorrData->TargetDir->Dir);
+        OutputDir.SetDir(Prefs.TargetDir.Dir);
 
     if (!dlgSaveData) {
         dlgSaveData = new QFileDialog(this);
@@ -65,7 +64,7 @@ void TfrmMenu::ActionSaveTracksExecute() {
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
             dlgSaveData->setOption(QFileDialog::DontUseNativeDialog);
     }
-    dlgSaveData->setDirectory(QString::fromStdString(KorrData->OutputDir->Dir));
+    dlgSaveData->setDirectory(QString::fromStdString(OutputDir.Dir));
     // The previous output's full name is proposed again; its folder then wins, as it would on
     // the original platform.
     if (!SaveFileName.empty())

@@ -35,7 +35,7 @@ void TfrmMenu::ApplyMenuStyle() {
 
 void TfrmMenu::ActionPreferencesExecute() {
     // Over the window, whose status bar shows its hints.
-    TdlgPrefs dialog(Prefs, *MixerObject, this);
+    TdlgPrefs dialog(Prefs, *MixerObject, SettingsStore, this);
     dialog.ShowModal();
     ApplyPreferences(dialog.Preferences());
 }

@@ -6,7 +6,6 @@
 #include "platform/TermSignal.h"
 #include "playback/DlgPreview.h"
 #include "settings/Preferences.h"
-#include "shared/BrindleDataModule.h"
 #include "support/CommandLine.h"
 
 #include <QApplication>
@@ -52,19 +51,19 @@ int main(int argc, char* argv[]) {
     // Forms in their creation order; the shared data module last.
     auto mainWindow = std::make_unique<TfrmMenu>(preferences, std::move(files));
     // Owned by the main window, over which it opens; the Preview command fills its track box.
-    auto* preview = new TDlgPreviewWave(preferences, mainWindow.get());
+    auto* preview = new TDlgPreviewWave(
+        preferences, mainWindow->Settings(),
+        [window = mainWindow.get()]() -> const TTrackList& { return window->Tracks(); },
+        mainWindow.get());
     mainWindow->PreviewTrackBox = preview->cboTrack;
     mainWindow->ShowPreviewDialog = [preview] {
         preview->exec();
     };
-    auto data = std::make_unique<TKorrData>();
-    KorrData = data.get();
 
     OnTermSignal([window = mainWindow.get()] { window->EndSession(); });
 
     mainWindow->show();
     const int result = QApplication::exec();
     mainWindow.reset();
-    KorrData = nullptr;
     return result;
 }

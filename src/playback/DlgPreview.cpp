@@ -4,8 +4,6 @@
 #include "platform/ErrorBox.h"
 #include "platform/Hint.h"
 #include "settings/Ini.h"
-#include "shared/BrindleDataModule.h"
-#include "shared/MainForm.h"
 #include "support/CommandIcon.h"
 #include "support/TrackTitle.h"
 
@@ -77,8 +75,9 @@ constexpr QSize DesignSize(306, 272);
 
 } // namespace
 
-TDlgPreviewWave::TDlgPreviewWave(const TPreferences& preferences, QWidget* parent)
-    : QDialog(parent), Prefs(preferences) {
+TDlgPreviewWave::TDlgPreviewWave(const TPreferences& preferences, TSettingsStore& settings,
+                                 std::function<const TTrackList&()> tracks, QWidget* parent)
+    : QDialog(parent), Prefs(preferences), Settings(settings), SourceTracks(std::move(tracks)) {
     setObjectName(QStringLiteral("DlgPreviewWave"));
     setWindowTitle(QStringLiteral("Preview Tracks"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -235,16 +234,16 @@ void TDlgPreviewWave::showEvent(QShowEvent* event) {
 }
 
 void TDlgPreviewWave::FormShow() {
-    ReadFormPosition(this, "Prev");
+    Settings.ReadFormPosition(this, "Prev");
     ApplyToolBarStyle();
     Player = std::make_unique<TWaveOut>();
-    Player->SetDevice(KorrData->PlaybackName);
+    Player->SetDevice(Prefs.PlaybackName);
     Player->SetAllFormats(Prefs.AllFormats);
     Player->OnRunOut = [this] {
         PlaybackRanOut();
     };
     // A plain copy of all slots and the count; its cursor stays at 0.
-    const TTrackList& source = MainForm.Tracks();
+    const TTrackList& source = SourceTracks();
     Tracks = std::make_unique<TTrackList>();
     Tracks->Entries = source.Entries;
     Tracks->Count = source.Count;
@@ -275,7 +274,7 @@ void TDlgPreviewWave::FormClose() {
     PlayTimer->stop();
     Player.reset();
     Tracks.reset();
-    WriteFormPosition(this, "Prev");
+    Settings.WriteFormPosition(this, "Prev");
 }
 
 bool TDlgPreviewWave::event(QEvent* event) {

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QMetaObject>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -24,14 +25,17 @@ class QPushButton;
 class QSlider;
 class QTimer;
 class QToolBar;
+class TSettingsStore;
 
 class TDlgPreviewWave : public QDialog {
     Q_OBJECT
 public:
     // FormCreate: builds the controls and ties PlayTime to the bar, the labels and the timer.
-    // The tool bar takes its style from `preferences` at each showing; they must outlive the
-    // dialog.
-    explicit TDlgPreviewWave(const TPreferences& preferences, QWidget* parent = nullptr);
+    // The tool bar takes its style from `preferences` at each showing; the dialog keeps its place
+    // in `settings`; both must outlive the dialog. Each showing copies the list `tracks` gives
+    // then (New replaces the list).
+    TDlgPreviewWave(const TPreferences& preferences, TSettingsStore& settings,
+                    std::function<const TTrackList&()> tracks, QWidget* parent = nullptr);
     ~TDlgPreviewWave() override;
 
     // Makes track `index` current: stops a playback, puts the bar at 0 and shows the track's
@@ -112,5 +116,7 @@ private:
     void ShowMessage(const QString& message);
 
     const TPreferences& Prefs;
+    TSettingsStore& Settings;
+    std::function<const TTrackList&()> SourceTracks;
     QMetaObject::Connection IdleHook; // ActionListUpdate whenever the GUI goes idle
 };

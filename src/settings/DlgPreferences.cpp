@@ -7,7 +7,6 @@
 #include "playback/WaveMixer.h"
 #include "settings/Directories.h"
 #include "settings/Ini.h"
-#include "shared/BrindleDataModule.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -50,8 +49,9 @@ std::string Text(const QLineEdit* edit) {
 
 } // namespace
 
-TdlgPrefs::TdlgPrefs(const TPreferences& preferences, TWaveMixer& devices, QWidget* parent)
-    : QDialog(parent), Values(preferences), Devices(devices) {
+TdlgPrefs::TdlgPrefs(const TPreferences& preferences, TWaveMixer& devices, TSettingsStore& settings,
+                     QWidget* parent)
+    : QDialog(parent), Values(preferences), Devices(devices), Settings(settings) {
     setObjectName(QStringLiteral("dlgPrefs"));
     setWindowTitle(QStringLiteral("Preferences"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -273,10 +273,10 @@ QAbstractButton* TdlgPrefs::PageMnemonicButton(const QKeySequence& key) const {
 }
 
 void TdlgPrefs::FormShow() {
-    ReadFormPosition(this, "Pref");
+    Settings.ReadFormPosition(this, "Pref");
     FillDeviceList();
-    edtWaveDirectory->setText(QString::fromStdString(KorrData->WaveDir->Dir));
-    edtMP3Directory->setText(QString::fromStdString(KorrData->TargetDir->Dir));
+    edtWaveDirectory->setText(QString::fromStdString(Values.WaveDir.Dir));
+    edtMP3Directory->setText(QString::fromStdString(Values.TargetDir.Dir));
     udGapLength->setValue(RangeChecked<int16_t>(Values.GapLength));
     chkToolTips->setChecked(Values.ToolTips);
     chkStatusTips->setChecked(Values.StatusTips);
@@ -285,11 +285,11 @@ void TdlgPrefs::FormShow() {
     chkTrackMarkers->setChecked(Values.TrackMarkers);
     chkCueSheet->setChecked(Values.CueSheet);
     chkAllFormats->setChecked(Values.AllFormats);
-    radLastUsed->setChecked(KorrData->LastUsedDir);
-    radWaveDirectory->setChecked(!KorrData->LastUsedDir);
+    radLastUsed->setChecked(Values.LastUsedDir);
+    radWaveDirectory->setChecked(!Values.LastUsedDir);
     EnableWaveDir(radWaveDirectory->isChecked());
-    radSameAsWave->setChecked(KorrData->SameAsWaveDir);
-    radTargetDirectory->setChecked(!KorrData->SameAsWaveDir);
+    radSameAsWave->setChecked(Values.SameAsWaveDir);
+    radTargetDirectory->setChecked(!Values.SameAsWaveDir);
     EnableTargetDir(radTargetDirectory->isChecked());
     if (Values.PreferenceTab < 0 || Values.PreferenceTab >= PageControl->count())
         RaiseListIndexError(Values.PreferenceTab);
@@ -301,8 +301,8 @@ void TdlgPrefs::FormClose(int result) {
     if (result == QDialog::Accepted) {
         StoreDevice();
         // Both directories are taken whichever radio button is checked.
-        KorrData->WaveDir->SetDir(Text(edtWaveDirectory));
-        KorrData->TargetDir->SetDir(Text(edtMP3Directory));
+        Values.WaveDir.SetDir(Text(edtWaveDirectory));
+        Values.TargetDir.SetDir(Text(edtMP3Directory));
         Values.GapLength = RangeChecked<int16_t>(udGapLength->value());
         Values.ToolTips = chkToolTips->isChecked();
         Values.StatusTips = chkStatusTips->isChecked();
@@ -311,11 +311,11 @@ void TdlgPrefs::FormClose(int result) {
         Values.TrackMarkers = chkTrackMarkers->isChecked();
         Values.CueSheet = chkCueSheet->isChecked();
         Values.AllFormats = chkAllFormats->isChecked();
-        KorrData->LastUsedDir = radLastUsed->isChecked();
-        KorrData->SameAsWaveDir = radSameAsWave->isChecked();
+        Values.LastUsedDir = radLastUsed->isChecked();
+        Values.SameAsWaveDir = radSameAsWave->isChecked();
         Values.PreferenceTab = PageControl->currentIndex();
     }
-    WriteFormPosition(this, "Pref");
+    Settings.WriteFormPosition(this, "Pref");
 }
 
 void TdlgPrefs::FillDeviceList() {
@@ -326,7 +326,7 @@ void TdlgPrefs::FillDeviceList() {
     for (const TDevice& device : Devices.Devices)
         cbxPlaybackDevice->addItem(QString::fromStdString(device.ProductName),
                                    QString::fromStdString(device.PcmName));
-    const std::string storedName = Devices.StoredDevice(KorrData->PlaybackName);
+    const std::string storedName = Devices.StoredDevice(Values.PlaybackName);
     const QString stored = QString::fromStdString(storedName);
     int found = cbxPlaybackDevice->findData(stored);
     // A stored device that is not present now (unplugged, its server stopped) stays the
@@ -340,18 +340,18 @@ void TdlgPrefs::FillDeviceList() {
 }
 
 void TdlgPrefs::StoreDevice() {
-    KorrData->PlaybackName = cbxPlaybackDevice->currentData().toString().toStdString();
+    Values.PlaybackName = cbxPlaybackDevice->currentData().toString().toStdString();
 }
 
 void TdlgPrefs::spdBrowseWaveClick() {
     // Starts at the directory held in memory, not at what is typed in the box.
-    std::string directory = KorrData->WaveDir->Dir;
+    std::string directory = Values.WaveDir.Dir;
     if (BrowseForDirectory("Default Wave Directory", "", directory))
         edtWaveDirectory->setText(QString::fromStdString(directory));
 }
 
 void TdlgPrefs::spdBrowseMP3Click() {
-    std::string directory = KorrData->TargetDir->Dir;
+    std::string directory = Values.TargetDir.Dir;
     if (BrowseForDirectory("Target Directory", "", directory))
         edtMP3Directory->setText(QString::fromStdString(directory));
 }

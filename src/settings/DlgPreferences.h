@@ -1,6 +1,6 @@
 #pragma once
 // TdlgPrefs: the modal dialog in which the user edits the preferences. It shows the values it was
-// given (and KorrData's) in its controls and takes them back only when closed with OK; whoever
+// given in its controls and takes them back only when closed with OK; whoever
 // showed it then applies Preferences().
 
 #include "settings/Preferences.h"
@@ -20,6 +20,7 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class QWidget;
+class TSettingsStore;
 class TWaveMixer;
 
 // The up-down control with its edit box: the edit box is the spin box's own line edit.
@@ -33,8 +34,10 @@ public:
 class TdlgPrefs : public QDialog {
     Q_OBJECT
 public:
-    // The device box lists `devices`, which must outlive the dialog.
-    TdlgPrefs(const TPreferences& preferences, TWaveMixer& devices, QWidget* parent = nullptr);
+    // The device box lists `devices`; the dialog keeps its place in `settings`. Both must outlive
+    // the dialog.
+    TdlgPrefs(const TPreferences& preferences, TWaveMixer& devices, TSettingsStore& settings,
+              QWidget* parent = nullptr);
     ~TdlgPrefs() override;
 
     // FormShow, then the dialog modally; FormClose runs as it closes. An error of FormShow
@@ -105,4 +108,5 @@ private:
 
     TPreferences Values;
     TWaveMixer& Devices;
+    TSettingsStore& Settings;
 };

@@ -24,6 +24,8 @@ public:
     std::string NameWithExt;
     std::string FullName;
 
+    bool operator==(const TPath&) const = default;
+
 private:
     void Rebuild();
 };

@@ -3,8 +3,6 @@
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
-#include "shared/BrindleDataModule.h"
-#include "shared/MainForm.h"
 #include "support/Tracer.h"
 
 #include <QApplication>
@@ -22,8 +20,6 @@
 #include <optional>
 #include <vector>
 
-std::unique_ptr<TRegistryIniFile> SettingsIni;
-
 namespace {
 
 const std::string Preferences = "Preferences";
@@ -39,69 +35,6 @@ constexpr int32_t UnsetWidths[] = {150, 150, 50, 50, 50};
 // The main window's design size, the least size it is given.
 constexpr int32_t DesignWidth = 462;
 constexpr int32_t DesignHeight = 290;
-
-// Values refused while LoadSettings runs; reported together once every other value is read.
-struct TRefusal {
-    std::string Message, FileName, Reason;
-};
-std::vector<TRefusal>* Refusals = nullptr;
-
-// read(), or def when the value must be refused: during the load the refusal is noted for
-// LoadSettings to report, at any other time (a dialog's position) it is raised. A refused value
-// never stops the reads after it.
-template <typename T, typename F> T Tolerant(F read, T def) {
-    try {
-        return read();
-    } catch (const Exception& e) {
-        if (!Refusals)
-            throw;
-        const bool known = std::any_of(Refusals->begin(), Refusals->end(),
-                                       [&](const TRefusal& r) { return r.Message == e.Message(); });
-        if (!known)
-            Refusals->push_back({e.Message(), e.FileName(), e.Reason()});
-        return def;
-    }
-}
-
-// Runs write. A failure is reported once while the store is open, in words that say what it
-// means for the user, and the program goes on: its settings are then simply not saved.
-template <typename F> void WriteGuarded(F write) {
-    try {
-        write();
-    } catch (const Exception& e) {
-        if (SettingsIni) {
-            if (SettingsIni->WriteFailureReported)
-                return;
-            SettingsIni->WriteFailureReported = true;
-        }
-        const std::string file = !e.FileName().empty() ? e.FileName()
-                                 : SettingsIni         ? SettingsIni->FileName()
-                                                       : std::string();
-        std::string reason = !e.Reason().empty() ? e.Reason() : e.Message();
-        // A file that could not even be read: its reason without the file's name again.
-        const std::string openFailure = "Cannot open file \"" + file + "\". ";
-        if (reason.rfind(openFailure, 0) == 0)
-            reason.erase(0, openFailure.size());
-        ShowErrorBox("Brindle cannot save its settings in " + file + ": " + reason);
-    }
-}
-
-// Reads fall back to their defaults and writes are dropped while no store is open, so a dialog
-// shown outside the main window's life still opens centred.
-int32_t ReadSetting(const std::string& ident, int32_t def) {
-    if (!SettingsIni)
-        return def;
-    int32_t value = def;
-    Guarded([&] {
-        value = Tolerant([&] { return SettingsIni->ReadInteger(Setting, ident, def); }, def);
-    });
-    return value;
-}
-
-void WriteSetting(const std::string& ident, int32_t value) {
-    if (SettingsIni)
-        WriteGuarded([&] { SettingsIni->WriteInteger(Setting, ident, value); });
-}
 
 bool IsNormal(const QWidget* form) {
     return !(form->windowState() &
@@ -127,13 +60,14 @@ std::optional<QMargins> KnownFrame(const QWidget* form) {
     return window->frameMargins();
 }
 
-// The frame form will have: its own once on screen, else the main window's (the same window
+// The frame form will have: its own once on screen, else its parent window's (the same window
 // manager frames both), else none.
 QMargins ExpectedFrame(const QWidget* form) {
     if (const auto own = KnownFrame(form))
         return *own;
-    if (const auto main = KnownFrame(MainForm.Form))
-        return *main;
+    if (const QWidget* parent = form->parentWidget())
+        if (const auto parents = KnownFrame(parent->window()))
+            return *parents;
     return {};
 }
 
@@ -248,6 +182,59 @@ protected:
 
 } // namespace
 
+// read(), or def when the value must be refused: during the load the refusal is noted for Load to
+// report, at any other time (a dialog's position) it is raised. A refused value never stops the
+// reads after it.
+template <typename T, typename F> T TSettingsStore::Tolerant(F read, T def) {
+    try {
+        return read();
+    } catch (const Exception& e) {
+        if (!Refusals)
+            throw;
+        const bool known = std::any_of(Refusals->begin(), Refusals->end(),
+                                       [&](const TRefusal& r) { return r.Message == e.Message(); });
+        if (!known)
+            Refusals->push_back({e.Message(), e.FileName(), e.Reason()});
+        return def;
+    }
+}
+
+// Runs write. A failure is reported once while the file is open, in words that say what it means
+// for the user, and the program goes on: its settings are then simply not saved.
+template <typename F> void TSettingsStore::WriteGuarded(F write) {
+    try {
+        write();
+    } catch (const Exception& e) {
+        if (Ini) {
+            if (Ini->WriteFailureReported)
+                return;
+            Ini->WriteFailureReported = true;
+        }
+        const std::string file = !e.FileName().empty() ? e.FileName()
+                                 : Ini                 ? Ini->FileName()
+                                                       : std::string();
+        std::string reason = !e.Reason().empty() ? e.Reason() : e.Message();
+        // A file that could not even be read: its reason without the file's name again.
+        const std::string openFailure = "Cannot open file \"" + file + "\". ";
+        if (reason.rfind(openFailure, 0) == 0)
+            reason.erase(0, openFailure.size());
+        ShowErrorBox("Brindle cannot save its settings in " + file + ": " + reason);
+    }
+}
+
+int32_t TSettingsStore::ReadSetting(const std::string& ident, int32_t def) {
+    if (!Ini)
+        return def;
+    int32_t value = def;
+    Guarded([&] { value = Tolerant([&] { return Ini->ReadInteger(Setting, ident, def); }, def); });
+    return value;
+}
+
+void TSettingsStore::WriteSetting(const std::string& ident, int32_t value) {
+    if (Ini)
+        WriteGuarded([&] { Ini->WriteInteger(Setting, ident, value); });
+}
+
 void ApplyToolTips(bool on) {
     static QPointer<TToolTipFilter> filter;
     if (!filter) {
@@ -261,7 +248,7 @@ void ApplyToolTips(bool on) {
         QToolTip::hideText();
 }
 
-void ReadFormPosition(QWidget* form, const std::string& prefix) {
+void TSettingsStore::ReadFormPosition(QWidget* form, const std::string& prefix) {
     const int32_t top = ReadSetting(prefix + "Top", -1);
     const int32_t left = ReadSetting(prefix + "Left", -1);
     const QRect screen = PrimaryScreen();
@@ -275,7 +262,7 @@ void ReadFormPosition(QWidget* form, const std::string& prefix) {
     }
 }
 
-void WriteFormPosition(QWidget* form, const std::string& prefix) {
+void TSettingsStore::WriteFormPosition(QWidget* form, const std::string& prefix) {
     if (!IsNormal(form))
         return;
     const QPoint frame = FramePosition(form);
@@ -283,7 +270,7 @@ void WriteFormPosition(QWidget* form, const std::string& prefix) {
     WriteSetting(prefix + "Left", frame.x());
 }
 
-void ReadFormSize(QWidget* form, const std::string& prefix) {
+void TSettingsStore::ReadFormSize(QWidget* form, const std::string& prefix) {
     // Never smaller than the design size, so that a hand-edited size cannot hide the window.
     const int32_t height = std::max(ReadSetting(prefix + "Height", form->height()), DesignHeight);
     const int32_t width = std::max(ReadSetting(prefix + "Width", form->width()), DesignWidth);
@@ -296,7 +283,7 @@ void ReadFormSize(QWidget* form, const std::string& prefix) {
         form->setWindowState((form->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
 }
 
-void WriteFormSize(QWidget* form, const std::string& prefix) {
+void TSettingsStore::WriteFormSize(QWidget* form, const std::string& prefix) {
     const Qt::WindowStates state = form->windowState();
     if (IsNormal(form)) {
         WriteSetting(prefix + "Height", form->height());
@@ -306,12 +293,12 @@ void WriteFormSize(QWidget* form, const std::string& prefix) {
     WriteSetting(prefix + "Maximised", maximised ? 1 : 0);
 }
 
-void ReadMainWindow() {
-    if (!MainForm.Form)
+void TSettingsStore::ReadMainWindow(TMainWindowLayout& window) {
+    if (!window.Form)
         return;
-    ReadFormPosition(MainForm.Form, "");
-    ReadFormSize(MainForm.Form, "");
-    int32_t widths[5];
+    ReadFormPosition(window.Form, "");
+    ReadFormSize(window.Form, "");
+    auto& widths = window.ColumnWidths;
     for (int column = 0; column < 5; ++column) {
         const char* name = Columns[column];
         // A width below -2 is refused; the column keeps following its contents.
@@ -320,36 +307,35 @@ void ReadMainWindow() {
                 const int32_t stored = ReadSetting(name, ContentsWidth);
                 if (stored < -2) {
                     ERangeError error(std::string("Range check error for '") + name + "'");
-                    error.SetFile(SettingsIni ? SettingsIni->FileName() : "");
+                    error.SetFile(Ini ? Ini->FileName() : "");
                     throw error;
                 }
                 return stored;
             },
             ContentsWidth);
     }
-    if (std::equal(std::begin(widths), std::end(widths), std::begin(UnsetWidths)))
-        std::fill(std::begin(widths), std::end(widths), ContentsWidth);
-    for (int column = 0; column < 5; ++column)
-        MainForm.SetColumnWidth(column, widths[column]);
+    if (std::equal(widths.begin(), widths.end(), std::begin(UnsetWidths)))
+        widths.fill(ContentsWidth);
 }
 
-void WriteMainWindow() {
-    if (!MainForm.Form)
+void TSettingsStore::WriteMainWindow(const TMainWindowLayout& window) {
+    if (!window.Form)
         return;
-    WriteFormSize(MainForm.Form, "");
-    WriteFormPosition(MainForm.Form, "");
+    WriteFormSize(window.Form, "");
+    WriteFormPosition(window.Form, "");
     for (int column = 0; column < 5; ++column)
-        WriteSetting(Columns[column], MainForm.ColumnWidth(column));
+        WriteSetting(Columns[column], window.ColumnWidths[column]);
 }
 
-void LoadSettings(TPreferences& preferences) {
-    SettingsIni = std::make_unique<TRegistryIniFile>();
-    const TRegistryIniFile& ini = *SettingsIni;
+void TSettingsStore::Load(TPreferences& preferences, TMainWindowLayout& window) {
+    Ini = std::make_unique<TRegistryIniFile>();
+    const TRegistryIniFile& ini = *Ini;
     std::vector<TRefusal> refusals;
     Refusals = &refusals;
     struct TEndLoad {
-        ~TEndLoad() { Refusals = nullptr; }
-    } endLoad;
+        TSettingsStore& Store;
+        ~TEndLoad() { Store.Refusals = nullptr; }
+    } endLoad{*this};
     // Each value is read on its own: one that must be refused keeps its default, and every
     // other value is still read, so that the exit writes back what the user stored.
     const auto text = [&](const char* ident) {
@@ -362,20 +348,20 @@ void LoadSettings(TPreferences& preferences) {
         return Tolerant([&] { return ini.ReadInteger(section, ident, def); }, def);
     };
 
-    KorrData->WaveDir->SetDir(text("Wave Directory"));
-    KorrData->TargetDir->SetDir(text("Target Directory"));
-    KorrData->LastFile->SetDir(text("Last Directory"));
+    TPreferences& p = preferences;
+    p.WaveDir.SetDir(text("Wave Directory"));
+    p.TargetDir.SetDir(text("Target Directory"));
+    p.LastFile.SetDir(text("Last Directory"));
 
-    KorrData->LastUsedDir = flag(Preferences, "Last Used Directory", true);
-    KorrData->SameAsWaveDir = flag(Preferences, "Same as Wave Directory", true);
+    p.LastUsedDir = flag(Preferences, "Last Used Directory", true);
+    p.SameAsWaveDir = flag(Preferences, "Same as Wave Directory", true);
 
     // An ALSA name; a name stored by an earlier version is turned into one once the main
     // window has listed the devices.
-    KorrData->PlaybackName = text("Playback Name");
+    p.PlaybackName = text("Playback Name");
 
     // Each default is the value held now. Numbers typed by hand are brought into the range the
     // program works with.
-    TPreferences& p = preferences;
     p.GapLength = ClampedGapLength(number(Preferences, "Gap Length", p.GapLength));
     p.ToolTips = flag(Preferences, "Tool Tips", p.ToolTips);
     ApplyToolTips(p.ToolTips);
@@ -386,7 +372,7 @@ void LoadSettings(TPreferences& preferences) {
     p.CueSheet = flag(Preferences, "Cue Sheet", p.CueSheet);
     p.AllFormats = flag(Preferences, "All Formats", p.AllFormats);
 
-    ReadMainWindow();
+    ReadMainWindow(window);
     p.PreferenceTab = ClampedPreferenceTab(number(Setting, "PreferenceTab", 0));
 
     if (!refusals.empty()) {
@@ -401,18 +387,16 @@ void LoadSettings(TPreferences& preferences) {
     }
 }
 
-namespace {
-
 // Every setting, in the store's order.
-void WriteAll(const TPreferences& p) {
+void TSettingsStore::WriteAll(const TPreferences& p, const TMainWindowLayout& window) {
     {
-        TRegistryIniFile& ini = *SettingsIni;
-        ini.WriteString(Preferences, "Wave Directory", KorrData->WaveDir->Dir);
-        ini.WriteString(Preferences, "Last Directory", KorrData->LastFile->Dir);
-        ini.WriteString(Preferences, "Target Directory", KorrData->TargetDir->Dir);
-        ini.WriteBool(Preferences, "Last Used Directory", KorrData->LastUsedDir);
-        ini.WriteBool(Preferences, "Same as Wave Directory", KorrData->SameAsWaveDir);
-        ini.WriteString(Preferences, "Playback Name", KorrData->PlaybackName);
+        TRegistryIniFile& ini = *Ini;
+        ini.WriteString(Preferences, "Wave Directory", p.WaveDir.Dir);
+        ini.WriteString(Preferences, "Last Directory", p.LastFile.Dir);
+        ini.WriteString(Preferences, "Target Directory", p.TargetDir.Dir);
+        ini.WriteBool(Preferences, "Last Used Directory", p.LastUsedDir);
+        ini.WriteBool(Preferences, "Same as Wave Directory", p.SameAsWaveDir);
+        ini.WriteString(Preferences, "Playback Name", p.PlaybackName);
         ini.WriteInteger(Preferences, "Gap Length", p.GapLength);
         ini.WriteBool(Preferences, "Tool Tips", p.ToolTips);
         ini.WriteBool(Preferences, "Status Tips", p.StatusTips);
@@ -421,51 +405,50 @@ void WriteAll(const TPreferences& p) {
         ini.WriteBool(Preferences, "Track Markers", p.TrackMarkers);
         ini.WriteBool(Preferences, "Cue Sheet", p.CueSheet);
         ini.WriteBool(Preferences, "All Formats", p.AllFormats);
-        WriteMainWindow();
+        WriteMainWindow(window);
         ini.WriteInteger(Setting, "PreferenceTab", p.PreferenceTab);
     }
 }
 
-} // namespace
-
-void SaveSettings(const TPreferences& preferences) {
-    if (!SettingsIni) {
-        TraceSettings(preferences);
+void TSettingsStore::Save(const TPreferences& preferences, const TMainWindowLayout& window,
+                          TTraceFile* trace) {
+    if (!Ini) {
+        if (trace)
+            TraceSettings(preferences, *trace);
         return;
     }
     {
-        // SettingsIni is released on every way out, a failed write included.
+        // The file is released on every way out, a failed write included.
         struct TRelease {
-            ~TRelease() { SettingsIni.reset(); }
-        } release;
-        WriteGuarded([&] { WriteAll(preferences); });
+            std::unique_ptr<TRegistryIniFile>& File;
+            ~TRelease() { File.reset(); }
+        } release{Ini};
+        WriteGuarded([&] { WriteAll(preferences, window); });
     }
-    TraceSettings(preferences);
+    if (trace)
+        TraceSettings(preferences, *trace);
 }
 
-void TraceSettings(const TPreferences& preferences) {
-    TTraceFile* trace = MainForm.Trace ? MainForm.Trace() : nullptr;
-    if (!trace)
-        return;
-    trace->WriteLn("Preferences");
-    const auto directory = [trace](const char* name, const std::string& dir) {
-        trace->Write(name);
-        trace->WriteLn(dir);
+void TraceSettings(const TPreferences& preferences, TTraceFile& trace) {
+    trace.WriteLn("Preferences");
+    const auto directory = [&trace](const char* name, const std::string& dir) {
+        trace.Write(name);
+        trace.WriteLn(dir);
     };
-    directory("Wave Directory", KorrData->WaveDir->Dir);
-    directory("Last Directory", KorrData->LastFile->Dir);
-    directory("Target Directory", KorrData->TargetDir->Dir);
-    const auto value = [trace](const char* name, int64_t number) {
-        trace->Write(name);
-        trace->WriteInt(number);
-        trace->NewLine();
+    directory("Wave Directory", preferences.WaveDir.Dir);
+    directory("Last Directory", preferences.LastFile.Dir);
+    directory("Target Directory", preferences.TargetDir.Dir);
+    const auto value = [&trace](const char* name, int64_t number) {
+        trace.Write(name);
+        trace.WriteInt(number);
+        trace.NewLine();
     };
-    value("Last Used Directory", KorrData->LastUsedDir);
-    value("Same as Wave Directory", KorrData->SameAsWaveDir);
+    value("Last Used Directory", preferences.LastUsedDir);
+    value("Same as Wave Directory", preferences.SameAsWaveDir);
     value("Gap Length", preferences.GapLength);
     value("Tool Tips", preferences.ToolTips);
     value("Status Tips", preferences.StatusTips);
     value("XP Styles", preferences.XPStyles);
     value("Delete Files", preferences.DeleteFiles);
-    trace->WriteSeparator();
+    trace.WriteSeparator();
 }

@@ -1,12 +1,15 @@
 #pragma once
-// TPreferences: the values the user sets in the preferences dialog, as one plain value. Its
-// defaults are the first run's. The settings store reads and writes it; the main window holds the
-// program's one value and hands it to the dialogs that need it.
+// TPreferences: the values the user sets in the preferences dialog (and the last file's folder),
+// as one plain value. Its defaults are the first run's. The settings store reads and writes it; the
+// main window holds the program's one value and hands it to the dialogs that need it.
 //
 // The ranges of the numbers live here, so that the settings store, the dialog and brindle-join
 // agree on them.
 
+#include "settings/FileUtils.h"
+
 #include <cstdint>
+#include <string>
 
 struct TPreferences {
     int32_t GapLength = 0;     // seconds of silence before every track after the first
@@ -18,6 +21,13 @@ struct TPreferences {
     bool CueSheet = false;     // a CUE sheet is written beside the joined file
     bool AllFormats = false;   // every uncompressed WAV format is joined, not only 16-bit PCM
     int32_t PreferenceTab = 0; // page of the preferences dialog shown first
+    TPath WaveDir;             // where Open starts unless LastUsedDir
+    TPath TargetDir;           // where Save All starts unless SameAsWaveDir
+    TPath LastFile;            // the last WAV file tried (only its folder is stored)
+    bool LastUsedDir = true;   // Open starts in LastFile's folder
+    bool SameAsWaveDir = true; // Save All starts in LastFile's folder
+    // The ALSA name of the playback device the user chose; empty: the system's default output.
+    std::string PlaybackName;
 
     bool operator==(const TPreferences&) const = default;
 };

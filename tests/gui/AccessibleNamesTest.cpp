@@ -5,7 +5,6 @@
 #include "join/DlgCopy.h"
 #include "playback/DlgPreview.h"
 #include "settings/DlgPreferences.h"
-#include "shared/BrindleDataModule.h"
 #include "support/About.h"
 
 #include <QAccessible>
@@ -79,14 +78,12 @@ std::vector<std::string> Unnamed(QWidget* window) {
 TEST(AccessibleNames, EveryControlOfEveryWindowHasAName) {
     TPreferences prefs;
     auto window = std::make_unique<TfrmMenu>(prefs);
-    auto data = std::make_unique<TKorrData>();
-    KorrData = data.get();
     // A track, so that the list has cells to read.
     window->Tracks().AddTrack("/home/ann/Music/take 1.wav", 1'764, 176'400);
     window->ShowTracks();
 
-    TdlgPrefs& dialog =
-        *new TdlgPrefs(prefs, *window->Devices(), window.get()); // the window's, as in the program
+    TdlgPrefs& dialog = *new TdlgPrefs(prefs, *window->Devices(), window->Settings(),
+                                       window.get()); // the window's, as in the program
     TDlgCopyWave copy;
     TAboutBox about;
     std::vector<std::pair<const char*, QWidget*>> windows = {{"main window", window.get()},
@@ -102,7 +99,9 @@ TEST(AccessibleNames, EveryControlOfEveryWindowHasAName) {
     }
 
     // The preview, not shown (its showing opens the sound device): its controls one by one.
-    TDlgPreviewWave& preview = *new TDlgPreviewWave(prefs, window.get());
+    TDlgPreviewWave& preview = *new TDlgPreviewWave(
+        prefs, window->Settings(), [&]() -> const TTrackList& { return window->Tracks(); },
+        window.get());
     window->LoadTracks(preview.cboTrack);
     std::vector<std::string> unnamed;
     for (QWidget* control : preview.findChildren<QWidget*>())
@@ -114,7 +113,6 @@ TEST(AccessibleNames, EveryControlOfEveryWindowHasAName) {
     EXPECT_EQ(unnamed, std::vector<std::string>{}) << "preview";
 
     window.reset();
-    KorrData = nullptr;
 }
 
 // What a screen reader calls the bars and the track box, and Tab through the preview: from the
@@ -122,14 +120,14 @@ TEST(AccessibleNames, EveryControlOfEveryWindowHasAName) {
 TEST(AccessibleNames, ToolBarsAreNamedAndTabReachesThePreviewButtons) {
     TPreferences prefs;
     auto window = std::make_unique<TfrmMenu>(prefs);
-    auto data = std::make_unique<TKorrData>();
-    KorrData = data.get();
     const auto name = [](QWidget* widget) {
         return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
     };
     EXPECT_EQ(name(window->ActionToolBar), "Tool bar");
 
-    TDlgPreviewWave& preview = *new TDlgPreviewWave(prefs, window.get());
+    TDlgPreviewWave& preview = *new TDlgPreviewWave(
+        prefs, window->Settings(), [&]() -> const TTrackList& { return window->Tracks(); },
+        window.get());
     EXPECT_EQ(name(preview.ActionToolBar), "Playback");
     EXPECT_EQ(preview.lblTrack->buddy(), preview.cboTrack) << "the box is labelled Track";
     EXPECT_EQ(preview.lblTrack->text(), "Track");
@@ -149,5 +147,4 @@ TEST(AccessibleNames, ToolBarsAreNamedAndTabReachesThePreviewButtons) {
         << chain.join(", ").toStdString();
 
     window.reset();
-    KorrData = nullptr;
 }

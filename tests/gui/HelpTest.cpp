@@ -5,7 +5,6 @@
 #include "platform/IniFile.h"
 #include "settings/DlgPreferences.h"
 #include "settings/Ini.h"
-#include "shared/BrindleDataModule.h"
 #include "support/HelpMap.h"
 #include "support/HelpSystem.h"
 #include "support/HelpViewer.h"
@@ -159,13 +158,11 @@ TEST_F(HelpTest, F1OnADisabledMenuCommandUnderThePointerShowsItsTopic) {
 }
 
 TEST_F(HelpTest, F1InThePreferencesDialogShowsThePageShowingWhereverTheFocusIs) {
-    TKorrData data;
-    KorrData = &data;
-    SettingsIni = std::make_unique<TRegistryIniFile>();
+    Window->Settings().Ini = std::make_unique<TRegistryIniFile>();
     const char* topics[] = {"PreferencesDirectories", "PreferencesSettings", "PreferencesOptions"};
     for (int page = 0; page < 3; ++page) {
         prefs.PreferenceTab = page;
-        TdlgPrefs dialog(prefs, *Window->Devices(), Window.get());
+        TdlgPrefs dialog(prefs, *Window->Devices(), Window->Settings(), Window.get());
         const std::vector<QWidget*> controls = {dialog.radLastUsed, dialog.edtGapLength,
                                                 dialog.chkDeleteFiles};
         std::vector<std::string> shown;
@@ -188,8 +185,7 @@ TEST_F(HelpTest, F1InThePreferencesDialogShowsThePageShowingWhereverTheFocusIs) 
                                                    topics[page], topics[(page + 1) % 3]};
         EXPECT_EQ(shown, expected) << "page " << page;
     }
-    SettingsIni.reset();
-    KorrData = nullptr;
+    Window->Settings().Ini.reset();
 }
 
 TEST_F(HelpTest, F1WhereNoWindowHasAContextDoesNothing) {

@@ -5,7 +5,6 @@
 #include "app/Main.h"
 #include "platform/IniFile.h"
 #include "playback/WaveMixer.h"
-#include "shared/BrindleDataModule.h"
 
 #include "AlsaTestConfig.h"
 #include "GuiTestSupport.h"
@@ -30,10 +29,7 @@ protected:
         WriteWav(wavFile, {}, 1'764);
     }
 
-    void TearDown() override {
-        window.reset();
-        KorrData = nullptr;
-    }
+    void TearDown() override { window.reset(); }
 
     void StoreDeviceName(const std::string& name) {
         std::filesystem::remove(SettingsFileName());
@@ -48,8 +44,6 @@ protected:
     // Creates the window with the WAV file on its command line and lets its first showing run.
     void Start() {
         window = std::make_unique<TfrmMenu>(prefs, std::vector<std::string>{wavFile});
-        data = std::make_unique<TKorrData>();
-        KorrData = data.get();
         window->show();
         QElapsedTimer timer;
         timer.start();
@@ -61,7 +55,6 @@ protected:
     std::string wavFile = dir.File("one.wav");
     TPreferences prefs;
     std::unique_ptr<TfrmMenu> window;
-    std::unique_ptr<TKorrData> data;
 };
 
 TEST_F(MainWindowDeviceTest, StartUpProblemsAreReportedOnceAndTheFilesAreStillOpened) {
@@ -127,7 +120,7 @@ TEST_F(MainWindowDeviceTest, StoredDeviceIsKeptByItsAlsaName) {
         StoreDeviceName(row.stored);
         Start();
         EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
-        EXPECT_EQ(KorrData->PlaybackName, row.device);
+        EXPECT_EQ(prefs.PlaybackName, row.device);
         EXPECT_EQ(window->Tracks().Count, 1);
         window->close();
         EXPECT_EQ(TRegistryIniFile().ReadString("Preferences", "Playback Name", "?"), row.device);

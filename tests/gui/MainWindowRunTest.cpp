@@ -3,7 +3,6 @@
 
 #include "app/Main.h"
 #include "settings/Ini.h"
-#include "shared/BrindleDataModule.h"
 #include "support/About.h"
 #include "support/Tracer.h"
 
@@ -65,14 +64,12 @@ TEST(MainWindowRun, LeavesItsSettingsAndTraceAndShowsTheAboutBox) {
 
     TPreferences prefs;
     auto window = std::make_unique<TfrmMenu>(prefs);
-    auto data = std::make_unique<TKorrData>();
-    KorrData = data.get();
     window->show();
     QElapsedTimer waited;
     waited.start();
-    while (!SettingsIni && waited.elapsed() < 5000)
+    while (!window->Settings().Ini && waited.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_TRUE(SettingsIni) << "the first showing did not load the settings";
+    ASSERT_TRUE(window->Settings().Ini) << "the first showing did not load the settings";
 
     QString caption, version, product, webText;
     bool linkLooksLikeALink = false;
@@ -103,7 +100,7 @@ TEST(MainWindowRun, LeavesItsSettingsAndTraceAndShowsTheAboutBox) {
                            "https://www.harrowgate.example/"}));
 
     window->close();
-    EXPECT_FALSE(SettingsIni);
+    EXPECT_FALSE(window->Settings().Ini);
     const std::string settings = FileText(IniName());
     EXPECT_NE(settings.find("[Preferences]"), std::string::npos) << settings;
     EXPECT_NE(settings.find("Last%20Used%20Directory=dword:00000001"), std::string::npos);
@@ -131,7 +128,6 @@ TEST(MainWindowRun, LeavesItsSettingsAndTraceAndShowsTheAboutBox) {
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
     window.reset();
-    KorrData = nullptr;
     SetTraceFolder(ownTraceFolder);
 }
 

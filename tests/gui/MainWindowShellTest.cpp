@@ -2,7 +2,6 @@
 
 #include "app/Main.h"
 #include "settings/DlgPreferences.h"
-#include "shared/BrindleDataModule.h"
 
 #include "GuiTestSupport.h"
 
@@ -26,18 +25,10 @@
 namespace {
 
 struct MainWindowFixture : ::testing::Test {
-    MainWindowFixture() {
-        window = std::make_unique<TfrmMenu>(prefs);
-        data = std::make_unique<TKorrData>();
-        KorrData = data.get();
-    }
-    ~MainWindowFixture() override {
-        window.reset();
-        KorrData = nullptr;
-    }
+    MainWindowFixture() { window = std::make_unique<TfrmMenu>(prefs); }
+    ~MainWindowFixture() override { window.reset(); }
     TPreferences prefs;
     std::unique_ptr<TfrmMenu> window;
-    std::unique_ptr<TKorrData> data;
 };
 
 QStringList Texts(const QList<QAction*>& actions) {

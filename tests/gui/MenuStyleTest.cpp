@@ -4,7 +4,6 @@
 #include "app/Main.h"
 #include "settings/DlgPreferences.h"
 #include "settings/Ini.h"
-#include "shared/BrindleDataModule.h"
 #include "support/ActionUtils.h"
 
 #include "GuiTestSupport.h"
@@ -29,14 +28,11 @@ namespace {
 struct MenuStyleFixture : ::testing::Test {
     MenuStyleFixture() {
         window = std::make_unique<TfrmMenu>(prefs);
-        data = std::make_unique<TKorrData>();
-        KorrData = data.get();
         window->resize(600, 290);
         window->layout()->activate();
     }
     ~MenuStyleFixture() override {
         window.reset();
-        KorrData = nullptr;
         ApplyToolTips(true);
     }
 
@@ -63,7 +59,6 @@ struct MenuStyleFixture : ::testing::Test {
 
     TPreferences prefs;
     std::unique_ptr<TfrmMenu> window;
-    std::unique_ptr<TKorrData> data;
 };
 
 constexpr QRgb StandardUnused = 0xfff9f8f3; // RGB (249, 248, 243)
@@ -114,7 +109,7 @@ TEST_F(MenuStyleFixture, StatusTipsOffStopsTheStatusBarHints) {
         return window->StatusPanel0->text().toStdString();
     };
     // The dialog's hints show in the main window's status bar.
-    TdlgPrefs dialog(prefs, *window->Devices(), window.get());
+    TdlgPrefs dialog(prefs, *window->Devices(), window->Settings(), window.get());
     EXPECT_EQ(hint(dialog.chkXPStyles, "from the dialog"), "from the dialog");
     EXPECT_EQ(hint(window.get(), "on"), "on");
 

@@ -6,7 +6,6 @@
 #include "join/SaveRules.h"
 #include "platform/TermSignal.h"
 #include "settings/Ini.h"
-#include "shared/BrindleDataModule.h"
 
 #include "GuiTestSupport.h"
 #include "SlowDisk.h"
@@ -42,8 +41,6 @@ constexpr uint32_t B = 176'400;
 struct SaveAllTest : ::testing::Test {
     SaveAllTest() {
         window = std::make_unique<TfrmMenu>(prefs);
-        data = std::make_unique<TKorrData>();
-        KorrData = data.get();
         ClearErrors();
         SetFreeSpaceHook([this](const std::string&) {
             // What the user sees while the join runs.
@@ -55,7 +52,6 @@ struct SaveAllTest : ::testing::Test {
     ~SaveAllTest() override {
         SetFreeSpaceHook({});
         window.reset();
-        KorrData = nullptr;
     }
 
     // Lists t1.wav .. tN.wav of `seconds` each, as opening them would.
@@ -65,7 +61,7 @@ struct SaveAllTest : ::testing::Test {
             const std::string name = dir.File("t" + std::to_string(i) + ".wav");
             audio.push_back(WriteWav(name, {}, seconds * B, i));
             window->Tracks().AddTrack(name, seconds * B, B);
-            KorrData->LastFile->SetFullName(name);
+            prefs.LastFile.SetFullName(name);
         }
         window->ActionSaveTracks->setEnabled(true);
         return audio;
@@ -101,7 +97,6 @@ struct SaveAllTest : ::testing::Test {
     TempDir dir;
     TPreferences prefs;
     std::unique_ptr<TfrmMenu> window;
-    std::unique_ptr<TKorrData> data;
     bool windowEnabledDuringJoin = true;
     bool joinDialogShown = false;
 };
@@ -142,7 +137,8 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
 
     // A second save proposes the previous output; the target folder rules the start otherwise.
     fs::create_directory(dir.File("target"));
-    KorrData->TargetDir->SetDir(dir.File("target"));
+    prefs.TargetDir.SetDir(dir.File("target"));
+    prefs.SameAsWaveDir = false;
     QStringList proposed;
     window->SaveDialogHook = [&](QFileDialog& dialog) {
         proposed = dialog.selectedFiles();
@@ -150,7 +146,7 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
     };
     window->ActionSaveTracks->trigger();
     EXPECT_EQ(proposed, QStringList{QString::fromStdString(output)});
-    EXPECT_EQ(KorrData->OutputDir->Dir, dir.File("target"));
+    EXPECT_EQ(window->OutputDir.Dir, dir.File("target"));
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
 
     // The next join's dialog does not show the last join's file, not even in its first frame.
@@ -335,7 +331,7 @@ void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
     const std::string settings = SettingsFileName();
     fs::remove(trace);
     fs::remove(settings);
-    SettingsIni = std::make_unique<TRegistryIniFile>(); // as the first showing leaves it
+    window->Settings().Ini = std::make_unique<TRegistryIniFile>(); // as the first showing leaves it
     TSlowDisk disk;
     bool joinEndedFirst = false;
     bool settingsAndTrace = false;
@@ -413,7 +409,7 @@ TEST_F(SaveAllTest, ATerminationSignalClosesTheOpenDialogsAndThenTheWindow) {
     OnTermSignal([&] { window->EndSession(); });
     const std::string settings = SettingsFileName();
     fs::remove(settings);
-    SettingsIni = std::make_unique<TRegistryIniFile>();
+    window->Settings().Ini = std::make_unique<TRegistryIniFile>();
     window->show();
     QMessageBox box(QMessageBox::Information, "Brindle", "Shown when the signal comes",
                     QMessageBox::Ok, window.get());

@@ -7,7 +7,6 @@
 #include "playback/WaveMixer.h"
 #include "settings/DlgPreferences.h"
 #include "settings/Ini.h"
-#include "shared/BrindleDataModule.h"
 #include "support/HelpMap.h"
 #include "support/Tracer.h"
 
@@ -37,36 +36,31 @@ constexpr uint32_t B = 176'400;
 struct TrackMarkersGui : ::testing::Test {
     TrackMarkersGui() {
         ClearErrors();
-        data = std::make_unique<TKorrData>();
-        KorrData = data.get();
         prefs.PreferenceTab = 1;
         fs::remove(SettingsFileName());
     }
     ~TrackMarkersGui() override {
-        SettingsIni.reset();
         window.reset();
-        KorrData = nullptr;
         SetFreeSpaceHook({});
         fs::remove(SettingsFileName());
     }
 
     // Shows the preferences dialog, runs act on it while it shows, then closes it with result.
     void ShowPrefs(int result, const std::function<void(TdlgPrefs&)>& act) {
-        SettingsIni = std::make_unique<TRegistryIniFile>();
-        TdlgPrefs dialog(prefs, mixer);
+        TSettingsStore settings;
+        settings.Ini = std::make_unique<TRegistryIniFile>();
+        TdlgPrefs dialog(prefs, mixer, settings);
         OnNextModal([&](QWidget*) {
             act(dialog);
             dialog.done(result);
         });
         dialog.ShowModal();
         prefs = dialog.Preferences();
-        SettingsIni.reset();
     }
 
     TempDir dir;
     TPreferences prefs;
     TWaveMixer mixer;
-    std::unique_ptr<TKorrData> data;
     std::unique_ptr<TfrmMenu> window;
 };
 
@@ -110,11 +104,11 @@ TEST_F(TrackMarkersGui, TwoSwitchesBelowTheGapOffAtFirstStoredOnlyByOk) {
 
 TEST_F(TrackMarkersGui, StoredInPreferencesButNotTraced) {
     window = std::make_unique<TfrmMenu>(prefs);
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     EXPECT_FALSE(prefs.TrackMarkers);
     EXPECT_FALSE(prefs.CueSheet);
     prefs.TrackMarkers = true;
-    SaveSettings(prefs);
+    window->StoreSettings();
     {
         const TRegistryIniFile ini;
         EXPECT_TRUE(ini.ReadBool("Preferences", "Track Markers", false));
@@ -126,10 +120,9 @@ TEST_F(TrackMarkersGui, StoredInPreferencesButNotTraced) {
     }
 
     prefs.TrackMarkers = false;
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     EXPECT_TRUE(prefs.TrackMarkers);
     EXPECT_FALSE(prefs.CueSheet);
-    SettingsIni.reset();
 }
 
 TEST_F(TrackMarkersGui, SaveAllMarksTheTracksAndWritesTheSheetBeside) {
@@ -140,7 +133,7 @@ TEST_F(TrackMarkersGui, SaveAllMarksTheTracksAndWritesTheSheetBeside) {
         audio.push_back(
             WriteWav(dir.File(name), {}, 2 * B, static_cast<uint32_t>(audio.size() + 1)));
         window->Tracks().AddTrack(dir.File(name), 2 * B, B);
-        KorrData->LastFile->SetFullName(dir.File(name));
+        prefs.LastFile.SetFullName(dir.File(name));
     }
     window->ActionSaveTracks->setEnabled(true);
     std::string output = dir.File("off.wav");

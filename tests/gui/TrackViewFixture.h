@@ -3,7 +3,6 @@
 // helpers to write WAV files and to read what the track list view shows.
 
 #include "app/Main.h"
-#include "shared/BrindleDataModule.h"
 
 #include "GuiTestSupport.h"
 #include "TestFiles.h"
@@ -24,19 +23,14 @@ protected:
     static constexpr uint32_t StereoSecond = 176'400; // bytes of 16-bit stereo 44.1 kHz audio
 
     explicit TrackViewTest(std::vector<std::string> arguments = {})
-        : window(std::make_unique<TfrmMenu>(prefs, std::move(arguments))),
-          data(std::make_unique<TKorrData>()) {
-        KorrData = data.get();
+        : window(std::make_unique<TfrmMenu>(prefs, std::move(arguments))) {
         testing_support::ClearErrors();
         // The first showing finds a playback device, so that it goes on to the command line.
         std::ofstream(testing_support::TestHome() + "/.asoundrc")
             << "pcm.testcard { type file; slave.pcm \"null\"; file \"/dev/null\"; "
                "format \"raw\"; hint { show on; description \"Test Card\" } }\n";
     }
-    ~TrackViewTest() override {
-        window.reset();
-        KorrData = nullptr;
-    }
+    ~TrackViewTest() override { window.reset(); }
 
     // Writes dir/name holding `dataBytes` of audio in the given format; returns its full name.
     std::string Wav(const std::string& name, uint32_t dataBytes, uint16_t channels = 2,
@@ -68,5 +62,4 @@ protected:
     testing_support::TempDir dir;
     TPreferences prefs;
     std::unique_ptr<TfrmMenu> window;
-    std::unique_ptr<TKorrData> data;
 };

@@ -104,11 +104,11 @@ TEST_F(TrackViewTest, TitleColumnTakesTheRoomTheOthersLeaveAndKeepsItsOwnWidthSt
     window->resize(900, 300);
     QApplication::processEvents();
     ASSERT_GT(view->columnWidth(0), 120);
-    SettingsIni = std::make_unique<TRegistryIniFile>();
-    WriteMainWindow();
-    EXPECT_EQ(SettingsIni->ReadInteger("Setting", "TrackTitle", -99), 120);
-    EXPECT_EQ(SettingsIni->ReadInteger("Setting", "TrackSize", -99), 300);
-    SettingsIni.reset();
+    window->Settings().Ini = std::make_unique<TRegistryIniFile>();
+    window->Settings().WriteMainWindow(window->Layout());
+    EXPECT_EQ(window->Settings().Ini->ReadInteger("Setting", "TrackTitle", -99), 120);
+    EXPECT_EQ(window->Settings().Ini->ReadInteger("Setting", "TrackSize", -99), 300);
+    window->Settings().Ini.reset();
 }
 
 // The first screen at the design size: ten recordings with typical names and sizes of five

@@ -8,7 +8,6 @@
 #include "join/SaveRules.h"
 #include "playback/DlgPreview.h"
 #include "playback/WaveOut.h"
-#include "shared/BrindleDataModule.h"
 
 #include "AlsaTestConfig.h"
 #include "GuiTestSupport.h"
@@ -115,8 +114,6 @@ protected:
             << "pcm.brokencard { type file; slave.pcm \"nosuchpcm\"; file \"/dev/null\"; "
                "hint { show on; description \"Broken Card\" } }\n";
         window = std::make_unique<TfrmMenu>(prefs);
-        data = std::make_unique<TKorrData>();
-        KorrData = data.get();
         ClearErrors();
         SetFreeSpaceHook([this](const std::string&) { return freeSpace; });
     }
@@ -124,7 +121,6 @@ protected:
         SetFreeSpaceHook({});
         preview.reset();
         window.reset();
-        KorrData = nullptr;
     }
 
     std::string Wav(const std::string& name, uint32_t bytes, uint32_t seed) {
@@ -169,7 +165,9 @@ protected:
     // The Preview command, then Play in its dialog on the device named `device`.
     void PreviewAndPlay(const std::string& device) {
         if (!preview) {
-            preview = std::make_unique<TDlgPreviewWave>(prefs);
+            preview = std::make_unique<TDlgPreviewWave>(
+                prefs, window->Settings(),
+                [this]() -> const TTrackList& { return window->Tracks(); });
             window->PreviewTrackBox = preview->cboTrack;
             window->ShowPreviewDialog = [this] {
                 preview->show();
@@ -177,8 +175,8 @@ protected:
         }
         // The ALSA name of the device shown as `device`, as the preferences store it.
         window->Devices()->RefreshDevices();
-        KorrData->PlaybackName = window->Devices()->StoredDevice(device);
-        ASSERT_NE(KorrData->PlaybackName, device) << device << " is not listed";
+        prefs.PlaybackName = window->Devices()->StoredDevice(device);
+        ASSERT_NE(prefs.PlaybackName, device) << device << " is not listed";
         window->ActionPreviewTracks->trigger();
         ASSERT_TRUE(preview->isVisible());
         preview->ActionPlay->trigger();
@@ -188,7 +186,6 @@ protected:
     int64_t freeSpace = int64_t{1} << 40;
     TPreferences prefs;
     std::unique_ptr<TfrmMenu> window;
-    std::unique_ptr<TKorrData> data;
     std::unique_ptr<TDlgPreviewWave> preview;
 };
 

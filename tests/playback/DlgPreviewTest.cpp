@@ -12,7 +12,6 @@
 #include "app/Main.h"
 #include "playback/ElapsedTime.h"
 #include "settings/Ini.h"
-#include "shared/BrindleDataModule.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,15 +55,13 @@ protected:
         UseAlsaConfig(dir.File("asound.conf"), {{"testcard", "Test Card", cardFile}}, defaultFile);
         SetTickSource([this] { return ticks; });
         window = std::make_unique<TfrmMenu>(prefs);
-        data = std::make_unique<TKorrData>();
-        KorrData = data.get();
-        KorrData->PlaybackName = "testcard";
-        dialog = std::make_unique<TDlgPreviewWave>(prefs);
+        prefs.PlaybackName = "testcard";
+        dialog = std::make_unique<TDlgPreviewWave>(
+            prefs, window->Settings(), [this]() -> const TTrackList& { return window->Tracks(); });
     }
     ~PreviewTest() override {
         dialog.reset();
         window.reset();
-        KorrData = nullptr;
         SetTickSource({});
     }
 
@@ -137,7 +134,6 @@ protected:
     uint32_t ticks = 5000;
     TPreferences prefs;
     std::unique_ptr<TfrmMenu> window;
-    std::unique_ptr<TKorrData> data;
     std::unique_ptr<TDlgPreviewWave> dialog;
 };
 
@@ -291,7 +287,7 @@ TEST_F(PreviewTest, PlaysFromTheStartSetOnTheBarThroughTheChosenDevice) {
     };
     for (const Case& c : {Case{"testcard", cardFile}, Case{"", defaultFile}}) {
         SCOPED_TRACE(c.device);
-        KorrData->PlaybackName = c.device;
+        prefs.PlaybackName = c.device;
         ShowDialog();
         dialog->TrackBarPlay->setValue(250); // half of 4 s: the start is 2 s in
         EXPECT_EQ(Played(), "00h 00m 02s");
@@ -538,7 +534,7 @@ TEST_F(PreviewTest, MovingTheBarDuringPlaybackStopsItAndReturnsTheBarToZero) {
 }
 
 TEST_F(PreviewTest, ClosingDuringPlaybackStopsTheSoundAndStoresThePosition) {
-    SettingsIni = std::make_unique<TRegistryIniFile>();
+    window->Settings().Ini = std::make_unique<TRegistryIniFile>();
     const Bytes audio = AddTrack("track.wav", 10 * Second);
     ShowDialog();
     dialog->move(40, 30);
@@ -554,9 +550,9 @@ TEST_F(PreviewTest, ClosingDuringPlaybackStopsTheSoundAndStoresThePosition) {
     const Bytes recorded = Recorded(cardFile);
     EXPECT_LE(recorded.size(), size_t{20 * TWaveOut::BlockSize});
     EXPECT_TRUE(std::equal(recorded.begin(), recorded.end(), audio.begin()));
-    EXPECT_EQ(SettingsIni->ReadInteger("Setting", "PrevTop", -1), position.y());
-    EXPECT_EQ(SettingsIni->ReadInteger("Setting", "PrevLeft", -1), position.x());
-    SettingsIni.reset();
+    EXPECT_EQ(window->Settings().Ini->ReadInteger("Setting", "PrevTop", -1), position.y());
+    EXPECT_EQ(window->Settings().Ini->ReadInteger("Setting", "PrevLeft", -1), position.x());
+    window->Settings().Ini.reset();
     EXPECT_TRUE(CapturedErrors().empty());
 }
 
@@ -614,7 +610,7 @@ TEST_F(PreviewTest, OpenErrorsGoToTheErrorBoxAndDeviceErrorsToAPlainMessage) {
 
     ClearErrors();
     WriteWav(dir.File("track.wav"), Format, 2 * Second);
-    KorrData->PlaybackName = "usbcard"; // no such device
+    prefs.PlaybackName = "usbcard"; // no such device
     dialog->close();
     ShowDialog();
     const std::string message = PlayAndAnswerMessageBox();
@@ -637,7 +633,7 @@ TEST_F(PreviewTest, AFormatTheOutputCannotTakeIsToldNamingTheFile) {
     WriteWav(file, {.channels = 1, .sampleRate = 1000}, 4000);
     window->Tracks().AddTrack(file, 4000, 2000);
     window->ShowTracks();
-    KorrData->PlaybackName = "only48k";
+    prefs.PlaybackName = "only48k";
     ShowDialog();
     const std::string message = PlayAndAnswerMessageBox();
     EXPECT_EQ(message, "WAV device not supported\r\nOpening wave device for \"" + file + "\"");
@@ -703,7 +699,7 @@ TEST_F(PreviewTest, PlaysOnTheChosenDeviceWhateverTheListDidSince) {
     const std::string newFile = dir.File("new.raw");
     UseAlsaConfig(dir.File("before.conf"),
                   {{"testcard", "Test Card", cardFile}, {"second", "Second Card", secondFile}});
-    KorrData->PlaybackName = "second"; // chosen as the second entry of the list
+    prefs.PlaybackName = "second"; // chosen as the second entry of the list
 
     // A new card, listed first: the chosen one is now the third entry.
     UseAlsaConfig(dir.File("after.conf"), {{"newcard", "New Card", newFile},

@@ -11,7 +11,6 @@
 #include "TestFiles.h"
 
 #include "app/Main.h"
-#include "shared/BrindleDataModule.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -81,15 +80,13 @@ protected:
             UseAlsaConfig(dir.File("asound.conf"), {{"testcard", "Test Card", cardFile}});
         }
         window = std::make_unique<TfrmMenu>(prefs);
-        data = std::make_unique<TKorrData>();
-        KorrData = data.get();
-        KorrData->PlaybackName = GetParam().pulse ? "pulse" : "testcard";
-        dialog = std::make_unique<TDlgPreviewWave>(prefs);
+        prefs.PlaybackName = GetParam().pulse ? "pulse" : "testcard";
+        dialog = std::make_unique<TDlgPreviewWave>(
+            prefs, window->Settings(), [this]() -> const TTrackList& { return window->Tracks(); });
     }
     void TearDown() override {
         dialog.reset();
         window.reset();
-        KorrData = nullptr;
     }
 
     TempDir dir;
@@ -97,7 +94,6 @@ protected:
     std::optional<PulseServer> server;
     TPreferences prefs;
     std::unique_ptr<TfrmMenu> window;
-    std::unique_ptr<TKorrData> data;
     std::unique_ptr<TDlgPreviewWave> dialog;
 };
 

@@ -10,7 +10,6 @@
 #include "playback/WaveMixer.h"
 #include "settings/Directories.h"
 #include "settings/Ini.h"
-#include "shared/BrindleDataModule.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,24 +57,17 @@ void DefineTestDevices() {
 struct PrefsFixture : ::testing::Test {
     PrefsFixture() {
         DefineTestDevices();
-        data = std::make_unique<TKorrData>();
-        KorrData = data.get();
-        // As the settings load leaves them on a first run (prefs: the first run's values).
-        KorrData->LastUsedDir = true;
-        KorrData->SameAsWaveDir = true;
         fs::remove(TRegistryIniFile().FileName());
-        SettingsIni = std::make_unique<TRegistryIniFile>();
+        settings.Ini = std::make_unique<TRegistryIniFile>();
         Reopen();
     }
     ~PrefsFixture() override {
         dialog.reset();
-        SettingsIni.reset();
         SetBrowseHook({});
-        KorrData = nullptr;
     }
 
     // A new dialog for prefs, as the Preferences command makes for each showing.
-    void Reopen() { dialog = std::make_unique<TdlgPrefs>(prefs, mixer); }
+    void Reopen() { dialog = std::make_unique<TdlgPrefs>(prefs, mixer, settings); }
 
     // Shows a new dialog modally, runs act while it shows, then closes it with `result`; prefs
     // then holds what the dialog returns.
@@ -94,7 +86,7 @@ struct PrefsFixture : ::testing::Test {
     }
 
     int32_t StoredSetting(const char* ident) const {
-        return SettingsIni->ReadInteger("Setting", ident, -99);
+        return settings.Ini->ReadInteger("Setting", ident, -99);
     }
 
     std::vector<std::string> Offered() const {
@@ -105,7 +97,7 @@ struct PrefsFixture : ::testing::Test {
     }
 
     TWaveMixer mixer;
-    std::unique_ptr<TKorrData> data;
+    TSettingsStore settings;
     TPreferences prefs;
     std::unique_ptr<TdlgPrefs> dialog;
 };
@@ -278,11 +270,11 @@ TEST_F(PrefsFixture, OkStoresEveryValue) {
     });
     EXPECT_EQ(result, QDialog::Accepted);
     // The trailing '/' is not kept.
-    EXPECT_EQ(KorrData->WaveDir->Dir, wave.Path().string());
-    EXPECT_EQ(KorrData->TargetDir->Dir, target.Path().string());
-    EXPECT_FALSE(KorrData->LastUsedDir);
-    EXPECT_FALSE(KorrData->SameAsWaveDir);
-    EXPECT_EQ(KorrData->PlaybackName, "cardb") << "the device's ALSA name";
+    EXPECT_EQ(prefs.WaveDir.Dir, wave.Path().string());
+    EXPECT_EQ(prefs.TargetDir.Dir, target.Path().string());
+    EXPECT_FALSE(prefs.LastUsedDir);
+    EXPECT_FALSE(prefs.SameAsWaveDir);
+    EXPECT_EQ(prefs.PlaybackName, "cardb") << "the device's ALSA name";
     EXPECT_EQ(prefs.GapLength, 7);
     EXPECT_FALSE(prefs.XPStyles);
     EXPECT_TRUE(prefs.DeleteFiles);
@@ -307,7 +299,7 @@ TEST_F(PrefsFixture, OkStoresEveryValue) {
 }
 
 TEST_F(PrefsFixture, CancelKeepsEverythingButThePosition) {
-    KorrData->PlaybackName = "gonecard";
+    prefs.PlaybackName = "gonecard";
     const int result = Show(QDialog::Rejected, [](TdlgPrefs& d) {
         d.radWaveDirectory->click();
         d.edtWaveDirectory->setText(QStringLiteral("/tmp"));
@@ -320,10 +312,10 @@ TEST_F(PrefsFixture, CancelKeepsEverythingButThePosition) {
     });
     EXPECT_EQ(result, QDialog::Rejected);
     // The stored device is not present, and stays the chosen one all the same.
-    EXPECT_EQ(KorrData->PlaybackName, "gonecard");
-    EXPECT_EQ(KorrData->WaveDir->Dir, "");
-    EXPECT_TRUE(KorrData->LastUsedDir);
-    EXPECT_TRUE(KorrData->SameAsWaveDir);
+    EXPECT_EQ(prefs.PlaybackName, "gonecard");
+    EXPECT_EQ(prefs.WaveDir.Dir, "");
+    EXPECT_TRUE(prefs.LastUsedDir);
+    EXPECT_TRUE(prefs.SameAsWaveDir);
     EXPECT_EQ(prefs.GapLength, 0);
     EXPECT_TRUE(prefs.XPStyles);
     EXPECT_FALSE(prefs.DeleteFiles);
@@ -360,7 +352,7 @@ TEST_F(PrefsFixture, DeviceBoxOffersEveryListedOutputAndKeepsTheStoredOne) {
         {"", "Test Card A", false},
     };
     for (const Case& c : cases) {
-        KorrData->PlaybackName = c.stored;
+        prefs.PlaybackName = c.stored;
         Show(QDialog::Rejected, [&](TdlgPrefs& d) {
             std::vector<std::string> offered = listed;
             if (c.offeredByName)
@@ -369,7 +361,7 @@ TEST_F(PrefsFixture, DeviceBoxOffersEveryListedOutputAndKeepsTheStoredOne) {
             EXPECT_EQ(d.cbxPlaybackDevice->currentText().toStdString(), c.selected) << c.stored;
         });
         // Cancel never changes the choice.
-        EXPECT_EQ(KorrData->PlaybackName, c.stored);
+        EXPECT_EQ(prefs.PlaybackName, c.stored);
     }
     // OK takes the ALSA name of the device shown; one not listed now stays chosen.
     struct Confirmed {
@@ -378,22 +370,22 @@ TEST_F(PrefsFixture, DeviceBoxOffersEveryListedOutputAndKeepsTheStoredOne) {
     };
     for (const Confirmed c : {Confirmed{"cardb", "cardb"}, Confirmed{"Test Card B", "cardb"},
                               Confirmed{"unplugged", "unplugged"}, Confirmed{"", "carda"}}) {
-        KorrData->PlaybackName = c.stored;
+        prefs.PlaybackName = c.stored;
         Show(QDialog::Accepted);
-        EXPECT_EQ(KorrData->PlaybackName, c.name) << c.stored;
+        EXPECT_EQ(prefs.PlaybackName, c.name) << c.stored;
     }
     // Choosing another entry stores that entry's ALSA name, not the text it shows.
-    KorrData->PlaybackName = "carda";
+    prefs.PlaybackName = "carda";
     Show(QDialog::Accepted, [](TdlgPrefs& d) { d.cbxPlaybackDevice->setCurrentIndex(2); });
-    EXPECT_EQ(KorrData->PlaybackName, "nomixer");
+    EXPECT_EQ(prefs.PlaybackName, "nomixer");
 }
 
 TEST_F(PrefsFixture, BrowseStartsAtTheDirectoryHeldNotTheTypedText) {
     const testing_support::TempDir held, typed, chosen;
-    KorrData->WaveDir->SetDir(held.Path().string());
-    KorrData->TargetDir->SetDir(held.Path().string());
-    KorrData->LastUsedDir = false;
-    KorrData->SameAsWaveDir = false;
+    prefs.WaveDir.SetDir(held.Path().string());
+    prefs.TargetDir.SetDir(held.Path().string());
+    prefs.LastUsedDir = false;
+    prefs.SameAsWaveDir = false;
     struct Case {
         QLineEdit* TdlgPrefs::*edit;
         QToolButton* TdlgPrefs::*button;
@@ -426,8 +418,8 @@ TEST_F(PrefsFixture, BrowseStartsAtTheDirectoryHeldNotTheTypedText) {
         });
     }
     // Nothing was stored without OK.
-    EXPECT_EQ(KorrData->WaveDir->Dir, held.Path().string());
-    EXPECT_EQ(KorrData->TargetDir->Dir, held.Path().string());
+    EXPECT_EQ(prefs.WaveDir.Dir, held.Path().string());
+    EXPECT_EQ(prefs.TargetDir.Dir, held.Path().string());
 }
 
 TEST_F(PrefsFixture, HelpContextFollowsThePageAndTheGapBoxShowsThePosition) {

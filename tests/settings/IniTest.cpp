@@ -5,7 +5,6 @@
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
 #include "settings/DlgPreferences.h"
-#include "shared/BrindleDataModule.h"
 #include "support/Tracer.h"
 
 #include "GuiTestSupport.h"
@@ -83,7 +82,7 @@ void AskForToolTip(QWidget& widget) {
     QApplication::sendEvent(&widget, &request);
 }
 
-// One run of the program's memory (main window, KorrData, preferences) over the one stored key.
+// One run of the program's memory (main window, preferences) over the one stored key.
 struct SettingsStore : ::testing::Test {
     SettingsStore() {
         std::filesystem::remove_all(IniName());
@@ -100,14 +99,9 @@ struct SettingsStore : ::testing::Test {
         prefs = TPreferences();
         ApplyToolTips(true);
         window = std::make_unique<TfrmMenu>(prefs);
-        data = std::make_unique<TKorrData>();
-        KorrData = data.get();
     }
     void EndRun() {
-        SettingsIni.reset();
         window.reset();
-        data.reset();
-        KorrData = nullptr;
         ApplyToolTips(true);
     }
     void Restart() {
@@ -118,7 +112,6 @@ struct SettingsStore : ::testing::Test {
     testing_support::TempDir traceDir;
     TPreferences prefs;
     std::unique_ptr<TfrmMenu> window;
-    std::unique_ptr<TKorrData> data;
 };
 
 } // namespace
@@ -129,9 +122,9 @@ TEST_F(SettingsStore, FirstRunCreatesTheKeyAndTakesTheDefaults) {
         window->lstTracks->setColumnWidth(column, 10);
     prefs.GapLength = 3; // a default is the value held now
 
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
 
-    ASSERT_TRUE(SettingsIni);
+    ASSERT_TRUE(window->Settings().Ini);
     EXPECT_TRUE(std::filesystem::exists(IniName()));
     EXPECT_EQ(window->size(), QSize(462, 290));
     EXPECT_EQ(window->pos(), QPoint((Screen().width() - 462) / 2, (Screen().height() - 290) / 2));
@@ -142,10 +135,10 @@ TEST_F(SettingsStore, FirstRunCreatesTheKeyAndTakesTheDefaults) {
         EXPECT_EQ(window->lstTracks->columnWidth(column),
                   window->lstTracks->horizontalHeader()->sectionSizeHint(column))
             << column;
-    EXPECT_TRUE(KorrData->LastUsedDir);
-    EXPECT_TRUE(KorrData->SameAsWaveDir);
-    EXPECT_EQ(KorrData->PlaybackName, "");
-    EXPECT_EQ(KorrData->WaveDir->Dir, "");
+    EXPECT_TRUE(prefs.LastUsedDir);
+    EXPECT_TRUE(prefs.SameAsWaveDir);
+    EXPECT_EQ(prefs.PlaybackName, "");
+    EXPECT_EQ(prefs.WaveDir.Dir, "");
     EXPECT_EQ(prefs.GapLength, 3);
     EXPECT_TRUE(prefs.ToolTips && prefs.StatusTips && prefs.XPStyles);
     EXPECT_FALSE(prefs.DeleteFiles);
@@ -153,13 +146,13 @@ TEST_F(SettingsStore, FirstRunCreatesTheKeyAndTakesTheDefaults) {
 }
 
 TEST_F(SettingsStore, EveryValueSurvivesARestartAndThePreferencesAreTraced) {
-    LoadSettings(prefs);
-    KorrData->WaveDir->SetDir("/srv/wave dir");
-    KorrData->LastFile->SetDir("/srv/last");
-    KorrData->TargetDir->SetDir("/srv/target");
-    KorrData->LastUsedDir = false;
-    KorrData->SameAsWaveDir = false;
-    KorrData->PlaybackName = "hdmi:CARD=PCH,DEV=0"; // an ALSA name, with its "=" and ","
+    window->LoadStoredSettings();
+    prefs.WaveDir.SetDir("/srv/wave dir");
+    prefs.LastFile.SetDir("/srv/last");
+    prefs.TargetDir.SetDir("/srv/target");
+    prefs.LastUsedDir = false;
+    prefs.SameAsWaveDir = false;
+    prefs.PlaybackName = "hdmi:CARD=PCH,DEV=0"; // an ALSA name, with its "=" and ","
     prefs.GapLength = 7;
     prefs.ToolTips = false;
     prefs.StatusTips = false;
@@ -171,9 +164,9 @@ TEST_F(SettingsStore, EveryValueSurvivesARestartAndThePreferencesAreTraced) {
     for (int column = 0; column < 5; ++column)
         window->lstTracks->setColumnWidth(column, 101 + column);
 
-    SaveSettings(prefs);
+    window->StoreSettings();
 
-    EXPECT_FALSE(SettingsIni);
+    EXPECT_FALSE(window->Settings().Ini);
     EXPECT_EQ(window->TraceFile->Lines, (std::vector<std::string>{
                                             "Preferences",
                                             "Wave Directory /srv/wave dir",
@@ -190,13 +183,13 @@ TEST_F(SettingsStore, EveryValueSurvivesARestartAndThePreferencesAreTraced) {
                                         }));
 
     Restart();
-    LoadSettings(prefs);
-    EXPECT_EQ(KorrData->WaveDir->Dir, "/srv/wave dir");
-    EXPECT_EQ(KorrData->LastFile->Dir, "/srv/last");
-    EXPECT_EQ(KorrData->TargetDir->Dir, "/srv/target");
-    EXPECT_FALSE(KorrData->LastUsedDir);
-    EXPECT_FALSE(KorrData->SameAsWaveDir);
-    EXPECT_EQ(KorrData->PlaybackName, "hdmi:CARD=PCH,DEV=0");
+    window->LoadStoredSettings();
+    EXPECT_EQ(prefs.WaveDir.Dir, "/srv/wave dir");
+    EXPECT_EQ(prefs.LastFile.Dir, "/srv/last");
+    EXPECT_EQ(prefs.TargetDir.Dir, "/srv/target");
+    EXPECT_FALSE(prefs.LastUsedDir);
+    EXPECT_FALSE(prefs.SameAsWaveDir);
+    EXPECT_EQ(prefs.PlaybackName, "hdmi:CARD=PCH,DEV=0");
     EXPECT_EQ(prefs.GapLength, 7);
     EXPECT_FALSE(prefs.ToolTips);
     EXPECT_FALSE(prefs.StatusTips);
@@ -209,17 +202,17 @@ TEST_F(SettingsStore, EveryValueSurvivesARestartAndThePreferencesAreTraced) {
 }
 
 TEST_F(SettingsStore, MaximisedAndMinimisedClosingKeepTheLastNormalPlacement) {
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     window->move(40, 30);
     window->resize(500, 350);
-    SaveSettings(prefs);
+    window->StoreSettings();
 
     // Closed maximised: the flag is stored, the normal placement left as it was.
     Restart();
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     window->move(0, 0); // moved, then maximised: neither placement is stored
     window->setWindowState(Qt::WindowMaximized);
-    SaveSettings(prefs);
+    window->StoreSettings();
     EXPECT_EQ(Stored("Maximised"), 1);
     EXPECT_EQ(Stored("Height"), 350);
     EXPECT_EQ(Stored("Width"), 500);
@@ -228,18 +221,18 @@ TEST_F(SettingsStore, MaximisedAndMinimisedClosingKeepTheLastNormalPlacement) {
 
     // The next start restores that placement, then maximises.
     Restart();
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(window->normalGeometry().size(), QSize(500, 350));
     EXPECT_EQ(window->normalGeometry().topLeft(), QPoint(40, 30));
 
     // Closed minimised: not maximised, and no size or position.
     Restart();
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     window->move(5, 5);
     window->resize(300, 200);
     window->setWindowState(Qt::WindowMinimized);
-    SaveSettings(prefs);
+    window->StoreSettings();
     EXPECT_EQ(Stored("Maximised"), 0);
     EXPECT_EQ(Stored("Height"), 350);
     EXPECT_EQ(Stored("Width"), 500);
@@ -253,11 +246,11 @@ TEST_F(SettingsStore, FlagsCountByTheirLowestByteAndTextIsReadAsDecimal) {
                "Delete%20Files=1\n"
                "Gap%20Length=4\n"
                "Same%20as%20Wave%20Directory=off\n");
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     EXPECT_FALSE(prefs.ToolTips);
     EXPECT_TRUE(prefs.DeleteFiles);
     EXPECT_EQ(prefs.GapLength, 4);
-    EXPECT_TRUE(KorrData->SameAsWaveDir); // bad text: the default
+    EXPECT_TRUE(prefs.SameAsWaveDir); // bad text: the default
 }
 
 // "All Formats" in [Preferences]: a DWORD 0/1 like the other switches, off at first, set through
@@ -270,13 +263,13 @@ TEST_F(SettingsStore, AllFormatsIsStoredAsAFlagOffAtFirst) {
                 return line;
         return std::string();
     };
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     EXPECT_FALSE(prefs.AllFormats);
-    SaveSettings(prefs);
+    window->StoreSettings();
     EXPECT_EQ(storedLine(), "All%20Formats=dword:00000000");
 
     Restart();
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     testing_support::OnNextModal([](QWidget* modal) {
         auto& dialog = dynamic_cast<TdlgPrefs&>(*modal);
         dialog.PageControl->setCurrentWidget(dialog.tabSettings);
@@ -285,10 +278,10 @@ TEST_F(SettingsStore, AllFormatsIsStoredAsAFlagOffAtFirst) {
     });
     window->ActionPreferences->trigger();
     EXPECT_TRUE(window->Preferences().AllFormats);
-    SaveSettings(prefs);
+    window->StoreSettings();
     EXPECT_EQ(storedLine(), "All%20Formats=dword:00000001");
     Restart();
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     EXPECT_TRUE(prefs.AllFormats);
 
     // Typed by hand: 1 is on, as for every switch; a value that must be refused leaves it off.
@@ -300,7 +293,7 @@ TEST_F(SettingsStore, AllFormatsIsStoredAsAFlagOffAtFirst) {
         Restart();
         WriteStore(std::string("[Preferences]\nAll%20Formats=") + c.stored + "\n");
         try {
-            LoadSettings(prefs);
+            window->LoadStoredSettings();
         } catch (const Exception& e) {
             EXPECT_EQ(e.Message(), "Invalid data type for 'All Formats'") << c.stored;
         }
@@ -318,7 +311,7 @@ TEST_F(SettingsStore, RefusedValuesAreNamedWithTheFileAndTheRestIsLoadedAndKept)
                "[Setting]\nTrackTitle=dword:00000078\nTrackSize=130\nTrackLength=-3\n"
                "TrackStart=70\nPreferenceTab=2\n");
     try {
-        LoadSettings(prefs);
+        window->LoadStoredSettings();
         ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), "Invalid data type for 'Wave Directory'; Invalid data type for "
@@ -326,8 +319,8 @@ TEST_F(SettingsStore, RefusedValuesAreNamedWithTheFileAndTheRestIsLoadedAndKept)
         EXPECT_EQ(e.FileName(), IniName());
     }
     // Every other value is read; a refused one keeps its default.
-    EXPECT_EQ(KorrData->WaveDir->Dir, "");
-    EXPECT_EQ(KorrData->TargetDir->Dir, "/home/pat/Music, live");
+    EXPECT_EQ(prefs.WaveDir.Dir, "");
+    EXPECT_EQ(prefs.TargetDir.Dir, "/home/pat/Music, live");
     EXPECT_TRUE(prefs.XPStyles);
     EXPECT_EQ(prefs.GapLength, 5);
     EXPECT_TRUE(prefs.DeleteFiles);
@@ -335,10 +328,10 @@ TEST_F(SettingsStore, RefusedValuesAreNamedWithTheFileAndTheRestIsLoadedAndKept)
     EXPECT_EQ(prefs.PreferenceTab, 2);
 
     // The exit writes back what the user stored.
-    SaveSettings(prefs);
+    window->StoreSettings();
     Restart();
-    LoadSettings(prefs);
-    EXPECT_EQ(KorrData->TargetDir->Dir, "/home/pat/Music, live");
+    window->LoadStoredSettings();
+    EXPECT_EQ(prefs.TargetDir.Dir, "/home/pat/Music, live");
     EXPECT_EQ(prefs.GapLength, 5);
     EXPECT_TRUE(prefs.DeleteFiles);
     EXPECT_EQ(prefs.PreferenceTab, 2);
@@ -347,7 +340,7 @@ TEST_F(SettingsStore, RefusedValuesAreNamedWithTheFileAndTheRestIsLoadedAndKept)
     // -1 and -2 ask the view to size the column to its contents or its header.
     Restart();
     WriteStore("[Setting]\nTrackStart=dword:ffffffff\nTrackEnd=dword:fffffffe\n");
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     QHeaderView* header = window->lstTracks->horizontalHeader();
     EXPECT_GT(window->lstTracks->columnWidth(3), 0);
     EXPECT_EQ(window->lstTracks->columnWidth(4), header->sectionSizeHint(4));
@@ -374,7 +367,7 @@ TEST_F(SettingsStore, ColumnWidthsTheUserSetWinAndTheOldUnsetOnesFollowTheConten
         SCOPED_TRACE(row.store);
         Restart();
         WriteStore(std::string("[Setting]\n") + row.store);
-        LoadSettings(prefs);
+        window->LoadStoredSettings();
         EXPECT_EQ(OwnWidths(*window), row.own);
         for (int column = 1; column < 5; ++column) {
             if (row.own[static_cast<size_t>(column)] > 0) {
@@ -383,7 +376,7 @@ TEST_F(SettingsStore, ColumnWidthsTheUserSetWinAndTheOldUnsetOnesFollowTheConten
             }
         }
         // Stored back as they are held: a column nobody set stays unset.
-        SaveSettings(prefs);
+        window->StoreSettings();
         EXPECT_EQ(Stored("TrackTitle"), row.own[0]);
         EXPECT_EQ(Stored("TrackSize"), row.own[1]);
         EXPECT_EQ(Stored("TrackEnd"), row.own[4]);
@@ -413,7 +406,7 @@ TEST_F(SettingsStore, NumbersOutOfRangeAreBroughtIntoRange) {
         SCOPED_TRACE(row.store);
         Restart();
         WriteStore(row.store);
-        LoadSettings(prefs);
+        window->LoadStoredSettings();
         EXPECT_EQ(prefs.GapLength, row.gap);
         EXPECT_EQ(prefs.PreferenceTab, row.tab);
         EXPECT_EQ(window->size(), row.size);
@@ -421,7 +414,7 @@ TEST_F(SettingsStore, NumbersOutOfRangeAreBroughtIntoRange) {
 }
 
 TEST_F(SettingsStore, APositionOffTheScreenComesBackCentredAndOneAtItsEdgeOnIt) {
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     const QRect screen = Screen();
     QWidget dialog;
     dialog.resize(300, 200);
@@ -443,21 +436,21 @@ TEST_F(SettingsStore, APositionOffTheScreenComesBackCentredAndOneAtItsEdgeOnIt) 
         {30, 40, QPoint(40, 30)},
     };
     for (const Row& row : rows) {
-        SettingsIni->WriteInteger("Setting", "PrevTop", row.top);
-        SettingsIni->WriteInteger("Setting", "PrevLeft", row.left);
+        window->Settings().Ini->WriteInteger("Setting", "PrevTop", row.top);
+        window->Settings().Ini->WriteInteger("Setting", "PrevLeft", row.left);
         dialog.move(3, 3);
-        ReadFormPosition(&dialog, "Prev");
+        window->Settings().ReadFormPosition(&dialog, "Prev");
         EXPECT_EQ(dialog.pos(), row.placed) << row.top << "," << row.left;
     }
 
     // Written as it is, negative or not; but only in the normal state.
     dialog.move(-20, -10);
-    WriteFormPosition(&dialog, "Pref");
+    window->Settings().WriteFormPosition(&dialog, "Pref");
     EXPECT_EQ(Stored("PrefTop"), -10);
     EXPECT_EQ(Stored("PrefLeft"), -20);
     dialog.move(50, 60);
     dialog.setWindowState(Qt::WindowMaximized);
-    WriteFormPosition(&dialog, "Pref");
+    window->Settings().WriteFormPosition(&dialog, "Pref");
     EXPECT_EQ(Stored("PrefTop"), -10);
 }
 
@@ -465,7 +458,7 @@ TEST_F(SettingsStore, APositionOffTheScreenComesBackCentredAndOneAtItsEdgeOnIt) 
 // is moved onto it and shrunk to it, as far as its minimum size allows; one that cannot shrink
 // shows its top-left corner, where its title bar is.
 TEST_F(SettingsStore, AWindowLargerThanTheScreenIsMovedAndShrunkOntoIt) {
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize larger = screen.size() + QSize(300, 200);
     struct Row {
@@ -481,21 +474,22 @@ TEST_F(SettingsStore, AWindowLargerThanTheScreenIsMovedAndShrunkOntoIt) {
          QRect(screen.right() + 1 - 200, screen.bottom() + 1 - 100, 200, 100)},
     };
     for (const Row& row : rows) {
-        SettingsIni->WriteInteger("Setting", "PrefTop", screen.height() - 5);
-        SettingsIni->WriteInteger("Setting", "PrefLeft", screen.width() - 5);
+        window->Settings().Ini->WriteInteger("Setting", "PrefTop", screen.height() - 5);
+        window->Settings().Ini->WriteInteger("Setting", "PrefLeft", screen.width() - 5);
         QWidget dialog;
         dialog.setMinimumSize(row.minimum);
         dialog.resize(row.size);
-        ReadFormPosition(&dialog, "Pref");
+        window->Settings().ReadFormPosition(&dialog, "Pref");
         EXPECT_EQ(dialog.geometry(), row.placed) << row.what;
     }
 
     // The main window's stored size, too.
-    SettingsIni->WriteInteger("Setting", "Width", larger.width());
-    SettingsIni->WriteInteger("Setting", "Height", larger.height());
-    SettingsIni->WriteInteger("Setting", "Top", 10);
-    SettingsIni->WriteInteger("Setting", "Left", 10);
-    ReadMainWindow();
+    window->Settings().Ini->WriteInteger("Setting", "Width", larger.width());
+    window->Settings().Ini->WriteInteger("Setting", "Height", larger.height());
+    window->Settings().Ini->WriteInteger("Setting", "Top", 10);
+    window->Settings().Ini->WriteInteger("Setting", "Left", 10);
+    TMainWindowLayout layout = window->Layout();
+    window->Settings().ReadMainWindow(layout);
     EXPECT_EQ(window->geometry(), screen);
 }
 
@@ -503,7 +497,7 @@ TEST_F(SettingsStore, ToolTipsSwitchOffApplicationWide) {
     TTipTarget target;
     target.setToolTip(QStringLiteral("tip"));
     WriteStore("[Preferences]\nTool%20Tips=dword:00000000\n");
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     AskForToolTip(target);
     EXPECT_EQ(target.Requests, 0);
     ApplyToolTips(true);
@@ -514,7 +508,7 @@ TEST_F(SettingsStore, ToolTipsSwitchOffApplicationWide) {
 TEST_F(SettingsStore, SavingWithoutALoadLeavesTheStoredValuesAlone) {
     WriteStore("[Preferences]\nLast%20Used%20Directory=dword:00000001\n");
     const std::string before = FileText(IniName());
-    SaveSettings(prefs); // KorrData still holds its unloaded "false"
+    window->StoreSettings(); // never loaded
     EXPECT_EQ(FileText(IniName()), before);
     ASSERT_FALSE(window->TraceFile->Lines.empty());
     EXPECT_EQ(window->TraceFile->Lines.front(), "Preferences");
@@ -523,25 +517,25 @@ TEST_F(SettingsStore, SavingWithoutALoadLeavesTheStoredValuesAlone) {
 // A settings file that cannot be written: the user is told once, in plain words, and the program
 // goes on; the dialogs' positions and the exit fail silently after that.
 TEST_F(SettingsStore, AFileThatCannotBeWrittenIsReportedOnceAndTheProgramGoesOn) {
-    LoadSettings(prefs);
+    window->LoadStoredSettings();
     std::filesystem::remove(IniName());
     std::filesystem::create_directories(IniName()); // a folder: no file can be written there
     testing_support::ClearErrors();
     QWidget dialog;
     for (int closing = 0; closing < 3; ++closing)
-        WriteFormPosition(&dialog, "Pref");
-    EXPECT_TRUE(SettingsIni) << "the store stays open for the rest of the run";
-    SaveSettings(prefs);
-    EXPECT_FALSE(SettingsIni);
+        window->Settings().WriteFormPosition(&dialog, "Pref");
+    EXPECT_TRUE(window->Settings().Ini) << "the store stays open for the rest of the run";
+    window->StoreSettings();
+    EXPECT_FALSE(window->Settings().Ini);
     EXPECT_EQ(testing_support::CapturedErrors(),
               std::vector<std::string>{"Brindle cannot save its settings in " + IniName() +
                                        ": Is a directory."});
     EXPECT_FALSE(window->TraceFile->Lines.empty()) << "the preferences are still traced";
 
     // The next run reports it again, once (after the load's own report of a file it cannot read).
-    Guarded([this] { LoadSettings(prefs); });
+    Guarded([this] { window->LoadStoredSettings(); });
     testing_support::ClearErrors();
-    WriteFormPosition(&dialog, "Pref");
-    SaveSettings(prefs);
+    window->Settings().WriteFormPosition(&dialog, "Pref");
+    window->StoreSettings();
     EXPECT_EQ(testing_support::CapturedErrors().size(), 1u);
 }

@@ -1,3 +1,0 @@
-#include "shared/MainForm.h"
-
-TMainForm MainForm;
