@@ -1,19 +1,19 @@
 #include "app/Main.h"
 
-#include "join/DlgCopy.h"
+#include "gui/About.h"
+#include "gui/CommandIcon.h"
+#include "gui/DlgCopy.h"
+#include "gui/Execute.h"
+#include "gui/HelpSystem.h"
+#include "gui/Hint.h"
+#include "gui/OnHelp.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
-#include "platform/Hint.h"
 #include "settings/Ini.h"
 #include "shared/BrindleDataModule.h"
 #include "shared/MainForm.h"
-#include "support/About.h"
-#include "support/CommandIcon.h"
-#include "support/Execute.h"
 #include "support/HelpMap.h"
-#include "support/HelpSystem.h"
 #include "support/Maker.h"
-#include "support/OnHelp.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,13 +1,13 @@
 #include "playback/DlgPreview.h"
 
+#include "gui/CommandIcon.h"
+#include "gui/Hint.h"
+#include "gui/TrackTitle.h"
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
-#include "platform/Hint.h"
 #include "settings/Ini.h"
 #include "shared/BrindleDataModule.h"
 #include "shared/MainForm.h"
-#include "support/CommandIcon.h"
-#include "support/TrackTitle.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>

@@ -2,7 +2,7 @@
 // TKorrData: the data every command shares: the four paths, the directory flags and the
 // playback device.
 
-#include "settings/FileUtils.h"
+#include "platform/FileUtils.h"
 
 #include <cstdint>
 #include <memory>

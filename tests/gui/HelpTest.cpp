@@ -2,15 +2,15 @@
 // contents command, and the help pages themselves.
 
 #include "app/Main.h"
+#include "gui/HelpSystem.h"
+#include "gui/HelpViewer.h"
+#include "gui/HtmlHlp.h"
+#include "gui/OnHelp.h"
 #include "platform/IniFile.h"
 #include "settings/DlgPreferences.h"
 #include "settings/Ini.h"
 #include "shared/BrindleDataModule.h"
 #include "support/HelpMap.h"
-#include "support/HelpSystem.h"
-#include "support/HelpViewer.h"
-#include "support/HtmlHlp.h"
-#include "support/OnHelp.h"
 
 #include "GuiTestSupport.h"
 

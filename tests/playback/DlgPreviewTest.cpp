@@ -10,9 +10,9 @@
 #include "TestFiles.h"
 
 #include "app/Main.h"
-#include "playback/ElapsedTime.h"
 #include "settings/Ini.h"
 #include "shared/BrindleDataModule.h"
+#include "support/ElapsedTime.h"
 
 #include <QAction>
 #include <QApplication>
