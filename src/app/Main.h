@@ -4,12 +4,12 @@
 
 #include "app/StatusHintPanel.h"
 #include "app/TrackView.h"
+#include "gui/ActionUtils.h"
 #include "join/TrackList.h"
 #include "join/TrackOrder.h"
 #include "playback/WaveMixer.h"
 #include "settings/Ini.h"
 #include "settings/Preferences.h"
-#include "support/ActionUtils.h"
 #include "support/Tracer.h"
 
 #include <QIcon>

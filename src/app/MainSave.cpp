@@ -1,8 +1,8 @@
 // The main window's Save All command.
 
 #include "app/Main.h"
+#include "gui/DlgCopy.h"
 #include "join/CueSheet.h"
-#include "join/DlgCopy.h"
 #include "join/SaveRules.h"
 
 #include <QFileDialog>

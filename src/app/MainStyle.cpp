@@ -2,10 +2,10 @@
 
 #include "app/Main.h"
 
+#include "gui/ActionUtils.h"
 #include "platform/ErrorBox.h"
 #include "settings/DlgPreferences.h"
 #include "settings/Ini.h"
-#include "support/ActionUtils.h"
 
 #include <QAction>
 #include <QMenu>

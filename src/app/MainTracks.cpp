@@ -6,7 +6,7 @@
 #include "join/OpenWave.h"
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
-#include "playback/TimeUtils.h"
+#include "support/TimeUtils.h"
 
 #include <QAbstractItemView>
 #include <QAction>

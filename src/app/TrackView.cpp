@@ -1,6 +1,6 @@
 #include "app/TrackView.h"
 
-#include "support/TrackTitle.h"
+#include "gui/TrackTitle.h"
 
 #include <QEvent>
 #include <QHeaderView>

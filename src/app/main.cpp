@@ -2,8 +2,8 @@
 
 #include "app/Main.h"
 #include "app/ProgramArguments.h"
+#include "gui/TermSignal.h"
 #include "platform/ErrorBox.h"
-#include "platform/TermSignal.h"
 #include "playback/DlgPreview.h"
 #include "settings/Preferences.h"
 #include "support/CommandLine.h"

@@ -3,9 +3,9 @@
 #include "join/CueSheet.h"
 #include "join/TrackMarkers.h"
 #include "platform/Checked.h"
+#include "platform/FileUtils.h"
 #include "platform/PosixFile.h"
 #include "platform/SafeFile.h"
-#include "settings/FileUtils.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

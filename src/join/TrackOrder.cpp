@@ -2,7 +2,7 @@
 
 #include "join/TrackList.h"
 #include "platform/Exception.h"
-#include "wave/PlaybackHeader.h"
+#include "wave/ByteFile.h"
 #include "wave/WaveLib.h"
 
 #include <algorithm>

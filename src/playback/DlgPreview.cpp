@@ -1,11 +1,11 @@
 #include "playback/DlgPreview.h"
 
+#include "gui/CommandIcon.h"
+#include "gui/Hint.h"
+#include "gui/TrackTitle.h"
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
-#include "platform/Hint.h"
 #include "settings/Ini.h"
-#include "support/CommandIcon.h"
-#include "support/TrackTitle.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>

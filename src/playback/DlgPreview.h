@@ -5,11 +5,11 @@
 // index) and shows the dialog modally; each showing works on its own copy of the track list and
 // its own output engine on the device chosen in the preferences.
 
+#include "gui/ActionUtils.h"
+#include "gui/PlayingTime.h"
 #include "join/TrackList.h"
-#include "playback/PlayingTime.h"
 #include "playback/WaveOut.h"
 #include "settings/Preferences.h"
-#include "support/ActionUtils.h"
 
 #include <QDialog>
 #include <QMetaObject>

@@ -7,8 +7,8 @@
 // The owner's order for one playback: SetDevice once; then CloseWaveFile, OpenWaveFile,
 // SetStartTime, SetEndTime, Play; TogglePause while playing; CloseDevice at the end.
 
+#include "playback/PlaybackHeader.h"
 #include "playback/SoundOutput.h"
-#include "wave/PlaybackHeader.h"
 
 #include <array>
 #include <cstdint>

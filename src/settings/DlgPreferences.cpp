@@ -1,9 +1,9 @@
 #include "settings/DlgPreferences.h"
 
+#include "gui/Hint.h"
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
-#include "platform/Hint.h"
 #include "playback/WaveMixer.h"
 #include "settings/Directories.h"
 #include "settings/Ini.h"

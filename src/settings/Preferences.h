@@ -6,7 +6,7 @@
 // The ranges of the numbers live here, so that the settings store, the dialog and brindle-join
 // agree on them.
 
-#include "settings/FileUtils.h"
+#include "platform/FileUtils.h"
 
 #include <cstdint>
 #include <string>

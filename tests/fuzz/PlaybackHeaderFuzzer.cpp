@@ -5,7 +5,7 @@
 // mismatch fails the run.
 
 #include "MemFile.h"
-#include "wave/PlaybackHeader.h"
+#include "playback/PlaybackHeader.h"
 #include "wave/WaveLib.h"
 
 #include <algorithm>

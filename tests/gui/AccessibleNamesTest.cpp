@@ -2,10 +2,10 @@
 // the desktop's assistive technologies read, walked for each window as the program makes it.
 
 #include "app/Main.h"
-#include "join/DlgCopy.h"
+#include "gui/About.h"
+#include "gui/DlgCopy.h"
 #include "playback/DlgPreview.h"
 #include "settings/DlgPreferences.h"
-#include "support/About.h"
 
 #include <QAccessible>
 #include <QApplication>

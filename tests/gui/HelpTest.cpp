@@ -2,14 +2,14 @@
 // contents command, and the help pages themselves.
 
 #include "app/Main.h"
+#include "gui/HelpSystem.h"
+#include "gui/HelpViewer.h"
+#include "gui/HtmlHlp.h"
+#include "gui/OnHelp.h"
 #include "platform/IniFile.h"
 #include "settings/DlgPreferences.h"
 #include "settings/Ini.h"
 #include "support/HelpMap.h"
-#include "support/HelpSystem.h"
-#include "support/HelpViewer.h"
-#include "support/HtmlHlp.h"
-#include "support/OnHelp.h"
 
 #include "GuiTestSupport.h"
 

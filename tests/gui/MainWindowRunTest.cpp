@@ -2,8 +2,8 @@
 // maker's addresses, and at closing the settings file and the trace file of the run.
 
 #include "app/Main.h"
+#include "gui/About.h"
 #include "settings/Ini.h"
-#include "support/About.h"
 #include "support/Tracer.h"
 
 #include "GuiTestSupport.h"

@@ -2,9 +2,9 @@
 // drawn with the XP or the standard colour map, status-bar hints and tool tips on or off.
 
 #include "app/Main.h"
+#include "gui/ActionUtils.h"
 #include "settings/DlgPreferences.h"
 #include "settings/Ini.h"
-#include "support/ActionUtils.h"
 
 #include "GuiTestSupport.h"
 

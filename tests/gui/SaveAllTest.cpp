@@ -2,9 +2,9 @@
 
 #include "app/EventHook.h"
 #include "app/Main.h"
-#include "join/DlgCopy.h"
+#include "gui/DlgCopy.h"
+#include "gui/TermSignal.h"
 #include "join/SaveRules.h"
-#include "platform/TermSignal.h"
 #include "settings/Ini.h"
 
 #include "GuiTestSupport.h"

@@ -2,7 +2,7 @@
 // file, in Save All, and on the help page that describes them.
 
 #include "app/Main.h"
-#include "join/DlgCopy.h"
+#include "gui/DlgCopy.h"
 #include "join/SaveRules.h"
 #include "playback/WaveMixer.h"
 #include "settings/DlgPreferences.h"

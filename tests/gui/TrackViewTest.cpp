@@ -4,10 +4,10 @@
 
 #include "TrackViewFixture.h"
 
+#include "gui/TrackTitle.h"
 #include "platform/IniFile.h"
 #include "settings/DlgPreferences.h"
 #include "settings/Ini.h"
-#include "support/TrackTitle.h"
 
 #include <QApplication>
 #include <QFontMetrics>

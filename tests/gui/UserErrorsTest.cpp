@@ -4,7 +4,7 @@
 // not touched.
 
 #include "app/Main.h"
-#include "join/DlgCopy.h"
+#include "gui/DlgCopy.h"
 #include "join/SaveRules.h"
 #include "playback/DlgPreview.h"
 #include "playback/WaveOut.h"

@@ -1,8 +1,8 @@
 #include "join/OpenWave.h"
 #include "join/SaveRules.h"
 #include "platform/Exception.h"
+#include "playback/PlaybackHeader.h"
 #include "playback/WaveOut.h"
-#include "wave/PlaybackHeader.h"
 
 #include "RiffFiles.h"
 

@@ -1,6 +1,6 @@
 #include "join/SaveRules.h"
 
-#include "settings/FileUtils.h"
+#include "platform/FileUtils.h"
 
 #include "SaveFixture.h"
 #include "TestFiles.h"

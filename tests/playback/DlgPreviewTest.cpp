@@ -10,7 +10,6 @@
 #include "TestFiles.h"
 
 #include "app/Main.h"
-#include "playback/ElapsedTime.h"
 #include "settings/Ini.h"
 
 #include <QAction>

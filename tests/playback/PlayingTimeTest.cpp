@@ -1,5 +1,5 @@
-#include "playback/PlayingTime.h"
-#include "playback/ElapsedTime.h"
+#include "gui/PlayingTime.h"
+#include "support/ElapsedTime.h"
 
 #include <QLabel>
 #include <QSlider>

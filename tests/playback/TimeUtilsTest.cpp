@@ -1,4 +1,4 @@
-#include "playback/TimeUtils.h"
+#include "support/TimeUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "support/HtmlHlp.h"
+#include "gui/HtmlHlp.h"
 
 #include "TestFiles.h"
+#include "gui/HelpViewer.h"
 #include "support/HelpMap.h"
-#include "support/HelpViewer.h"
 
 #include <QApplication>
 #include <QDialog>

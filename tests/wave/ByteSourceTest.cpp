@@ -1,6 +1,6 @@
 #include "wave/ByteSource.h"
+#include "playback/PlaybackHeader.h"
 #include "wave/DataFile.h"
-#include "wave/PlaybackHeader.h"
 
 #include "TestFiles.h"
 

@@ -1,4 +1,4 @@
-#include "wave/PlaybackHeader.h"
+#include "playback/PlaybackHeader.h"
 
 #include "RiffFiles.h"
 

@@ -1,5 +1,5 @@
 #include "wave/WaveLib.h"
-#include "wave/PlaybackHeader.h"
+#include "playback/PlaybackHeader.h"
 
 #include "RiffFiles.h"
 

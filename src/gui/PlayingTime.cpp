@@ -1,7 +1,7 @@
-#include "playback/PlayingTime.h"
+#include "gui/PlayingTime.h"
 
 #include "platform/Checked.h"
-#include "playback/TimeUtils.h"
+#include "support/TimeUtils.h"
 
 #include <QLabel>
 #include <QSlider>

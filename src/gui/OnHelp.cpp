@@ -1,7 +1,7 @@
-#include "support/OnHelp.h"
+#include "gui/OnHelp.h"
 
+#include "gui/HelpSystem.h"
 #include "platform/ErrorBox.h"
-#include "support/HelpSystem.h"
 
 #include <QAction>
 #include <QApplication>

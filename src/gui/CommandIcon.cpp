@@ -1,4 +1,4 @@
-#include "support/CommandIcon.h"
+#include "gui/CommandIcon.h"
 
 #include <QApplication>
 #include <QPainter>

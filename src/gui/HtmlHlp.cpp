@@ -1,7 +1,7 @@
-#include "support/HtmlHlp.h"
+#include "gui/HtmlHlp.h"
 
+#include "gui/HelpViewer.h"
 #include "support/HelpMap.h"
-#include "support/HelpViewer.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "support/Execute.h"
+#include "gui/Execute.h"
 
 #include <QDesktopServices>
 #include <QString>

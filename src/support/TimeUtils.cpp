@@ -1,4 +1,4 @@
-#include "playback/TimeUtils.h"
+#include "support/TimeUtils.h"
 
 std::string TwoDigits(int32_t n) {
     return (n < 10 ? "0" : "") + std::to_string(n);

@@ -1,7 +1,7 @@
-#include "support/About.h"
+#include "gui/About.h"
 
+#include "gui/Execute.h"
 #include "platform/ErrorBox.h"
-#include "support/Execute.h"
 #include "support/Maker.h"
 #include "support/VersionInfo.h"
 

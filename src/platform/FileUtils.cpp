@@ -1,4 +1,4 @@
-#include "settings/FileUtils.h"
+#include "platform/FileUtils.h"
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>

@@ -1,7 +1,7 @@
-#include "support/HelpSystem.h"
+#include "gui/HelpSystem.h"
 
+#include "gui/HtmlHlp.h"
 #include "support/HelpMap.h"
-#include "support/HtmlHlp.h"
 
 #include <utility>
 

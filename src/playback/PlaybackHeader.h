@@ -2,46 +2,10 @@
 // The preview's view of a WAV header: the wave output engine reads its track through a plain,
 // unbuffered file and learns here, from the one WAV reader, where the audio starts.
 
+#include "wave/ByteFile.h"
 #include "wave/WaveLib.h"
 
-#include <cstddef>
 #include <cstdint>
-#include <string>
-
-// A file opened read-only as plain bytes; every read is one request to the system. Closed on
-// destruction.
-class TByteFile final : public TByteSource {
-public:
-    TByteFile() = default;
-    ~TByteFile() override;
-    TByteFile(const TByteFile&) = delete;
-    TByteFile& operator=(const TByteFile&) = delete;
-
-    // "Cannot open file "NAME". REASON" when the file cannot be opened for reading.
-    void Open(const std::string& name);
-    // Does nothing when not open.
-    void Close();
-    bool IsOpen() const { return fd_ >= 0; }
-    const std::string& Name() const { return name_; }
-
-    // Reads up to count bytes at the current position and returns how many were read: fewer
-    // only at the end of the file. Any other failure raises EInOutError naming the file.
-    size_t Read(uint8_t* bytes, size_t count);
-    // Moves to absolute byte offset (may lie past the end); EInOutError on failure.
-    void Seek(int64_t offset);
-    int64_t Position() const;
-
-    // The byte source: the file's length now, and reads at an offset that leave the position
-    // alone. Failures raise EInOutError naming the file.
-    uint64_t Length() override;
-    size_t ReadAt(uint64_t offset, uint8_t* bytes, size_t n) override;
-
-private:
-    [[noreturn]] void RaiseIOError(int errnoValue) const;
-
-    int fd_ = -1;
-    std::string name_;
-};
 
 // Reads the header from the start of the file with the one WAV reader and fills header. On
 // return the file stands at the first audio byte and dataStart holds that offset. Refusals raise

@@ -1,4 +1,4 @@
-#include "support/HelpViewer.h"
+#include "gui/HelpViewer.h"
 
 #include "platform/ErrorBox.h"
 #include "support/HelpMap.h"

@@ -1,4 +1,4 @@
-#include "support/TrackTitle.h"
+#include "gui/TrackTitle.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

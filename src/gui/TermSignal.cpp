@@ -1,4 +1,4 @@
-#include "platform/TermSignal.h"
+#include "gui/TermSignal.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -3,7 +3,7 @@
 // its two time labels and its one-second timer: turns the bar's position into a start offset and
 // keeps bar and labels in step with playback.
 
-#include "playback/ElapsedTime.h"
+#include "support/ElapsedTime.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "join/DlgCopy.h"
+#include "gui/DlgCopy.h"
 
 #include "platform/ErrorBox.h"
 

@@ -1,4 +1,4 @@
-#include "support/ActionUtils.h"
+#include "gui/ActionUtils.h"
 
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"

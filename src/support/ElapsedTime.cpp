@@ -1,4 +1,4 @@
-#include "playback/ElapsedTime.h"
+#include "support/ElapsedTime.h"
 
 #include "platform/Checked.h"
 

@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Keeps the source tree layered as its folders say.
+
+Folders are listed from the bottom up; a file may include headers of its own folder and of the
+folders listed before it, never of one listed after it. The core folders include no Qt header;
+the audio folder uses QtCore only; every folder puts its sources into its own library only.
+Prints each breach and exits 1; exits 0 when there is none."""
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+# (folder, library) from the bottom up.
+LAYERS = [
+    ("src/platform", "brindle_core"),
+    ("src/support", "brindle_core"),
+    ("src/wave", "brindle_core"),
+    ("src/settings", "brindle_core"),
+    ("src/join", "brindle_core"),
+    ("src/playback", "brindle_audio"),
+    ("src/gui", "brindle_gui"),
+    ("src/app", "brindle_gui"),
+]
+# Programs of their own and the libraries they may use.
+TOOLS = {"tools": "brindle_core"}
+LIBRARY_ORDER = ["brindle_core", "brindle_audio", "brindle_gui"]
+# Qt headers the audio library may use: QtCore's.
+QT_CORE = re.compile(r"#include <(QtCore/)?Q(Object|Timer|String|StringList|ByteArray|"
+                     r"CoreApplication|Thread|Mutex|ElapsedTimer|Pointer|MetaObject|Vector|"
+                     r"List|Map|Variant|DateTime|Debug|SocketNotifier|Event|Locale)>")
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/[^"]+"', re.M)
+QT_INCLUDE = re.compile(r"^\s*#\s*include\s+<Q[^>]*>", re.M)
+SOURCES = re.compile(r"target_sources\((\w+)")
+
+def main():
+    rank = {folder: i for i, (folder, _) in enumerate(LAYERS)}
+    breaches = []
+    for folder, library in LAYERS + list(TOOLS.items()):
+        base = ROOT / folder
+        if not base.is_dir():
+            breaches.append(f"{folder}: missing")
+            continue
+        top = rank.get(folder, len(LAYERS))
+        allowed_rank = LIBRARY_ORDER.index(library)
+        for path in sorted(base.rglob("*")):
+            if path.suffix not in (".h", ".cpp"):
+                continue
+            text = path.read_text(encoding="utf-8", errors="replace")
+            name = path.relative_to(ROOT)
+            for used in INCLUDE.findall(text):
+                used_folder = f"src/{used}"
+                if used_folder not in rank:
+                    breaches.append(f"{name}: includes an unknown folder {used}/")
+                elif folder in rank and rank[used_folder] > top:
+                    breaches.append(f"{name}: includes {used}/, which lies above {folder}/")
+                elif LIBRARY_ORDER.index(dict(LAYERS)[used_folder]) > allowed_rank:
+                    breaches.append(f"{name}: includes {used}/ of a library above {library}")
+            for line in QT_INCLUDE.findall(text):
+                if library == "brindle_core":
+                    breaches.append(f"{name}: the core includes Qt ({line.strip()})")
+                elif library == "brindle_audio" and not QT_CORE.match(line.strip()):
+                    breaches.append(f"{name}: the audio layer includes Qt beyond QtCore "
+                                    f"({line.strip()})")
+        cmake = base / "CMakeLists.txt"
+        if cmake.exists():
+            for target in SOURCES.findall(cmake.read_text()):
+                if target.startswith("brindle_") and target != library and target in LIBRARY_ORDER:
+                    breaches.append(f"{cmake.relative_to(ROOT)}: adds sources to {target}, "
+                                    f"not {library}")
+    for breach in breaches:
+        print(breach)
+    return 1 if breaches else 0
+
+if __name__ == "__main__":
+    sys.exit(main())
