@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Keeps the source tree layered as its folders say.
+"""Keeps the source tree layered as its folders say (run by ctest as SourceLayers).
 
 Folders are listed from the bottom up; a file may include headers of its own folder and of the
 folders listed before it, never of one listed after it. The core folders include no Qt header;
@@ -67,6 +67,13 @@ def main():
                 if target.startswith("brindle_") and target != library and target in LIBRARY_ORDER:
                     breaches.append(f"{cmake.relative_to(ROOT)}: adds sources to {target}, "
                                     f"not {library}")
+    links = re.findall(r"target_link_libraries\((brindle_\w+)([^)]*)\)",
+                       (ROOT / "src" / "CMakeLists.txt").read_text())
+    for library, used in links:
+        if library == "brindle_core" and "Qt" in used:
+            breaches.append(f"src/CMakeLists.txt: the core links Qt ({used.strip()})")
+        if library == "brindle_audio" and re.search(r"Qt6::(?!Core\b)", used):
+            breaches.append(f"src/CMakeLists.txt: the audio layer links Qt beyond QtCore")
     for breach in breaches:
         print(breach)
     return 1 if breaches else 0

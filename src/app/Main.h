@@ -5,10 +5,10 @@
 #include "app/StatusHintPanel.h"
 #include "app/TrackView.h"
 #include "gui/ActionUtils.h"
+#include "gui/Ini.h"
 #include "join/TrackList.h"
 #include "join/TrackOrder.h"
 #include "playback/WaveMixer.h"
-#include "settings/Ini.h"
 #include "settings/Preferences.h"
 #include "support/Tracer.h"
 

@@ -3,9 +3,9 @@
 #include "app/Main.h"
 
 #include "gui/ActionUtils.h"
+#include "gui/DlgPreferences.h"
+#include "gui/Ini.h"
 #include "platform/ErrorBox.h"
-#include "settings/DlgPreferences.h"
-#include "settings/Ini.h"
 
 #include <QAction>
 #include <QMenu>

@@ -2,9 +2,9 @@
 
 #include "app/Main.h"
 #include "app/ProgramArguments.h"
+#include "gui/DlgPreview.h"
 #include "gui/TermSignal.h"
 #include "platform/ErrorBox.h"
-#include "playback/DlgPreview.h"
 #include "settings/Preferences.h"
 #include "support/CommandLine.h"
 

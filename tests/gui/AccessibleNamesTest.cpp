@@ -4,8 +4,8 @@
 #include "app/Main.h"
 #include "gui/About.h"
 #include "gui/DlgCopy.h"
-#include "playback/DlgPreview.h"
-#include "settings/DlgPreferences.h"
+#include "gui/DlgPreferences.h"
+#include "gui/DlgPreview.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -2,13 +2,13 @@
 // contents command, and the help pages themselves.
 
 #include "app/Main.h"
+#include "gui/DlgPreferences.h"
 #include "gui/HelpSystem.h"
 #include "gui/HelpViewer.h"
 #include "gui/HtmlHlp.h"
+#include "gui/Ini.h"
 #include "gui/OnHelp.h"
 #include "platform/IniFile.h"
-#include "settings/DlgPreferences.h"
-#include "settings/Ini.h"
 #include "support/HelpMap.h"
 
 #include "GuiTestSupport.h"

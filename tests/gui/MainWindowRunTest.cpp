@@ -3,7 +3,7 @@
 
 #include "app/Main.h"
 #include "gui/About.h"
-#include "settings/Ini.h"
+#include "gui/Ini.h"
 #include "support/Tracer.h"
 
 #include "GuiTestSupport.h"

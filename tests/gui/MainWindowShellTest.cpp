@@ -1,7 +1,7 @@
 // The main window as built: menus, tool bar, actions, the list view and the status bar.
 
 #include "app/Main.h"
-#include "settings/DlgPreferences.h"
+#include "gui/DlgPreferences.h"
 
 #include "GuiTestSupport.h"
 

@@ -3,8 +3,8 @@
 
 #include "app/Main.h"
 #include "gui/ActionUtils.h"
-#include "settings/DlgPreferences.h"
-#include "settings/Ini.h"
+#include "gui/DlgPreferences.h"
+#include "gui/Ini.h"
 
 #include "GuiTestSupport.h"
 

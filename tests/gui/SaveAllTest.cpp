@@ -3,9 +3,9 @@
 #include "app/EventHook.h"
 #include "app/Main.h"
 #include "gui/DlgCopy.h"
+#include "gui/Ini.h"
 #include "gui/TermSignal.h"
 #include "join/SaveRules.h"
-#include "settings/Ini.h"
 
 #include "GuiTestSupport.h"
 #include "SlowDisk.h"

@@ -3,10 +3,10 @@
 
 #include "app/Main.h"
 #include "gui/DlgCopy.h"
+#include "gui/DlgPreferences.h"
+#include "gui/Ini.h"
 #include "join/SaveRules.h"
 #include "playback/WaveMixer.h"
-#include "settings/DlgPreferences.h"
-#include "settings/Ini.h"
 #include "support/HelpMap.h"
 #include "support/Tracer.h"
 

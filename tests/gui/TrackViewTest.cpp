@@ -4,10 +4,10 @@
 
 #include "TrackViewFixture.h"
 
+#include "gui/DlgPreferences.h"
+#include "gui/Ini.h"
 #include "gui/TrackTitle.h"
 #include "platform/IniFile.h"
-#include "settings/DlgPreferences.h"
-#include "settings/Ini.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -5,8 +5,8 @@
 
 #include "app/Main.h"
 #include "gui/DlgCopy.h"
+#include "gui/DlgPreview.h"
 #include "join/SaveRules.h"
-#include "playback/DlgPreview.h"
 #include "playback/WaveOut.h"
 
 #include "AlsaTestConfig.h"

@@ -2,7 +2,7 @@
 // sound card: file PCMs over "null" record exactly the bytes played. The tick count is the
 // test's own and the one-second timer is driven by hand.
 
-#include "playback/DlgPreview.h"
+#include "gui/DlgPreview.h"
 
 #include "AlsaTestConfig.h"
 #include "GuiTestSupport.h"
@@ -10,7 +10,7 @@
 #include "TestFiles.h"
 
 #include "app/Main.h"
-#include "settings/Ini.h"
+#include "gui/Ini.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // real time (a private PulseAudio daemon, whose stream may report a delay above 0 for as long as
 // it stays open) and on an ALSA file output.
 
-#include "playback/DlgPreview.h"
+#include "gui/DlgPreview.h"
 
 #include "AlsaTestConfig.h"
 #include "GuiTestSupport.h"

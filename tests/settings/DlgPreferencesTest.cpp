@@ -1,15 +1,15 @@
 // The preferences dialog driven offscreen: what a showing puts into the controls, what OK and
 // Cancel store, the device box, the folder browser's starting point and the refused values.
 
-#include "settings/DlgPreferences.h"
+#include "gui/DlgPreferences.h"
 
 #include "GuiTestSupport.h"
 #include "TestFiles.h"
+#include "gui/Directories.h"
+#include "gui/Ini.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "playback/WaveMixer.h"
-#include "settings/Directories.h"
-#include "settings/Ini.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // The settings store against the private config folder of the test process.
 
-#include "settings/Ini.h"
+#include "gui/Ini.h"
 #include "app/Main.h"
+#include "gui/DlgPreferences.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
-#include "settings/DlgPreferences.h"
 #include "support/Tracer.h"
 
 #include "GuiTestSupport.h"

@@ -1,12 +1,12 @@
-#include "settings/DlgPreferences.h"
+#include "gui/DlgPreferences.h"
 
+#include "gui/Directories.h"
 #include "gui/Hint.h"
+#include "gui/Ini.h"
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
 #include "playback/WaveMixer.h"
-#include "settings/Directories.h"
-#include "settings/Ini.h"
 
 #include <QAbstractButton>
 #include <QApplication>

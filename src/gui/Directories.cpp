@@ -1,4 +1,4 @@
-#include "settings/Directories.h"
+#include "gui/Directories.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,11 +1,11 @@
-#include "playback/DlgPreview.h"
+#include "gui/DlgPreview.h"
 
 #include "gui/CommandIcon.h"
 #include "gui/Hint.h"
+#include "gui/Ini.h"
 #include "gui/TrackTitle.h"
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
-#include "settings/Ini.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>

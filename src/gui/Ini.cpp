@@ -1,4 +1,4 @@
-#include "settings/Ini.h"
+#include "gui/Ini.h"
 
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
