@@ -2,7 +2,9 @@
 # 999 tracks: opening 999 WAV files through the open path (AddWaveFile into a list of 999 slots)
 # and joining them with track markers and every format on, in one process (tracks_bench), then
 # brindle-join --all-formats --markers on the same 999 files. Each WAV holds TRACK_SECONDS s of
-# 16-bit stereo 44.1 kHz audio; warm page cache; each figure is the median of RUNS runs.
+# 16-bit stereo 44.1 kHz audio; warm page cache; each figure is the median of RUNS runs. Then the
+# main window (offscreen, list_bench): opening the 999 files through its open command, and the
+# list and its view rebuilt after Edit > Move Down (the median of MOVES moves).
 #
 #   bench/tracks_bench.sh                      build (Release) and measure
 #   BUILD=build bench/tracks_bench.sh          use that build folder as it is configured
@@ -23,7 +25,7 @@ if [ -z "$GIVEN_BUILD" ]; then
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRINDLE_TESTS=OFF \
         -DBRINDLE_BENCH=ON >/dev/null
 fi
-cmake --build "$BUILD" --target brindle-join tracks_bench >/dev/null
+cmake --build "$BUILD" --target brindle-join tracks_bench list_bench >/dev/null
 
 python3 - "$WORK" "$TRACKS" "$SECONDS_EACH" <<'PY'
 import struct, sys
@@ -50,7 +52,7 @@ for ((run = 0; run < RUNS; run++)); do
         joins=()
         break
     fi
-    joins+=("$(echo "$(date +%s.%N) - $start" | bc)")
+    joins+=("$(echo "$(date +%s.%N) - $start" | bc | xargs printf "%.3f")")
 done
 echo "${#inputs[@]} tracks of $SECONDS_EACH s, median of $RUNS runs:"
 echo "  open through AddWaveFile:     $(printf '%s\n' "${opens[@]}" | median) s (target < 1 s)"
@@ -60,3 +62,16 @@ if ((${#joins[@]})); then
 else
     echo "  brindle-join --markers:       not measured (see its error above)"
 fi
+# The window looks for a sound output when it first shows: give it one that plays into nothing.
+mkdir -p "$WORK/runtime" && chmod 700 "$WORK/runtime"
+echo 'pcm.benchcard { type file; slave.pcm "null"; file "/dev/null"; format "raw";
+  hint { show on; description "Bench Card" } }' >"$WORK/.asoundrc"
+windowOpens=() windowMoves=()
+for ((run = 0; run < RUNS; run++)); do
+    read -r rows opened moved < <(HOME="$WORK" XDG_CONFIG_HOME="$WORK/config" \
+        XDG_RUNTIME_DIR="$WORK/runtime" \
+        "$BUILD/bin/list_bench" "${MOVES:-20}" "${inputs[@]}")
+    windowOpens+=("$opened") windowMoves+=("$moved")
+done
+echo "  the window's open of $rows:     $(printf '%s\n' "${windowOpens[@]}" | median) s (target < 1 s)"
+echo "  list rebuilt after a move:    $(printf '%s\n' "${windowMoves[@]}" | median) s (target < 0.05 s)"

@@ -1,0 +1,66 @@
+// The track list of the main window with 999 tracks, on the offscreen platform, with every format
+// on: opens the inputs as the open command does (header checks and the list view built once),
+// then moves the selected track down with Edit > Move Down a number of times. Prints the seconds
+// of the open and the median seconds of one move (list and view rebuilt), for
+// bench/tracks_bench.sh.
+//
+//   list_bench MOVES INPUT...
+
+#include "app/Main.h"
+#include "platform/ErrorBox.h"
+#include "support/Tracer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: list_bench MOVES INPUT...\n");
+        return 2;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    bool failed = false;
+    SetErrorBoxHook([&failed](const std::string& text) {
+        std::fprintf(stderr, "list_bench: %s\n", text.c_str());
+        failed = true;
+    });
+    const int moves = std::atoi(argv[1]);
+    const std::vector<std::string> inputs(argv + 2, argv + argc);
+    SetTraceFolder(std::filesystem::temp_directory_path().string());
+
+    TPreferences prefs;
+    TfrmMenu window(prefs);
+    window.show();
+    QApplication::processEvents();
+    prefs.AllFormats = true; // after the first showing, which reads the settings
+
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point opening = Clock::now();
+    Guarded([&] { window.OpenFiles(inputs); });
+    QApplication::processEvents();
+    const double opened = std::chrono::duration<double>(Clock::now() - opening).count();
+
+    // Moves the first track down, row after row, as the user would with the keyboard.
+    std::vector<double> moved;
+    window.lstTracks->setCurrentCell(0, 0);
+    for (int i = 0; i < moves; ++i) {
+        const Clock::time_point start = Clock::now();
+        window.ActionMoveDown->trigger();
+        QApplication::processEvents();
+        moved.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::sort(moved.begin(), moved.end());
+    std::printf("%d %.4f %.4f\n", window.lstTracks->rowCount(), opened,
+                moved.empty() ? 0.0 : moved[moved.size() / 2]);
+    return failed ? 1 : 0;
+}
