@@ -37,13 +37,6 @@ struct TRun {
     std::string err;
 };
 
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 std::string Contents(const std::string& name) {
     std::ifstream in(name);
     std::stringstream text;

@@ -29,17 +29,6 @@ constexpr uint32_t B = 176'400;                 // 16-bit stereo at 44.1 kHz
 constexpr uint32_t SourceBytes = 1'800'000'000; // each source's audio
 constexpr uint64_t FourGiB = uint64_t{1} << 32;
 
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-bool Installed(const std::string& program) {
-    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // A Python that has soundfile (Debian's python3-soundfile), or "".
 std::string PythonWithSoundfile() {
     for (const std::string python : {"python3", "/usr/bin/python3"}) {

@@ -21,17 +21,6 @@ namespace {
 
 constexpr uint32_t B = 176'400;
 
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-bool Installed(const std::string& program) {
-    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 class TrackMarkersToolsTest : public ::testing::Test {
 protected:
     // Runs a shell command line; returns its exit code, its output in `out`.

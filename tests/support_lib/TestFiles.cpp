@@ -151,6 +151,17 @@ void WithFileSizeLimit(uint64_t limit, const std::function<void()>& action) {
     std::signal(SIGXFSZ, oldHandler);
 }
 
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+bool Installed(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 } // namespace testing_support
 
 std::string SanitizerOptionsForPreload() {

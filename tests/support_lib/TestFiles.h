@@ -68,6 +68,11 @@ Bytes PatternAudio(uint32_t dataBytes, uint32_t seed = 1);
 // Writes MakeWav(spec, PatternAudio(dataBytes, seed)) to name and returns the audio.
 Bytes WriteWav(const std::string& name, const WavSpec& spec, uint32_t dataBytes, uint32_t seed = 1);
 
+// The text in single quotes for sh, any quote in it escaped.
+std::string Quoted(const std::string& text);
+// Whether sh finds program on the PATH.
+bool Installed(const std::string& program);
+
 } // namespace testing_support
 
 // "ASAN_OPTIONS=..." for a program started with a library preloaded: a sanitized build would
