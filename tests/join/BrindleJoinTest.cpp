@@ -193,12 +193,13 @@ pid_t Spawn(std::vector<std::string> args, const std::string& errFile,
     return result == 0 ? pid : -1;
 }
 
-// Waits until the output holds audio (its header is written once the checks have passed).
-void WaitForAudio(const std::string& output) {
+// Waits until the output holds more than `audioBytes` bytes of audio (its header is written
+// once the checks have passed).
+void WaitForAudio(const std::string& output, uintmax_t audioBytes = 0) {
     std::error_code error;
     const auto copying = [&] {
         const auto size = fs::file_size(output, error);
-        return !error && size > 44;
+        return !error && size > 44 + audioBytes;
     };
     for (int i = 0; i < 5000 && !copying(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -219,7 +220,8 @@ TEST_F(BrindleJoinTest, CtrlCCancelsLikeTheCancelButton) {
     args.insert(args.end(), 16, File("a.wav"));
     const pid_t pid = Spawn(args, File("stderr"));
     ASSERT_GT(pid, 0);
-    WaitForAudio(File("out.wav"));
+    // Past the first two-second stretch, so that the cut keeps at least one.
+    WaitForAudio(File("out.wav"), 2 * B);
     kill(pid, SIGINT);
     EXPECT_EQ(ExitCodeOf(pid), 1);
     EXPECT_EQ(Contents(File("stderr")), "brindle-join: Copying Cancelled\n");
