@@ -6,7 +6,7 @@
 //
 //   list_bench MOVES INPUT...
 
-#include "app/Main.h"
+#include "app/MainWindow.h"
 #include "platform/ErrorBox.h"
 #include "support/Tracer.h"
 
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     SetTraceFolder(std::filesystem::temp_directory_path().string());
 
     TPreferences prefs;
-    TfrmMenu window(prefs);
+    MainWindow window(prefs);
     window.show();
     QApplication::processEvents();
     prefs.AllFormats = true; // after the first showing, which reads the settings

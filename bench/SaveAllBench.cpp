@@ -5,7 +5,7 @@
 //
 //   saveall_bench OUTPUT INPUT...
 
-#include "app/Main.h"
+#include "app/MainWindow.h"
 #include "platform/ErrorBox.h"
 #include "support/Tracer.h"
 
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     SetTraceFolder(std::filesystem::absolute(output).parent_path().string());
 
     TPreferences prefs;
-    TfrmMenu window(prefs);
+    MainWindow window(prefs);
     // The clock stops while the save dialog is made: the user's answer takes longer anyway.
     using Clock = std::chrono::steady_clock;
     Clock::duration took{};

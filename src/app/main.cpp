@@ -1,8 +1,8 @@
 // Program entry: the application object, the forms created once, the message loop.
 
-#include "app/Main.h"
+#include "app/MainWindow.h"
 #include "app/ProgramArguments.h"
-#include "gui/DlgPreview.h"
+#include "gui/PreviewDialog.h"
 #include "gui/TermSignal.h"
 #include "platform/ErrorBox.h"
 #include "settings/Preferences.h"
@@ -49,9 +49,9 @@ int main(int argc, char* argv[]) {
     // The program's preferences: read at the window's first showing, stored as it closes.
     TPreferences preferences;
     // Forms in their creation order; the shared data module last.
-    auto mainWindow = std::make_unique<TfrmMenu>(preferences, std::move(files));
+    auto mainWindow = std::make_unique<MainWindow>(preferences, std::move(files));
     // Owned by the main window, over which it opens; the Preview command fills its track box.
-    auto* preview = new TDlgPreviewWave(
+    auto* preview = new PreviewDialog(
         preferences, mainWindow->Settings(),
         [window = mainWindow.get()]() -> const TTrackList& { return window->Tracks(); },
         mainWindow.get());

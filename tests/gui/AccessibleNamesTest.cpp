@@ -1,11 +1,11 @@
 // Every control of every window has a name a screen reader can say: the accessibility tree that
 // the desktop's assistive technologies read, walked for each window as the program makes it.
 
-#include "app/Main.h"
-#include "gui/About.h"
-#include "gui/DlgCopy.h"
-#include "gui/DlgPreferences.h"
-#include "gui/DlgPreview.h"
+#include "app/MainWindow.h"
+#include "gui/AboutDialog.h"
+#include "gui/JoinProgressDialog.h"
+#include "gui/PreferencesDialog.h"
+#include "gui/PreviewDialog.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -77,15 +77,16 @@ std::vector<std::string> Unnamed(QWidget* window) {
 
 TEST(AccessibleNames, EveryControlOfEveryWindowHasAName) {
     TPreferences prefs;
-    auto window = std::make_unique<TfrmMenu>(prefs);
+    auto window = std::make_unique<MainWindow>(prefs);
     // A track, so that the list has cells to read.
     window->Tracks().AddTrack("/home/ann/Music/take 1.wav", 1'764, 176'400);
     window->ShowTracks();
 
-    TdlgPrefs& dialog = *new TdlgPrefs(prefs, *window->Devices(), window->Settings(),
-                                       window.get()); // the window's, as in the program
-    TDlgCopyWave copy;
-    TAboutBox about;
+    PreferencesDialog& dialog =
+        *new PreferencesDialog(prefs, *window->Devices(), window->Settings(),
+                               window.get()); // the window's, as in the program
+    JoinProgressDialog copy;
+    AboutDialog about;
     std::vector<std::pair<const char*, QWidget*>> windows = {{"main window", window.get()},
                                                              {"preferences", &dialog},
                                                              {"join", &copy},
@@ -99,7 +100,7 @@ TEST(AccessibleNames, EveryControlOfEveryWindowHasAName) {
     }
 
     // The preview, not shown (its showing opens the sound device): its controls one by one.
-    TDlgPreviewWave& preview = *new TDlgPreviewWave(
+    PreviewDialog& preview = *new PreviewDialog(
         prefs, window->Settings(), [&]() -> const TTrackList& { return window->Tracks(); },
         window.get());
     window->LoadTracks(preview.cboTrack);
@@ -119,13 +120,13 @@ TEST(AccessibleNames, EveryControlOfEveryWindowHasAName) {
 // track box to each button of its tool bar, in order, then on to the start bar.
 TEST(AccessibleNames, ToolBarsAreNamedAndTabReachesThePreviewButtons) {
     TPreferences prefs;
-    auto window = std::make_unique<TfrmMenu>(prefs);
+    auto window = std::make_unique<MainWindow>(prefs);
     const auto name = [](QWidget* widget) {
         return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
     };
     EXPECT_EQ(name(window->ActionToolBar), "Tool bar");
 
-    TDlgPreviewWave& preview = *new TDlgPreviewWave(
+    PreviewDialog& preview = *new PreviewDialog(
         prefs, window->Settings(), [&]() -> const TTrackList& { return window->Tracks(); },
         window.get());
     EXPECT_EQ(name(preview.ActionToolBar), "Playback");

@@ -1,13 +1,13 @@
 // Context help from the user's side: F1 on controls, windows and highlighted menu commands, the
 // contents command, and the help pages themselves.
 
-#include "app/Main.h"
-#include "gui/DlgPreferences.h"
+#include "app/MainWindow.h"
 #include "gui/HelpSystem.h"
 #include "gui/HelpViewer.h"
 #include "gui/HtmlHlp.h"
-#include "gui/Ini.h"
 #include "gui/OnHelp.h"
+#include "gui/PreferencesDialog.h"
+#include "gui/SettingsStore.h"
 #include "platform/IniFile.h"
 #include "support/HelpMap.h"
 
@@ -64,7 +64,7 @@ protected:
         ResetHtmlHelp();
         // Not shown: F1 is routed by the receiving widget, and the first showing's steps need
         // the settings and devices that this test does not set up.
-        Window = std::make_unique<TfrmMenu>(prefs);
+        Window = std::make_unique<MainWindow>(prefs);
         HelpFolder = HTMLHelp().HelpFile;
     }
     void TearDown() override {
@@ -76,7 +76,7 @@ protected:
 
     TPreferences prefs;
 
-    std::unique_ptr<TfrmMenu> Window;
+    std::unique_ptr<MainWindow> Window;
     std::string HelpFolder;
 };
 
@@ -162,7 +162,7 @@ TEST_F(HelpTest, F1InThePreferencesDialogShowsThePageShowingWhereverTheFocusIs) 
     const char* topics[] = {"PreferencesDirectories", "PreferencesSettings", "PreferencesOptions"};
     for (int page = 0; page < 3; ++page) {
         prefs.PreferenceTab = page;
-        TdlgPrefs dialog(prefs, *Window->Devices(), Window->Settings(), Window.get());
+        PreferencesDialog dialog(prefs, *Window->Devices(), Window->Settings(), Window.get());
         const std::vector<QWidget*> controls = {dialog.radLastUsed, dialog.edtGapLength,
                                                 dialog.chkDeleteFiles};
         std::vector<std::string> shown;

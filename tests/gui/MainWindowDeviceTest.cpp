@@ -2,9 +2,9 @@
 // setting is reported once and the files named on the command line are opened all the same; the
 // stored device is known by its ALSA name, and a name stored by an earlier version is read.
 
-#include "app/Main.h"
+#include "app/MainWindow.h"
 #include "platform/IniFile.h"
-#include "playback/WaveMixer.h"
+#include "playback/PlaybackDevices.h"
 
 #include "AlsaTestConfig.h"
 #include "GuiTestSupport.h"
@@ -43,7 +43,7 @@ protected:
 
     // Creates the window with the WAV file on its command line and lets its first showing run.
     void Start() {
-        window = std::make_unique<TfrmMenu>(prefs, std::vector<std::string>{wavFile});
+        window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{wavFile});
         window->show();
         QElapsedTimer timer;
         timer.start();
@@ -54,7 +54,7 @@ protected:
     TempDir dir;
     std::string wavFile = dir.File("one.wav");
     TPreferences prefs;
-    std::unique_ptr<TfrmMenu> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(MainWindowDeviceTest, StartUpProblemsAreReportedOnceAndTheFilesAreStillOpened) {

@@ -1,9 +1,9 @@
 // A normal run of the main window: settings loaded at the first showing, the About box and the
 // maker's addresses, and at closing the settings file and the trace file of the run.
 
-#include "app/Main.h"
-#include "gui/About.h"
-#include "gui/Ini.h"
+#include "app/MainWindow.h"
+#include "gui/AboutDialog.h"
+#include "gui/SettingsStore.h"
 #include "support/Tracer.h"
 
 #include "GuiTestSupport.h"
@@ -63,7 +63,7 @@ TEST(MainWindowRun, LeavesItsSettingsAndTraceAndShowsTheAboutBox) {
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "Open");
 
     TPreferences prefs;
-    auto window = std::make_unique<TfrmMenu>(prefs);
+    auto window = std::make_unique<MainWindow>(prefs);
     window->show();
     QElapsedTimer waited;
     waited.start();
@@ -74,7 +74,7 @@ TEST(MainWindowRun, LeavesItsSettingsAndTraceAndShowsTheAboutBox) {
     QString caption, version, product, webText;
     bool linkLooksLikeALink = false;
     testing_support::OnNextModal([&](QWidget* modal) {
-        auto* box = dynamic_cast<TAboutBox*>(modal);
+        auto* box = dynamic_cast<AboutDialog*>(modal);
         ASSERT_NE(box, nullptr);
         caption = box->windowTitle();
         version = box->Version->text();

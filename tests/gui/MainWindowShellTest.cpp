@@ -1,7 +1,7 @@
 // The main window as built: menus, tool bar, actions, the list view and the status bar.
 
-#include "app/Main.h"
-#include "gui/DlgPreferences.h"
+#include "app/MainWindow.h"
+#include "gui/PreferencesDialog.h"
 
 #include "GuiTestSupport.h"
 
@@ -25,10 +25,10 @@
 namespace {
 
 struct MainWindowFixture : ::testing::Test {
-    MainWindowFixture() { window = std::make_unique<TfrmMenu>(prefs); }
+    MainWindowFixture() { window = std::make_unique<MainWindow>(prefs); }
     ~MainWindowFixture() override { window.reset(); }
     TPreferences prefs;
-    std::unique_ptr<TfrmMenu> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 QStringList Texts(const QList<QAction*>& actions) {
@@ -228,7 +228,7 @@ TEST_F(MainWindowFixture, DialogHintsGoWithTheDialogAndNoneShowWhileStatusHelpIs
         window->ActionPreferences->trigger();
         std::string inDialog;
         testing_support::OnNextModal([&](QWidget* modal) {
-            auto& dialog = dynamic_cast<TdlgPrefs&>(*modal);
+            auto& dialog = dynamic_cast<PreferencesDialog&>(*modal);
             QStatusTipEvent tip(dialog.chkDeleteFiles->statusTip());
             QApplication::sendEvent(dialog.chkDeleteFiles, &tip);
             inDialog = window->StatusPanel0->text().toStdString();

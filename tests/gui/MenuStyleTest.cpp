@@ -1,10 +1,10 @@
 // The main window's menu style and hint switches as the preferences dialog leaves them: the bars
 // drawn with the XP or the standard colour map, status-bar hints and tool tips on or off.
 
-#include "app/Main.h"
-#include "gui/ActionUtils.h"
-#include "gui/DlgPreferences.h"
-#include "gui/Ini.h"
+#include "app/MainWindow.h"
+#include "gui/ColorMaps.h"
+#include "gui/PreferencesDialog.h"
+#include "gui/SettingsStore.h"
 
 #include "GuiTestSupport.h"
 
@@ -27,7 +27,7 @@ namespace {
 
 struct MenuStyleFixture : ::testing::Test {
     MenuStyleFixture() {
-        window = std::make_unique<TfrmMenu>(prefs);
+        window = std::make_unique<MainWindow>(prefs);
         window->resize(600, 290);
         window->layout()->activate();
     }
@@ -37,9 +37,9 @@ struct MenuStyleFixture : ::testing::Test {
     }
 
     // The Preferences command, with act run on the dialog before it closes with `result`.
-    void Preferences(int result, const std::function<void(TdlgPrefs&)>& act) {
+    void Preferences(int result, const std::function<void(PreferencesDialog&)>& act) {
         testing_support::OnNextModal([result, act](QWidget* modal) {
-            auto* dialog = qobject_cast<TdlgPrefs*>(modal);
+            auto* dialog = qobject_cast<PreferencesDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
             act(*dialog);
             dialog->done(result);
@@ -58,7 +58,7 @@ struct MenuStyleFixture : ::testing::Test {
     }
 
     TPreferences prefs;
-    std::unique_ptr<TfrmMenu> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 constexpr QRgb StandardUnused = 0xfff9f8f3; // RGB (249, 248, 243)
@@ -71,17 +71,17 @@ TEST_F(MenuStyleFixture, BarsSwitchStyleWhenThePreferencesClose) {
     EXPECT_EQ(ToolBarBackground(), XPUnused());
     const QString xpMenuBar = window->ActionMainMenuBar->styleSheet();
 
-    Preferences(QDialog::Accepted, [](TdlgPrefs& d) { d.chkXPStyles->setChecked(false); });
+    Preferences(QDialog::Accepted, [](PreferencesDialog& d) { d.chkXPStyles->setChecked(false); });
     EXPECT_FALSE(window->Preferences().XPStyles);
     EXPECT_EQ(ToolBarBackground(), StandardUnused);
     EXPECT_NE(window->ActionMainMenuBar->styleSheet(), xpMenuBar);
 
-    Preferences(QDialog::Accepted, [](TdlgPrefs& d) { d.chkXPStyles->setChecked(true); });
+    Preferences(QDialog::Accepted, [](PreferencesDialog& d) { d.chkXPStyles->setChecked(true); });
     EXPECT_EQ(ToolBarBackground(), XPUnused());
 
     // Cancel re-applies the style of the value in memory, changed or not.
     prefs.XPStyles = false;
-    Preferences(QDialog::Rejected, [](TdlgPrefs& d) { d.chkXPStyles->setChecked(true); });
+    Preferences(QDialog::Rejected, [](PreferencesDialog& d) { d.chkXPStyles->setChecked(true); });
     EXPECT_FALSE(window->Preferences().XPStyles);
     EXPECT_EQ(ToolBarBackground(), StandardUnused);
 }
@@ -109,17 +109,18 @@ TEST_F(MenuStyleFixture, StatusTipsOffStopsTheStatusBarHints) {
         return window->StatusPanel0->text().toStdString();
     };
     // The dialog's hints show in the main window's status bar.
-    TdlgPrefs dialog(prefs, *window->Devices(), window->Settings(), window.get());
+    PreferencesDialog dialog(prefs, *window->Devices(), window->Settings(), window.get());
     EXPECT_EQ(hint(dialog.chkXPStyles, "from the dialog"), "from the dialog");
     EXPECT_EQ(hint(window.get(), "on"), "on");
 
-    Preferences(QDialog::Accepted, [](TdlgPrefs& d) { d.chkStatusTips->setChecked(false); });
+    Preferences(QDialog::Accepted,
+                [](PreferencesDialog& d) { d.chkStatusTips->setChecked(false); });
     EXPECT_FALSE(window->Preferences().StatusTips);
     // The panel stays empty: the last hint before the switch went with the dialog.
     EXPECT_EQ(hint(window.get(), "off"), "");
     EXPECT_EQ(hint(dialog.chkXPStyles, "off"), "");
 
-    Preferences(QDialog::Accepted, [](TdlgPrefs& d) { d.chkStatusTips->setChecked(true); });
+    Preferences(QDialog::Accepted, [](PreferencesDialog& d) { d.chkStatusTips->setChecked(true); });
     EXPECT_EQ(hint(window.get(), "back"), "back");
 }
 
@@ -135,11 +136,11 @@ TEST_F(MenuStyleFixture, ToolTipsOffSuppressesToolTips) {
     };
     EXPECT_EQ(tipShown(), "Open");
 
-    Preferences(QDialog::Accepted, [](TdlgPrefs& d) { d.chkToolTips->setChecked(false); });
+    Preferences(QDialog::Accepted, [](PreferencesDialog& d) { d.chkToolTips->setChecked(false); });
     EXPECT_FALSE(window->Preferences().ToolTips);
     EXPECT_EQ(tipShown(), "");
 
-    Preferences(QDialog::Accepted, [](TdlgPrefs& d) { d.chkToolTips->setChecked(true); });
+    Preferences(QDialog::Accepted, [](PreferencesDialog& d) { d.chkToolTips->setChecked(true); });
     EXPECT_EQ(tipShown(), "Open");
     QToolTip::hideText();
 }

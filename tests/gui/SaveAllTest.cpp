@@ -1,9 +1,9 @@
 // Save All from the main window: the save dialog, the join dialog and the joined file.
 
 #include "app/EventHook.h"
-#include "app/Main.h"
-#include "gui/DlgCopy.h"
-#include "gui/Ini.h"
+#include "app/MainWindow.h"
+#include "gui/JoinProgressDialog.h"
+#include "gui/SettingsStore.h"
 #include "gui/TermSignal.h"
 #include "join/SaveRules.h"
 
@@ -40,7 +40,7 @@ constexpr uint32_t B = 176'400;
 
 struct SaveAllTest : ::testing::Test {
     SaveAllTest() {
-        window = std::make_unique<TfrmMenu>(prefs);
+        window = std::make_unique<MainWindow>(prefs);
         ClearErrors();
         SetFreeSpaceHook([this](const std::string&) {
             // What the user sees while the join runs.
@@ -96,7 +96,7 @@ struct SaveAllTest : ::testing::Test {
 
     TempDir dir;
     TPreferences prefs;
-    std::unique_ptr<TfrmMenu> window;
+    std::unique_ptr<MainWindow> window;
     bool windowEnabledDuringJoin = true;
     bool joinDialogShown = false;
 };
@@ -399,7 +399,7 @@ TEST_F(SaveAllTest, ATerminationSignalDuringAJoinEndsItAsClosingTheWindowDoes) {
             return;
         for (const auto& entry : fs::directory_iterator(dir.Path()))
             fs::remove(entry.path());
-        window = std::make_unique<TfrmMenu>(prefs);
+        window = std::make_unique<MainWindow>(prefs);
         ClearErrors();
     }
 }
@@ -508,8 +508,8 @@ TEST_F(SaveAllTest, AnOutputInUseOrASheetOnItIsRefusedBeforeAnythingIsWritten) {
     EXPECT_TRUE(fs::exists(dir.File("t2.wav")));
 }
 
-TEST(DlgCopyWaveTest, LayoutAndEveryWayToCancel) {
-    TDlgCopyWave dialog;
+TEST(JoinProgressDialogTest, LayoutAndEveryWayToCancel) {
+    JoinProgressDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), "Saving Wave File");
     EXPECT_EQ(dialog.ProgressCopy->maximum(), 1) << "empty, not busy";
     EXPECT_EQ(dialog.size(), QSize(313, 101));

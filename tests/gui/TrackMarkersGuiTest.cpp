@@ -1,12 +1,12 @@
 // The two switches for track markers and CUE sheets: in the preferences dialog, in the settings
 // file, in Save All, and on the help page that describes them.
 
-#include "app/Main.h"
-#include "gui/DlgCopy.h"
-#include "gui/DlgPreferences.h"
-#include "gui/Ini.h"
+#include "app/MainWindow.h"
+#include "gui/JoinProgressDialog.h"
+#include "gui/PreferencesDialog.h"
+#include "gui/SettingsStore.h"
 #include "join/SaveRules.h"
-#include "playback/WaveMixer.h"
+#include "playback/PlaybackDevices.h"
 #include "support/HelpMap.h"
 #include "support/Tracer.h"
 
@@ -46,10 +46,10 @@ struct TrackMarkersGui : ::testing::Test {
     }
 
     // Shows the preferences dialog, runs act on it while it shows, then closes it with result.
-    void ShowPrefs(int result, const std::function<void(TdlgPrefs&)>& act) {
+    void ShowPrefs(int result, const std::function<void(PreferencesDialog&)>& act) {
         TSettingsStore settings;
         settings.Ini = std::make_unique<TRegistryIniFile>();
-        TdlgPrefs dialog(prefs, mixer, settings);
+        PreferencesDialog dialog(prefs, mixer, settings);
         OnNextModal([&](QWidget*) {
             act(dialog);
             dialog.done(result);
@@ -60,12 +60,12 @@ struct TrackMarkersGui : ::testing::Test {
 
     TempDir dir;
     TPreferences prefs;
-    TWaveMixer mixer;
-    std::unique_ptr<TfrmMenu> window;
+    PlaybackDevices mixer;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(TrackMarkersGui, TwoSwitchesBelowTheGapOffAtFirstStoredOnlyByOk) {
-    ShowPrefs(QDialog::Rejected, [](TdlgPrefs& d) {
+    ShowPrefs(QDialog::Rejected, [](PreferencesDialog& d) {
         EXPECT_EQ(d.PageControl->currentWidget(), d.tabSettings);
         for (QCheckBox* box : {d.chkTrackMarkers, d.chkCueSheet}) {
             EXPECT_EQ(box->parentWidget(), d.tabSettings);
@@ -89,11 +89,11 @@ TEST_F(TrackMarkersGui, TwoSwitchesBelowTheGapOffAtFirstStoredOnlyByOk) {
     EXPECT_FALSE(prefs.TrackMarkers);
     EXPECT_FALSE(prefs.CueSheet);
 
-    ShowPrefs(QDialog::Accepted, [](TdlgPrefs& d) { d.chkCueSheet->click(); });
+    ShowPrefs(QDialog::Accepted, [](PreferencesDialog& d) { d.chkCueSheet->click(); });
     EXPECT_FALSE(prefs.TrackMarkers);
     EXPECT_TRUE(prefs.CueSheet);
     prefs.TrackMarkers = true;
-    ShowPrefs(QDialog::Accepted, [](TdlgPrefs& d) {
+    ShowPrefs(QDialog::Accepted, [](PreferencesDialog& d) {
         EXPECT_TRUE(d.chkTrackMarkers->isChecked());
         EXPECT_TRUE(d.chkCueSheet->isChecked());
         d.chkCueSheet->click();
@@ -103,7 +103,7 @@ TEST_F(TrackMarkersGui, TwoSwitchesBelowTheGapOffAtFirstStoredOnlyByOk) {
 }
 
 TEST_F(TrackMarkersGui, StoredInPreferencesButNotTraced) {
-    window = std::make_unique<TfrmMenu>(prefs);
+    window = std::make_unique<MainWindow>(prefs);
     window->LoadStoredSettings();
     EXPECT_FALSE(prefs.TrackMarkers);
     EXPECT_FALSE(prefs.CueSheet);
@@ -126,7 +126,7 @@ TEST_F(TrackMarkersGui, StoredInPreferencesButNotTraced) {
 }
 
 TEST_F(TrackMarkersGui, SaveAllMarksTheTracksAndWritesTheSheetBeside) {
-    window = std::make_unique<TfrmMenu>(prefs);
+    window = std::make_unique<MainWindow>(prefs);
     SetFreeSpaceHook([](const std::string&) { return int64_t{1} << 40; });
     std::vector<Bytes> audio;
     for (const char* name : {"one.wav", "two.wav"}) {

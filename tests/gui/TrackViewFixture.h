@@ -2,7 +2,7 @@
 // The main window as the program makes it (the window, then the shared data module), with
 // helpers to write WAV files and to read what the track list view shows.
 
-#include "app/Main.h"
+#include "app/MainWindow.h"
 
 #include "GuiTestSupport.h"
 #include "TestFiles.h"
@@ -23,7 +23,7 @@ protected:
     static constexpr uint32_t StereoSecond = 176'400; // bytes of 16-bit stereo 44.1 kHz audio
 
     explicit TrackViewTest(std::vector<std::string> arguments = {})
-        : window(std::make_unique<TfrmMenu>(prefs, std::move(arguments))) {
+        : window(std::make_unique<MainWindow>(prefs, std::move(arguments))) {
         testing_support::ClearErrors();
         // The first showing finds a playback device, so that it goes on to the command line.
         std::ofstream(testing_support::TestHome() + "/.asoundrc")
@@ -61,5 +61,5 @@ protected:
 
     testing_support::TempDir dir;
     TPreferences prefs;
-    std::unique_ptr<TfrmMenu> window;
+    std::unique_ptr<MainWindow> window;
 };

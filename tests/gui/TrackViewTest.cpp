@@ -4,8 +4,8 @@
 
 #include "TrackViewFixture.h"
 
-#include "gui/DlgPreferences.h"
-#include "gui/Ini.h"
+#include "gui/PreferencesDialog.h"
+#include "gui/SettingsStore.h"
 #include "gui/TrackTitle.h"
 #include "platform/IniFile.h"
 
@@ -229,7 +229,7 @@ TEST_F(TrackViewTest, StartAndEndCountTheGapsAndFollowTheGapSetInThePreferences)
     for (const Case& c : cases) {
         // The gap confirmed with OK changes the list as the dialog closes.
         testing_support::OnNextModal([&](QWidget* modal) {
-            auto& dialog = dynamic_cast<TdlgPrefs&>(*modal);
+            auto& dialog = dynamic_cast<PreferencesDialog&>(*modal);
             dialog.udGapLength->setValue(c.gap);
             dialog.done(QDialog::Accepted);
         });

@@ -3,9 +3,9 @@
 // were unless they were joined and made durable, and a file the user did not agree to replace is
 // not touched.
 
-#include "app/Main.h"
-#include "gui/DlgCopy.h"
-#include "gui/DlgPreview.h"
+#include "app/MainWindow.h"
+#include "gui/JoinProgressDialog.h"
+#include "gui/PreviewDialog.h"
 #include "join/SaveRules.h"
 #include "playback/WaveOut.h"
 
@@ -113,7 +113,7 @@ protected:
         std::ofstream(TestHome() + "/asound.conf", std::ios::app)
             << "pcm.brokencard { type file; slave.pcm \"nosuchpcm\"; file \"/dev/null\"; "
                "hint { show on; description \"Broken Card\" } }\n";
-        window = std::make_unique<TfrmMenu>(prefs);
+        window = std::make_unique<MainWindow>(prefs);
         ClearErrors();
         SetFreeSpaceHook([this](const std::string&) { return freeSpace; });
     }
@@ -165,7 +165,7 @@ protected:
     // The Preview command, then Play in its dialog on the device named `device`.
     void PreviewAndPlay(const std::string& device) {
         if (!preview) {
-            preview = std::make_unique<TDlgPreviewWave>(
+            preview = std::make_unique<PreviewDialog>(
                 prefs, window->Settings(),
                 [this]() -> const TTrackList& { return window->Tracks(); });
             window->PreviewTrackBox = preview->cboTrack;
@@ -185,8 +185,8 @@ protected:
     TempDir dir;
     int64_t freeSpace = int64_t{1} << 40;
     TPreferences prefs;
-    std::unique_ptr<TfrmMenu> window;
-    std::unique_ptr<TDlgPreviewWave> preview;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<PreviewDialog> preview;
 };
 
 TEST_F(UserErrorsTest, OpenRefusalsNameTheFileAndTheReason) {

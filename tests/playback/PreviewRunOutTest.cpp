@@ -3,14 +3,14 @@
 // real time (a private PulseAudio daemon, whose stream may report a delay above 0 for as long as
 // it stays open) and on an ALSA file output.
 
-#include "gui/DlgPreview.h"
+#include "gui/PreviewDialog.h"
 
 #include "AlsaTestConfig.h"
 #include "GuiTestSupport.h"
 #include "PulseServer.h"
 #include "TestFiles.h"
 
-#include "app/Main.h"
+#include "app/MainWindow.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -79,9 +79,9 @@ protected:
         } else {
             UseAlsaConfig(dir.File("asound.conf"), {{"testcard", "Test Card", cardFile}});
         }
-        window = std::make_unique<TfrmMenu>(prefs);
+        window = std::make_unique<MainWindow>(prefs);
         prefs.PlaybackName = GetParam().pulse ? "pulse" : "testcard";
-        dialog = std::make_unique<TDlgPreviewWave>(
+        dialog = std::make_unique<PreviewDialog>(
             prefs, window->Settings(), [this]() -> const TTrackList& { return window->Tracks(); });
     }
     void TearDown() override {
@@ -93,8 +93,8 @@ protected:
     std::string cardFile = dir.File("card.raw");
     std::optional<PulseServer> server;
     TPreferences prefs;
-    std::unique_ptr<TfrmMenu> window;
-    std::unique_ptr<TDlgPreviewWave> dialog;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<PreviewDialog> dialog;
 };
 
 TEST_P(PreviewRunOutTest, ATrackPlayedToItsEndRewindsEnablesPlayAndClosesTheOutput) {

@@ -8,7 +8,7 @@
 #include "PulseServer.h"
 #include "TestFiles.h"
 
-#include "playback/WaveMixer.h"
+#include "playback/PlaybackDevices.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(server.Start()) << server.Log();
         server.UseAlsa();
         ClearErrors();
-        TWaveMixer mixer;
+        PlaybackDevices mixer;
         mixer.RefreshDevices();
         ASSERT_EQ(mixer.StoredDevice("Pulse Out"), "pulse")
             << "the sound server's PCM is not listed";

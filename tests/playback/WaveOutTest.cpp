@@ -8,7 +8,7 @@
 #include "TestFiles.h"
 
 #include "platform/Exception.h"
-#include "playback/WaveMixer.h"
+#include "playback/PlaybackDevices.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -440,7 +440,7 @@ TEST_F(WaveOutTest, FailedOpeningsLeaveTheEngineClosed) {
 TEST_F(WaveOutTest, ListedOutputsAreOpenedOnlyWhenPlayed) {
     UseAlsaConfig(dir.File("asound.conf"), {{"hdmi", "HDMI Out", dir.File("hdmi.raw")},
                                             {"broken", "Broken Card", "", false, true}});
-    TWaveMixer mixer;
+    PlaybackDevices mixer;
     mixer.RefreshDevices();
     ASSERT_EQ(mixer.Devices.size(), 2u);
 

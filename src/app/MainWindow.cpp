@@ -1,13 +1,13 @@
-#include "app/Main.h"
+#include "app/MainWindow.h"
 
-#include "gui/About.h"
+#include "gui/AboutDialog.h"
 #include "gui/CommandIcon.h"
-#include "gui/DlgCopy.h"
 #include "gui/Execute.h"
 #include "gui/HelpSystem.h"
 #include "gui/Hint.h"
-#include "gui/Ini.h"
+#include "gui/JoinProgressDialog.h"
 #include "gui/OnHelp.h"
+#include "gui/SettingsStore.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
 #include "support/HelpMap.h"
@@ -77,8 +77,9 @@ QIcon ImageListIcon(int index) {
     }
 }
 
-TfrmMenu::TfrmMenu(TPreferences& preferences, std::vector<std::string> arguments, QWidget* parent)
-    : QMainWindow(parent), CopyDialog(std::make_unique<TDlgCopyWave>()), Prefs(preferences),
+MainWindow::MainWindow(TPreferences& preferences, std::vector<std::string> arguments,
+                       QWidget* parent)
+    : QMainWindow(parent), CopyDialog(std::make_unique<JoinProgressDialog>()), Prefs(preferences),
       Arguments(std::move(arguments)) {
     setWindowTitle(QStringLiteral("Brindle"));
     setProperty("HelpContext", 2);
@@ -99,11 +100,11 @@ TfrmMenu::TfrmMenu(TPreferences& preferences, std::vector<std::string> arguments
     Guarded([this] { FormCreate(); });
 }
 
-TfrmMenu::~TfrmMenu() {
+MainWindow::~MainWindow() {
     Guarded([this] { FormDestroy(); });
 }
 
-void TfrmMenu::CreateActions() {
+void MainWindow::CreateActions() {
     ActionNew = MakeAction(this, "File", "&New", {}, 10, 30, "New|Clear the list of WAV files");
     ActionOpen = MakeAction(this, "File", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O), 0, 31,
                             "Open|Open the WAV file(s)");
@@ -141,7 +142,7 @@ void TfrmMenu::CreateActions() {
             Guard([this] { ActionSaveTracksExecute(); }));
 }
 
-void TfrmMenu::CreateMenus() {
+void MainWindow::CreateMenus() {
     ActionMainMenuBar = menuBar();
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSize(8);
@@ -172,7 +173,7 @@ void TfrmMenu::CreateMenus() {
         menu->setToolTipsVisible(true);
 }
 
-void TfrmMenu::CreateToolBar() {
+void MainWindow::CreateToolBar() {
     // Its title is what a screen reader calls it.
     ActionToolBar = addToolBar(QStringLiteral("Tool bar"));
     ActionToolBar->setObjectName(QStringLiteral("ActionToolBar"));
@@ -193,7 +194,7 @@ void TfrmMenu::CreateToolBar() {
     setContextMenuPolicy(Qt::NoContextMenu);
 }
 
-void TfrmMenu::CreateTrackView() {
+void MainWindow::CreateTrackView() {
     lstTracks = new TTrackView(this);
     lstTracks->setObjectName(QStringLiteral("lstTracks"));
     lstTracks->setAccessibleName(QStringLiteral("Tracks"));
@@ -222,7 +223,7 @@ void TfrmMenu::CreateTrackView() {
     setFocusProxy(lstTracks);
 }
 
-void TfrmMenu::CreateStatusBar() {
+void MainWindow::CreateStatusBar() {
     // Panel 0 (hints) takes the width the total leaves; panel 1 is as wide as its text.
     StatusPanel0 = new TStatusHintPanel(this);
     StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
@@ -238,11 +239,11 @@ void TfrmMenu::CreateStatusBar() {
     statusBar()->addPermanentWidget(StatusPanel1);
 }
 
-void TfrmMenu::ClearStatusHint() {
+void MainWindow::ClearStatusHint() {
     StatusPanel0->SetHint(QString());
 }
 
-bool TfrmMenu::event(QEvent* event) {
+bool MainWindow::event(QEvent* event) {
     // Status panel 0 shows the long hint of the command under the mouse while automatic hints
     // are on.
     if (event->type() == QEvent::StatusTip) {
@@ -256,7 +257,7 @@ bool TfrmMenu::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
-void TfrmMenu::FormCreate() {
+void MainWindow::FormCreate() {
     // The help "file" is the folder of help pages found beside the program or in its share
     // folder; F1 and the contents command end in the help handler.
     HTMLHelp().HelpFile = LocateHelpFolder(QCoreApplication::applicationDirPath().toStdString());
@@ -266,12 +267,12 @@ void TfrmMenu::FormCreate() {
     });
     InstallHelpKeys();
     TraceFile = std::make_unique<TTraceFile>("BrindleTrace.txt");
-    MixerObject = std::make_unique<TWaveMixer>();
+    MixerObject = std::make_unique<PlaybackDevices>();
     CreateColorMap();
     TrackList = std::make_unique<TTrackList>();
 }
 
-TMainWindowLayout TfrmMenu::Layout() {
+TMainWindowLayout MainWindow::Layout() {
     TMainWindowLayout layout;
     layout.Form = this;
     for (int column = 0; column < 5; ++column)
@@ -279,7 +280,7 @@ TMainWindowLayout TfrmMenu::Layout() {
     return layout;
 }
 
-void TfrmMenu::LoadStoredSettings() {
+void MainWindow::LoadStoredSettings() {
     TMainWindowLayout layout = Layout();
     // The widths read are given to the list also when a refused value is raised.
     struct TApplyWidths {
@@ -293,11 +294,11 @@ void TfrmMenu::LoadStoredSettings() {
     SettingsStore.Load(Prefs, layout);
 }
 
-void TfrmMenu::StoreSettings() {
+void MainWindow::StoreSettings() {
     SettingsStore.Save(Prefs, Layout(), TraceFile.get());
 }
 
-void TfrmMenu::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (Shown)
         return;
@@ -308,7 +309,7 @@ void TfrmMenu::showEvent(QShowEvent* event) {
         this, [this] { Guarded([this] { FormShow(); }); }, Qt::QueuedConnection);
 }
 
-void TfrmMenu::FormShow() {
+void MainWindow::FormShow() {
     // A stored value that must be refused is reported, and the start-up goes on with the rest.
     Guarded([this] { LoadStoredSettings(); });
     ApplyMenuStyle();
@@ -328,7 +329,7 @@ void TfrmMenu::FormShow() {
     OpenCommandLineFiles();
 }
 
-void TfrmMenu::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // Save All reads the files and writes the output on its worker: the command is cancelled
     // and its join waited for, so that the window closes (settings and trace written) only
     // once nothing is joined any more. The command then ends without a word of that cancel.
@@ -343,7 +344,7 @@ void TfrmMenu::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TfrmMenu::EndSession() {
+void MainWindow::EndSession() {
     if (SaveRunning)
         close(); // cancels the join and waits for its end, then closes
     for (QWidget* tried = nullptr; QWidget* modal = QApplication::activeModalWidget();) {
@@ -356,7 +357,7 @@ void TfrmMenu::EndSession() {
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
-void TfrmMenu::FormClose() {
+void MainWindow::FormClose() {
     // Neither a failed settings write nor a trace that cannot be written stops the closing.
     Guarded([this] { StoreSettings(); });
     Guarded([this] {
@@ -368,23 +369,23 @@ void TfrmMenu::FormClose() {
     MixerObject.reset();
 }
 
-void TfrmMenu::FormDestroy() {
+void MainWindow::FormDestroy() {
     XPColorMap.reset();
 }
 
-void TfrmMenu::ActionContentsExecute() {
+void MainWindow::ActionContentsExecute() {
     HTMLHelp().ShowContents();
 }
 
-void TfrmMenu::ActionAboutExecute() {
-    TAboutBox about;
+void MainWindow::ActionAboutExecute() {
+    AboutDialog about;
     about.exec();
 }
 
-void TfrmMenu::ActionHomePageExecute() {
+void MainWindow::ActionHomePageExecute() {
     ShellOpen(this, MakerHomePage);
 }
 
-void TfrmMenu::ActionExitExecute() {
+void MainWindow::ActionExitExecute() {
     close();
 }

@@ -2,15 +2,15 @@
 // sound card: file PCMs over "null" record exactly the bytes played. The tick count is the
 // test's own and the one-second timer is driven by hand.
 
-#include "gui/DlgPreview.h"
+#include "gui/PreviewDialog.h"
 
 #include "AlsaTestConfig.h"
 #include "GuiTestSupport.h"
 #include "RiffFiles.h"
 #include "TestFiles.h"
 
-#include "app/Main.h"
-#include "gui/Ini.h"
+#include "app/MainWindow.h"
+#include "gui/SettingsStore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,9 +53,9 @@ protected:
         ClearErrors();
         UseAlsaConfig(dir.File("asound.conf"), {{"testcard", "Test Card", cardFile}}, defaultFile);
         SetTickSource([this] { return ticks; });
-        window = std::make_unique<TfrmMenu>(prefs);
+        window = std::make_unique<MainWindow>(prefs);
         prefs.PlaybackName = "testcard";
-        dialog = std::make_unique<TDlgPreviewWave>(
+        dialog = std::make_unique<PreviewDialog>(
             prefs, window->Settings(), [this]() -> const TTrackList& { return window->Tracks(); });
     }
     ~PreviewTest() override {
@@ -132,8 +132,8 @@ protected:
     std::string defaultFile = dir.File("default.raw");
     uint32_t ticks = 5000;
     TPreferences prefs;
-    std::unique_ptr<TfrmMenu> window;
-    std::unique_ptr<TDlgPreviewWave> dialog;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<PreviewDialog> dialog;
 };
 
 TEST_F(PreviewTest, LabelsAndTimesNeverRunTogetherAtTheDesignFontOrOneAndAHalfTimesIt) {

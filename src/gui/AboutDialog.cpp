@@ -1,4 +1,4 @@
-#include "gui/About.h"
+#include "gui/AboutDialog.h"
 
 #include "gui/Execute.h"
 #include "platform/ErrorBox.h"
@@ -62,8 +62,8 @@ QPixmap ProgramIconPixmap(int size) {
     return pixmap;
 }
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("AboutBox"));
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("AboutDialog"));
     setWindowTitle(QStringLiteral("About Brindle"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -148,26 +148,26 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     main->addLayout(button);
 }
 
-void TAboutBox::showEvent(QShowEvent* event) {
+void AboutDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     Guarded([this] { FormShow(); });
 }
 
-void TAboutBox::FormShow() {
+void AboutDialog::FormShow() {
     Version->setText(QStringLiteral("Version ") + QString::fromStdString(FileVersionText()));
     ProductName->setText(QStringLiteral("Brindle"));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 }
 
-void TAboutBox::OpenLink(const std::string& address) {
+void AboutDialog::OpenLink(const std::string& address) {
     ShellOpen(this, address);
 }
 
-void TAboutBox::lblWebSiteClick() {
+void AboutDialog::lblWebSiteClick() {
     OpenLink(MakerHomePage);
 }
 
-void TAboutBox::lblEmailClick() {
+void AboutDialog::lblEmailClick() {
     OpenLink(MakerMailTo);
 }

@@ -1,12 +1,12 @@
-#include "playback/WaveMixer.h"
+#include "playback/PlaybackDevices.h"
 
 #include <algorithm>
 
-void TWaveMixer::RefreshDevices() {
+void PlaybackDevices::RefreshDevices() {
     Devices = OutputListing::ListOutputs();
 }
 
-std::string TWaveMixer::StoredDevice(const std::string& stored) const {
+std::string PlaybackDevices::StoredDevice(const std::string& stored) const {
     const auto byPcm = [&](const TDevice& d) {
         return d.PcmName == stored;
     };

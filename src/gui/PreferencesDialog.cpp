@@ -1,12 +1,12 @@
-#include "gui/DlgPreferences.h"
+#include "gui/PreferencesDialog.h"
 
 #include "gui/Directories.h"
 #include "gui/Hint.h"
-#include "gui/Ini.h"
+#include "gui/SettingsStore.h"
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
-#include "playback/WaveMixer.h"
+#include "playback/PlaybackDevices.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -49,10 +49,10 @@ std::string Text(const QLineEdit* edit) {
 
 } // namespace
 
-TdlgPrefs::TdlgPrefs(const TPreferences& preferences, TWaveMixer& devices, TSettingsStore& settings,
-                     QWidget* parent)
+PreferencesDialog::PreferencesDialog(const TPreferences& preferences, PlaybackDevices& devices,
+                                     TSettingsStore& settings, QWidget* parent)
     : QDialog(parent), Values(preferences), Devices(devices), Settings(settings) {
-    setObjectName(QStringLiteral("dlgPrefs"));
+    setObjectName(QStringLiteral("PreferencesDialog"));
     setWindowTitle(QStringLiteral("Preferences"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -97,9 +97,9 @@ TdlgPrefs::TdlgPrefs(const TPreferences& preferences, TWaveMixer& devices, TSett
             Guard([this] { radTargetDirectoryClick(); }));
 }
 
-TdlgPrefs::~TdlgPrefs() = default;
+PreferencesDialog::~PreferencesDialog() = default;
 
-QWidget* TdlgPrefs::CreateDirectoriesPage() {
+QWidget* PreferencesDialog::CreateDirectoriesPage() {
     tabDirectories = Named(new QWidget, "tabDirectories");
     tabDirectories->setProperty("HelpContext", PageHelpContext[0]);
 
@@ -149,7 +149,7 @@ QWidget* TdlgPrefs::CreateDirectoriesPage() {
     return tabDirectories;
 }
 
-QWidget* TdlgPrefs::CreateSettingsPage() {
+QWidget* PreferencesDialog::CreateSettingsPage() {
     tabSettings = Named(new QWidget, "tabSettings");
     tabSettings->setProperty("HelpContext", PageHelpContext[1]);
 
@@ -203,7 +203,7 @@ QWidget* TdlgPrefs::CreateSettingsPage() {
     return tabSettings;
 }
 
-QWidget* TdlgPrefs::CreateOptionsPage() {
+QWidget* PreferencesDialog::CreateOptionsPage() {
     tabOptions = Named(new QWidget, "tabOptions");
     tabOptions->setProperty("HelpContext", PageHelpContext[2]);
 
@@ -227,17 +227,17 @@ QWidget* TdlgPrefs::CreateOptionsPage() {
     return tabOptions;
 }
 
-int TdlgPrefs::ShowModal() {
+int PreferencesDialog::ShowModal() {
     FormShow();
     return exec();
 }
 
-void TdlgPrefs::done(int result) {
+void PreferencesDialog::done(int result) {
     Guarded([&] { FormClose(result); });
     QDialog::done(result);
 }
 
-bool TdlgPrefs::event(QEvent* event) {
+bool PreferencesDialog::event(QEvent* event) {
     // The long hints of the controls go to the owner's status bar, as the main window's own do.
     if (event->type() == QEvent::StatusTip && parentWidget()) {
         QCoreApplication::sendEvent(parentWidget(), event);
@@ -246,7 +246,7 @@ bool TdlgPrefs::event(QEvent* event) {
     return QDialog::event(event);
 }
 
-bool TdlgPrefs::eventFilter(QObject* watched, QEvent* event) {
+bool PreferencesDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == PageControl->tabBar() && event->type() == QEvent::FocusIn)
         Guarded([this] { PageControlChange(); });
     if (event->type() == QEvent::Shortcut) {
@@ -261,7 +261,7 @@ bool TdlgPrefs::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-QAbstractButton* TdlgPrefs::PageMnemonicButton(const QKeySequence& key) const {
+QAbstractButton* PreferencesDialog::PageMnemonicButton(const QKeySequence& key) const {
     QWidget* page = PageControl->currentWidget();
     if (!page)
         return nullptr;
@@ -272,7 +272,7 @@ QAbstractButton* TdlgPrefs::PageMnemonicButton(const QKeySequence& key) const {
     return nullptr;
 }
 
-void TdlgPrefs::FormShow() {
+void PreferencesDialog::FormShow() {
     Settings.ReadFormPosition(this, "Pref");
     FillDeviceList();
     edtWaveDirectory->setText(QString::fromStdString(Values.WaveDir.Dir));
@@ -297,7 +297,7 @@ void TdlgPrefs::FormShow() {
     setProperty("HelpContext", PageHelpContext[PageControl->currentIndex()]);
 }
 
-void TdlgPrefs::FormClose(int result) {
+void PreferencesDialog::FormClose(int result) {
     if (result == QDialog::Accepted) {
         StoreDevice();
         // Both directories are taken whichever radio button is checked.
@@ -318,7 +318,7 @@ void TdlgPrefs::FormClose(int result) {
     Settings.WriteFormPosition(this, "Pref");
 }
 
-void TdlgPrefs::FillDeviceList() {
+void PreferencesDialog::FillDeviceList() {
     Devices.RefreshDevices();
     cbxPlaybackDevice->clear();
     // Each entry shows the device's description and holds its ALSA name, which is what OK
@@ -339,56 +339,56 @@ void TdlgPrefs::FillDeviceList() {
                                                   : (cbxPlaybackDevice->count() > 0 ? 0 : -1));
 }
 
-void TdlgPrefs::StoreDevice() {
+void PreferencesDialog::StoreDevice() {
     Values.PlaybackName = cbxPlaybackDevice->currentData().toString().toStdString();
 }
 
-void TdlgPrefs::spdBrowseWaveClick() {
+void PreferencesDialog::spdBrowseWaveClick() {
     // Starts at the directory held in memory, not at what is typed in the box.
     std::string directory = Values.WaveDir.Dir;
     if (BrowseForDirectory("Default Wave Directory", "", directory))
         edtWaveDirectory->setText(QString::fromStdString(directory));
 }
 
-void TdlgPrefs::spdBrowseMP3Click() {
+void PreferencesDialog::spdBrowseMP3Click() {
     std::string directory = Values.TargetDir.Dir;
     if (BrowseForDirectory("Target Directory", "", directory))
         edtMP3Directory->setText(QString::fromStdString(directory));
 }
 
-void TdlgPrefs::edtGapLengthExit() {
+void PreferencesDialog::edtGapLengthExit() {
     // The box shows the value OK will take.
     edtGapLength->setText(QString::number(udGapLength->value()));
 }
 
-void TdlgPrefs::PageControlChange() {
+void PreferencesDialog::PageControlChange() {
     const int page = PageControl->currentIndex();
     if (page >= 0)
         setProperty("HelpContext", PageHelpContext[page]);
 }
 
-void TdlgPrefs::radLastUsedClick() {
+void PreferencesDialog::radLastUsedClick() {
     EnableWaveDir(false);
 }
 
-void TdlgPrefs::radWaveDirectoryClick() {
+void PreferencesDialog::radWaveDirectoryClick() {
     EnableWaveDir(true);
 }
 
-void TdlgPrefs::radSameAsWaveClick() {
+void PreferencesDialog::radSameAsWaveClick() {
     EnableTargetDir(false);
 }
 
-void TdlgPrefs::radTargetDirectoryClick() {
+void PreferencesDialog::radTargetDirectoryClick() {
     EnableTargetDir(true);
 }
 
-void TdlgPrefs::EnableWaveDir(bool enabled) {
+void PreferencesDialog::EnableWaveDir(bool enabled) {
     edtWaveDirectory->setEnabled(enabled);
     spdBrowseWave->setEnabled(enabled);
 }
 
-void TdlgPrefs::EnableTargetDir(bool enabled) {
+void PreferencesDialog::EnableTargetDir(bool enabled) {
     edtMP3Directory->setEnabled(enabled);
     spdBrowseMP3->setEnabled(enabled);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// TWaveMixer: the list of playback devices the user chooses from, each known by its ALSA name.
+// PlaybackDevices: the list of playback devices the user chooses from, each known by its ALSA name.
 
 #include "playback/SoundOutput.h"
 
@@ -9,7 +9,7 @@
 using TDevice = OutputListing::TListedDevice;
 using TDeviceList = std::vector<TDevice>;
 
-class TWaveMixer {
+class PlaybackDevices {
 public:
     // Rebuilds Devices from the devices present now.
     void RefreshDevices();

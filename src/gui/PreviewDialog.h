@@ -1,11 +1,11 @@
 #pragma once
-// TDlgPreviewWave: the preview dialog. The user picks a track, sets a start on the track bar,
+// PreviewDialog: the preview dialog. The user picks a track, sets a start on the track bar,
 // plays, pauses, stops or steps to the next or previous track, and watches the time played and
 // the time left. The main window fills cboTrack with the track titles (an item index is a track
 // index) and shows the dialog modally; each showing works on its own copy of the track list and
 // its own output engine on the device chosen in the preferences.
 
-#include "gui/ActionUtils.h"
+#include "gui/ColorMaps.h"
 #include "gui/PlayingTime.h"
 #include "join/TrackList.h"
 #include "playback/WaveOut.h"
@@ -27,16 +27,16 @@ class QTimer;
 class QToolBar;
 class TSettingsStore;
 
-class TDlgPreviewWave : public QDialog {
+class PreviewDialog : public QDialog {
     Q_OBJECT
 public:
     // FormCreate: builds the controls and ties PlayTime to the bar, the labels and the timer.
     // The tool bar takes its style from `preferences` at each showing; the dialog keeps its place
     // in `settings`; both must outlive the dialog. Each showing copies the list `tracks` gives
     // then (New replaces the list).
-    TDlgPreviewWave(const TPreferences& preferences, TSettingsStore& settings,
-                    std::function<const TTrackList&()> tracks, QWidget* parent = nullptr);
-    ~TDlgPreviewWave() override;
+    PreviewDialog(const TPreferences& preferences, TSettingsStore& settings,
+                  std::function<const TTrackList&()> tracks, QWidget* parent = nullptr);
+    ~PreviewDialog() override;
 
     // Makes track `index` current: stops a playback, puts the bar at 0 and shows the track's
     // whole length as the time remaining.

@@ -1,4 +1,4 @@
-#include "gui/Ini.h"
+#include "gui/SettingsStore.h"
 
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"

@@ -2,7 +2,7 @@
 // reordering by drag and drop, and the rules that enable the commands.
 
 #include "app/EventHook.h"
-#include "app/Main.h"
+#include "app/MainWindow.h"
 #include "join/OpenWave.h"
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
@@ -44,7 +44,7 @@ uint64_t BytesToKB(uint64_t bytes) {
     return CheckedAdd<uint64_t>(bytes, 512) / 1024;
 }
 
-void TfrmMenu::ConnectTrackCommands() {
+void MainWindow::ConnectTrackCommands() {
     TrackPicture = ImageListIcon(14);
     connect(ActionNew, &QAction::triggered, this, Guard([this] { ActionNewExecute(); }));
     connect(ActionDelete, &QAction::triggered, this, Guard([this] { ActionDeleteExecute(); }));
@@ -84,7 +84,7 @@ void TfrmMenu::ConnectTrackCommands() {
     ActionListUpdate();
 }
 
-bool TfrmMenu::TrackViewEvent(QEvent* event) {
+bool MainWindow::TrackViewEvent(QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseMove:
         lstTracksMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
@@ -121,7 +121,7 @@ bool TfrmMenu::TrackViewEvent(QEvent* event) {
     }
 }
 
-void TfrmMenu::ShowTracks() {
+void MainWindow::ShowTracks() {
     // One batch update: the view repaints once, after the rebuild.
     lstTracks->setUpdatesEnabled(false);
     struct EndUpdate {
@@ -167,23 +167,23 @@ void TfrmMenu::ShowTracks() {
     lstTracks->setFocus();
 }
 
-void TfrmMenu::ClearTracks() {
+void MainWindow::ClearTracks() {
     for (int row = lstTracks->rowCount() - 1; row >= 0; --row)
         lstTracks->removeRow(row);
 }
 
-int TfrmMenu::SelectedRow() const {
+int MainWindow::SelectedRow() const {
     const QModelIndexList rows = lstTracks->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-void TfrmMenu::ActionNewExecute() {
+void MainWindow::ActionNewExecute() {
     ClearTracks();
     TrackList = std::make_unique<TTrackList>();
     ShowTracks();
 }
 
-void TfrmMenu::ActionDeleteExecute() {
+void MainWindow::ActionDeleteExecute() {
     const int row = SelectedRow();
     if (row < 0)
         return;
@@ -193,7 +193,7 @@ void TfrmMenu::ActionDeleteExecute() {
         lstTracks->selectRow(std::min(row, lstTracks->rowCount() - 1));
 }
 
-void TfrmMenu::ActionMoveUpExecute() {
+void MainWindow::ActionMoveUpExecute() {
     const int row = SelectedRow();
     if (row <= 0)
         return;
@@ -202,7 +202,7 @@ void TfrmMenu::ActionMoveUpExecute() {
     lstTracks->selectRow(row - 1);
 }
 
-void TfrmMenu::ActionMoveDownExecute() {
+void MainWindow::ActionMoveDownExecute() {
     const int row = SelectedRow();
     if (row < 0 || row >= lstTracks->rowCount() - 1)
         return;
@@ -211,15 +211,15 @@ void TfrmMenu::ActionMoveDownExecute() {
     lstTracks->selectRow(row + 1);
 }
 
-void TfrmMenu::ActionSortByNameExecute() {
+void MainWindow::ActionSortByNameExecute() {
     SortTracksBy(TTrackOrder::Name);
 }
 
-void TfrmMenu::ActionSortByTimeExecute() {
+void MainWindow::ActionSortByTimeExecute() {
     SortTracksBy(TTrackOrder::RecordingTime);
 }
 
-void TfrmMenu::SortTracksBy(TTrackOrder order) {
+void MainWindow::SortTracksBy(TTrackOrder order) {
     if (Tracks().Count < 2)
         return;
     const int row = SelectedRow();
@@ -231,11 +231,11 @@ void TfrmMenu::SortTracksBy(TTrackOrder order) {
     }
 }
 
-bool TfrmMenu::lstTracksDragOver(QObject* source) const {
+bool MainWindow::lstTracksDragOver(QObject* source) const {
     return qobject_cast<QAbstractItemView*>(source) != nullptr;
 }
 
-void TfrmMenu::lstTracksDragDrop(const QPoint& position) {
+void MainWindow::lstTracksDragDrop(const QPoint& position) {
     const int target = lstTracks->rowAt(position.y());
     const int row = SelectedRow();
     if (target < 0 || row < 0)
@@ -245,11 +245,11 @@ void TfrmMenu::lstTracksDragDrop(const QPoint& position) {
     lstTracks->selectRow(target);
 }
 
-void TfrmMenu::lstTracksMouseMove(const QPoint& position) {
+void MainWindow::lstTracksMouseMove(const QPoint& position) {
     SetHandPointer(lstTracks->indexAt(position).isValid());
 }
 
-void TfrmMenu::SetHandPointer(bool hand) {
+void MainWindow::SetHandPointer(bool hand) {
     // At most one override of ours is on the application's stack at any time.
     if (hand == HandPointer)
         return;
@@ -260,7 +260,7 @@ void TfrmMenu::SetHandPointer(bool hand) {
         QGuiApplication::restoreOverrideCursor();
 }
 
-void TfrmMenu::ActionListUpdate() {
+void MainWindow::ActionListUpdate() {
     const bool hasTracks = TrackList && TrackList->Count != 0;
     const int rows = lstTracks->rowCount();
     const int row = SelectedRow();
@@ -274,7 +274,7 @@ void TfrmMenu::ActionListUpdate() {
     ActionNew->setEnabled(rows > 0);
 }
 
-void TfrmMenu::LoadTracks(QComboBox* box) {
+void MainWindow::LoadTracks(QComboBox* box) {
     box->clear();
     TTrackList& tracks = Tracks();
     for (int i = 0; i < tracks.Count; ++i) {
@@ -287,7 +287,7 @@ void TfrmMenu::LoadTracks(QComboBox* box) {
         box->setCurrentIndex(row);
 }
 
-void TfrmMenu::ActionPreviewTracksExecute() {
+void MainWindow::ActionPreviewTracksExecute() {
     if (!ActionPreviewTracks->isEnabled())
         return;
     if (PreviewTrackBox)

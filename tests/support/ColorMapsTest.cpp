@@ -1,7 +1,7 @@
 // Colour maps: blending, the HLS highlight variant, the XP map derived from the palette and the
 // standard map's design colours.
 
-#include "gui/ActionUtils.h"
+#include "gui/ColorMaps.h"
 
 #include "platform/Exception.h"
 

@@ -1,4 +1,4 @@
-#include "gui/DlgCopy.h"
+#include "gui/JoinProgressDialog.h"
 
 #include "platform/ErrorBox.h"
 
@@ -31,7 +31,7 @@ void SetEmptyBar(QProgressBar* bar, int32_t maximum) {
 
 } // namespace
 
-TDlgCopyWave::TDlgCopyWave(QWidget* parent) : QDialog(parent) {
+JoinProgressDialog::JoinProgressDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(InitialCaption);
     // Fixed dialog border without border icons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -62,14 +62,14 @@ TDlgCopyWave::TDlgCopyWave(QWidget* parent) : QDialog(parent) {
     connect(ProgressTimer, &QTimer::timeout, this, Guard([this] { ShowProgress(); }));
 }
 
-TDlgCopyWave::~TDlgCopyWave() {
+JoinProgressDialog::~JoinProgressDialog() {
     if (Worker.joinable()) {
         CancelJoin();
         Worker.join();
     }
 }
 
-void TDlgCopyWave::RunJoin(std::function<void(TJoinEngine& engine)> join) {
+void JoinProgressDialog::RunJoin(std::function<void(TJoinEngine& engine)> join) {
     Running = true;
     Ended = false;
     JoinError = nullptr;
@@ -117,7 +117,7 @@ void TDlgCopyWave::RunJoin(std::function<void(TJoinEngine& engine)> join) {
         std::rethrow_exception(std::exchange(JoinError, nullptr));
 }
 
-void TDlgCopyWave::JoinEnded() {
+void JoinProgressDialog::JoinEnded() {
     if (Ended)
         return;
     if (Worker.joinable())
@@ -128,23 +128,23 @@ void TDlgCopyWave::JoinEnded() {
     done(QDialog::Accepted);
 }
 
-void TDlgCopyWave::CancelJoin() {
+void JoinProgressDialog::CancelJoin() {
     StopSource.request_stop();
 }
 
-void TDlgCopyWave::CancelAndWait() {
+void JoinProgressDialog::CancelAndWait() {
     CancelJoin();
     if (Worker.joinable())
         Worker.join();
 }
 
-void TDlgCopyWave::showEvent(QShowEvent* event) {
+void JoinProgressDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void TDlgCopyWave::closeEvent(QCloseEvent* event) {
+void JoinProgressDialog::closeEvent(QCloseEvent* event) {
     Guarded([this] { FormClose(); });
     if (Running && !Ended)
         event->ignore();
@@ -152,19 +152,19 @@ void TDlgCopyWave::closeEvent(QCloseEvent* event) {
         event->accept();
 }
 
-void TDlgCopyWave::reject() {
+void JoinProgressDialog::reject() {
     Guarded([this] { CancelBtnClick(); });
 }
 
-void TDlgCopyWave::CancelBtnClick() {
+void JoinProgressDialog::CancelBtnClick() {
     CancelJoin();
 }
 
-void TDlgCopyWave::FormClose() {
+void JoinProgressDialog::FormClose() {
     CancelJoin();
 }
 
-void TDlgCopyWave::ShowProgress() {
+void JoinProgressDialog::ShowProgress() {
     bool newSource = false;
     QString caption;
     int32_t maximum = 0;
@@ -188,18 +188,18 @@ void TDlgCopyWave::ShowProgress() {
         ProgressCopy->setValue(position);
 }
 
-void TDlgCopyWave::SetCaption(const std::string& caption) {
+void JoinProgressDialog::SetCaption(const std::string& caption) {
     const std::lock_guard lock(ProgressLock);
     NewCaption = caption;
 }
 
-void TDlgCopyWave::SetRange(int32_t maximum) {
+void JoinProgressDialog::SetRange(int32_t maximum) {
     const std::lock_guard lock(ProgressLock);
     NewMaximum = maximum;
     NewPosition.store(0, std::memory_order_relaxed);
     ++SourceSerial;
 }
 
-void TDlgCopyWave::SetPosition(int32_t position) {
+void JoinProgressDialog::SetPosition(int32_t position) {
     NewPosition.store(position, std::memory_order_relaxed);
 }

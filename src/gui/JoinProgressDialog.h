@@ -1,7 +1,7 @@
 #pragma once
-// TDlgCopyWave: the join dialog. It shows which file is being copied and lets the user cancel.
-// The join itself runs on a worker thread with the dialog's engine while the dialog stands over
-// the caller's disabled window, so the window repaints and Cancel answers whatever the disk's
+// JoinProgressDialog: the join dialog. It shows which file is being copied and lets the user
+// cancel. The join itself runs on a worker thread with the dialog's engine while the dialog stands
+// over the caller's disabled window, so the window repaints and Cancel answers whatever the disk's
 // speed.
 
 #include "join/JoinEngine.h"
@@ -22,12 +22,12 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 
-class TDlgCopyWave : public QDialog, private IJoinProgress {
+class JoinProgressDialog : public QDialog, private IJoinProgress {
     Q_OBJECT
 public:
-    explicit TDlgCopyWave(QWidget* parent = nullptr);
+    explicit JoinProgressDialog(QWidget* parent = nullptr);
     // Waits for a join still running (none does once RunJoin has returned).
-    ~TDlgCopyWave() override;
+    ~JoinProgressDialog() override;
 
     // Runs `join` with the engine on a worker thread while the dialog is shown (not modal: the
     // caller disables what must not be used meanwhile), and returns once it has ended; its error

@@ -1,4 +1,4 @@
-#include "gui/ActionUtils.h"
+#include "gui/ColorMaps.h"
 
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"

@@ -1,15 +1,15 @@
 // The preferences dialog driven offscreen: what a showing puts into the controls, what OK and
 // Cancel store, the device box, the folder browser's starting point and the refused values.
 
-#include "gui/DlgPreferences.h"
+#include "gui/PreferencesDialog.h"
 
 #include "GuiTestSupport.h"
 #include "TestFiles.h"
 #include "gui/Directories.h"
-#include "gui/Ini.h"
+#include "gui/SettingsStore.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
-#include "playback/WaveMixer.h"
+#include "playback/PlaybackDevices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,11 +67,11 @@ struct PrefsFixture : ::testing::Test {
     }
 
     // A new dialog for prefs, as the Preferences command makes for each showing.
-    void Reopen() { dialog = std::make_unique<TdlgPrefs>(prefs, mixer, settings); }
+    void Reopen() { dialog = std::make_unique<PreferencesDialog>(prefs, mixer, settings); }
 
     // Shows a new dialog modally, runs act while it shows, then closes it with `result`; prefs
     // then holds what the dialog returns.
-    int Show(int result, const std::function<void(TdlgPrefs&)>& act = {}) {
+    int Show(int result, const std::function<void(PreferencesDialog&)>& act = {}) {
         Reopen();
         testing_support::OnNextModal([this, result, act](QWidget* modal) {
             EXPECT_EQ(modal, dialog.get());
@@ -96,16 +96,16 @@ struct PrefsFixture : ::testing::Test {
         return names;
     }
 
-    TWaveMixer mixer;
+    PlaybackDevices mixer;
     TSettingsStore settings;
     TPreferences prefs;
-    std::unique_ptr<TdlgPrefs> dialog;
+    std::unique_ptr<PreferencesDialog> dialog;
 };
 
 } // namespace
 
 TEST_F(PrefsFixture, FirstShowingAfterAFirstRun) {
-    Show(QDialog::Rejected, [](TdlgPrefs& d) {
+    Show(QDialog::Rejected, [](PreferencesDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Preferences");
         EXPECT_EQ(d.size(), QSize(406, 265));
         EXPECT_EQ(d.PageControl->currentWidget(), d.tabDirectories);
@@ -183,7 +183,7 @@ TEST_F(PrefsFixture, PagesControlsAndHints) {
 // taken only with OK and shown again as confirmed.
 TEST_F(PrefsFixture, AllFormatsCheckBoxRoundTrip) {
     prefs.PreferenceTab = 1;
-    Show(QDialog::Accepted, [](TdlgPrefs& d) {
+    Show(QDialog::Accepted, [](PreferencesDialog& d) {
         QCheckBox* box = d.chkAllFormats;
         EXPECT_EQ(d.PageControl->currentWidget(), d.tabSettings);
         EXPECT_EQ(box->parentWidget(), d.tabSettings);
@@ -200,13 +200,13 @@ TEST_F(PrefsFixture, AllFormatsCheckBoxRoundTrip) {
     });
     EXPECT_TRUE(prefs.AllFormats);
 
-    Show(QDialog::Rejected, [](TdlgPrefs& d) {
+    Show(QDialog::Rejected, [](PreferencesDialog& d) {
         EXPECT_TRUE(d.chkAllFormats->isChecked());
         QTest::mouseClick(d.chkAllFormats, Qt::LeftButton);
     });
     EXPECT_TRUE(prefs.AllFormats) << "Cancel keeps it";
 
-    Show(QDialog::Accepted, [](TdlgPrefs& d) {
+    Show(QDialog::Accepted, [](PreferencesDialog& d) {
         EXPECT_TRUE(d.chkAllFormats->isChecked());
         QTest::mouseClick(d.chkAllFormats, Qt::LeftButton);
     });
@@ -228,7 +228,7 @@ TEST_F(PrefsFixture, AltLetterReachesTheControlOfThePageShowingBeforeAnotherPage
         {1, Qt::Key_O, 2, "Delete"},
         {1, Qt::Key_D, 0, "Delete"},
     };
-    Show(QDialog::Rejected, [&](TdlgPrefs& d) {
+    Show(QDialog::Rejected, [&](PreferencesDialog& d) {
         d.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
         for (const Press& press : presses) {
@@ -251,7 +251,7 @@ TEST_F(PrefsFixture, AltLetterReachesTheControlOfThePageShowingBeforeAnotherPage
 
 TEST_F(PrefsFixture, OkStoresEveryValue) {
     const testing_support::TempDir wave, target;
-    const int result = Show(QDialog::Accepted, [&](TdlgPrefs& d) {
+    const int result = Show(QDialog::Accepted, [&](PreferencesDialog& d) {
         d.radWaveDirectory->click();
         EXPECT_TRUE(d.edtWaveDirectory->isEnabled());
         EXPECT_TRUE(d.spdBrowseWave->isEnabled());
@@ -287,7 +287,7 @@ TEST_F(PrefsFixture, OkStoresEveryValue) {
     EXPECT_EQ(StoredSetting("PreferenceTab"), -99);
 
     // Shown again: the directories come back without the '/', on the page confirmed last.
-    Show(QDialog::Rejected, [&](TdlgPrefs& d) {
+    Show(QDialog::Rejected, [&](PreferencesDialog& d) {
         EXPECT_EQ(d.edtWaveDirectory->text().toStdString(), wave.Path().string());
         EXPECT_EQ(d.PageControl->currentWidget(), d.tabOptions);
         EXPECT_EQ(d.property("HelpContext").toInt(), 49);
@@ -300,7 +300,7 @@ TEST_F(PrefsFixture, OkStoresEveryValue) {
 
 TEST_F(PrefsFixture, CancelKeepsEverythingButThePosition) {
     prefs.PlaybackName = "gonecard";
-    const int result = Show(QDialog::Rejected, [](TdlgPrefs& d) {
+    const int result = Show(QDialog::Rejected, [](PreferencesDialog& d) {
         d.radWaveDirectory->click();
         d.edtWaveDirectory->setText(QStringLiteral("/tmp"));
         d.radTargetDirectory->click();
@@ -324,9 +324,9 @@ TEST_F(PrefsFixture, CancelKeepsEverythingButThePosition) {
     EXPECT_EQ(StoredSetting("PrefLeft"), dialog->x());
 
     // The next showing opens on the page confirmed last, not on the one left showing.
-    Show(QDialog::Accepted, [](TdlgPrefs& d) { d.PageControl->setCurrentIndex(1); });
-    Show(QDialog::Rejected, [](TdlgPrefs& d) { d.PageControl->setCurrentIndex(2); });
-    Show(QDialog::Rejected, [](TdlgPrefs& d) {
+    Show(QDialog::Accepted, [](PreferencesDialog& d) { d.PageControl->setCurrentIndex(1); });
+    Show(QDialog::Rejected, [](PreferencesDialog& d) { d.PageControl->setCurrentIndex(2); });
+    Show(QDialog::Rejected, [](PreferencesDialog& d) {
         EXPECT_EQ(d.PageControl->currentWidget(), d.tabSettings);
         EXPECT_EQ(d.property("HelpContext").toInt(), 43);
     });
@@ -353,7 +353,7 @@ TEST_F(PrefsFixture, DeviceBoxOffersEveryListedOutputAndKeepsTheStoredOne) {
     };
     for (const Case& c : cases) {
         prefs.PlaybackName = c.stored;
-        Show(QDialog::Rejected, [&](TdlgPrefs& d) {
+        Show(QDialog::Rejected, [&](PreferencesDialog& d) {
             std::vector<std::string> offered = listed;
             if (c.offeredByName)
                 offered.push_back(c.stored);
@@ -376,7 +376,7 @@ TEST_F(PrefsFixture, DeviceBoxOffersEveryListedOutputAndKeepsTheStoredOne) {
     }
     // Choosing another entry stores that entry's ALSA name, not the text it shows.
     prefs.PlaybackName = "carda";
-    Show(QDialog::Accepted, [](TdlgPrefs& d) { d.cbxPlaybackDevice->setCurrentIndex(2); });
+    Show(QDialog::Accepted, [](PreferencesDialog& d) { d.cbxPlaybackDevice->setCurrentIndex(2); });
     EXPECT_EQ(prefs.PlaybackName, "nomixer");
 }
 
@@ -387,12 +387,13 @@ TEST_F(PrefsFixture, BrowseStartsAtTheDirectoryHeldNotTheTypedText) {
     prefs.LastUsedDir = false;
     prefs.SameAsWaveDir = false;
     struct Case {
-        QLineEdit* TdlgPrefs::*edit;
-        QToolButton* TdlgPrefs::*button;
+        QLineEdit* PreferencesDialog::*edit;
+        QToolButton* PreferencesDialog::*button;
         const char* title;
     } cases[] = {
-        {&TdlgPrefs::edtWaveDirectory, &TdlgPrefs::spdBrowseWave, "Default Wave Directory"},
-        {&TdlgPrefs::edtMP3Directory, &TdlgPrefs::spdBrowseMP3, "Target Directory"},
+        {&PreferencesDialog::edtWaveDirectory, &PreferencesDialog::spdBrowseWave,
+         "Default Wave Directory"},
+        {&PreferencesDialog::edtMP3Directory, &PreferencesDialog::spdBrowseMP3, "Target Directory"},
     };
     for (const Case& c : cases) {
         std::string seenTitle, seenStart;
@@ -404,7 +405,7 @@ TEST_F(PrefsFixture, BrowseStartsAtTheDirectoryHeldNotTheTypedText) {
                 directory = chosen.Path().string();
             return choose;
         });
-        Show(QDialog::Rejected, [&](TdlgPrefs& d) {
+        Show(QDialog::Rejected, [&](PreferencesDialog& d) {
             (d.*c.edit)->setText(QString::fromStdString(typed.Path().string()));
             (d.*c.button)->click();
             EXPECT_EQ(seenTitle, c.title);
@@ -423,7 +424,7 @@ TEST_F(PrefsFixture, BrowseStartsAtTheDirectoryHeldNotTheTypedText) {
 }
 
 TEST_F(PrefsFixture, HelpContextFollowsThePageAndTheGapBoxShowsThePosition) {
-    Show(QDialog::Rejected, [](TdlgPrefs& d) {
+    Show(QDialog::Rejected, [](PreferencesDialog& d) {
         const int contexts[] = {44, 43, 49};
         for (int page : {1, 2, 0}) {
             d.PageControl->setCurrentIndex(page);

@@ -1,8 +1,8 @@
 // The settings store against the private config folder of the test process.
 
-#include "gui/Ini.h"
-#include "app/Main.h"
-#include "gui/DlgPreferences.h"
+#include "gui/SettingsStore.h"
+#include "app/MainWindow.h"
+#include "gui/PreferencesDialog.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
 #include "support/Tracer.h"
@@ -44,7 +44,7 @@ QRect Screen() {
     return QGuiApplication::primaryScreen()->geometry();
 }
 
-std::vector<int> ColumnWidths(const TfrmMenu& window) {
+std::vector<int> ColumnWidths(const MainWindow& window) {
     std::vector<int> widths;
     for (int column = 0; column < 5; ++column)
         widths.push_back(window.lstTracks->columnWidth(column));
@@ -52,7 +52,7 @@ std::vector<int> ColumnWidths(const TfrmMenu& window) {
 }
 
 // The widths the view keeps for the settings: -1 for a column nobody has set.
-std::vector<int> OwnWidths(const TfrmMenu& window) {
+std::vector<int> OwnWidths(const MainWindow& window) {
     std::vector<int> widths;
     for (int column = 0; column < 5; ++column)
         widths.push_back(window.lstTracks->StoredColumnWidth(column));
@@ -98,7 +98,7 @@ struct SettingsStore : ::testing::Test {
         // A new run starts from the first run's values.
         prefs = TPreferences();
         ApplyToolTips(true);
-        window = std::make_unique<TfrmMenu>(prefs);
+        window = std::make_unique<MainWindow>(prefs);
     }
     void EndRun() {
         window.reset();
@@ -111,7 +111,7 @@ struct SettingsStore : ::testing::Test {
 
     testing_support::TempDir traceDir;
     TPreferences prefs;
-    std::unique_ptr<TfrmMenu> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace
@@ -271,7 +271,7 @@ TEST_F(SettingsStore, AllFormatsIsStoredAsAFlagOffAtFirst) {
     Restart();
     window->LoadStoredSettings();
     testing_support::OnNextModal([](QWidget* modal) {
-        auto& dialog = dynamic_cast<TdlgPrefs&>(*modal);
+        auto& dialog = dynamic_cast<PreferencesDialog&>(*modal);
         dialog.PageControl->setCurrentWidget(dialog.tabSettings);
         dialog.chkAllFormats->click();
         dialog.OKBtn->click();

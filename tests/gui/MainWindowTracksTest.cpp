@@ -21,7 +21,7 @@ namespace {
 
 // The enabled commands, in a fixed order: New, Remove, Move Up, Move Down, Save All, Preview,
 // Sort by Name, Sort by Recording Time.
-std::string EnabledCommands(const TfrmMenu& w) {
+std::string EnabledCommands(const MainWindow& w) {
     std::string text;
     const std::pair<QAction*, const char*> actions[] = {
         {w.ActionNew, "New"},         {w.ActionDelete, "Remove"},

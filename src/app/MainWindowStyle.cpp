@@ -1,10 +1,10 @@
 // The main window's menu style and its Preferences command.
 
-#include "app/Main.h"
+#include "app/MainWindow.h"
 
-#include "gui/ActionUtils.h"
-#include "gui/DlgPreferences.h"
-#include "gui/Ini.h"
+#include "gui/ColorMaps.h"
+#include "gui/PreferencesDialog.h"
+#include "gui/SettingsStore.h"
 #include "platform/ErrorBox.h"
 
 #include <QAction>
@@ -12,7 +12,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 
-void TfrmMenu::ConnectStyleCommands() {
+void MainWindow::ConnectStyleCommands() {
     connect(ActionPreferences, &QAction::triggered, this,
             Guard([this] { ActionPreferencesExecute(); }));
     for (QAction* entry : ActionMainMenuBar->actions())
@@ -20,27 +20,27 @@ void TfrmMenu::ConnectStyleCommands() {
             connect(menu, &QMenu::aboutToShow, this, Guard([this] { ActionMainMenuBarPopup(); }));
 }
 
-void TfrmMenu::CreateColorMap() {
+void MainWindow::CreateColorMap() {
     XPColorMap = std::make_unique<TXPColorMapEx>(this);
     // New desktop colours: the bars are drawn again with whichever map they use.
     connect(XPColorMap.get(), &TXPColorMapEx::Changed, this, Guard([this] { ApplyMenuStyle(); }));
 }
 
-void TfrmMenu::ApplyMenuStyle() {
+void MainWindow::ApplyMenuStyle() {
     const bool xp = Prefs.XPStyles && XPColorMap;
     const TColorMap& map = xp ? static_cast<const TColorMap&>(*XPColorMap) : StandardColorMap;
     ApplyColorMap(ActionMainMenuBar, map, xp);
     ApplyColorMap(ActionToolBar, map, xp);
 }
 
-void TfrmMenu::ActionPreferencesExecute() {
+void MainWindow::ActionPreferencesExecute() {
     // Over the window, whose status bar shows its hints.
-    TdlgPrefs dialog(Prefs, *MixerObject, SettingsStore, this);
+    PreferencesDialog dialog(Prefs, *MixerObject, SettingsStore, this);
     dialog.ShowModal();
     ApplyPreferences(dialog.Preferences());
 }
 
-void TfrmMenu::ApplyPreferences(const TPreferences& preferences) {
+void MainWindow::ApplyPreferences(const TPreferences& preferences) {
     Prefs = preferences;
     ApplyToolTips(Prefs.ToolTips);
     ApplyMenuStyle();
@@ -54,6 +54,6 @@ void TfrmMenu::ApplyPreferences(const TPreferences& preferences) {
         lstTracks->selectRow(row);
 }
 
-void TfrmMenu::ActionMainMenuBarPopup() {
+void MainWindow::ActionMainMenuBarPopup() {
     UpdateMenuShadows(ActionMainMenuBar);
 }

@@ -1,14 +1,14 @@
 #pragma once
-// TfrmMenu: the main window. Its commands change the track list and rebuild the view from it.
+// MainWindow: the main window. Its commands change the track list and rebuild the view from it.
 // Every handler runs inside the error guard.
 
 #include "app/StatusHintPanel.h"
 #include "app/TrackView.h"
-#include "gui/ActionUtils.h"
-#include "gui/Ini.h"
+#include "gui/ColorMaps.h"
+#include "gui/SettingsStore.h"
 #include "join/TrackList.h"
 #include "join/TrackOrder.h"
-#include "playback/WaveMixer.h"
+#include "playback/PlaybackDevices.h"
 #include "settings/Preferences.h"
 #include "support/Tracer.h"
 
@@ -21,7 +21,7 @@
 #include <vector>
 
 class QAction;
-class TDlgCopyWave;
+class JoinProgressDialog;
 class QComboBox;
 class QDragMoveEvent;
 class QDropEvent;
@@ -30,16 +30,16 @@ class QLabel;
 class QMenuBar;
 class QToolBar;
 
-class TfrmMenu : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // FormCreate: builds the window and creates the process-wide objects. `preferences` is the
     // program's one value, read into at the first showing, changed by the Preferences command and
     // stored when the window closes; it must outlive the window. `arguments` are the WAV files
     // named on the command line, opened at the first showing.
-    explicit TfrmMenu(TPreferences& preferences, std::vector<std::string> arguments = {},
-                      QWidget* parent = nullptr);
-    ~TfrmMenu() override;
+    explicit MainWindow(TPreferences& preferences, std::vector<std::string> arguments = {},
+                        QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Track list view (published operations).
     void ShowTracks();
@@ -48,7 +48,7 @@ public:
     // The process-wide track list (replaced by New).
     TTrackList& Tracks() { return *TrackList; }
     // The playback devices, from the window's creation to its closing; null before and after.
-    TWaveMixer* Devices() const { return MixerObject.get(); }
+    PlaybackDevices* Devices() const { return MixerObject.get(); }
 
     // The settings store, from the window's creation to its destruction; the dialogs keep their
     // places in it.
@@ -87,13 +87,13 @@ public:
     QLabel* StatusPanel1 = nullptr;           // total size
     QLabel* StatusFormat = nullptr;           // the list's format, with every format joined
 
-    // --- Save command (MainSave.cpp) ---
+    // --- Save command (MainWindowSave.cpp) ---
     // Save All: asks for the output name, then joins every track into it.
     void ActionSaveTracksExecute();
     // The folder the save dialog starts in.
     TPath OutputDir;
     // The join dialog Save All shows, made with the window.
-    std::unique_ptr<TDlgCopyWave> CopyDialog;
+    std::unique_ptr<JoinProgressDialog> CopyDialog;
     // The save dialog, made at its first use; it keeps its file name between saves.
     QFileDialog* dlgSaveData = nullptr;
     // Replaces showing the save dialog (tests answer it): gets the dialog as set up for this
@@ -140,12 +140,12 @@ private:
     TSettingsStore SettingsStore;
     std::vector<std::string> Arguments;
     std::unique_ptr<TTrackList> TrackList;
-    std::unique_ptr<TWaveMixer> MixerObject;
+    std::unique_ptr<PlaybackDevices> MixerObject;
     bool Shown = false;
     bool StatusAutoHint = true;
 
 public:
-    // --- Track list view and editing commands (MainTracks.cpp) ---
+    // --- Track list view and editing commands (MainWindowTracks.cpp) ---
     void ActionNewExecute();
     // Removes the selected track; the row in its place (or the new last row) is selected.
     void ActionDeleteExecute();
@@ -189,7 +189,7 @@ private:
     // --- end of track list view ---
 
 public:
-    // --- Opening WAV files (MainOpen.cpp) ---
+    // --- Opening WAV files (MainWindowOpen.cpp) ---
     // Reads, checks and adds one WAV file; raises on any refusal; leaves the view alone.
     void OpenFile(const std::string& fileName);
     // Opens the files in order up to the first failure, rebuilds the view once, then raises that
@@ -218,7 +218,7 @@ private:
     // --- end of opening WAV files ---
 
 public:
-    // --- Menu style and preferences (MainStyle.cpp) ---
+    // --- Menu style and preferences (MainWindowStyle.cpp) ---
     // Draws the menu bar and the tool bar with XPColorMap in the XP style when XPStyles is on,
     // else with StandardColorMap in the standard style.
     void ApplyMenuStyle();

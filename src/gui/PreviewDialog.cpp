@@ -1,8 +1,8 @@
-#include "gui/DlgPreview.h"
+#include "gui/PreviewDialog.h"
 
 #include "gui/CommandIcon.h"
 #include "gui/Hint.h"
-#include "gui/Ini.h"
+#include "gui/SettingsStore.h"
 #include "gui/TrackTitle.h"
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
@@ -75,10 +75,10 @@ constexpr QSize DesignSize(306, 272);
 
 } // namespace
 
-TDlgPreviewWave::TDlgPreviewWave(const TPreferences& preferences, TSettingsStore& settings,
-                                 std::function<const TTrackList&()> tracks, QWidget* parent)
+PreviewDialog::PreviewDialog(const TPreferences& preferences, TSettingsStore& settings,
+                             std::function<const TTrackList&()> tracks, QWidget* parent)
     : QDialog(parent), Prefs(preferences), Settings(settings), SourceTracks(std::move(tracks)) {
-    setObjectName(QStringLiteral("DlgPreviewWave"));
+    setObjectName(QStringLiteral("PreviewDialog"));
     setWindowTitle(QStringLiteral("Preview Tracks"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -159,7 +159,7 @@ TDlgPreviewWave::TDlgPreviewWave(const TPreferences& preferences, TSettingsStore
     Guarded([this] { FormCreate(); });
 }
 
-void TDlgPreviewWave::LayOut() {
+void PreviewDialog::LayOut() {
     // The design's arrangement, top to bottom and centred: the track box, the tool bar, the
     // start bar, the times and OK. Each row is as wide as its texts need, so a larger font
     // makes the dialog grow rather than run a label into its time.
@@ -200,24 +200,24 @@ void TDlgPreviewWave::LayOut() {
     FitToFont();
 }
 
-void TDlgPreviewWave::FitToFont() {
+void PreviewDialog::FitToFont() {
     // Fixed size: the design's, or what the texts need at the font in use when that is more.
     layout()->invalidate();
     layout()->activate();
     setFixedSize(layout()->totalMinimumSize().expandedTo(DesignSize));
 }
 
-void TDlgPreviewWave::changeEvent(QEvent* event) {
+void PreviewDialog::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::FontChange && layout())
         FitToFont();
 }
 
-TDlgPreviewWave::~TDlgPreviewWave() {
+PreviewDialog::~PreviewDialog() {
     QObject::disconnect(IdleHook);
 }
 
-void TDlgPreviewWave::FormCreate() {
+void PreviewDialog::FormCreate() {
     PlayTime.PlayedLabel = lblTimePlayed;
     PlayTime.RemainingLabel = lblTimeRemaining;
     PlayTime.TrackBar = TrackBarPlay;
@@ -227,13 +227,13 @@ void TDlgPreviewWave::FormCreate() {
     connect(ColorMap, &TXPColorMapEx::Changed, this, Guard([this] { ApplyToolBarStyle(); }));
 }
 
-void TDlgPreviewWave::showEvent(QShowEvent* event) {
+void PreviewDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
         Guarded([this] { FormShow(); });
 }
 
-void TDlgPreviewWave::FormShow() {
+void PreviewDialog::FormShow() {
     Settings.ReadFormPosition(this, "Prev");
     ApplyToolBarStyle();
     Player = std::make_unique<TWaveOut>();
@@ -259,12 +259,12 @@ void TDlgPreviewWave::FormShow() {
     // a close let in would free the engine while the showing still sets it up.
 }
 
-void TDlgPreviewWave::done(int result) {
+void PreviewDialog::done(int result) {
     Guarded([this] { FormClose(); });
     QDialog::done(result);
 }
 
-void TDlgPreviewWave::FormClose() {
+void PreviewDialog::FormClose() {
     if (!Player)
         return; // never shown
     QObject::disconnect(IdleHook);
@@ -277,7 +277,7 @@ void TDlgPreviewWave::FormClose() {
     Settings.WriteFormPosition(this, "Prev");
 }
 
-bool TDlgPreviewWave::event(QEvent* event) {
+bool PreviewDialog::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::ShortcutOverride:
         // Before Qt looks the key up, so that Ctrl+P reaches the action the state gives it to.
@@ -296,13 +296,13 @@ bool TDlgPreviewWave::event(QEvent* event) {
     return QDialog::event(event);
 }
 
-void TDlgPreviewWave::ApplyToolBarStyle() {
+void PreviewDialog::ApplyToolBarStyle() {
     const bool xp = Prefs.XPStyles;
     const TColorMap& map = xp ? static_cast<const TColorMap&>(*ColorMap) : StandardColorMap;
     ApplyColorMap(ActionToolBar, map, xp);
 }
 
-void TDlgPreviewWave::SelectTrack(int index) {
+void PreviewDialog::SelectTrack(int index) {
     StopPlaying();
     TrackBarPlay->setValue(0);
     Tracks->SetCurrent(index);
@@ -310,7 +310,7 @@ void TDlgPreviewWave::SelectTrack(int index) {
     PlayTime.ShowTimes();
 }
 
-void TDlgPreviewWave::StopPlaying() {
+void PreviewDialog::StopPlaying() {
     if (!Player || !Player->Playing)
         return;
     // The engine's wait for its blocks lets no timer tick or command in (TWaveOut::StopOutput).
@@ -321,12 +321,12 @@ void TDlgPreviewWave::StopPlaying() {
     PlayTime.ShowTimes();
 }
 
-void TDlgPreviewWave::cboTrackClick() {
+void PreviewDialog::cboTrackClick() {
     SelectTrack(cboTrack->currentIndex());
     ActionListUpdate();
 }
 
-void TDlgPreviewWave::ActionPlayExecute() {
+void PreviewDialog::ActionPlayExecute() {
     if (Player->FileOpen)
         Player->CloseWaveFile();
     Player->OpenWaveFile(Tracks->CurrentTitle());
@@ -347,12 +347,12 @@ void TDlgPreviewWave::ActionPlayExecute() {
     ActionListUpdate();
 }
 
-void TDlgPreviewWave::ActionStopExecute() {
+void PreviewDialog::ActionStopExecute() {
     StopPlaying();
     ActionListUpdate();
 }
 
-void TDlgPreviewWave::ActionPauseExecute() {
+void PreviewDialog::ActionPauseExecute() {
     if (!Player->Playing) {
         ActionPlayExecute();
         return;
@@ -362,19 +362,19 @@ void TDlgPreviewWave::ActionPauseExecute() {
     ActionListUpdate();
 }
 
-void TDlgPreviewWave::ActionNextExecute() {
+void PreviewDialog::ActionNextExecute() {
     cboTrack->setCurrentIndex(std::min(cboTrack->currentIndex() + 1, cboTrack->count() - 1));
     SelectTrack(cboTrack->currentIndex());
     ActionListUpdate();
 }
 
-void TDlgPreviewWave::ActionPreviousExecute() {
+void PreviewDialog::ActionPreviousExecute() {
     cboTrack->setCurrentIndex(std::max(cboTrack->currentIndex() - 1, 0));
     SelectTrack(cboTrack->currentIndex());
     ActionListUpdate();
 }
 
-void TDlgPreviewWave::TrackBarPlayChange() {
+void PreviewDialog::TrackBarPlayChange() {
     if (PlayTime.ProgramChange) {
         PlayTime.ProgramChange = false;
         return;
@@ -385,7 +385,7 @@ void TDlgPreviewWave::TrackBarPlayChange() {
     ActionListUpdate();
 }
 
-void TDlgPreviewWave::PlayTimerTimer() {
+void PreviewDialog::PlayTimerTimer() {
     if (!Player)
         return;
     if (Player->Playing) {
@@ -397,7 +397,7 @@ void TDlgPreviewWave::PlayTimerTimer() {
     }
 }
 
-void TDlgPreviewWave::PlaybackRanOut() {
+void PreviewDialog::PlaybackRanOut() {
     // Closed at once: a device left open (and perhaps paused by a Pause that came after the
     // last sample) would make the next Play silent, and the clock would count on.
     Player->CloseDevice();
@@ -406,7 +406,7 @@ void TDlgPreviewWave::PlaybackRanOut() {
     ActionListUpdate();
 }
 
-void TDlgPreviewWave::ActionListUpdate() {
+void PreviewDialog::ActionListUpdate() {
     if (!Player || !Tracks)
         return;
     ActionPlay->setEnabled(!Player->Playing);
@@ -426,11 +426,11 @@ void TDlgPreviewWave::ActionListUpdate() {
 // Ctrl+P belongs to the first action in list order that holds it, enabled or not: Play while it
 // holds it, else Pause. Qt treats two actions holding one shortcut as ambiguous and triggers
 // neither, so Pause holds it exactly while Play does not.
-void TDlgPreviewWave::PassCtrlP() {
+void PreviewDialog::PassCtrlP() {
     ActionPause->setShortcut(ActionPlay->shortcut().isEmpty() ? CtrlP : QKeySequence());
 }
 
-void TDlgPreviewWave::ShowMessage(const QString& message) {
+void PreviewDialog::ShowMessage(const QString& message) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Brindle"), message, QMessageBox::Ok, this);
     box.exec();
 }

@@ -1,6 +1,6 @@
 // The device list: which ALSA PCMs are playback devices, and what a stored choice names.
 
-#include "playback/WaveMixer.h"
+#include "playback/PlaybackDevices.h"
 
 #include "AlsaTestConfig.h"
 #include "GuiTestSupport.h"
@@ -139,13 +139,13 @@ TEST(DeviceListing, SoundServersAreFoundByTheirSockets) {
     EXPECT_TRUE(RunningServers().PipeWire);
 }
 
-class WaveMixerTest : public ::testing::Test {
+class PlaybackDevicesTest : public ::testing::Test {
 protected:
     TempDir dir;
-    TWaveMixer mixer;
+    PlaybackDevices mixer;
 };
 
-TEST_F(WaveMixerTest, ListsTheConfiguredOutputsInOrder) {
+TEST_F(PlaybackDevicesTest, ListsTheConfiguredOutputsInOrder) {
     UseAlsaConfig(
         dir.File("asound.conf"),
         {{"testcard", "Test Card", dir.File("a.raw"), true},
@@ -175,14 +175,14 @@ TEST_F(WaveMixerTest, ListsTheConfiguredOutputsInOrder) {
         EXPECT_EQ(mixer.StoredDevice(l.stored), l.device) << l.stored;
 }
 
-TEST_F(WaveMixerTest, NoOutputMakesAnEmptyList) {
+TEST_F(PlaybackDevicesTest, NoOutputMakesAnEmptyList) {
     UseAlsaConfig(dir.File("asound.conf"), {{"hidden", "", dir.File("c.raw")}});
     mixer.RefreshDevices();
     EXPECT_TRUE(mixer.Devices.empty());
     EXPECT_EQ(mixer.StoredDevice("Test Card"), "Test Card");
 }
 
-TEST_F(WaveMixerTest, PcmOfTheUsersOwnConfigurationIsListed) {
+TEST_F(PlaybackDevicesTest, PcmOfTheUsersOwnConfigurationIsListed) {
     // The machine's configuration, which reads $XDG_CONFIG_HOME/alsa/asoundrc.
     unsetenv("ALSA_CONFIG_PATH");
     const std::filesystem::path config = std::getenv("XDG_CONFIG_HOME");

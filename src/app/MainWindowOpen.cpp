@@ -2,7 +2,7 @@
 // the files named on the command line. All three open their files as one batch.
 
 #include "app/EventHook.h"
-#include "app/Main.h"
+#include "app/MainWindow.h"
 #include "join/OpenWave.h"
 #include "platform/ErrorBox.h"
 
@@ -34,7 +34,7 @@ std::vector<std::string> LocalFiles(const QMimeData* data) {
 
 } // namespace
 
-void TfrmMenu::ConnectOpenCommands() {
+void MainWindow::ConnectOpenCommands() {
     connect(ActionOpen, &QAction::triggered, this, Guard([this] { ActionOpenExecute(); }));
     setAcceptDrops(true);
     EventHooks.push_back(std::make_unique<TEventHook>(this, [this](QEvent* event) {
@@ -56,7 +56,7 @@ void TfrmMenu::ConnectOpenCommands() {
     }));
 }
 
-bool TfrmMenu::FileDragOver(QDragMoveEvent* event) {
+bool MainWindow::FileDragOver(QDragMoveEvent* event) {
     if (LocalFiles(event->mimeData()).empty()) {
         event->ignore();
         return false;
@@ -66,7 +66,7 @@ bool TfrmMenu::FileDragOver(QDragMoveEvent* event) {
     return true;
 }
 
-bool TfrmMenu::WMDropFiles(QDropEvent* event) {
+bool MainWindow::WMDropFiles(QDropEvent* event) {
     std::vector<std::string> names = LocalFiles(event->mimeData());
     if (names.empty()) {
         event->ignore();
@@ -82,7 +82,7 @@ bool TfrmMenu::WMDropFiles(QDropEvent* event) {
     return true;
 }
 
-void TfrmMenu::OpenFile(const std::string& fileName) {
+void MainWindow::OpenFile(const std::string& fileName) {
     // The last directory follows every file tried, a refused one included.
     Prefs.LastFile.SetFullName(fileName);
     if (Prefs.SameAsWaveDir)
@@ -101,7 +101,7 @@ void TfrmMenu::OpenFile(const std::string& fileName) {
     }
 }
 
-void TfrmMenu::OpenFiles(const std::vector<std::string>& fileNames) {
+void MainWindow::OpenFiles(const std::vector<std::string>& fileNames) {
     // The view shows the whole list before the error box reports the file that ended the batch;
     // the recordings recovered in the batch are named once, before it.
     Recovered.clear();
@@ -117,7 +117,7 @@ void TfrmMenu::OpenFiles(const std::vector<std::string>& fileNames) {
     ShowRecovered();
 }
 
-void TfrmMenu::ShowRecovered() {
+void MainWindow::ShowRecovered() {
     if (Recovered.empty())
         return;
     std::string text;
@@ -128,7 +128,7 @@ void TfrmMenu::ShowRecovered() {
                              QFile::decodeName(QByteArray::fromStdString(text)));
 }
 
-void TfrmMenu::CreateOpenDialog() {
+void MainWindow::CreateOpenDialog() {
     dlgOpenData = new QFileDialog(this, QStringLiteral("Open File"));
     dlgOpenData->setObjectName(QStringLiteral("dlgOpenData"));
     dlgOpenData->setProperty("HelpContext", 31);
@@ -141,7 +141,7 @@ void TfrmMenu::CreateOpenDialog() {
     dlgOpenData->setSizeGripEnabled(true);
 }
 
-void TfrmMenu::ActionOpenExecute() {
+void MainWindow::ActionOpenExecute() {
     if (!dlgOpenData)
         CreateOpenDialog();
     dlgOpenData->selectFile(QString());
@@ -163,7 +163,7 @@ void TfrmMenu::ActionOpenExecute() {
     OpenFiles(names);
 }
 
-void TfrmMenu::OpenCommandLineFiles() {
+void MainWindow::OpenCommandLineFiles() {
     if (Arguments.empty())
         return;
     // A name relative to the folder the program was started in is made absolute now, so that

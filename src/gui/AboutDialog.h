@@ -1,5 +1,5 @@
 #pragma once
-// TAboutBox: the modal About dialog with the product name, the version and the maker's web and
+// AboutDialog: the modal About dialog with the product name, the version and the maker's web and
 // e-mail addresses as links.
 
 #include <QDialog>
@@ -21,9 +21,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-class TAboutBox : public QDialog {
+class AboutDialog : public QDialog {
 public:
-    explicit TAboutBox(QWidget* parent = nullptr);
+    explicit AboutDialog(QWidget* parent = nullptr);
 
     // Hands address to the desktop on behalf of this box.
     void OpenLink(const std::string& address);

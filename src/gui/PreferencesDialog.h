@@ -1,7 +1,7 @@
 #pragma once
-// TdlgPrefs: the modal dialog in which the user edits the preferences. It shows the values it was
-// given in its controls and takes them back only when closed with OK; whoever
-// showed it then applies Preferences().
+// PreferencesDialog: the modal dialog in which the user edits the preferences. It shows the values
+// it was given in its controls and takes them back only when closed with OK; whoever showed it then
+// applies Preferences().
 
 #include "settings/Preferences.h"
 
@@ -21,7 +21,7 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 class TSettingsStore;
-class TWaveMixer;
+class PlaybackDevices;
 
 // The up-down control with its edit box: the edit box is the spin box's own line edit.
 class TUpDown : public QSpinBox {
@@ -31,14 +31,14 @@ public:
     QLineEdit* Edit() const { return lineEdit(); }
 };
 
-class TdlgPrefs : public QDialog {
+class PreferencesDialog : public QDialog {
     Q_OBJECT
 public:
     // The device box lists `devices`; the dialog keeps its place in `settings`. Both must outlive
     // the dialog.
-    TdlgPrefs(const TPreferences& preferences, TWaveMixer& devices, TSettingsStore& settings,
-              QWidget* parent = nullptr);
-    ~TdlgPrefs() override;
+    PreferencesDialog(const TPreferences& preferences, PlaybackDevices& devices,
+                      TSettingsStore& settings, QWidget* parent = nullptr);
+    ~PreferencesDialog() override;
 
     // FormShow, then the dialog modally; FormClose runs as it closes. An error of FormShow
     // (a stored page or gap out of range) leaves here before the dialog shows.
@@ -107,6 +107,6 @@ private:
     QWidget* CreateOptionsPage();
 
     TPreferences Values;
-    TWaveMixer& Devices;
+    PlaybackDevices& Devices;
     TSettingsStore& Settings;
 };

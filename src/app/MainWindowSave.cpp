@@ -1,7 +1,7 @@
 // The main window's Save All command.
 
-#include "app/Main.h"
-#include "gui/DlgCopy.h"
+#include "app/MainWindow.h"
+#include "gui/JoinProgressDialog.h"
 #include "join/CueSheet.h"
 #include "join/SaveRules.h"
 
@@ -14,7 +14,7 @@ namespace {
 // Whatever ends the join, the dialog goes and the main window comes back.
 class TSaveEnding {
 public:
-    explicit TSaveEnding(TfrmMenu& window) : Window(window) {}
+    explicit TSaveEnding(MainWindow& window) : Window(window) {}
     ~TSaveEnding() {
         Window.CopyDialog->close();
         Window.setEnabled(true);
@@ -25,7 +25,7 @@ public:
     TSaveEnding& operator=(const TSaveEnding&) = delete;
 
 private:
-    TfrmMenu& Window;
+    MainWindow& Window;
 };
 
 // Marks the command as running, for a closing of the window meanwhile.
@@ -45,7 +45,7 @@ private:
 
 } // namespace
 
-void TfrmMenu::ActionSaveTracksExecute() {
+void MainWindow::ActionSaveTracksExecute() {
     const TSaveCommand command(SaveRunning, CloseAfterSave);
     if (Prefs.TargetDir.Dir.empty() || Prefs.SameAsWaveDir)
         OutputDir.SetDir(Prefs.LastFile.Dir);
