@@ -17,7 +17,7 @@
 
 namespace {
 
-class TNoProgress : public IJoinProgress {
+class NoProgress : public IJoinProgress {
 public:
     void SetCaption(const std::string&) override {}
     void SetRange(int32_t) override {}
@@ -43,9 +43,9 @@ int main(int argc, char** argv) {
             AddWaveFile(input, tracks, true);
         const double opened = SecondsSince(opening);
 
-        TNoProgress progress;
+        NoProgress progress;
         TJoinEngine engine(progress);
-        TSaveJob job;
+        SaveJob job;
         job.OutputName = argv[1];
         job.AllFormats = true;
         job.TrackMarkers = true;

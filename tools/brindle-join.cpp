@@ -65,13 +65,13 @@ const char* const UsageText =
     "and its header says so, and inputs not yet joined are kept. A second Ctrl+C changes\n"
     "nothing.\n";
 
-struct TOptions {
+struct Options {
     int32_t Gap = 0;
     bool DeleteSources = false;
     bool AllFormats = false;
     bool Markers = false;
     std::string CueSheet;
-    std::optional<TTrackOrder> Sort;
+    std::optional<TrackOrder> Sort;
     bool Quiet = false;
     bool Help = false;
     bool Version = false;
@@ -92,17 +92,17 @@ int32_t ParseGap(std::string_view text) {
     return gap;
 }
 
-TTrackOrder ParseSort(std::string_view text) {
+TrackOrder ParseSort(std::string_view text) {
     if (text == "name")
-        return TTrackOrder::Name;
+        return TrackOrder::Name;
     if (text == "time")
-        return TTrackOrder::RecordingTime;
+        return TrackOrder::RecordingTime;
     throw TUsageError{"the sort order must be name or time, not '" + std::string(text) + "'"};
 }
 
 // Options and inputs may come in any order; --help and --version end the parsing at once.
-TOptions ParseArguments(int argc, char** argv) {
-    TOptions options;
+Options ParseArguments(int argc, char** argv) {
+    Options options;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -164,9 +164,9 @@ TOptions ParseArguments(int argc, char** argv) {
 }
 
 // A one-line bar per source on a terminal; nothing otherwise.
-class TTerminalProgress : public IJoinProgress {
+class TerminalProgress : public IJoinProgress {
 public:
-    explicit TTerminalProgress(bool show) : Show(show) {}
+    explicit TerminalProgress(bool show) : Show(show) {}
 
     void SetCaption(const std::string& caption) override {
         EndLine();
@@ -215,9 +215,9 @@ private:
 // stop, wherever it is. They are held back from every thread and taken by one of their own,
 // which sets the stop token: a second signal finds it set, so it cannot cut short the ending
 // that makes the output's header match its audio.
-class TInterruptWatch {
+class InterruptWatch {
 public:
-    explicit TInterruptWatch(std::stop_source stop) {
+    explicit InterruptWatch(std::stop_source stop) {
         sigemptyset(&Signals);
         for (const int signal : {SIGINT, SIGTERM, SIGHUP, EndSignal})
             sigaddset(&Signals, signal);
@@ -234,13 +234,13 @@ public:
             }
         });
     }
-    ~TInterruptWatch() {
+    ~InterruptWatch() {
         Ending = true;
         pthread_kill(Watcher.native_handle(), EndSignal);
         Watcher.join();
     }
-    TInterruptWatch(const TInterruptWatch&) = delete;
-    TInterruptWatch& operator=(const TInterruptWatch&) = delete;
+    InterruptWatch(const InterruptWatch&) = delete;
+    InterruptWatch& operator=(const InterruptWatch&) = delete;
 
 private:
     static constexpr int EndSignal = SIGUSR1;
@@ -270,13 +270,13 @@ void PrintLine(const std::string& text) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-void PrintKept(const TSaveReport& report) {
+void PrintKept(const SaveReport& report) {
     for (const std::string& line : ReportLines(report))
         PrintLine(line);
 }
 
-int Join(const TOptions& options) {
-    TSaveJob job;
+int Join(const Options& options) {
+    SaveJob job;
     job.OutputName = options.Output;
     job.GapLength = options.Gap;
     job.DeleteFiles = options.DeleteSources;
@@ -295,13 +295,13 @@ int Join(const TOptions& options) {
         if (AddWaveFile(input, tracks, job.AllFormats).Recovered)
             PrintLine(RecoveredMessage(input));
 
-    TTerminalProgress progress(!options.Quiet && isatty(STDOUT_FILENO));
+    TerminalProgress progress(!options.Quiet && isatty(STDOUT_FILENO));
     TJoinEngine engine(progress);
 
     std::stop_source stop;
     engine.SetStopToken(stop.get_token());
-    const TInterruptWatch interrupts(stop);
-    TSaveReport report;
+    const InterruptWatch interrupts(stop);
+    SaveReport report;
     try {
         SaveTracks(engine, tracks, job, &report);
     } catch (...) {
@@ -317,7 +317,7 @@ int Join(const TOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    TOptions options;
+    Options options;
     try {
         options = ParseArguments(argc, argv);
     } catch (const TUsageError& usage) {

@@ -1,5 +1,5 @@
 #pragma once
-// TEventHook: an event filter that hands the watched object's events to a function, so that a
+// EventHook: an event filter that hands the watched object's events to a function, so that a
 // form can handle a child widget's events in its own named handlers without subclassing it.
 
 #include <QEvent>
@@ -8,14 +8,14 @@
 #include <functional>
 #include <utility>
 
-class TEventHook : public QObject {
+class EventHook : public QObject {
 public:
     // Return true from `handler` to consume the event.
     using Handler = std::function<bool(QEvent* event)>;
 
     // Installs itself on `watched`, as a child of it; whoever holds it may delete it earlier,
     // which ends the filtering.
-    TEventHook(QObject* watched, Handler handler) : QObject(watched), handler_(std::move(handler)) {
+    EventHook(QObject* watched, Handler handler) : QObject(watched), handler_(std::move(handler)) {
         watched->installEventFilter(this);
     }
 

@@ -195,7 +195,7 @@ void MainWindow::CreateToolBar() {
 }
 
 void MainWindow::CreateTrackView() {
-    lstTracks = new TTrackView(this);
+    lstTracks = new TrackView(this);
     lstTracks->setObjectName(QStringLiteral("lstTracks"));
     lstTracks->setAccessibleName(QStringLiteral("Tracks"));
     lstTracks->setProperty("HelpContext", 2);
@@ -225,7 +225,7 @@ void MainWindow::CreateTrackView() {
 
 void MainWindow::CreateStatusBar() {
     // Panel 0 (hints) takes the width the total leaves; panel 1 is as wide as its text.
-    StatusPanel0 = new TStatusHintPanel(this);
+    StatusPanel0 = new StatusHintPanel(this);
     StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
     StatusPanel1 = new QLabel(this);
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
@@ -272,8 +272,8 @@ void MainWindow::FormCreate() {
     TrackList = std::make_unique<TTrackList>();
 }
 
-TMainWindowLayout MainWindow::Layout() {
-    TMainWindowLayout layout;
+MainWindowLayout MainWindow::Layout() {
+    MainWindowLayout layout;
     layout.Form = this;
     for (int column = 0; column < 5; ++column)
         layout.ColumnWidths[column] = lstTracks->StoredColumnWidth(column);
@@ -281,12 +281,12 @@ TMainWindowLayout MainWindow::Layout() {
 }
 
 void MainWindow::LoadStoredSettings() {
-    TMainWindowLayout layout = Layout();
+    MainWindowLayout layout = Layout();
     // The widths read are given to the list also when a refused value is raised.
-    struct TApplyWidths {
-        TTrackView* View;
-        const TMainWindowLayout& Read;
-        ~TApplyWidths() {
+    struct ApplyWidths {
+        TrackView* View;
+        const MainWindowLayout& Read;
+        ~ApplyWidths() {
             for (int column = 0; column < 5; ++column)
                 View->SetStoredColumnWidth(column, Read.ColumnWidths[column]);
         }

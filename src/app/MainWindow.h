@@ -54,7 +54,7 @@ public:
     // places in it.
     TSettingsStore& Settings() { return SettingsStore; }
     // The window as the settings store keeps it, as it is now.
-    TMainWindowLayout Layout();
+    MainWindowLayout Layout();
     // Reads the stored settings into the preferences and the window (its place, size and column
     // widths), as the first showing does; a refused value is raised once the rest is in place.
     void LoadStoredSettings();
@@ -82,10 +82,10 @@ public:
 
     QMenuBar* ActionMainMenuBar = nullptr;
     QToolBar* ActionToolBar = nullptr;
-    TTrackView* lstTracks = nullptr;
-    TStatusHintPanel* StatusPanel0 = nullptr; // hints
-    QLabel* StatusPanel1 = nullptr;           // total size
-    QLabel* StatusFormat = nullptr;           // the list's format, with every format joined
+    TrackView* lstTracks = nullptr;
+    StatusHintPanel* StatusPanel0 = nullptr; // hints
+    QLabel* StatusPanel1 = nullptr;          // total size
+    QLabel* StatusFormat = nullptr;          // the list's format, with every format joined
 
     // --- Save command (MainWindowSave.cpp) ---
     // Save All: asks for the output name, then joins every track into it.
@@ -178,7 +178,7 @@ public:
 
 private:
     void ConnectTrackCommands();
-    void SortTracksBy(TTrackOrder order);
+    void SortTracksBy(TrackOrder order);
     bool TrackViewEvent(QEvent* event);
     void SetHandPointer(bool hand);
     bool HandPointer = false; // our override of the application's pointer is in place
@@ -232,7 +232,7 @@ public:
     // The program's preferences as the window holds them.
     const TPreferences& Preferences() const { return Prefs; }
     // The XP-style map, owned by the window from its creation to its destruction.
-    std::unique_ptr<TXPColorMapEx> XPColorMap;
+    std::unique_ptr<XPColorMapEx> XPColorMap;
     // The standard map with its design colours.
     TColorMap StandardColorMap = MakeStandardColorMap();
 

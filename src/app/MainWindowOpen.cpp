@@ -37,7 +37,7 @@ std::vector<std::string> LocalFiles(const QMimeData* data) {
 void MainWindow::ConnectOpenCommands() {
     connect(ActionOpen, &QAction::triggered, this, Guard([this] { ActionOpenExecute(); }));
     setAcceptDrops(true);
-    EventHooks.push_back(std::make_unique<TEventHook>(this, [this](QEvent* event) {
+    EventHooks.push_back(std::make_unique<EventHook>(this, [this](QEvent* event) {
         bool consumed = false;
         Guarded([&] {
             switch (event->type()) {

@@ -12,32 +12,32 @@
 namespace {
 
 // Whatever ends the join, the dialog goes and the main window comes back.
-class TSaveEnding {
+class SaveEnding {
 public:
-    explicit TSaveEnding(MainWindow& window) : Window(window) {}
-    ~TSaveEnding() {
+    explicit SaveEnding(MainWindow& window) : Window(window) {}
+    ~SaveEnding() {
         Window.CopyDialog->close();
         Window.setEnabled(true);
         Window.activateWindow();
         Window.setFocus();
     }
-    TSaveEnding(const TSaveEnding&) = delete;
-    TSaveEnding& operator=(const TSaveEnding&) = delete;
+    SaveEnding(const SaveEnding&) = delete;
+    SaveEnding& operator=(const SaveEnding&) = delete;
 
 private:
     MainWindow& Window;
 };
 
 // Marks the command as running, for a closing of the window meanwhile.
-class TSaveCommand {
+class SaveCommand {
 public:
-    TSaveCommand(bool& running, bool& closeAsked) : Running(running) {
+    SaveCommand(bool& running, bool& closeAsked) : Running(running) {
         Running = true;
         closeAsked = false;
     }
-    ~TSaveCommand() { Running = false; }
-    TSaveCommand(const TSaveCommand&) = delete;
-    TSaveCommand& operator=(const TSaveCommand&) = delete;
+    ~SaveCommand() { Running = false; }
+    SaveCommand(const SaveCommand&) = delete;
+    SaveCommand& operator=(const SaveCommand&) = delete;
 
 private:
     bool& Running;
@@ -46,7 +46,7 @@ private:
 } // namespace
 
 void MainWindow::ActionSaveTracksExecute() {
-    const TSaveCommand command(SaveRunning, CloseAfterSave);
+    const SaveCommand command(SaveRunning, CloseAfterSave);
     if (Prefs.TargetDir.Dir.empty() || Prefs.SameAsWaveDir)
         OutputDir.SetDir(Prefs.LastFile.Dir);
     else
@@ -81,13 +81,13 @@ void MainWindow::ActionSaveTracksExecute() {
         return;
     SaveFileName = chosen;
 
-    TSaveReport report;
+    SaveReport report;
     try {
         // RunJoin shows the join dialog over the disabled window. The window is not blocked
         // by a modal dialog, so that the window manager's close of it reaches closeEvent.
         setEnabled(false);
-        const TSaveEnding ending(*this);
-        TSaveJob job;
+        const SaveEnding ending(*this);
+        SaveJob job;
         job.OutputName = chosen;
         job.GapLength = Prefs.GapLength;
         job.DeleteFiles = Prefs.DeleteFiles;

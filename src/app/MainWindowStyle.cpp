@@ -21,9 +21,9 @@ void MainWindow::ConnectStyleCommands() {
 }
 
 void MainWindow::CreateColorMap() {
-    XPColorMap = std::make_unique<TXPColorMapEx>(this);
+    XPColorMap = std::make_unique<XPColorMapEx>(this);
     // New desktop colours: the bars are drawn again with whichever map they use.
-    connect(XPColorMap.get(), &TXPColorMapEx::Changed, this, Guard([this] { ApplyMenuStyle(); }));
+    connect(XPColorMap.get(), &XPColorMapEx::Changed, this, Guard([this] { ApplyMenuStyle(); }));
 }
 
 void MainWindow::ApplyMenuStyle() {

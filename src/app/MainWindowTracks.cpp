@@ -70,13 +70,13 @@ void MainWindow::ConnectTrackCommands() {
     lstTracks->setDefaultDropAction(Qt::CopyAction);
     lstTracks->viewport()->setAcceptDrops(true);
     lstTracks->viewport()->setMouseTracking(true);
-    EventHooks.push_back(std::make_unique<TEventHook>(lstTracks->viewport(), [this](QEvent* event) {
+    EventHooks.push_back(std::make_unique<EventHook>(lstTracks->viewport(), [this](QEvent* event) {
         bool consumed = false;
         Guarded([&] { consumed = TrackViewEvent(event); });
         return consumed;
     }));
     // Nor does the hand stay while another window is active or this one is hidden.
-    EventHooks.push_back(std::make_unique<TEventHook>(this, [this](QEvent* event) {
+    EventHooks.push_back(std::make_unique<EventHook>(this, [this](QEvent* event) {
         if (event->type() == QEvent::WindowDeactivate || event->type() == QEvent::Hide)
             SetHandPointer(false);
         return false;
@@ -140,7 +140,7 @@ void MainWindow::ShowTracks() {
         const int32_t length = tracks.CurrentLength();
         const QString title = QFile::decodeName(QByteArray::fromStdString(tracks.CurrentTitle()));
         lstTracks->insertRow(row);
-        QTableWidgetItem* titleItem = TTrackView::MakeTitleItem(title);
+        QTableWidgetItem* titleItem = TrackView::MakeTitleItem(title);
         titleItem->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         titleItem->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
         titleItem->setIcon(TrackPicture);
@@ -212,14 +212,14 @@ void MainWindow::ActionMoveDownExecute() {
 }
 
 void MainWindow::ActionSortByNameExecute() {
-    SortTracksBy(TTrackOrder::Name);
+    SortTracksBy(TrackOrder::Name);
 }
 
 void MainWindow::ActionSortByTimeExecute() {
-    SortTracksBy(TTrackOrder::RecordingTime);
+    SortTracksBy(TrackOrder::RecordingTime);
 }
 
-void MainWindow::SortTracksBy(TTrackOrder order) {
+void MainWindow::SortTracksBy(TrackOrder order) {
     if (Tracks().Count < 2)
         return;
     const int row = SelectedRow();

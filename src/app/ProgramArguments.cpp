@@ -22,8 +22,8 @@ bool Among(const std::array<std::string_view, N>& names, std::string_view name) 
 
 } // namespace
 
-TProgramArguments ReadProgramArguments(int argc, const char* const* argv) {
-    TProgramArguments result;
+ProgramArguments ReadProgramArguments(int argc, const char* const* argv) {
+    ProgramArguments result;
     result.ToolkitArgc = argc;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -35,11 +35,11 @@ TProgramArguments ReadProgramArguments(int argc, const char* const* argv) {
         if (arg == "-" || !arg.starts_with("-"))
             continue;
         if (arg == "-h" || arg == "--help") {
-            result.Action = TProgramArguments::TAction::Help;
+            result.Action = ProgramArguments::TAction::Help;
             return result;
         }
         if (arg == "-V" || arg == "--version") {
-            result.Action = TProgramArguments::TAction::Version;
+            result.Action = ProgramArguments::TAction::Version;
             return result;
         }
         const std::string_view option = arg.starts_with("--") ? arg.substr(1) : arg;
@@ -50,14 +50,14 @@ TProgramArguments ReadProgramArguments(int argc, const char* const* argv) {
             continue;
         if (name == option && Among(ToolkitOptionsWithValue, option)) {
             if (i + 1 >= argc) {
-                result.Action = TProgramArguments::TAction::UsageError;
+                result.Action = ProgramArguments::TAction::UsageError;
                 result.Error = "option " + std::string(arg) + " needs a value";
                 return result;
             }
             ++i;
             continue;
         }
-        result.Action = TProgramArguments::TAction::UsageError;
+        result.Action = ProgramArguments::TAction::UsageError;
         result.Error = "unknown option '" + std::string(arg) + "'";
         return result;
     }

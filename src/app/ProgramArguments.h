@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-struct TProgramArguments {
+struct ProgramArguments {
     enum class TAction { Run, Help, Version, UsageError };
     TAction Action = TAction::Run;
     // The message of a usage error.
@@ -20,7 +20,7 @@ struct TProgramArguments {
 // Checks argv without changing it. Options are the toolkit's own (-style fusion, --platform
 // xcb) and -h/--help, -V/--version; any other argument that begins with "-" before a "--"
 // (except "-" itself) is a usage error.
-TProgramArguments ReadProgramArguments(int argc, const char* const* argv);
+ProgramArguments ReadProgramArguments(int argc, const char* const* argv);
 
 // The text of --help.
 inline constexpr const char* ProgramUsageText =

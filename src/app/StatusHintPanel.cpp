@@ -4,23 +4,23 @@
 
 #include <algorithm>
 
-TStatusHintPanel::TStatusHintPanel(QWidget* parent) : QLabel(parent) {
+StatusHintPanel::StatusHintPanel(QWidget* parent) : QLabel(parent) {
     // Its text never makes the panel wider than the room it is given.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setMinimumWidth(0);
 }
 
-void TStatusHintPanel::SetHint(const QString& hint) {
+void StatusHintPanel::SetHint(const QString& hint) {
     FullHint = hint;
     ShowFitting();
 }
 
-void TStatusHintPanel::resizeEvent(QResizeEvent* event) {
+void StatusHintPanel::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
     ShowFitting();
 }
 
-void TStatusHintPanel::ShowFitting() {
+void StatusHintPanel::ShowFitting() {
     // A panel not on screen has no width of its own yet: it is fitted when shown and resized.
     if (!isVisible()) {
         setText(FullHint);

@@ -4,9 +4,9 @@
 
 #include <QLabel>
 
-class TStatusHintPanel : public QLabel {
+class StatusHintPanel : public QLabel {
 public:
-    explicit TStatusHintPanel(QWidget* parent = nullptr);
+    explicit StatusHintPanel(QWidget* parent = nullptr);
 
     // Shows `hint` (empty clears the panel).
     void SetHint(const QString& hint);

@@ -8,34 +8,34 @@
 
 #include <algorithm>
 
-TTrackView::TTrackView(QWidget* parent) : QTableWidget(0, 5, parent) {
-    setItemDelegateForColumn(0, new TTrackTitleDelegate(this));
+TrackView::TrackView(QWidget* parent) : QTableWidget(0, 5, parent) {
+    setItemDelegateForColumn(0, new TrackTitleDelegate(this));
     // Out of the Tab order, but it takes the focus when clicked and is given it by the window.
     setFocusPolicy(Qt::ClickFocus);
     setTabKeyNavigation(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TTrackView::SectionResized);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TrackView::SectionResized);
 }
 
-int TTrackView::StoredColumnWidth(int column) const {
+int TrackView::StoredColumnWidth(int column) const {
     return OwnWidths.at(static_cast<size_t>(column));
 }
 
-void TTrackView::SetStoredColumnWidth(int column, int width) {
+void TrackView::SetStoredColumnWidth(int column, int width) {
     if (width == -2)
         width = horizontalHeader()->sectionSizeHint(column);
     OwnWidths.at(static_cast<size_t>(column)) = width < 0 ? Following : width;
     FitColumns();
 }
 
-QTableWidgetItem* TTrackView::MakeTitleItem(const QString& title) {
+QTableWidgetItem* TrackView::MakeTitleItem(const QString& title) {
     auto* item = new QTableWidgetItem(title);
     item->setToolTip(title);
     item->setData(Qt::AccessibleTextRole, title);
     return item;
 }
 
-QModelIndex TTrackView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+QModelIndex TrackView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
     const int column = std::max(currentIndex().column(), 0);
     if (rowCount() > 0 && cursorAction == MoveHome)
         return model()->index(0, column);
@@ -44,7 +44,7 @@ QModelIndex TTrackView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifi
     return QTableWidget::moveCursor(cursorAction, modifiers);
 }
 
-bool TTrackView::viewportEvent(QEvent* event) {
+bool TrackView::viewportEvent(QEvent* event) {
     const bool result = QTableWidget::viewportEvent(event);
     // Also when a scroll bar comes or goes and the viewport alone changes its width.
     if (event->type() == QEvent::Resize)
@@ -52,7 +52,7 @@ bool TTrackView::viewportEvent(QEvent* event) {
     return result;
 }
 
-void TTrackView::SectionResized(int column, int, int newWidth) {
+void TrackView::SectionResized(int column, int, int newWidth) {
     if (Fitting)
         return;
     // Dragged by the user: the column keeps that width from now on.
@@ -60,7 +60,7 @@ void TTrackView::SectionResized(int column, int, int newWidth) {
     FitColumns();
 }
 
-int TTrackView::ContentWidth(int column) const {
+int TrackView::ContentWidth(int column) const {
     // Every row, not only those in sight: a wider value further down must not be cut.
     QStyleOptionViewItem option;
     initViewItemOption(&option);
@@ -71,7 +71,7 @@ int TTrackView::ContentWidth(int column) const {
     return widest + (showGrid() ? 1 : 0);
 }
 
-void TTrackView::FitColumns() {
+void TrackView::FitColumns() {
     Fitting = true;
     int others = 0;
     for (int column = 1; column < columnCount(); ++column) {

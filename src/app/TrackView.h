@@ -1,5 +1,5 @@
 #pragma once
-// TTrackView: the main window's list view lstTracks, one row per track. It keeps the keyboard
+// TrackView: the main window's list view lstTracks, one row per track. It keeps the keyboard
 // focus without being a Tab stop, moves the selection by rows, shows each title with its file
 // name visible, sizes the number columns to their values and gives the Title column the width
 // they leave.
@@ -8,10 +8,10 @@
 
 #include <array>
 
-class TTrackView : public QTableWidget {
+class TrackView : public QTableWidget {
     Q_OBJECT
 public:
-    explicit TTrackView(QWidget* parent = nullptr);
+    explicit TrackView(QWidget* parent = nullptr);
 
     // The width of `column` as set by the user or the settings, to be stored: for the Title
     // column this is its own width, not the room it has been widened to. -1 while nobody has

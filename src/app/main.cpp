@@ -17,18 +17,18 @@
 #include <vector>
 
 int main(int argc, char* argv[]) {
-    const TProgramArguments arguments = ReadProgramArguments(argc, argv);
+    const ProgramArguments arguments = ReadProgramArguments(argc, argv);
     switch (arguments.Action) {
-    case TProgramArguments::TAction::Help:
+    case ProgramArguments::TAction::Help:
         std::fputs(ProgramUsageText, stdout);
         return 0;
-    case TProgramArguments::TAction::Version:
+    case ProgramArguments::TAction::Version:
         std::fputs(VersionLine("brindle").c_str(), stdout);
         return 0;
-    case TProgramArguments::TAction::UsageError:
+    case ProgramArguments::TAction::UsageError:
         std::fputs(UsageErrorText("brindle", arguments.Error).c_str(), stderr);
         return 2;
-    case TProgramArguments::TAction::Run:
+    case ProgramArguments::TAction::Run:
         break;
     }
 

@@ -18,7 +18,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-TLinkLabel::TLinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     QPalette linkPalette = palette();
     linkPalette.setColor(QPalette::WindowText, Qt::blue);
     setPalette(linkPalette);
@@ -28,7 +28,7 @@ TLinkLabel::TLinkLabel(const QString& text, QWidget* parent) : QLabel(text, pare
     setCursor(Qt::PointingHandCursor);
 }
 
-void TLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
     // A click is a left-button release over the label, as with a push button.
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
@@ -97,7 +97,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
 
     lblHome = new QLabel(QStringLiteral("Home:"), this);
     lblHome->setObjectName(QStringLiteral("lblHome"));
-    lblWebSite = new TLinkLabel(QString::fromUtf8(MakerWebSite), this);
+    lblWebSite = new LinkLabel(QString::fromUtf8(MakerWebSite), this);
     lblWebSite->setObjectName(QStringLiteral("lblWebSite"));
     lblWebSite->OnClick = [this] {
         lblWebSiteClick();
@@ -105,7 +105,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
 
     lblMail = new QLabel(QStringLiteral("e-mail:"), this);
     lblMail->setObjectName(QStringLiteral("lblMail"));
-    lblEmail = new TLinkLabel(QString::fromUtf8(MakerEmail), this);
+    lblEmail = new LinkLabel(QString::fromUtf8(MakerEmail), this);
     lblEmail->setObjectName(QStringLiteral("lblEmail"));
     lblEmail->OnClick = [this] {
         lblEmailClick();

@@ -12,9 +12,9 @@ class QPushButton;
 
 // A label that looks like a web link (blue, underlined, hand cursor) and runs OnClick when
 // clicked with the left button.
-class TLinkLabel : public QLabel {
+class LinkLabel : public QLabel {
 public:
-    explicit TLinkLabel(const QString& text, QWidget* parent = nullptr);
+    explicit LinkLabel(const QString& text, QWidget* parent = nullptr);
     std::function<void()> OnClick;
 
 protected:
@@ -33,9 +33,9 @@ public:
     QLabel* Version = nullptr;
     QLabel* lblNotice = nullptr;
     QLabel* lblHome = nullptr;
-    TLinkLabel* lblWebSite = nullptr;
+    LinkLabel* lblWebSite = nullptr;
     QLabel* lblMail = nullptr;
-    TLinkLabel* lblEmail = nullptr;
+    LinkLabel* lblEmail = nullptr;
     QPushButton* btnOK = nullptr;
 
 protected:

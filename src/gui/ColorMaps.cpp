@@ -42,25 +42,25 @@ QColor SystemColor(TSystemColor color) {
     return SystemColor(color, QApplication::palette());
 }
 
-TMapColor TMapColor::Rgb(int red, int green, int blue) {
+MapColor MapColor::Rgb(int red, int green, int blue) {
     return Rgb(qRgb(red, green, blue));
 }
 
-TMapColor TMapColor::Rgb(QRgb rgb) {
-    TMapColor result;
+MapColor MapColor::Rgb(QRgb rgb) {
+    MapColor result;
     result.Kind_ = TKind::Rgb;
     result.Value = rgb | 0xff000000u;
     return result;
 }
 
-TMapColor TMapColor::System(TSystemColor color) {
-    TMapColor result;
+MapColor MapColor::System(TSystemColor color) {
+    MapColor result;
     result.Kind_ = TKind::System;
     result.SystemValue = color;
     return result;
 }
 
-QColor TMapColor::Resolve(const QPalette& palette) const {
+QColor MapColor::Resolve(const QPalette& palette) const {
     switch (Kind_) {
     case TKind::Rgb:
         return QColor::fromRgb(Value);
@@ -109,13 +109,13 @@ int HueToRgb(int n1, int n2, int hue) {
 
 // Integer arithmetic of the Windows HLS model, so that colours come out as on the original
 // desktop to the last unit.
-THLS ColorRGBToHLS(QRgb rgb) {
+HLS ColorRGBToHLS(QRgb rgb) {
     const int r = qRed(rgb);
     const int g = qGreen(rgb);
     const int b = qBlue(rgb);
     const int cMax = std::max({r, g, b});
     const int cMin = std::min({r, g, b});
-    THLS hls;
+    HLS hls;
     hls.Lightness = ((cMax + cMin) * HlsMax + RgbMax) / (2 * RgbMax);
     if (cMax == cMin) {
         hls.Saturation = 0;
@@ -144,7 +144,7 @@ THLS ColorRGBToHLS(QRgb rgb) {
     return hls;
 }
 
-QRgb ColorHLSToRGB(const THLS& hls) {
+QRgb ColorHLSToRGB(const HLS& hls) {
     const int lum = std::clamp(hls.Lightness, 0, HlsMax);
     const int sat = std::clamp(hls.Saturation, 0, HlsMax);
     if (sat == 0) {
@@ -162,7 +162,7 @@ QRgb ColorHLSToRGB(const THLS& hls) {
 }
 
 QRgb GetHighLightColor(QRgb colour, int luminance) {
-    THLS hls = ColorRGBToHLS(colour);
+    HLS hls = ColorRGBToHLS(colour);
     hls.Lightness += hls.Saturation > 220 ? -luminance : luminance;
     // Beyond the scale the colour would wrap; white stays white, black stays black.
     hls.Lightness = std::clamp(hls.Lightness, 0, HlsMax);
@@ -173,30 +173,30 @@ QRgb GetHighLightColor(QRgb colour, int luminance) {
 
 TColorMap MakeStandardColorMap() {
     TColorMap map;
-    map.BtnFrameColor = TMapColor::System(TSystemColor::BtnShadow);
-    map.BtnSelectedColor = TMapColor::System(TSystemColor::BtnFace);
-    map.Color = TMapColor::System(TSystemColor::BtnFace);
-    map.DisabledColor = TMapColor::Default();
-    map.DisabledFontColor = TMapColor::System(TSystemColor::GrayText);
-    map.DisabledFontShadow = TMapColor::System(TSystemColor::BtnHighlight);
-    map.FontColor = TMapColor::System(TSystemColor::WindowText);
-    map.FrameBottomRightInner = TMapColor::System(TSystemColor::BtnShadow);
-    map.FrameBottomRightOuter = TMapColor::System(TSystemColor::DkShadow3D);
-    map.FrameTopLeftInner = TMapColor::System(TSystemColor::BtnHighlight);
-    map.FrameTopLeftOuter = TMapColor::System(TSystemColor::BtnFace);
-    map.HotColor = TMapColor::Default();
-    map.HotFontColor = TMapColor::Default();
-    map.SelectedFontColor = TMapColor::System(TSystemColor::HighlightText);
-    map.ShadowColor = TMapColor::System(TSystemColor::BtnShadow);
+    map.BtnFrameColor = MapColor::System(TSystemColor::BtnShadow);
+    map.BtnSelectedColor = MapColor::System(TSystemColor::BtnFace);
+    map.Color = MapColor::System(TSystemColor::BtnFace);
+    map.DisabledColor = MapColor::Default();
+    map.DisabledFontColor = MapColor::System(TSystemColor::GrayText);
+    map.DisabledFontShadow = MapColor::System(TSystemColor::BtnHighlight);
+    map.FontColor = MapColor::System(TSystemColor::WindowText);
+    map.FrameBottomRightInner = MapColor::System(TSystemColor::BtnShadow);
+    map.FrameBottomRightOuter = MapColor::System(TSystemColor::DkShadow3D);
+    map.FrameTopLeftInner = MapColor::System(TSystemColor::BtnHighlight);
+    map.FrameTopLeftOuter = MapColor::System(TSystemColor::BtnFace);
+    map.HotColor = MapColor::Default();
+    map.HotFontColor = MapColor::Default();
+    map.SelectedFontColor = MapColor::System(TSystemColor::HighlightText);
+    map.ShadowColor = MapColor::System(TSystemColor::BtnShadow);
     // The main window's design colours.
-    map.HighlightColor = TMapColor::System(TSystemColor::BtnHighlight);
-    map.UnusedColor = TMapColor::Rgb(249, 248, 243);
-    map.MenuColor = TMapColor::System(TSystemColor::Menu);
-    map.SelectedColor = TMapColor::System(TSystemColor::Highlight);
+    map.HighlightColor = MapColor::System(TSystemColor::BtnHighlight);
+    map.UnusedColor = MapColor::Rgb(249, 248, 243);
+    map.MenuColor = MapColor::System(TSystemColor::Menu);
+    map.SelectedColor = MapColor::System(TSystemColor::Highlight);
     return map;
 }
 
-TXPColorMapEx::TXPColorMapEx(QWidget* owner) : QObject(owner) {
+XPColorMapEx::XPColorMapEx(QWidget* owner) : QObject(owner) {
     UpdateColors();
     // A change of the desktop's colours reaches the application object as an application palette
     // change (windows that were never shown are not told).
@@ -204,37 +204,37 @@ TXPColorMapEx::TXPColorMapEx(QWidget* owner) : QObject(owner) {
         qApp->installEventFilter(this);
 }
 
-void TXPColorMapEx::UpdateColors() {
+void XPColorMapEx::UpdateColors() {
     const QPalette palette = QApplication::palette();
     const auto rgbNow = [&](TSystemColor color) {
         return SystemColor(color, palette).rgb();
     };
     // The base map's own update only sets the design-focus colour, which nothing here draws.
-    Color = TMapColor::System(TSystemColor::BtnFace);
-    MenuColor = TMapColor::System(TSystemColor::Window);
+    Color = MapColor::System(TSystemColor::BtnFace);
+    MenuColor = MapColor::System(TSystemColor::Window);
     // Fixed values: they follow a palette change only at the next update.
-    BtnFrameColor = TMapColor::Rgb(rgbNow(TSystemColor::Highlight));
-    BtnSelectedColor = TMapColor::Rgb(rgbNow(TSystemColor::BtnFace));
-    DisabledFontColor = TMapColor::System(TSystemColor::GrayText);
-    DisabledFontShadow = TMapColor::System(TSystemColor::BtnHighlight);
-    DisabledColor = TMapColor::Rgb(128, 128, 128);
-    FontColor = TMapColor::System(TSystemColor::WindowText);
-    FrameTopLeftInner = TMapColor::Rgb(255, 255, 255);
-    FrameTopLeftOuter = TMapColor::Rgb(138, 134, 122);
-    FrameBottomRightInner = TMapColor::Rgb(255, 255, 255);
-    FrameBottomRightOuter = TMapColor::Rgb(138, 134, 122);
-    HighlightColor = TMapColor::Rgb(GetHighLightColor(rgbNow(TSystemColor::BtnFace), 15));
-    HotColor = TMapColor::Default();
-    HotFontColor = TMapColor::Default();
+    BtnFrameColor = MapColor::Rgb(rgbNow(TSystemColor::Highlight));
+    BtnSelectedColor = MapColor::Rgb(rgbNow(TSystemColor::BtnFace));
+    DisabledFontColor = MapColor::System(TSystemColor::GrayText);
+    DisabledFontShadow = MapColor::System(TSystemColor::BtnHighlight);
+    DisabledColor = MapColor::Rgb(128, 128, 128);
+    FontColor = MapColor::System(TSystemColor::WindowText);
+    FrameTopLeftInner = MapColor::Rgb(255, 255, 255);
+    FrameTopLeftOuter = MapColor::Rgb(138, 134, 122);
+    FrameBottomRightInner = MapColor::Rgb(255, 255, 255);
+    FrameBottomRightOuter = MapColor::Rgb(138, 134, 122);
+    HighlightColor = MapColor::Rgb(GetHighLightColor(rgbNow(TSystemColor::BtnFace), 15));
+    HotColor = MapColor::Default();
+    HotFontColor = MapColor::Default();
     SelectedColor =
-        TMapColor::Rgb(BlendColors(rgbNow(TSystemColor::Highlight), qRgb(255, 255, 255), 33));
-    SelectedFontColor = TMapColor::Rgb(0, 0, 0);
-    ShadowColor = TMapColor::System(TSystemColor::DkShadow3D);
+        MapColor::Rgb(BlendColors(rgbNow(TSystemColor::Highlight), qRgb(255, 255, 255), 33));
+    SelectedFontColor = MapColor::Rgb(0, 0, 0);
+    ShadowColor = MapColor::System(TSystemColor::DkShadow3D);
     UnusedColor = HighlightColor;
     emit Changed();
 }
 
-bool TXPColorMapEx::eventFilter(QObject* watched, QEvent* event) {
+bool XPColorMapEx::eventFilter(QObject* watched, QEvent* event) {
     if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
         Guarded([this] { UpdateColors(); });
     return QObject::eventFilter(watched, event);
@@ -244,7 +244,7 @@ bool TXPColorMapEx::eventFilter(QObject* watched, QEvent* event) {
 
 namespace {
 
-QString Css(const TMapColor& colour, const QPalette& palette, const QString& fallback) {
+QString Css(const MapColor& colour, const QPalette& palette, const QString& fallback) {
     const QColor resolved = colour.Resolve(palette);
     return resolved.isValid() ? resolved.name(QColor::HexRgb) : fallback;
 }
@@ -252,7 +252,7 @@ QString Css(const TMapColor& colour, const QPalette& palette, const QString& fal
 } // namespace
 
 QString ColorMapStyleSheet(const TColorMap& map, bool xpStyle, const QPalette& palette) {
-    const auto c = [&](const TMapColor& colour) {
+    const auto c = [&](const MapColor& colour) {
         return Css(colour, palette, QStringLiteral("transparent"));
     };
     const QString font = Css(map.FontColor, palette, palette.color(QPalette::Text).name());

@@ -33,21 +33,21 @@ QColor SystemColor(TSystemColor color);
 
 // One colour of a map: a fixed RGB value, a reference to a desktop colour, or the bar's own
 // default colour.
-class TMapColor {
+class MapColor {
 public:
     enum class TKind { Rgb, System, Default };
 
-    TMapColor() = default;
-    static TMapColor Rgb(int red, int green, int blue);
-    static TMapColor Rgb(QRgb rgb);
-    static TMapColor System(TSystemColor color);
-    static TMapColor Default() { return TMapColor(); }
+    MapColor() = default;
+    static MapColor Rgb(int red, int green, int blue);
+    static MapColor Rgb(QRgb rgb);
+    static MapColor System(TSystemColor color);
+    static MapColor Default() { return MapColor(); }
 
     TKind Kind() const { return Kind_; }
     // The colour as drawn with palette; an invalid QColor for Default.
     QColor Resolve(const QPalette& palette) const;
 
-    bool operator==(const TMapColor&) const = default;
+    bool operator==(const MapColor&) const = default;
 
 private:
     TKind Kind_ = TKind::Default;
@@ -57,25 +57,25 @@ private:
 
 // The colours an action bar is drawn with.
 struct TColorMap {
-    TMapColor BtnFrameColor;
-    TMapColor BtnSelectedColor;
-    TMapColor Color;
-    TMapColor DisabledColor;
-    TMapColor DisabledFontColor;
-    TMapColor DisabledFontShadow;
-    TMapColor FontColor;
-    TMapColor FrameBottomRightInner;
-    TMapColor FrameBottomRightOuter;
-    TMapColor FrameTopLeftInner;
-    TMapColor FrameTopLeftOuter;
-    TMapColor HighlightColor;
-    TMapColor HotColor;
-    TMapColor HotFontColor;
-    TMapColor MenuColor;
-    TMapColor SelectedColor;
-    TMapColor SelectedFontColor;
-    TMapColor ShadowColor;
-    TMapColor UnusedColor;
+    MapColor BtnFrameColor;
+    MapColor BtnSelectedColor;
+    MapColor Color;
+    MapColor DisabledColor;
+    MapColor DisabledFontColor;
+    MapColor DisabledFontShadow;
+    MapColor FontColor;
+    MapColor FrameBottomRightInner;
+    MapColor FrameBottomRightOuter;
+    MapColor FrameTopLeftInner;
+    MapColor FrameTopLeftOuter;
+    MapColor HighlightColor;
+    MapColor HotColor;
+    MapColor HotFontColor;
+    MapColor MenuColor;
+    MapColor SelectedColor;
+    MapColor SelectedFontColor;
+    MapColor ShadowColor;
+    MapColor UnusedColor;
 };
 
 // The standard map with the main window's design colours: HighlightColor the button highlight,
@@ -84,11 +84,11 @@ TColorMap MakeStandardColorMap();
 
 // The XP-style map. Its colours are derived from the application palette when it is created and
 // again whenever that palette changes; Changed() tells the bars using it to redraw.
-class TXPColorMapEx : public QObject, public TColorMap {
+class XPColorMapEx : public QObject, public TColorMap {
     Q_OBJECT
 public:
     // owner: the window that owns the map (the main window).
-    explicit TXPColorMapEx(QWidget* owner);
+    explicit XPColorMapEx(QWidget* owner);
 
     // Sets every colour from the application palette at this moment.
     void UpdateColors();
@@ -105,14 +105,14 @@ protected:
 QRgb BlendColors(QRgb colour1, QRgb colour2, int32_t percentage);
 
 // Hue, lightness and saturation on the 0..240 scale (hue 160 and saturation 0 for a grey).
-struct THLS {
+struct HLS {
     int Hue = 0;
     int Lightness = 0;
     int Saturation = 0;
-    bool operator==(const THLS&) const = default;
+    bool operator==(const HLS&) const = default;
 };
-THLS ColorRGBToHLS(QRgb rgb);
-QRgb ColorHLSToRGB(const THLS& hls);
+HLS ColorRGBToHLS(QRgb rgb);
+QRgb ColorHLSToRGB(const HLS& hls);
 
 // colour with its lightness raised by `luminance` when its saturation is at most 220, else
 // lowered by it; the lightness stays within 0..240.

@@ -28,7 +28,7 @@ bool IsHelpPage(const QUrl& url) {
 
 } // namespace
 
-THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Brindle Help"));
     resize(760, 520);
@@ -86,13 +86,13 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     forward->setEnabled(false);
 }
 
-void THelpWindow::DisplayTopic(const std::string& address) {
+void HelpWindow::DisplayTopic(const std::string& address) {
     LoadContents(HelpFileOf(address));
     ShowPage(QUrl::fromLocalFile(Local(HelpPageFile(address))));
     ShowWindow();
 }
 
-void THelpWindow::DisplayContents(const std::string& helpFile) {
+void HelpWindow::DisplayContents(const std::string& helpFile) {
     // The contents stand in their own pane; the page beside them opens on the overview rather
     // than on a second copy of the contents.
     LoadContents(helpFile);
@@ -100,11 +100,11 @@ void THelpWindow::DisplayContents(const std::string& helpFile) {
     ShowWindow();
 }
 
-std::string THelpWindow::CurrentPage() const {
+std::string HelpWindow::CurrentPage() const {
     return PageFile;
 }
 
-void THelpWindow::LoadContents(const std::string& helpFile) {
+void HelpWindow::LoadContents(const std::string& helpFile) {
     const std::string contents = HelpPageFile(helpFile);
     if (contents == ContentsFile)
         return;
@@ -118,7 +118,7 @@ void THelpWindow::LoadContents(const std::string& helpFile) {
     ContentsPane->setSource(QUrl::fromLocalFile(Local(ContentsFile)));
 }
 
-void THelpWindow::FollowLink(QTextBrowser* pane, const QUrl& link) {
+void HelpWindow::FollowLink(QTextBrowser* pane, const QUrl& link) {
     // Pages open in the page pane, whichever pane held the link; anything else is the
     // desktop's to open.
     if (IsHelpPage(link))
@@ -127,7 +127,7 @@ void THelpWindow::FollowLink(QTextBrowser* pane, const QUrl& link) {
         QDesktopServices::openUrl(link);
 }
 
-void THelpWindow::ShowPage(const QUrl& page) {
+void HelpWindow::ShowPage(const QUrl& page) {
     if (QFileInfo(page.toLocalFile()).isFile()) {
         PagePane->setSource(page);
         // Also when the page is the pane's source already, after a notice took its place.
@@ -140,7 +140,7 @@ void THelpWindow::ShowPage(const QUrl& page) {
                           .arg(page.toLocalFile().toHtmlEscaped()));
 }
 
-void THelpWindow::ShowWindow() {
+void HelpWindow::ShowWindow() {
     // A window that is not a child of the modal dialog showing would be blocked by it: the
     // viewer stands by the dialog while it is open and goes back to being a window of its own
     // when the dialog hides.
@@ -156,7 +156,7 @@ void THelpWindow::ShowWindow() {
     activateWindow();
 }
 
-bool THelpWindow::eventFilter(QObject* watched, QEvent* event) {
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Hide) {
         // Hidden with the dialog, not closed by the reader.
         const bool wasShown = !isHidden();

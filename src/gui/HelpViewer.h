@@ -1,5 +1,5 @@
 #pragma once
-// THelpWindow: the in-program help viewer. It shows the table of contents beside a page of the
+// HelpWindow: the in-program help viewer. It shows the table of contents beside a page of the
 // help folder; links between pages open in the page pane, web and mail links in the desktop's
 // own programs.
 
@@ -10,10 +10,10 @@
 class QTextBrowser;
 class QUrl;
 
-class THelpWindow : public QWidget {
+class HelpWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit THelpWindow(QWidget* parent = nullptr);
+    explicit HelpWindow(QWidget* parent = nullptr);
 
     // Shows the window on the page a topic address names (helpFile::/html/Topic.htm). A page
     // that does not exist shows a short notice instead.

@@ -15,7 +15,7 @@ struct ViewerState {
     bool LoadAttempted = false;
     int LoadAttempts = 0;
     bool Loaded = false;
-    QPointer<THelpWindow> Window;
+    QPointer<HelpWindow> Window;
 };
 
 ViewerState& State() {
@@ -61,8 +61,8 @@ int32_t HtmlHelp(QWidget* /*owner*/, const std::string& target, uint32_t command
     // The window is made when first needed, and made again should a dialog it stood by have
     // taken it along when it was destroyed.
     if (!state.Window && command != HelpCloseAll)
-        state.Window = new THelpWindow;
-    THelpWindow* window = state.Window.data();
+        state.Window = new HelpWindow;
+    HelpWindow* window = state.Window.data();
     if (!window)
         return 0;
     switch (command) {
@@ -84,7 +84,7 @@ int HtmlHelpLoadAttempts() {
     return State().LoadAttempts;
 }
 
-THelpWindow* HtmlHelpViewer() {
+HelpWindow* HtmlHelpViewer() {
     return State().Window.data();
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 class QWidget;
-class THelpWindow;
+class HelpWindow;
 
 // Viewer commands.
 constexpr uint32_t HelpDisplayTopic = 0; // show the page of a topic address
@@ -24,6 +24,6 @@ int32_t HtmlHelp(QWidget* owner, const std::string& target, uint32_t command, in
 // How often loading has been tried since program start (or the last reset): 0 or 1.
 int HtmlHelpLoadAttempts();
 // The loaded viewer's window; null when there is none.
-THelpWindow* HtmlHelpViewer();
+HelpWindow* HtmlHelpViewer();
 // Releases the viewer and forgets the load attempt, as at program start.
 void ResetHtmlHelp();

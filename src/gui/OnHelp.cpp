@@ -33,7 +33,7 @@ int MenuContext(const QMenu* menu, const QPoint& pointer) {
     return HelpContextOf(window);
 }
 
-class THelpKeyFilter : public QObject {
+class HelpKeyFilter : public QObject {
 public:
     using QObject::QObject;
 
@@ -81,10 +81,10 @@ private:
 } // namespace
 
 void InstallHelpKeys() {
-    static THelpKeyFilter* filter = nullptr;
+    static HelpKeyFilter* filter = nullptr;
     if (filter || !qApp)
         return;
-    filter = new THelpKeyFilter(qApp);
+    filter = new HelpKeyFilter(qApp);
     qApp->installEventFilter(filter);
 }
 

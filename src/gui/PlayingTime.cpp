@@ -10,22 +10,22 @@
 
 #include <algorithm>
 
-void TPlayingTime::SetTrackLength(int32_t seconds) {
+void PlayingTime::SetTrackLength(int32_t seconds) {
     TrackLength = seconds;
     TakeStartFromBar();
 }
 
-void TPlayingTime::TakeStartFromBar() {
+void PlayingTime::TakeStartFromBar() {
     const int32_t maximum = TrackBar->maximum();
     const int32_t ahead = CheckedSub(maximum, TrackBar->value());
     Remaining = CheckedDiv(CheckedMul(ahead, TrackLength), maximum);
 }
 
-int32_t TPlayingTime::PlayedSeconds() {
+int32_t PlayingTime::PlayedSeconds() {
     return CheckedSub(CheckedAdd(Clock.Seconds(), TrackLength), Remaining);
 }
 
-void TPlayingTime::ShowProgress() {
+void PlayingTime::ShowProgress() {
     int32_t value = 0;
     if (TrackLength != 0)
         value = CheckedDiv(CheckedMul(PlayedSeconds(), TrackBar->maximum()), TrackLength);
@@ -39,25 +39,25 @@ void TPlayingTime::ShowProgress() {
     }
 }
 
-void TPlayingTime::ShowTimes() {
+void PlayingTime::ShowTimes() {
     const int32_t left = std::max(0, CheckedSub(Remaining, Clock.Seconds()));
     RemainingLabel->setText(QString::fromStdString(FormatSeconds(left)));
     PlayedLabel->setText(QString::fromStdString(FormatSeconds(PlayedSeconds())));
 }
 
-void TPlayingTime::Rewind() {
+void PlayingTime::Rewind() {
     Clock.Reset();
     TrackBar->setValue(0);
     Timer->stop();
     Clock.Stop();
 }
 
-void TPlayingTime::StartTiming() {
+void PlayingTime::StartTiming() {
     Timer->start();
     Clock.Start();
 }
 
-void TPlayingTime::ToggleTiming() {
+void PlayingTime::ToggleTiming() {
     if (Timer->isActive()) {
         Timer->stop();
         Clock.Stop();

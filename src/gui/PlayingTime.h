@@ -1,5 +1,5 @@
 #pragma once
-// TPlayingTime: the preview's play-time bookkeeping. Ties a stopwatch to the dialog's track bar,
+// PlayingTime: the preview's play-time bookkeeping. Ties a stopwatch to the dialog's track bar,
 // its two time labels and its one-second timer: turns the bar's position into a start offset and
 // keeps bar and labels in step with playback.
 
@@ -11,7 +11,7 @@ class QLabel;
 class QSlider;
 class QTimer;
 
-class TPlayingTime {
+class PlayingTime {
 public:
     // Sets the track length and takes the start offset from the track bar.
     void SetTrackLength(int32_t seconds);
@@ -33,7 +33,7 @@ public:
     // The next change event of the track bar comes from ShowProgress, not from the user; the
     // dialog's change handler clears it and ignores that event.
     bool ProgramChange = false;
-    TElapsedTime Clock; // playing time of this playback, pauses left out
+    ElapsedTime Clock; // playing time of this playback, pauses left out
 
     // Not owned; the owner fills them right after construction.
     QSlider* TrackBar = nullptr;

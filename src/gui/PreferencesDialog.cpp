@@ -162,7 +162,7 @@ QWidget* PreferencesDialog::CreateSettingsPage() {
 
     lblSilence =
         Named(new QLabel(QStringLiteral("Gap between tracks:"), tabSettings), "lblSilence");
-    udGapLength = Named(new TUpDown(tabSettings), "udGapLength");
+    udGapLength = Named(new UpDown(tabSettings), "udGapLength");
     udGapLength->setRange(MinGapLength, MaxGapLength);
     udGapLength->setSingleStep(1);
     edtGapLength = Named(udGapLength->Edit(), "edtGapLength");

@@ -24,7 +24,7 @@ class TSettingsStore;
 class PlaybackDevices;
 
 // The up-down control with its edit box: the edit box is the spin box's own line edit.
-class TUpDown : public QSpinBox {
+class UpDown : public QSpinBox {
     Q_OBJECT
 public:
     using QSpinBox::QSpinBox;
@@ -65,7 +65,7 @@ public:
     QComboBox* cbxPlaybackDevice = nullptr;
     QLabel* lblSilence = nullptr;
     QLineEdit* edtGapLength = nullptr;
-    TUpDown* udGapLength = nullptr;
+    UpDown* udGapLength = nullptr;
     QLabel* lblSeconds = nullptr;
     QCheckBox* chkTrackMarkers = nullptr;
     QCheckBox* chkCueSheet = nullptr;

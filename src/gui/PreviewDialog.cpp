@@ -91,7 +91,7 @@ PreviewDialog::PreviewDialog(const TPreferences& preferences, TSettingsStore& se
     lblTrack = Named(new QLabel(QStringLiteral("Track"), this), "lblTrack");
 
     // Long paths give way in the middle of the folder, so the file's own name shows.
-    cboTrack = Named(new TTrackTitleBox(this), "cboTrack");
+    cboTrack = Named(new TrackTitleBox(this), "cboTrack");
     cboTrack->setEditable(false);
     cboTrack->setProperty("HelpContext", 35);
     SetHint(cboTrack, "|Select a track to listen to");
@@ -222,9 +222,9 @@ void PreviewDialog::FormCreate() {
     PlayTime.RemainingLabel = lblTimeRemaining;
     PlayTime.TrackBar = TrackBarPlay;
     PlayTime.Timer = PlayTimer;
-    ColorMap = new TXPColorMapEx(this);
+    ColorMap = new XPColorMapEx(this);
     // New desktop colours: the tool bar is drawn again with whichever map it uses.
-    connect(ColorMap, &TXPColorMapEx::Changed, this, Guard([this] { ApplyToolBarStyle(); }));
+    connect(ColorMap, &XPColorMapEx::Changed, this, Guard([this] { ApplyToolBarStyle(); }));
 }
 
 void PreviewDialog::showEvent(QShowEvent* event) {
@@ -236,7 +236,7 @@ void PreviewDialog::showEvent(QShowEvent* event) {
 void PreviewDialog::FormShow() {
     Settings.ReadFormPosition(this, "Prev");
     ApplyToolBarStyle();
-    Player = std::make_unique<TWaveOut>();
+    Player = std::make_unique<WaveOut>();
     Player->SetDevice(Prefs.PlaybackName);
     Player->SetAllFormats(Prefs.AllFormats);
     Player->OnRunOut = [this] {
@@ -313,7 +313,7 @@ void PreviewDialog::SelectTrack(int index) {
 void PreviewDialog::StopPlaying() {
     if (!Player || !Player->Playing)
         return;
-    // The engine's wait for its blocks lets no timer tick or command in (TWaveOut::StopOutput).
+    // The engine's wait for its blocks lets no timer tick or command in (WaveOut::StopOutput).
     Player->CloseDevice();
     PlayTime.Rewind();
     // Rewinding a bar that was already at 0 raises no change event, which would leave the

@@ -89,10 +89,10 @@ public:
 
     // Per showing: the copy of the main window's track list and the engine.
     std::unique_ptr<TTrackList> Tracks;
-    std::unique_ptr<TWaveOut> Player;
+    std::unique_ptr<WaveOut> Player;
     // For the dialog's life.
-    TPlayingTime PlayTime;
-    TXPColorMapEx* ColorMap = nullptr; // owned by the dialog
+    PlayingTime PlayTime;
+    XPColorMapEx* ColorMap = nullptr; // owned by the dialog
     TColorMap StandardColorMap = MakeStandardColorMap();
 
 public slots:

@@ -106,9 +106,9 @@ bool FitsAt(const QWidget* form, QPoint frame, const QMargins& margins) {
 // Once the window manager has framed the window, moves it so that its frame is where it was
 // meant to be, in case the frame it got differs from the one expected. Gives up after a few
 // seconds of the window showing unframed.
-class TFramePlacement : public QObject {
+class FramePlacement : public QObject {
 public:
-    TFramePlacement(QWidget* form, QPoint frame) : QObject(form), Form(form), Frame(frame) {
+    FramePlacement(QWidget* form, QPoint frame) : QObject(form), Form(form), Frame(frame) {
         setObjectName(QStringLiteral("FramePlacement"));
         Poll.setInterval(10);
         connect(&Poll, &QTimer::timeout, this, [this] { Check(); });
@@ -146,14 +146,14 @@ private:
     int Tries = 0;
 };
 
-TFramePlacement* PendingPlacement(const QWidget* form) {
-    return form->findChild<TFramePlacement*>(QStringLiteral("FramePlacement"),
-                                             Qt::FindDirectChildrenOnly);
+FramePlacement* PendingPlacement(const QWidget* form) {
+    return form->findChild<FramePlacement*>(QStringLiteral("FramePlacement"),
+                                            Qt::FindDirectChildrenOnly);
 }
 
 // Where form's frame is, or is to be once the window manager has framed it.
 QPoint IntendedFramePosition(const QWidget* form) {
-    const TFramePlacement* pending = PendingPlacement(form);
+    const FramePlacement* pending = PendingPlacement(form);
     return pending ? pending->IntendedFrame() : FramePosition(form);
 }
 
@@ -163,11 +163,11 @@ void PlaceFrame(QWidget* form, QPoint frame) {
     FitFrame(form, frame, ExpectedFrame(form));
     delete PendingPlacement(form);
     if (!KnownFrame(form))
-        new TFramePlacement(form, frame);
+        new FramePlacement(form, frame);
 }
 
 // Swallows tool-tip requests while tool tips are off.
-class TToolTipFilter : public QObject {
+class ToolTipFilter : public QObject {
 public:
     using QObject::QObject;
     bool On = true;
@@ -236,11 +236,11 @@ void TSettingsStore::WriteSetting(const std::string& ident, int32_t value) {
 }
 
 void ApplyToolTips(bool on) {
-    static QPointer<TToolTipFilter> filter;
+    static QPointer<ToolTipFilter> filter;
     if (!filter) {
         if (!qApp)
             return;
-        filter = new TToolTipFilter(qApp);
+        filter = new ToolTipFilter(qApp);
         qApp->installEventFilter(filter);
     }
     filter->On = on;
@@ -293,7 +293,7 @@ void TSettingsStore::WriteFormSize(QWidget* form, const std::string& prefix) {
     WriteSetting(prefix + "Maximised", maximised ? 1 : 0);
 }
 
-void TSettingsStore::ReadMainWindow(TMainWindowLayout& window) {
+void TSettingsStore::ReadMainWindow(MainWindowLayout& window) {
     if (!window.Form)
         return;
     ReadFormPosition(window.Form, "");
@@ -318,7 +318,7 @@ void TSettingsStore::ReadMainWindow(TMainWindowLayout& window) {
         widths.fill(ContentsWidth);
 }
 
-void TSettingsStore::WriteMainWindow(const TMainWindowLayout& window) {
+void TSettingsStore::WriteMainWindow(const MainWindowLayout& window) {
     if (!window.Form)
         return;
     WriteFormSize(window.Form, "");
@@ -327,14 +327,14 @@ void TSettingsStore::WriteMainWindow(const TMainWindowLayout& window) {
         WriteSetting(Columns[column], window.ColumnWidths[column]);
 }
 
-void TSettingsStore::Load(TPreferences& preferences, TMainWindowLayout& window) {
-    Ini = std::make_unique<TRegistryIniFile>();
-    const TRegistryIniFile& ini = *Ini;
+void TSettingsStore::Load(TPreferences& preferences, MainWindowLayout& window) {
+    Ini = std::make_unique<RegistryIniFile>();
+    const RegistryIniFile& ini = *Ini;
     std::vector<TRefusal> refusals;
     Refusals = &refusals;
-    struct TEndLoad {
+    struct EndLoad {
         TSettingsStore& Store;
-        ~TEndLoad() { Store.Refusals = nullptr; }
+        ~EndLoad() { Store.Refusals = nullptr; }
     } endLoad{*this};
     // Each value is read on its own: one that must be refused keeps its default, and every
     // other value is still read, so that the exit writes back what the user stored.
@@ -388,9 +388,9 @@ void TSettingsStore::Load(TPreferences& preferences, TMainWindowLayout& window) 
 }
 
 // Every setting, in the store's order.
-void TSettingsStore::WriteAll(const TPreferences& p, const TMainWindowLayout& window) {
+void TSettingsStore::WriteAll(const TPreferences& p, const MainWindowLayout& window) {
     {
-        TRegistryIniFile& ini = *Ini;
+        RegistryIniFile& ini = *Ini;
         ini.WriteString(Preferences, "Wave Directory", p.WaveDir.Dir);
         ini.WriteString(Preferences, "Last Directory", p.LastFile.Dir);
         ini.WriteString(Preferences, "Target Directory", p.TargetDir.Dir);
@@ -410,7 +410,7 @@ void TSettingsStore::WriteAll(const TPreferences& p, const TMainWindowLayout& wi
     }
 }
 
-void TSettingsStore::Save(const TPreferences& preferences, const TMainWindowLayout& window,
+void TSettingsStore::Save(const TPreferences& preferences, const MainWindowLayout& window,
                           TTraceFile* trace) {
     if (!Ini) {
         if (trace)
@@ -420,7 +420,7 @@ void TSettingsStore::Save(const TPreferences& preferences, const TMainWindowLayo
     {
         // The file is released on every way out, a failed write included.
         struct TRelease {
-            std::unique_ptr<TRegistryIniFile>& File;
+            std::unique_ptr<RegistryIniFile>& File;
             ~TRelease() { File.reset(); }
         } release{Ini};
         WriteGuarded([&] { WriteAll(preferences, window); });

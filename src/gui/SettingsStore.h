@@ -18,7 +18,7 @@ class TTraceFile;
 // The main window as the store keeps it: the window itself (its frame's place, its size and
 // state) and the widths of its track list's five columns as they are to be stored (-1: sized to
 // the contents, -2: to the header).
-struct TMainWindowLayout {
+struct MainWindowLayout {
     QWidget* Form = nullptr;
     std::array<int32_t, 5> ColumnWidths{-1, -1, -1, -1, -1};
 };
@@ -34,7 +34,7 @@ public:
     // '...'"; a value of the wrong stored type, "Invalid data type for '...'") keeps its default
     // while every other value is still read; the refusals are then raised together, naming the
     // settings file.
-    void Load(TPreferences& preferences, TMainWindowLayout& window);
+    void Load(TPreferences& preferences, MainWindowLayout& window);
     // Writes every setting, closes the settings file, then writes the preferences into `trace`
     // (none when null). Does not write the store when Load never ran, so that initial values
     // never replace the user's stored ones.
@@ -42,7 +42,7 @@ public:
     // Every write here and in WriteFormPosition/WriteFormSize goes on when the file cannot be
     // written: the first failure after Load is shown once, as "Brindle cannot save its settings
     // in FILE: REASON", later ones not at all.
-    void Save(const TPreferences& preferences, const TMainWindowLayout& window, TTraceFile* trace);
+    void Save(const TPreferences& preferences, const MainWindowLayout& window, TTraceFile* trace);
 
     // Positions are those of the window's frame as the user sees it (the window manager's title
     // bar and borders included), so that a window comes back exactly where it was. A window not
@@ -63,13 +63,13 @@ public:
     void WriteFormSize(QWidget* form, const std::string& prefix);
 
     // The main window's position, size and state, then the five column widths of its track list.
-    void ReadMainWindow(TMainWindowLayout& window);
-    void WriteMainWindow(const TMainWindowLayout& window);
+    void ReadMainWindow(MainWindowLayout& window);
+    void WriteMainWindow(const MainWindowLayout& window);
 
     // The open settings file: made by Load, released by Save. While there is none, reads give
     // their defaults and writes are dropped, so that a dialog shown outside the main window's
     // life still opens centred.
-    std::unique_ptr<TRegistryIniFile> Ini;
+    std::unique_ptr<RegistryIniFile> Ini;
 
 private:
     struct TRefusal {
@@ -79,7 +79,7 @@ private:
     template <typename F> void WriteGuarded(F write);
     int32_t ReadSetting(const std::string& ident, int32_t def);
     void WriteSetting(const std::string& ident, int32_t value);
-    void WriteAll(const TPreferences& preferences, const TMainWindowLayout& window);
+    void WriteAll(const TPreferences& preferences, const MainWindowLayout& window);
 
     // Values refused while Load runs; reported together once every other value is read.
     std::vector<TRefusal>* Refusals = nullptr;

@@ -40,8 +40,8 @@ QString ElideTitle(const QString& title, const QFontMetrics& metrics, int width)
     return folder.isEmpty() ? shortName : Ellipsis + QLatin1Char('/') + shortName;
 }
 
-void TTrackTitleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                const QModelIndex& index) const {
+void TrackTitleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
     const QWidget* widget = item.widget;
@@ -51,15 +51,15 @@ void TTrackTitleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
 }
 
-TTrackTitleBox::TTrackTitleBox(QWidget* parent) : QComboBox(parent) {
-    view()->setItemDelegate(new TTrackTitleDelegate(view()));
+TrackTitleBox::TrackTitleBox(QWidget* parent) : QComboBox(parent) {
+    view()->setItemDelegate(new TrackTitleDelegate(view()));
     view()->setTextElideMode(Qt::ElideNone);
     // The shown title's full path, as a tool tip.
     connect(this, &QComboBox::currentTextChanged, this,
             [this](const QString& text) { setToolTip(text); });
 }
 
-void TTrackTitleBox::paintEvent(QPaintEvent*) {
+void TrackTitleBox::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     painter.setPen(palette().color(QPalette::Text));
     QStyleOptionComboBox box;

@@ -14,7 +14,7 @@ class QFontMetrics;
 QString ElideTitle(const QString& title, const QFontMetrics& metrics, int width);
 
 // Paints the titles of a view's column with ElideTitle; the items keep the full path.
-class TTrackTitleDelegate : public QStyledItemDelegate {
+class TrackTitleDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -23,9 +23,9 @@ public:
 
 // A drop-down list of track titles: the shown title and the list's entries are elided with
 // ElideTitle; the full path is the tool tip and the accessible value.
-class TTrackTitleBox : public QComboBox {
+class TrackTitleBox : public QComboBox {
 public:
-    explicit TTrackTitleBox(QWidget* parent = nullptr);
+    explicit TrackTitleBox(QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

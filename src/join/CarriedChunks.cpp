@@ -14,32 +14,32 @@ constexpr uint64_t RiffHeadBytes = 12; // "RIFF", its size, "WAVE"
 constexpr uint32_t CuePointBytes = 24;
 constexpr size_t FmtFormatBytes = 16;
 
-bool IsId(const TChunkId& id, const char (&text)[5]) {
+bool IsId(const ChunkId& id, const char (&text)[5]) {
     return std::equal(id.begin(), id.end(), text);
 }
 
-std::vector<uint8_t> BodyOf(TByteSource& source, const TChunk& chunk) {
+std::vector<uint8_t> BodyOf(ByteSource& source, const TChunk& chunk) {
     std::vector<uint8_t> body(chunk.Size);
     body.resize(source.ReadAt(chunk.BodyOffset(), body.data(), body.size()));
     return body;
 }
 
 // Calls visit for every whole chunk in [begin, end): one whose header and body lie inside it.
-void ForEachChunk(TByteSource& source, uint64_t begin, uint64_t end,
+void ForEachChunk(ByteSource& source, uint64_t begin, uint64_t end,
                   const std::function<void(const TChunk&)>& visit) {
     if (begin >= end)
         return;
-    TChunkWalker walker(source, begin, end);
+    ChunkWalker walker(source, begin, end);
     while (const std::optional<TChunk> chunk = walker.Next()) {
-        if (walker.Stop() == TChunkWalker::TStop::HeaderCut ||
-            walker.Stop() == TChunkWalker::TStop::BodyCut)
+        if (walker.Stop() == ChunkWalker::TStop::HeaderCut ||
+            walker.Stop() == ChunkWalker::TStop::BodyCut)
             return;
         visit(*chunk);
     }
 }
 
 // Calls visit for every whole chunk of the file but its audio: before and after the data chunk.
-void ForEachOtherChunk(TByteSource& source, const TWaveInfo& info,
+void ForEachOtherChunk(ByteSource& source, const WaveInfo& info,
                        const std::function<void(const TChunk&)>& visit) {
     const uint64_t dataHead = info.DataOffset >= 8 ? info.DataOffset - 8 : 0;
     ForEachChunk(source, RiffHeadBytes, dataHead, visit);
@@ -50,9 +50,9 @@ void ForEachOtherChunk(TByteSource& source, const TWaveInfo& info,
 
 } // namespace
 
-TJoinedHead ReadJoinedHead(TByteSource& source, const TWaveInfo& info) {
-    TJoinedHead head;
-    const std::optional<TChunk> fmt = TChunkWalker(source, info.FmtOffset, source.Length()).Next();
+JoinedHead ReadJoinedHead(ByteSource& source, const WaveInfo& info) {
+    JoinedHead head;
+    const std::optional<TChunk> fmt = ChunkWalker(source, info.FmtOffset, source.Length()).Next();
     if (!fmt || fmt->Size > MaxCarriedChunkBytes)
         RaiseRangeError();
     head.Fmt = BodyOf(source, *fmt);
@@ -75,8 +75,8 @@ TJoinedHead ReadJoinedHead(TByteSource& source, const TWaveInfo& info) {
     return head;
 }
 
-TSourceMarkers ReadSourceMarkers(TByteSource& source, const TWaveInfo& info) {
-    TSourceMarkers markers;
+SourceMarkers ReadSourceMarkers(ByteSource& source, const WaveInfo& info) {
+    SourceMarkers markers;
     bool cueRead = false;
     ForEachOtherChunk(source, info, [&](const TChunk& chunk) {
         if (chunk.Size > MaxCarriedChunkBytes)
@@ -93,7 +93,7 @@ TSourceMarkers ReadSourceMarkers(TByteSource& source, const TWaveInfo& info) {
                 markers.Cues.push_back({U32At(body, at), U32At(body, at + 20)});
             }
         } else if (IsId(chunk.Id, "LIST") && chunk.Size >= 4) {
-            TChunkId type{};
+            ChunkId type{};
             if (source.ReadAt(chunk.BodyOffset(), type.data(), type.size()) != type.size() ||
                 !IsId(type, "adtl"))
                 return;
@@ -111,9 +111,9 @@ TSourceMarkers ReadSourceMarkers(TByteSource& source, const TWaveInfo& info) {
                          });
         }
     });
-    std::erase_if(markers.Notes, [&](const TSourceNote& note) {
+    std::erase_if(markers.Notes, [&](const SourceNote& note) {
         return std::none_of(markers.Cues.begin(), markers.Cues.end(),
-                            [&](const TSourceCue& cue) { return cue.Id == note.CueId; });
+                            [&](const SourceCue& cue) { return cue.Id == note.CueId; });
     });
     return markers;
 }

@@ -2,7 +2,7 @@
 // What a joined file carries of its sources besides their audio when every uncompressed WAV
 // format is joined: the first source's fmt, bext and iXML chunks as they stand, and each
 // source's own cue points with their labels, notes and regions. Read through the one WAV
-// reader (ReadWave and TChunkWalker) over the source's bytes.
+// reader (ReadWave and ChunkWalker) over the source's bytes.
 
 #include "wave/ByteSource.h"
 #include "wave/WaveLib.h"
@@ -12,29 +12,29 @@
 
 // The bodies of the first source's chunks that describe the joined file; empty when it has
 // none (a fmt body is never empty for a file the reader accepts).
-struct TJoinedHead {
+struct JoinedHead {
     std::vector<uint8_t> Fmt;
     std::vector<uint8_t> Bext;
     std::vector<uint8_t> Ixml;
 };
 
 // A cue point of a source: its id and its sample offset within the source's audio.
-struct TSourceCue {
+struct SourceCue {
     uint32_t Id = 0;
     uint32_t Frame = 0;
 };
 
 // A "labl", "note" or "ltxt" entry of a source's LIST "adtl" chunk: the cue id it belongs to and
 // the rest of its body as it stands (for ltxt its sample length comes first).
-struct TSourceNote {
-    TChunkId Id{};
+struct SourceNote {
+    ChunkId Id{};
     uint32_t CueId = 0;
     std::vector<uint8_t> Rest;
 };
 
-struct TSourceMarkers {
-    std::vector<TSourceCue> Cues;
-    std::vector<TSourceNote> Notes;
+struct SourceMarkers {
+    std::vector<SourceCue> Cues;
+    std::vector<SourceNote> Notes;
 };
 
 // Chunks larger than this are not carried: no recorder writes such metadata, and a lying size
@@ -43,11 +43,11 @@ constexpr uint32_t MaxCarriedChunkBytes = 16 << 20;
 
 // The fmt body (its declared size, as it stands) and the first bext and iXML chunks found
 // before the audio. info is what the reader found in the source (its fmt and data places).
-TJoinedHead ReadJoinedHead(TByteSource& source, const TWaveInfo& info);
+JoinedHead ReadJoinedHead(ByteSource& source, const WaveInfo& info);
 
 // The source's first "cue " chunk and the labl, note and ltxt entries of its LIST "adtl"
 // chunks, before or after the audio. Entries whose cue id has no cue point are dropped.
-TSourceMarkers ReadSourceMarkers(TByteSource& source, const TWaveInfo& info);
+SourceMarkers ReadSourceMarkers(ByteSource& source, const WaveInfo& info);
 
 // Little-endian pieces of the chunks a join writes, appended to out.
 void AppendId(std::vector<uint8_t>& out, const char (&id)[5]);

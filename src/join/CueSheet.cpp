@@ -43,12 +43,12 @@ std::string CueTime(uint64_t frame, uint32_t sampleRate) {
            TwoDigits(cdFrames % CdFramesPerSecond);
 }
 
-std::string CueSheetText(const std::string& wavFileName, const std::vector<TTrackSpan>& spans,
+std::string CueSheetText(const std::string& wavFileName, const std::vector<TrackSpan>& spans,
                          uint32_t sampleRate) {
     const std::string name = std::filesystem::path(wavFileName).filename().string();
     std::string text = "FILE " + Quoted(name) + " WAVE\n";
     for (size_t i = 0; i < spans.size(); ++i) {
-        const TTrackSpan& span = spans[i];
+        const TrackSpan& span = spans[i];
         text += "  TRACK " + TwoDigits(i + 1) + " AUDIO\n";
         text += "    TITLE " + Quoted(span.Label) + "\n";
         if (span.GapFrame < span.FirstFrame)
@@ -75,17 +75,17 @@ void CheckCueSheetCanName(const std::string& wavFileName) {
                          ": a name in it cannot hold a double quote or a line break.");
 }
 
-void TCueSheetFile::Prepare(const std::string& fileName, const std::string& text) {
+void CueSheetFile::Prepare(const std::string& fileName, const std::string& text) {
     FileName = fileName;
-    const TWriteResult result = Replacement.Prepare(fileName, text, 0666);
+    const WriteResult result = Replacement.Prepare(fileName, text, 0666);
     if (result.Error != 0 && !result.Created)
         RaiseFileCreateError(UserFileName(fileName), result.Error);
     if (result.Error != 0)
         RaiseWriteError(fileName, result.Error);
 }
 
-void TCueSheetFile::Commit() {
-    const TWriteResult result = Replacement.Commit();
+void CueSheetFile::Commit() {
+    const WriteResult result = Replacement.Commit();
     if (result.Error != 0 && !result.Created)
         RaiseFileCreateError(UserFileName(FileName), result.Error);
     if (result.Error != 0)
@@ -93,7 +93,7 @@ void TCueSheetFile::Commit() {
 }
 
 void WriteCueSheet(const std::string& fileName, const std::string& text) {
-    TCueSheetFile sheet;
+    CueSheetFile sheet;
     sheet.Prepare(fileName, text);
     sheet.Commit();
 }

@@ -17,7 +17,7 @@ std::string CueTime(uint64_t frame, uint32_t sampleRate);
 // then per track TRACK nn AUDIO, its TITLE (its label), INDEX 00 at the start of the silence
 // before it when there is one, and INDEX 01 at its first frame. In the quoted texts a double
 // quote becomes a single one and a control character a blank, so a name cannot break a line.
-std::string CueSheetText(const std::string& wavFileName, const std::vector<TTrackSpan>& spans,
+std::string CueSheetText(const std::string& wavFileName, const std::vector<TrackSpan>& spans,
                          uint32_t sampleRate);
 
 // The CUE sheet's name beside a joined file: the same name with the extension ".cue" in place
@@ -35,14 +35,14 @@ void CheckCueSheetCanName(const std::string& wavFileName);
 // written through; a device or FIFO is written at Commit. Errors: "Cannot create file "NAME".
 // REASON" when it cannot be created, "Cannot write file "NAME". REASON" when the text does not
 // all reach it. Dropped uncommitted, the prepared sheet goes.
-class TCueSheetFile {
+class CueSheetFile {
 public:
     void Prepare(const std::string& fileName, const std::string& text);
     void Commit();
 
 private:
     std::string FileName;
-    TFileReplacement Replacement;
+    FileReplacement Replacement;
 };
 
 // Prepare and Commit in one.

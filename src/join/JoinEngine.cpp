@@ -90,7 +90,7 @@ TContainerHead ContainerHead(uint64_t fileSize, uint64_t dataSize, uint32_t bloc
 }
 
 // How the output's header is laid out, for its repair after a join that stopped early.
-struct TOutLayout {
+struct OutLayout {
     uint32_t FrameBytes = 0;
     uint64_t AudioStart = WaveHeaderSize;
     bool MayBeRf64 = false; // the container head of ContainerHead, the data size before the audio
@@ -99,8 +99,8 @@ struct TOutLayout {
 
 // Makes the header of a joined file that stopped early announce the audio it holds, dropping a
 // trailing partial frame. Best effort: the join already failed, so nothing is raised here.
-void RewriteHeaderSizes(const std::string& fileName, const TOutLayout& layout) {
-    const TUniqueFd fd(::open(fileName.c_str(), O_RDWR | O_CLOEXEC));
+void RewriteHeaderSizes(const std::string& fileName, const OutLayout& layout) {
+    const UniqueFd fd(::open(fileName.c_str(), O_RDWR | O_CLOEXEC));
     if (fd.Get() < 0)
         return;
     struct stat st {};
@@ -126,15 +126,15 @@ void RewriteHeaderSizes(const std::string& fileName, const TOutLayout& layout) {
 
 } // namespace
 
-TJoinSource::TJoinSource(const std::string& fileName, bool allFormats) : AllFormats(allFormats) {
+JoinSource::JoinSource(const std::string& fileName, bool allFormats) : AllFormats(allFormats) {
     File.OpenForRead(fileName);
     Checked = ReadWaveHeader(File, allFormats);
     DataStart = File.Position();
     Stamp = File.Stamp();
 }
 
-bool TJoinSource::Unchanged() {
-    TFileStamp named;
+bool JoinSource::Unchanged() {
+    FileStamp named;
     if (!StampOfPath(FileName(), named) || !named.SameFile(Stamp) ||
         File.Stamp().Size != Stamp.Size)
         return false;
@@ -145,18 +145,18 @@ bool TJoinSource::Unchanged() {
     }
 }
 
-bool TJoinSource::StoodStill() const {
-    TFileStamp named;
+bool JoinSource::StoodStill() const {
+    FileStamp named;
     return StampOfPath(FileName(), named) && named == Stamp && File.Stamp() == Stamp;
 }
 
-TSourceTail TJoinSource::Tail() {
-    TDataFileSource source(File);
+SourceTail JoinSource::Tail() {
+    DataFileSource source(File);
     // A recovered recording was read to its end; a cut frame there is no audio.
     const uint64_t audio =
         Checked.Recovered ? source.Length() - Checked.DataOffset : Checked.DataBytes;
     return ReadSourceTail(source, Checked.DataOffset, audio,
-                          Checked.Container != TWaveContainer::Riff);
+                          Checked.Container != WaveContainer::Riff);
 }
 
 TJoinEngine::~TJoinEngine() {
@@ -183,7 +183,7 @@ void TJoinEngine::CreateOutFile(const std::string& fileName) {
         else if (error != 0)
             RaiseFileCreateError(UserFileName(fileName), error);
         int error = 0;
-        TUniqueFd fd = CreateFileBeside(target, 0666, tempName, error);
+        UniqueFd fd = CreateFileBeside(target, 0666, tempName, error);
         if (!fd.Valid()) {
             Claim.Release();
             RaiseFileCreateError(UserFileName(fileName), error);
@@ -218,7 +218,7 @@ void TJoinEngine::PreallocateOutFile(uint64_t size) {
     OutFile->Preallocate(size);
 }
 
-void TJoinEngine::WriteHeader(const TWaveHeader& format, uint32_t total, uint32_t chunkBytes) {
+void TJoinEngine::WriteHeader(const WaveHeader& format, uint32_t total, uint32_t chunkBytes) {
     OutFile->Header = format;
     OutFile->Header.DataSize = total;
     // The whole file, header included, must stay addressable in 32 bits.
@@ -228,7 +228,7 @@ void TJoinEngine::WriteHeader(const TWaveHeader& format, uint32_t total, uint32_
     FrameBytes = FrameBytesOf(OutFile->Header);
 }
 
-uint64_t TJoinEngine::JoinedHeadBytes(const TJoinedHead& head) {
+uint64_t TJoinEngine::JoinedHeadBytes(const JoinedHead& head) {
     const auto chunkBytes = [](const std::vector<uint8_t>& body, bool always) -> uint64_t {
         return body.empty() && !always ? 0 : 8 + body.size() + body.size() % 2;
     };
@@ -236,7 +236,7 @@ uint64_t TJoinEngine::JoinedHeadBytes(const TJoinedHead& head) {
            chunkBytes(head.Ixml, false) + 8;
 }
 
-void TJoinEngine::WriteHeader(const TWaveHeader& format, const TJoinedHead& head, uint64_t total,
+void TJoinEngine::WriteHeader(const WaveHeader& format, const JoinedHead& head, uint64_t total,
                               uint64_t chunkBytes) {
     const uint64_t headBytes = JoinedHeadBytes(head);
     const uint64_t fileSize = CheckedAdd(CheckedAdd(headBytes, total), chunkBytes);
@@ -265,20 +265,20 @@ void TJoinEngine::WriteHeader(const TWaveHeader& format, const TJoinedHead& head
 
 void TJoinEngine::WriteHeader(const std::string& firstFileName, uint32_t total,
                               uint32_t chunkBytes) {
-    const TJoinSource first(firstFileName);
+    const JoinSource first(firstFileName);
     WriteHeader(first.Header(), total, chunkBytes);
 }
 
 void TJoinEngine::AppendFile(const std::string& fileName) {
-    TJoinSource source(fileName);
+    JoinSource source(fileName);
     AppendFile(source);
 }
 
-void TJoinEngine::AppendFile(TJoinSource& source) {
+void TJoinEngine::AppendFile(JoinSource& source) {
     if (StopRequested())
         RaiseCancel();
     TWaveFile& inFile = source.File;
-    const TWaveHeader& header = source.Header();
+    const WaveHeader& header = source.Header();
     // Positioned there by its header check already, its first audio bytes buffered with the
     // header; the kernel copy then starts on a page boundary.
     if (inFile.Position() != source.DataStart)

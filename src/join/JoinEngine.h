@@ -28,17 +28,17 @@ public:
 
 // One source of a join, read through one open descriptor from its header check to the end of
 // its copy, so that what is checked, copied and judged for deletion is one file.
-class TJoinSource {
+class JoinSource {
 public:
     // Opens the file and reads its header (the errors of OpenForRead and ReadWaveHeader, with
     // the all-formats reader when allFormats is on), and notes how the file stood then.
-    explicit TJoinSource(const std::string& fileName, bool allFormats = false);
+    explicit JoinSource(const std::string& fileName, bool allFormats = false);
 
     const std::string& FileName() const { return File.FileName(); }
     // The header as it was checked.
-    const TWaveHeader& Header() const { return Checked.Header; }
+    const WaveHeader& Header() const { return Checked.Header; }
     // Everything the reader found when the header was checked.
-    const TWaveInfo& Info() const { return Checked; }
+    const WaveInfo& Info() const { return Checked; }
     // The audio bytes to join: the checked data size, or a recovered recording's whole audio.
     uint64_t DataBytes() const { return Checked.DataBytes; }
     // Whether the source is still the file that was checked: the name names it, and its size
@@ -48,17 +48,17 @@ public:
     // the size and modification time it had then.
     bool StoodStill() const;
     // Everything after the audio joined (ReadSourceTail), read through the same descriptor.
-    TSourceTail Tail();
+    SourceTail Tail();
     // The file's bytes through the same descriptor, for reading its chunks; the copy's
     // position does not move.
-    TDataFileSource Bytes() { return TDataFileSource(File); }
+    DataFileSource Bytes() { return DataFileSource(File); }
 
 private:
     friend class TJoinEngine;
     TWaveFile File;
-    TWaveInfo Checked;
+    WaveInfo Checked;
     bool AllFormats = false;
-    TFileStamp Stamp;
+    FileStamp Stamp;
     uint32_t DataStart = 0;
 };
 
@@ -93,7 +93,7 @@ public:
     // RiffSize = total + 36 + chunkBytes ("Integer overflow" when the file would pass
     // 2^32 - 1 bytes). total must equal the audio bytes that the appends and silences will
     // write, chunkBytes the bytes AppendChunks will write after them.
-    void WriteHeader(const TWaveHeader& format, uint32_t total, uint32_t chunkBytes = 0);
+    void WriteHeader(const WaveHeader& format, uint32_t total, uint32_t chunkBytes = 0);
     // The same with the format read from the named file.
     void WriteHeader(const std::string& firstFileName, uint32_t total, uint32_t chunkBytes = 0);
     // Writes the header of a join of every uncompressed format: "RIFF" "WAVE", a "JUNK" chunk
@@ -103,10 +103,10 @@ public:
     // is RF64 instead: "RF64", the JUNK made "ds64" with the 64-bit RIFF and data sizes and the
     // sample count, and 0xFFFFFFFF in the 32-bit size fields. format gives the audio's byte rate
     // and frame to the appends and silences; its 8-bit samples make silence of 0x80 bytes.
-    void WriteHeader(const TWaveHeader& format, const TJoinedHead& head, uint64_t total,
+    void WriteHeader(const WaveHeader& format, const JoinedHead& head, uint64_t total,
                      uint64_t chunkBytes);
     // The bytes that header takes: where the audio starts.
-    static uint64_t JoinedHeadBytes(const TJoinedHead& head);
+    static uint64_t JoinedHeadBytes(const JoinedHead& head);
     // Copies the source's audio to the end of the output: its checked DataSize cut to whole
     // frames of the output's format (WholeFrameBytes), zeros past the end of a short file. One
     // progress step per BytesPerSec words of the output. A cancel request standing before the
@@ -115,7 +115,7 @@ public:
     // in runs of about 25 ms sized from the speed measured so far in this join, however slow
     // the disk), with the output cut back to the audio up to the last step made. A request
     // after the last run lets the source finish.
-    void AppendFile(TJoinSource& source);
+    void AppendFile(JoinSource& source);
     // The same for a source opened here.
     void AppendFile(const std::string& fileName);
     // Appends seconds x BytesPerSec bytes of silence, cut to whole frames ("Range check error"
@@ -149,7 +149,7 @@ public:
 
     bool HasOutFile() const { return OutFile != nullptr; }
     // Valid after WriteHeader while the output exists.
-    const TWaveHeader& OutHeader() const { return OutFile->Header; }
+    const WaveHeader& OutHeader() const { return OutFile->Header; }
 
 private:
     void ReleaseOutFile() noexcept;
@@ -162,7 +162,7 @@ private:
     std::stop_token Stop;
     std::string OutFileName;  // where the output goes: the path given, its symlinks followed
     std::string TempFileName; // the output's name until it is placed; empty once placed
-    TNameClaim Claim;
+    NameClaim Claim;
     uint32_t FrameBytes = 0;
     // Where the audio starts, and whether the header may become RF64 (then the data size field
     // stands right before the audio).

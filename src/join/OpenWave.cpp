@@ -13,7 +13,7 @@ std::string ChannelCountText(uint32_t channels) {
 }
 
 // "24-bit", "32-bit float"; "32-bit integer" where integers are told from floats.
-std::string SampleText(const TWaveFormat& format, bool nameInteger = false) {
+std::string SampleText(const WaveFormat& format, bool nameInteger = false) {
     const std::string bits = std::to_string(format.Bits) + "-bit";
     if (format.Kind == TSampleKind::Float)
         return bits + " float";
@@ -36,7 +36,7 @@ std::string RateText(int64_t sampleRate) {
     return std::to_string(sampleRate) + " Hz";
 }
 
-std::string FormatText(const TWaveFormat& format) {
+std::string FormatText(const WaveFormat& format) {
     std::string rate = std::to_string(format.SampleRate);
     for (auto at = static_cast<std::ptrdiff_t>(rate.size()) - 3; at > 0; at -= 3)
         rate.insert(static_cast<size_t>(at), ",");
@@ -44,11 +44,11 @@ std::string FormatText(const TWaveFormat& format) {
            ChannelCountText(format.Channels);
 }
 
-void CheckFormat(const std::string& shortName, const TWaveFormat& format, const TTrackList& tracks,
+void CheckFormat(const std::string& shortName, const WaveFormat& format, const TTrackList& tracks,
                  bool allFormats) {
     if (tracks.Count == 0)
         return;
-    const TWaveFormat& ref = tracks.Format;
+    const WaveFormat& ref = tracks.Format;
     const auto refuse = [&](const std::string& is, const std::string& shouldBe) {
         throw EWaveError(shortName + is + " WAV file. It should be " + shouldBe +
                          " like the other files.");
@@ -82,15 +82,15 @@ std::string RecoveredMessage(const std::string& name) {
     return name + " was not finished by its recorder: its audio is read to the end of the file.";
 }
 
-TWaveInfo AddWaveFile(const std::string& name, TTrackList& tracks, bool allFormats) {
+WaveInfo AddWaveFile(const std::string& name, TTrackList& tracks, bool allFormats) {
     // A title holds at most 255 characters; a cut path would name a file that does not exist.
-    if (name.size() > TShortString::MaxLength)
+    if (name.size() > ShortString::MaxLength)
         throw EWaveError("The path of \"" + name +
                          "\" is too long: a track's path can be at most " +
-                         std::to_string(TShortString::MaxLength) + " bytes long.");
+                         std::to_string(ShortString::MaxLength) + " bytes long.");
     TWaveFile file;
     file.OpenForRead(name);
-    const TWaveInfo info = ReadWaveHeader(file, allFormats);
+    const WaveInfo info = ReadWaveHeader(file, allFormats);
     const auto slash = name.find_last_of('/');
     CheckFormat(slash == std::string::npos ? name : name.substr(slash + 1), info.Format, tracks,
                 allFormats);

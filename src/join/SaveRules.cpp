@@ -78,21 +78,21 @@ std::string OutputDriveOf(const std::string& outputName) {
 
 // A directory entry: its folder (by device and inode, so that any path to the folder is the
 // same) and its name there. Unknown when the folder cannot be found.
-struct TPlace {
+struct Place {
     bool Known = false;
     dev_t Device = 0;
     ino_t Inode = 0;
     std::string Name;
 
-    bool operator==(const TPlace& other) const {
+    bool operator==(const Place& other) const {
         return Known && other.Known && Device == other.Device && Inode == other.Inode &&
                Name == other.Name;
     }
 };
 
-TPlace PlaceOf(const std::string& path) {
+Place PlaceOf(const std::string& path) {
     const std::filesystem::path full(UserFileName(path));
-    TPlace place;
+    Place place;
     struct stat folder {};
     if (::stat(full.parent_path().c_str(), &folder) != 0)
         return place;
@@ -126,29 +126,29 @@ std::vector<bool> TracksFreeingRoom(const TTrackList& tracks, const std::string&
     return frees;
 }
 
-using TSources = std::vector<std::unique_ptr<TJoinSource>>;
+using Sources = std::vector<std::unique_ptr<JoinSource>>;
 
 // Every source opened and its header checked, each kept open for its copy. A source that can no
 // longer be opened says so; one whose header is now refused, or whose data size or format
 // differs from what the list was opened with, has changed since then: the header in the output
 // would not match what is copied.
-TSources OpenSources(const TTrackList& tracks, const TSaveJob& job) {
-    TSources sources;
+Sources OpenSources(const TTrackList& tracks, const SaveJob& job) {
+    Sources sources;
     // The list's format is its first track's; a list made without one takes its first source's.
-    TWaveFormat listed = tracks.Format;
+    WaveFormat listed = tracks.Format;
     for (int i = 0; i < tracks.Count; ++i) {
         const std::string title = TitleOf(tracks, i);
-        std::unique_ptr<TJoinSource> source;
+        std::unique_ptr<JoinSource> source;
         try {
-            source = std::make_unique<TJoinSource>(title, job.AllFormats);
+            source = std::make_unique<JoinSource>(title, job.AllFormats);
         } catch (const EWaveError&) {
             throw EWaveError(ChangedSourceMessage(title));
         } catch (const ERangeError&) {
             throw EWaveError(ChangedSourceMessage(title));
         }
         // Plain PCM compares as it always did, channels and rate.
-        const TWaveFormat& format = source->Info().Format;
-        if (i == 0 && listed == TWaveFormat{})
+        const WaveFormat& format = source->Info().Format;
+        if (i == 0 && listed == WaveFormat{})
             listed = format;
         if (std::cmp_not_equal(source->DataBytes(), tracks.Entries[static_cast<size_t>(i)].Size) ||
             format.Channels != listed.Channels || format.SampleRate != listed.SampleRate ||
@@ -160,19 +160,19 @@ TSources OpenSources(const TTrackList& tracks, const TSaveJob& job) {
 }
 
 // What a save writes besides the audio, worked out in full before anything is written.
-struct TTrackOutputs {
+struct TrackOutputs {
     // With every format joined: what the header carries of the first source.
-    TJoinedHead Head;
+    JoinedHead Head;
     uint64_t HeadBytes = WaveHeaderSize;
     std::vector<uint8_t> Chunks; // the markers after the data chunk
     std::string CueSheet;
 };
 
-TTrackOutputs PlanTrackOutputs(const TTrackList& tracks, const TSaveJob& job,
-                               const TWaveHeader& format, uint64_t dataLength, TSources& sources) {
-    TTrackOutputs outputs;
+TrackOutputs PlanTrackOutputs(const TTrackList& tracks, const SaveJob& job,
+                              const WaveHeader& format, uint64_t dataLength, Sources& sources) {
+    TrackOutputs outputs;
     if (job.AllFormats) {
-        TDataFileSource first = sources.front()->Bytes();
+        DataFileSource first = sources.front()->Bytes();
         outputs.Head = ReadJoinedHead(first, sources.front()->Info());
         outputs.HeadBytes = TJoinEngine::JoinedHeadBytes(outputs.Head);
     }
@@ -184,13 +184,13 @@ TTrackOutputs PlanTrackOutputs(const TTrackList& tracks, const TSaveJob& job,
         CheckCueSheetPlace(job.CueSheetName, job.OutputName, tracks);
         CheckCueSheetCanName(job.OutputName);
     }
-    const std::vector<TTrackSpan> layout =
+    const std::vector<TrackSpan> layout =
         TrackLayout(tracks, GapBytes(job.GapLength, format.BytesPerSec, FrameBytesOf(format)),
                     RangeChecked<uint16_t>(FrameBytesOf(format)));
     if (job.AllFormats) {
-        std::vector<TSourceMarkers> markers;
-        for (const std::unique_ptr<TJoinSource>& source : sources) {
-            TDataFileSource bytes = source->Bytes();
+        std::vector<SourceMarkers> markers;
+        for (const std::unique_ptr<JoinSource>& source : sources) {
+            DataFileSource bytes = source->Bytes();
             markers.push_back(ReadSourceMarkers(bytes, source->Info()));
         }
         outputs.Chunks = JoinedMarkerChunks(layout, job.TrackMarkers, markers, dataLength);
@@ -204,13 +204,13 @@ TTrackOutputs PlanTrackOutputs(const TTrackList& tracks, const TSaveJob& job,
 
 } // namespace
 
-std::string KeptSourceMessage(const TKeptSource& kept) {
+std::string KeptSourceMessage(const KeptSource& kept) {
     switch (kept.Reason) {
-    case TKeptSource::TReason::HoldsLess:
+    case KeptSource::TReason::HoldsLess:
         return kept.Name + " was not deleted: it holds less audio than its header declares.";
-    case TKeptSource::TReason::Changed:
+    case KeptSource::TReason::Changed:
         return kept.Name + " was not deleted: it changed while it was being joined.";
-    case TKeptSource::TReason::HoldsMore:
+    case KeptSource::TReason::HoldsMore:
         break;
     }
     return kept.Name + " was not deleted: it holds more audio than its header declares.";
@@ -220,13 +220,13 @@ std::string HoldsMoreMessage(const std::string& name) {
     return name + " holds more audio than its header declares: only the declared audio was joined.";
 }
 
-std::vector<std::string> ReportLines(const TSaveReport& report) {
+std::vector<std::string> ReportLines(const SaveReport& report) {
     std::vector<std::string> lines;
-    for (const TKeptSource& kept : report.KeptSources)
+    for (const KeptSource& kept : report.KeptSources)
         lines.push_back(KeptSourceMessage(kept));
     for (const std::string& name : report.HoldsMore) {
         // A source kept for it says so already.
-        const TKeptSource kept{name, TKeptSource::TReason::HoldsMore};
+        const KeptSource kept{name, KeptSource::TReason::HoldsMore};
         if (std::find(report.KeptSources.begin(), report.KeptSources.end(), kept) ==
             report.KeptSources.end())
             lines.push_back(HoldsMoreMessage(name));
@@ -234,7 +234,7 @@ std::vector<std::string> ReportLines(const TSaveReport& report) {
     return lines;
 }
 
-std::string KeptSourcesText(const TSaveReport& report) {
+std::string KeptSourcesText(const SaveReport& report) {
     std::string text;
     for (const std::string& line : ReportLines(report))
         text += (text.empty() ? "" : "\n") + line;
@@ -304,21 +304,21 @@ void CheckCueSheetPlace(const std::string& cueName, const std::string& outputNam
                         const TTrackList& tracks) {
     // The sheet replaces what is at its own path; the joined file goes where the output's
     // symlinks lead. Either way round the two must not meet.
-    const TPlace output = PlaceOf(FollowLinks(outputName));
+    const Place output = PlaceOf(FollowLinks(outputName));
     if (UserFileName(cueName) == UserFileName(outputName) || PlaceOf(cueName) == output ||
         PlaceOf(FollowLinks(cueName)) == output || SameFile(cueName, outputName))
         throw EWaveError("The CUE sheet cannot be the joined file itself.");
     CheckOutputNotASource(cueName, tracks);
 }
 
-void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, TJoinSource& source,
-                      bool deleteFiles, std::vector<TKeptSource>* kept) {
+void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, JoinSource& source,
+                      bool deleteFiles, std::vector<KeptSource>* kept) {
     if (!deleteFiles)
         return;
     if (ReadAgainLater(tracks, index))
         return;
     const std::string title = TitleOf(tracks, index);
-    using TReason = TKeptSource::TReason;
+    using TReason = KeptSource::TReason;
     const auto keep = [&](TReason reason) {
         if (kept)
             kept->push_back({title, reason});
@@ -328,11 +328,11 @@ void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, 
     if (!source.StoodStill())
         return keep(TReason::Changed);
     switch (source.Tail()) {
-    case TSourceTail::HoldsLess:
+    case SourceTail::HoldsLess:
         return keep(TReason::HoldsLess); // zeros were joined for what it lacks
-    case TSourceTail::HoldsMore:
+    case SourceTail::HoldsMore:
         return keep(TReason::HoldsMore); // audio past its declared data was not joined
-    case TSourceTail::Whole:
+    case SourceTail::Whole:
         break;
     }
     // The source goes only once its audio is safely in the output.
@@ -344,16 +344,16 @@ void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, 
     ::unlink(title.c_str());
 }
 
-void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& job,
-                TSaveReport* report) {
+void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const SaveJob& job,
+                SaveReport* report) {
     CheckRange(tracks.Count, 1, TTrackList::MaxTracksAllFormats);
     // A list filled while every format was joined, saved once that is off again.
     if (tracks.Count > TTrackList::CapacityFor(job.AllFormats))
         throw EWaveError("The track list is full: at most " +
                          std::to_string(TTrackList::CapacityFor(job.AllFormats)) +
                          " tracks can be joined.");
-    TSources sources = OpenSources(tracks, job);
-    const TWaveHeader format = sources.front()->Header();
+    Sources sources = OpenSources(tracks, job);
+    const WaveHeader format = sources.front()->Header();
     const uint32_t bytesPerSec = format.BytesPerSec;
     const uint32_t frameBytes = FrameBytesOf(format);
 
@@ -364,7 +364,7 @@ void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& j
     // With every format joined a file past 4 GiB becomes RF64: no limit but the disk's.
     if (!job.AllFormats && !WithinSize(dataLength, MaxJoinedFileSize))
         throw EWaveError("The total WAV file size cannot be larger than 2Gb.");
-    const TTrackOutputs outputs = PlanTrackOutputs(tracks, job, format, dataLength, sources);
+    const TrackOutputs outputs = PlanTrackOutputs(tracks, job, format, dataLength, sources);
     if (!job.AllFormats &&
         !WithinSize(CheckedAdd<uint64_t>(dataLength, outputs.Chunks.size()), MaxJoinedFileSize))
         throw EWaveError("The total WAV file size cannot be larger than 2Gb.");
@@ -386,7 +386,7 @@ void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& j
         throw EWaveError("There is not enough free disk space to save the file.");
 
     engine.CreateOutFile(job.OutputName);
-    TCueSheetFile cueSheet;
+    CueSheetFile cueSheet;
     try {
         if (!job.CueSheetName.empty())
             cueSheet.Prepare(job.CueSheetName, outputs.CueSheet);
@@ -401,13 +401,13 @@ void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& j
                                                  uint64_t{outputs.Chunks.size()}));
         engine.PlaceOutFile();
         for (int i = 0; i < tracks.Count; ++i) {
-            TJoinSource& source = *sources[static_cast<size_t>(i)];
+            JoinSource& source = *sources[static_cast<size_t>(i)];
             if (!source.Unchanged())
                 throw EWaveError(ChangedSourceMessage(source.FileName()));
             if (i > 0 && job.GapLength != 0)
                 engine.WriteSilence(job.GapLength);
             engine.AppendFile(source);
-            if (report && source.Tail() == TSourceTail::HoldsMore)
+            if (report && source.Tail() == SourceTail::HoldsMore)
                 report->HoldsMore.push_back(source.FileName());
             DeleteSourceFile(engine, tracks, i, source, job.DeleteFiles,
                              report ? &report->KeptSources : nullptr);

@@ -18,7 +18,7 @@ constexpr int MaxCueSheetTracks = 99;
 // Bytes always left free on the output's file system.
 constexpr int64_t FreeSpaceReserve = 2'000'000;
 
-struct TSaveJob {
+struct SaveJob {
     std::string OutputName; // the file the user chose
     int32_t GapLength = 0;  // seconds of silence before every track after the first
     bool DeleteFiles = false;
@@ -32,7 +32,7 @@ struct TSaveJob {
 };
 
 // A source kept although deleting was asked for, and why.
-struct TKeptSource {
+struct KeptSource {
     enum class TReason {
         HoldsMore, // it holds more audio than its header declares
         HoldsLess, // it holds less audio than its header declares
@@ -41,13 +41,13 @@ struct TKeptSource {
     std::string Name;
     TReason Reason = TReason::HoldsMore;
 
-    bool operator==(const TKeptSource&) const = default;
+    bool operator==(const KeptSource&) const = default;
 };
 
 // What a save leaves for the user to hear about once it has ended.
-struct TSaveReport {
+struct SaveReport {
     // Sources kept although deleting was asked for, in the order they were joined.
-    std::vector<TKeptSource> KeptSources;
+    std::vector<KeptSource> KeptSources;
     // Sources joined whose files hold more audio than their headers declare (only the declared
     // audio was joined), in the order they were joined, whether deleting was asked for or not.
     std::vector<std::string> HoldsMore;
@@ -55,14 +55,14 @@ struct TSaveReport {
 
 // "NAME was not deleted: it holds more audio than its header declares.", "... it holds less
 // audio than its header declares." or "... it changed while it was being joined."
-std::string KeptSourceMessage(const TKeptSource& kept);
+std::string KeptSourceMessage(const KeptSource& kept);
 // "NAME holds more audio than its header declares: only the declared audio was joined."
 std::string HoldsMoreMessage(const std::string& name);
 // What the user hears of a save once it has ended: a KeptSourceMessage per kept source, then a
 // HoldsMoreMessage per source holding more audio that was not kept for it already.
-std::vector<std::string> ReportLines(const TSaveReport& report);
+std::vector<std::string> ReportLines(const SaveReport& report);
 // The ReportLines, one per line, for the one message after the join.
-std::string KeptSourcesText(const TSaveReport& report);
+std::string KeptSourcesText(const SaveReport& report);
 // "NAME has changed since it was opened. Open it again."
 std::string ChangedSourceMessage(const std::string& name);
 
@@ -104,8 +104,8 @@ void CheckCueSheetPlace(const std::string& cueName, const std::string& outputNam
 // with the reason, when it holds less or more than its declared audio (ReadSourceTail) or has
 // not stood still since its check (another file under its name by the time it would go, or
 // another size or modification time). A failure to delete is ignored.
-void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, TJoinSource& source,
-                      bool deleteFiles, std::vector<TKeptSource>* kept = nullptr);
+void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, JoinSource& source,
+                      bool deleteFiles, std::vector<KeptSource>* kept = nullptr);
 
 // The whole save, as a sequence of steps:
 //  1. every source's header read again: a source whose data size or format is not what the
@@ -132,5 +132,5 @@ void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, 
 // after step 4 leaves the output closed with its header matching the audio written, and no
 // markers and no CUE sheet. Sources kept although deleting was asked for are added to
 // report->KeptSources as they are met, so they are known also when the join fails later.
-void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const TSaveJob& job,
-                TSaveReport* report = nullptr);
+void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const SaveJob& job,
+                SaveReport* report = nullptr);

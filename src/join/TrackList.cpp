@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-void TShortString::Assign(const std::string& text) {
+void ShortString::Assign(const std::string& text) {
     length_ = static_cast<uint8_t>(std::min(text.size(), MaxLength));
     std::copy_n(text.data(), length_, chars_.data());
 }
@@ -27,7 +27,7 @@ TTrack& TTrackList::Slot(int index) {
 }
 
 void TTrackList::AddTrack(const std::string& title, int64_t size, int64_t bytesPerSecond,
-                          const TWaveFormat& format) {
+                          const WaveFormat& format) {
     if (Count == Capacity())
         return;
     // Everything that can fail is computed before the list changes.

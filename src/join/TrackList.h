@@ -12,17 +12,17 @@
 
 // A title stored inside its slot: a length and up to 255 characters, so the list never
 // allocates after its creation.
-class TShortString {
+class ShortString {
 public:
     static constexpr std::size_t MaxLength = 255;
-    TShortString() = default;
+    ShortString() = default;
     // Keeps the first MaxLength characters of text.
-    TShortString(const std::string& text) { Assign(text); }
+    ShortString(const std::string& text) { Assign(text); }
     void Assign(const std::string& text);
     std::string Str() const { return std::string(chars_.data(), length_); }
     operator std::string() const { return Str(); }
     std::size_t Length() const { return length_; }
-    bool operator==(const TShortString& other) const { return Str() == other.Str(); }
+    bool operator==(const ShortString& other) const { return Str() == other.Str(); }
 
 private:
     uint8_t length_ = 0;
@@ -33,7 +33,7 @@ struct TTrack {
     int32_t Start = 0;  // tenths of a second within the joined result
     int32_t Length = 0; // tenths of a second
     int64_t Size = 0;   // bytes of audio data
-    TShortString Title; // the source's full path, cut to its first 255 characters
+    ShortString Title;  // the source's full path, cut to its first 255 characters
 };
 
 class TTrackList {
@@ -57,7 +57,7 @@ public:
     // for a negative size or a length outside 32-bit signed, "Division by zero" for a zero byte
     // rate; a failed add leaves the list exactly as it was. The cursor moves to the new track.
     void AddTrack(const std::string& title, int64_t size, int64_t bytesPerSecond,
-                  const TWaveFormat& format = {});
+                  const WaveFormat& format = {});
     // Removes track index (0..Count-1); the freed slot keeps its content; starts go stale. The
     // last track's removal clears the list's Format.
     void DeleteTrack(int index);
@@ -91,7 +91,7 @@ public:
     int Current = 0;
     int Count = 0;
     // The format every track must have: that of the first track added to the empty list.
-    TWaveFormat Format{};
+    WaveFormat Format{};
     std::vector<TTrack> Entries; // Capacity slots
 
 private:

@@ -74,19 +74,19 @@ std::vector<uint8_t> LabelBody(uint32_t id, const std::string& label) {
     return body;
 }
 
-struct TCue {
+struct Cue {
     uint32_t Id;
     uint32_t Frame;
 };
 
 // An entry of the adtl list: its chunk id, the cue id it belongs to and the rest of its body.
-struct TNote {
-    TChunkId Id;
+struct Note {
+    ChunkId Id;
     uint32_t CueId;
     std::vector<uint8_t> Rest;
 };
 
-bool IsLtxt(const TChunkId& id) {
+bool IsLtxt(const ChunkId& id) {
     return std::equal(id.begin(), id.end(), "ltxt");
 }
 
@@ -96,8 +96,7 @@ void SetU32At(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
 }
 
 // A track's label and its region of `frames` frames.
-void AddTrackNotes(std::vector<TNote>& notes, uint32_t id, const TTrackSpan& span,
-                   uint32_t frames) {
+void AddTrackNotes(std::vector<Note>& notes, uint32_t id, const TrackSpan& span, uint32_t frames) {
     std::vector<uint8_t> label = LabelBody(id, span.Label);
     label.erase(label.begin(), label.begin() + 4);
     notes.push_back({{'l', 'a', 'b', 'l'}, id, std::move(label)});
@@ -111,8 +110,8 @@ void AddTrackNotes(std::vector<TNote>& notes, uint32_t id, const TTrackSpan& spa
 
 // A data chunk's pad byte when dataSize is odd, the "cue " chunk of the points and the LIST
 // "adtl" chunk of the entries, each padded to an even size.
-std::vector<uint8_t> MarkerChunkBytes(const std::vector<TCue>& cues,
-                                      const std::vector<TNote>& notes, uint64_t dataSize) {
+std::vector<uint8_t> MarkerChunkBytes(const std::vector<Cue>& cues, const std::vector<Note>& notes,
+                                      uint64_t dataSize) {
     const uint32_t count = RangeChecked<uint32_t>(cues.size());
     std::vector<uint8_t> out;
     if (dataSize % 2 != 0)
@@ -121,7 +120,7 @@ std::vector<uint8_t> MarkerChunkBytes(const std::vector<TCue>& cues,
     AppendId(out, "cue ");
     AppendU32(out, CheckedAdd<uint32_t>(4, CheckedMul(count, CuePointBytes)));
     AppendU32(out, count);
-    for (const TCue& cue : cues) {
+    for (const Cue& cue : cues) {
         AppendU32(out, cue.Id);
         AppendU32(out, cue.Frame); // position in play order
         AppendId(out, "data");
@@ -132,7 +131,7 @@ std::vector<uint8_t> MarkerChunkBytes(const std::vector<TCue>& cues,
 
     std::vector<uint8_t> list;
     AppendId(list, "adtl");
-    for (const TNote& note : notes) {
+    for (const Note& note : notes) {
         list.insert(list.end(), note.Id.begin(), note.Id.end());
         AppendU32(list, CheckedAdd<uint32_t>(4, RangeChecked<uint32_t>(note.Rest.size())));
         AppendU32(list, note.CueId);
@@ -165,14 +164,14 @@ std::string TrackLabel(const std::string& title) {
     return ValidUtf8(name);
 }
 
-std::vector<TTrackSpan> TrackLayout(const TTrackList& tracks, uint64_t gapBytes,
-                                    uint16_t blockAlign) {
+std::vector<TrackSpan> TrackLayout(const TTrackList& tracks, uint64_t gapBytes,
+                                   uint16_t blockAlign) {
     const uint64_t frameBytes = std::max<uint16_t>(blockAlign, 1);
-    std::vector<TTrackSpan> spans;
+    std::vector<TrackSpan> spans;
     uint64_t offset = 0; // bytes of joined audio before the next gap or track
     for (int i = 0; i < tracks.Count; ++i) {
         const TTrack& track = tracks.Entries[static_cast<size_t>(i)];
-        TTrackSpan span;
+        TrackSpan span;
         span.Label = TrackLabel(track.Title.Str());
         span.GapFrame = offset / frameBytes;
         if (i > 0)
@@ -185,9 +184,9 @@ std::vector<TTrackSpan> TrackLayout(const TTrackList& tracks, uint64_t gapBytes,
     return spans;
 }
 
-std::vector<uint8_t> TrackMarkerChunks(const std::vector<TTrackSpan>& spans, uint64_t dataSize) {
-    std::vector<TCue> cues;
-    std::vector<TNote> notes;
+std::vector<uint8_t> TrackMarkerChunks(const std::vector<TrackSpan>& spans, uint64_t dataSize) {
+    std::vector<Cue> cues;
+    std::vector<Note> notes;
     for (uint32_t i = 0; i < RangeChecked<uint32_t>(spans.size()); ++i) {
         cues.push_back({i + 1, RangeChecked<uint32_t>(spans[i].FirstFrame)});
         AddTrackNotes(notes, i + 1, spans[i], RangeChecked<uint32_t>(spans[i].Frames));
@@ -195,14 +194,14 @@ std::vector<uint8_t> TrackMarkerChunks(const std::vector<TTrackSpan>& spans, uin
     return MarkerChunkBytes(cues, notes, dataSize);
 }
 
-std::vector<uint8_t> JoinedMarkerChunks(const std::vector<TTrackSpan>& spans, bool trackMarkers,
-                                        const std::vector<TSourceMarkers>& sources,
+std::vector<uint8_t> JoinedMarkerChunks(const std::vector<TrackSpan>& spans, bool trackMarkers,
+                                        const std::vector<SourceMarkers>& sources,
                                         uint64_t dataSize) {
-    std::vector<TCue> cues;
-    std::vector<TNote> notes;
+    std::vector<Cue> cues;
+    std::vector<Note> notes;
     uint32_t nextId = 1;
     if (trackMarkers) {
-        for (const TTrackSpan& span : spans) {
+        for (const TrackSpan& span : spans) {
             const uint32_t id = nextId++; // the track's number, also when its point is left out
             if (span.FirstFrame > UINT32_MAX)
                 continue;
@@ -212,18 +211,18 @@ std::vector<uint8_t> JoinedMarkerChunks(const std::vector<TTrackSpan>& spans, bo
         }
     }
     for (size_t track = 0; track < std::min(spans.size(), sources.size()); ++track) {
-        const TTrackSpan& span = spans[track];
-        for (const TSourceCue& cue : sources[track].Cues) {
+        const TrackSpan& span = spans[track];
+        for (const SourceCue& cue : sources[track].Cues) {
             const uint64_t frame = CheckedAdd<uint64_t>(span.FirstFrame, cue.Frame);
             if (cue.Frame > span.Frames || frame > UINT32_MAX)
                 continue;
             const uint32_t id = nextId;
             nextId = CheckedAdd<uint32_t>(nextId, 1);
             cues.push_back({id, static_cast<uint32_t>(frame)});
-            for (const TSourceNote& note : sources[track].Notes) {
+            for (const SourceNote& note : sources[track].Notes) {
                 if (note.CueId != cue.Id)
                     continue;
-                TNote carried{note.Id, id, note.Rest};
+                Note carried{note.Id, id, note.Rest};
                 if (IsLtxt(note.Id) && carried.Rest.size() >= 4) {
                     // A region ends with its track at the latest.
                     const uint64_t room = span.Frames - cue.Frame;

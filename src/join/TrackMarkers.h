@@ -12,7 +12,7 @@
 #include <vector>
 
 // One track within the joined audio, in sample frames from its start.
-struct TTrackSpan {
+struct TrackSpan {
     std::string Label;   // TrackLabel of the track's title
     uint64_t GapFrame;   // first frame of the silence before the track; FirstFrame when none
     uint64_t FirstFrame; // first frame of the track's own audio
@@ -26,13 +26,13 @@ std::string TrackLabel(const std::string& title);
 // Where each track of the list lies in the joined audio: every track contributes its whole
 // frames (Size div blockAlign) and every track after the first follows gapBytes of silence.
 // A block align of 0 counts bytes. Sums are checked.
-std::vector<TTrackSpan> TrackLayout(const TTrackList& tracks, uint64_t gapBytes,
-                                    uint16_t blockAlign);
+std::vector<TrackSpan> TrackLayout(const TTrackList& tracks, uint64_t gapBytes,
+                                   uint16_t blockAlign);
 
 // The bytes that follow a data chunk of dataSize bytes: its pad byte when dataSize is odd,
 // then the "cue " chunk and the "adtl" LIST chunk. Cue point and label ids are the track
 // numbers from 1. "Range check error" when a frame does not fit in 32 bits.
-std::vector<uint8_t> TrackMarkerChunks(const std::vector<TTrackSpan>& spans, uint64_t dataSize);
+std::vector<uint8_t> TrackMarkerChunks(const std::vector<TrackSpan>& spans, uint64_t dataSize);
 
 // The markers of a joined file: a cue point, label and region per track when trackMarkers is on
 // (ids 1..N, as TrackMarkerChunks), then each source's own cue points (sources[i] belongs to
@@ -41,6 +41,6 @@ std::vector<uint8_t> TrackMarkerChunks(const std::vector<TTrackSpan>& spans, uin
 // past its track's end is left out with its entries, and so is any point past frame 2^32 - 1
 // (cue offsets are 32-bit; a track's region length stops at 2^32 - 1 frames); a source's region
 // is cut at its track's end. Empty when no point is left to write.
-std::vector<uint8_t> JoinedMarkerChunks(const std::vector<TTrackSpan>& spans, bool trackMarkers,
-                                        const std::vector<TSourceMarkers>& sources,
+std::vector<uint8_t> JoinedMarkerChunks(const std::vector<TrackSpan>& spans, bool trackMarkers,
+                                        const std::vector<SourceMarkers>& sources,
                                         uint64_t dataSize);

@@ -65,7 +65,7 @@ bool ReadFields(std::string_view text, std::string_view pattern, std::array<int,
     return true;
 }
 
-std::optional<TWallTime> ParseOrigination(std::string_view date, std::string_view time) {
+std::optional<WallTime> ParseOrigination(std::string_view date, std::string_view time) {
     std::array<int, 3> ymd{};
     std::array<int, 3> hms{};
     if (!ReadFields(date, "ddddsddsdd", ymd) || !ReadFields(time, "ddsddsdd", hms))
@@ -78,15 +78,15 @@ std::optional<TWallTime> ParseOrigination(std::string_view date, std::string_vie
     return WallTimeOf(year, month, day, hour, minute, second);
 }
 
-std::optional<TWallTime> ModificationTime(const std::string& fileName) {
+std::optional<WallTime> ModificationTime(const std::string& fileName) {
     struct stat info {};
     if (::stat(fileName.c_str(), &info) != 0)
         return std::nullopt;
     std::tm local{};
     if (!::localtime_r(&info.st_mtim.tv_sec, &local))
         return std::nullopt;
-    TWallTime time = WallTimeOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                local.tm_hour, local.tm_min, local.tm_sec);
+    WallTime time = WallTimeOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                               local.tm_min, local.tm_sec);
     time.Nanoseconds = static_cast<int32_t>(info.st_mtim.tv_nsec);
     return time;
 }
@@ -138,11 +138,11 @@ bool NameOrderLess(std::string_view a, std::string_view b) {
     return a < b;
 }
 
-TWallTime WallTimeOf(int year, int month, int day, int hour, int minute, int second) {
+WallTime WallTimeOf(int year, int month, int day, int hour, int minute, int second) {
     return {DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second, 0};
 }
 
-std::optional<TWallTime> BextOriginationTime(TByteSource& source) {
+std::optional<WallTime> BextOriginationTime(ByteSource& source) {
     // The reader of every format, which takes whatever the list may hold; a file it refuses has
     // no bext time.
     try {
@@ -155,14 +155,14 @@ std::optional<TWallTime> BextOriginationTime(TByteSource& source) {
     constexpr uint64_t FieldsEnd = 338; // past the 8 characters of the time at 330
     // Audio a recorder wrote past a data size of 0 would read as endless tiny chunks.
     constexpr int MaxChunks = 4096;
-    TChunkWalker walker(source, 12, source.Length());
+    ChunkWalker walker(source, 12, source.Length());
     for (int n = 0; n < MaxChunks; ++n) {
         const std::optional<TChunk> chunk = walker.Next();
-        if (!chunk || walker.Stop() == TChunkWalker::TStop::HeaderCut)
+        if (!chunk || walker.Stop() == ChunkWalker::TStop::HeaderCut)
             return std::nullopt;
         if (IdToString(chunk->Id) != "bext")
             continue;
-        if (chunk->Size < FieldsEnd || walker.Stop() == TChunkWalker::TStop::BodyCut)
+        if (chunk->Size < FieldsEnd || walker.Stop() == ChunkWalker::TStop::BodyCut)
             return std::nullopt;
         std::array<char, FieldsEnd - DateOffset> fields{};
         if (source.ReadAt(chunk->BodyOffset() + DateOffset,
@@ -175,11 +175,11 @@ std::optional<TWallTime> BextOriginationTime(TByteSource& source) {
     return std::nullopt;
 }
 
-std::optional<TWallTime> RecordingTime(const std::string& fileName) {
+std::optional<WallTime> RecordingTime(const std::string& fileName) {
     try {
-        TByteFile file;
+        ByteFile file;
         file.Open(fileName);
-        if (const std::optional<TWallTime> recorded = BextOriginationTime(file))
+        if (const std::optional<WallTime> recorded = BextOriginationTime(file))
             return recorded;
     } catch (const Exception&) {
         // Unreadable: the file system's time is all there is.
@@ -187,24 +187,24 @@ std::optional<TWallTime> RecordingTime(const std::string& fileName) {
     return ModificationTime(fileName);
 }
 
-std::vector<int> SortedOrder(const std::vector<std::string>& fileNames, TTrackOrder order) {
+std::vector<int> SortedOrder(const std::vector<std::string>& fileNames, TrackOrder order) {
     std::vector<int> result(fileNames.size());
     std::iota(result.begin(), result.end(), 0);
     const auto byName = [&](int a, int b) {
         return NameOrderLess(fileNames[static_cast<std::size_t>(a)],
                              fileNames[static_cast<std::size_t>(b)]);
     };
-    if (order == TTrackOrder::Name) {
+    if (order == TrackOrder::Name) {
         std::stable_sort(result.begin(), result.end(), byName);
         return result;
     }
-    std::vector<std::optional<TWallTime>> times;
+    std::vector<std::optional<WallTime>> times;
     times.reserve(fileNames.size());
     for (const std::string& name : fileNames)
         times.push_back(RecordingTime(name));
     std::stable_sort(result.begin(), result.end(), [&](int a, int b) {
-        const std::optional<TWallTime>& ta = times[static_cast<std::size_t>(a)];
-        const std::optional<TWallTime>& tb = times[static_cast<std::size_t>(b)];
+        const std::optional<WallTime>& ta = times[static_cast<std::size_t>(a)];
+        const std::optional<WallTime>& tb = times[static_cast<std::size_t>(b)];
         if (ta.has_value() != tb.has_value())
             return ta.has_value();
         if (ta && *ta != *tb)
@@ -214,7 +214,7 @@ std::vector<int> SortedOrder(const std::vector<std::string>& fileNames, TTrackOr
     return result;
 }
 
-std::vector<int> SortTracks(TTrackList& tracks, TTrackOrder order) {
+std::vector<int> SortTracks(TTrackList& tracks, TrackOrder order) {
     std::vector<std::string> titles;
     for (int i = 0; i < tracks.Count; ++i)
         titles.push_back(tracks.Entries[static_cast<std::size_t>(i)].Title.Str());

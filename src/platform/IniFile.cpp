@@ -259,7 +259,7 @@ std::vector<TLine> ParseLines(const std::string& data) {
 // The lines of the file now; none when it does not exist. A file that exists but cannot be
 // read raises the platform's open error.
 std::vector<TLine> ReadLines(const std::string& fileName) {
-    const TUniqueFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+    const UniqueFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.Valid()) {
         if (errno == ENOENT || errno == ENOTDIR)
             return {};
@@ -280,10 +280,10 @@ std::vector<TLine> ReadLines(const std::string& fileName) {
     return ParseLines(data);
 }
 
-enum class TValueKind { Absent, Number, Text, Other };
+enum class ValueKind { Absent, Number, Text, Other };
 
-struct TStoredValue {
-    TValueKind Kind = TValueKind::Absent;
+struct StoredValue {
+    ValueKind Kind = ValueKind::Absent;
     int32_t Number = 0;
     std::string Text;
 };
@@ -313,23 +313,23 @@ bool IsOtherType(const std::string& text) {
     return false;
 }
 
-TStoredValue Stored(const std::string& fileName, const std::string& section,
-                    const std::string& ident) {
+StoredValue Stored(const std::string& fileName, const std::string& section,
+                   const std::string& ident) {
     const std::vector<TLine> lines = ReadLines(fileName);
     const TLine* found = nullptr;
     for (const TLine& line : lines)
         if (line.Kind == TLine::Pair && line.Section == section && line.Key == ident)
             found = &line; // the last one counts, as a later line overrides an earlier one
-    TStoredValue stored;
+    StoredValue stored;
     if (!found)
         return stored;
     std::string text = UnescapedValue(found->Value);
     if (IsOtherType(text)) {
-        stored.Kind = TValueKind::Other;
+        stored.Kind = ValueKind::Other;
     } else if (ParseNumber(text, stored.Number)) {
-        stored.Kind = TValueKind::Number;
+        stored.Kind = ValueKind::Number;
     } else {
-        stored.Kind = TValueKind::Text;
+        stored.Kind = ValueKind::Text;
         if (text.starts_with("@@"))
             text.erase(0, 1);
         else if (text.starts_with(TextTag))
@@ -369,7 +369,7 @@ bool ParseDecimal(const std::string& text, int32_t& value) {
 void ReplaceFile(const std::string& fileName, const std::string& section, const std::string& data) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(fileName).parent_path(), ec);
-    if (const TWriteResult result = WriteFileSafely(fileName, data, 0600); result.Error != 0)
+    if (const WriteResult result = WriteFileSafely(fileName, data, 0600); result.Error != 0)
         RaiseWriteError(fileName, section, result.Error);
 }
 
@@ -390,37 +390,37 @@ std::string UserSettingsFileName() {
     return config + "/Harrowgate/Brindle.ini";
 }
 
-TRegistryIniFile::TRegistryIniFile() : TRegistryIniFile(UserSettingsFileName()) {}
+RegistryIniFile::RegistryIniFile() : RegistryIniFile(UserSettingsFileName()) {}
 
-TRegistryIniFile::TRegistryIniFile(std::string fileName) : File(std::move(fileName)) {
+RegistryIniFile::RegistryIniFile(std::string fileName) : File(std::move(fileName)) {
     // The key is created when missing; a folder that cannot be made shows up at the first write.
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(File).parent_path(), ec);
-    const TUniqueFd created(::open(File.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
+    const UniqueFd created(::open(File.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
 }
 
-std::string TRegistryIniFile::ReadString(const std::string& section, const std::string& ident,
-                                         const std::string& def) const {
-    const TStoredValue stored = Stored(File, section, ident);
+std::string RegistryIniFile::ReadString(const std::string& section, const std::string& ident,
+                                        const std::string& def) const {
+    const StoredValue stored = Stored(File, section, ident);
     switch (stored.Kind) {
-    case TValueKind::Absent:
+    case ValueKind::Absent:
         return def;
-    case TValueKind::Text:
+    case ValueKind::Text:
         return stored.Text;
     default:
         RaiseInvalidType(File, ident);
     }
 }
 
-int32_t TRegistryIniFile::ReadInteger(const std::string& section, const std::string& ident,
-                                      int32_t def) const {
-    const TStoredValue stored = Stored(File, section, ident);
+int32_t RegistryIniFile::ReadInteger(const std::string& section, const std::string& ident,
+                                     int32_t def) const {
+    const StoredValue stored = Stored(File, section, ident);
     switch (stored.Kind) {
-    case TValueKind::Absent:
+    case ValueKind::Absent:
         return def;
-    case TValueKind::Number:
+    case ValueKind::Number:
         return stored.Number;
-    case TValueKind::Text: {
+    case ValueKind::Text: {
         int32_t value = 0;
         return ParseDecimal(stored.Text, value) ? value : def;
     }
@@ -429,14 +429,14 @@ int32_t TRegistryIniFile::ReadInteger(const std::string& section, const std::str
     }
 }
 
-bool TRegistryIniFile::ReadBool(const std::string& section, const std::string& ident,
-                                bool def) const {
+bool RegistryIniFile::ReadBool(const std::string& section, const std::string& ident,
+                               bool def) const {
     // A flag is a byte: 256 is off, 257 is on.
     return (ReadInteger(section, ident, def ? 1 : 0) & 0xFF) != 0;
 }
 
-void TRegistryIniFile::WriteString(const std::string& section, const std::string& ident,
-                                   const std::string& value) {
+void RegistryIniFile::WriteString(const std::string& section, const std::string& ident,
+                                  const std::string& value) {
     std::string text = value;
     if (text.starts_with(NumberTag) || text.starts_with(TextTag))
         text.insert(0, TextTag);
@@ -445,9 +445,9 @@ void TRegistryIniFile::WriteString(const std::string& section, const std::string
     Put(section, ident, EscapedValue(text));
 }
 
-void TRegistryIniFile::WriteInteger(const std::string& section, const std::string& ident,
-                                    int32_t value) {
-    if (Stored(File, section, ident).Kind == TValueKind::Text) {
+void RegistryIniFile::WriteInteger(const std::string& section, const std::string& ident,
+                                   int32_t value) {
+    if (Stored(File, section, ident).Kind == ValueKind::Text) {
         WriteString(section, ident, std::to_string(value));
         return;
     }
@@ -456,12 +456,12 @@ void TRegistryIniFile::WriteInteger(const std::string& section, const std::strin
     Put(section, ident, NumberTag + text);
 }
 
-void TRegistryIniFile::WriteBool(const std::string& section, const std::string& ident, bool value) {
+void RegistryIniFile::WriteBool(const std::string& section, const std::string& ident, bool value) {
     WriteInteger(section, ident, value ? 1 : 0);
 }
 
-void TRegistryIniFile::Put(const std::string& section, const std::string& ident,
-                           const std::string& text) {
+void RegistryIniFile::Put(const std::string& section, const std::string& ident,
+                          const std::string& text) {
     std::vector<TLine> lines = ReadLines(File);
     const std::string pair = EscapedName(ident) + "=" + text;
     bool replaced = false;

@@ -1,5 +1,5 @@
 #pragma once
-// TRegistryIniFile: the settings key of the current user, kept as an INI file
+// RegistryIniFile: the settings key of the current user, kept as an INI file
 // ($XDG_CONFIG_HOME/Harrowgate/Brindle.ini). Sections are INI groups, identifiers are keys.
 //
 // The file keeps the typed values of a registry, in the form earlier versions wrote it:
@@ -21,13 +21,13 @@
 #include <cstdint>
 #include <string>
 
-class TRegistryIniFile {
+class RegistryIniFile {
 public:
     // Opens the key of organisation "Harrowgate", application "Brindle", creating the empty file
     // when it is missing. Never reports an error.
-    TRegistryIniFile();
+    RegistryIniFile();
     // The same over another file (tests).
-    explicit TRegistryIniFile(std::string fileName);
+    explicit RegistryIniFile(std::string fileName);
 
     // Set once a failed write of this store has been told to the user, who hears of it once.
     bool WriteFailureReported = false;

@@ -20,7 +20,7 @@ std::string UserFileName(const std::string& fileName) {
 
 int OpenFileForReading(const std::string& fileName, int64_t& size) {
     // O_NONBLOCK keeps a FIFO from blocking the open; it changes nothing for regular files.
-    TUniqueFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    UniqueFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.Valid())
         RaiseFileOpenError(UserFileName(fileName), errno);
     struct stat st {};
@@ -42,7 +42,7 @@ void RaiseFileReadError(const std::string& fileName, const std::string& reason) 
 int TrySyncFolderOf(const std::string& fileName) {
     const std::filesystem::path folder =
         std::filesystem::path(UserFileName(fileName)).parent_path();
-    const TUniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd.Valid())
         return errno;
     // A file system that cannot sync a folder has nothing to sync.

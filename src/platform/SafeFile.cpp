@@ -84,13 +84,13 @@ bool IsSpecialFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
-TUniqueFd CreateFileBeside(const std::string& target, mode_t newMode, std::string& tempName,
-                           int& error) {
+UniqueFd CreateFileBeside(const std::string& target, mode_t newMode, std::string& tempName,
+                          int& error) {
     struct stat old {};
     const bool replacesFile = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     for (int i = 0; i < MaxNameTries; ++i) {
         tempName = Beside(target, ".brindle-" + RandomSuffix());
-        TUniqueFd fd(::open(tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, newMode));
+        UniqueFd fd(::open(tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, newMode));
         if (!fd.Valid()) {
             if (errno == EEXIST)
                 continue;
@@ -123,8 +123,8 @@ int WriteAll(int fd, const std::string& data) {
     return 0;
 }
 
-TWriteResult TFileReplacement::Prepare(const std::string& fileName, const std::string& data,
-                                       mode_t newMode) {
+WriteResult FileReplacement::Prepare(const std::string& fileName, const std::string& data,
+                                     mode_t newMode) {
     Discard();
     // A folder cannot be replaced by a file, as it could not be created as one.
     if (std::error_code ec; fs::is_directory(fileName, ec))
@@ -136,7 +136,7 @@ TWriteResult TFileReplacement::Prepare(const std::string& fileName, const std::s
         return {};
     }
     int error = 0;
-    TUniqueFd fd = CreateFileBeside(fileName, newMode, Temp, error);
+    UniqueFd fd = CreateFileBeside(fileName, newMode, Temp, error);
     if (!fd.Valid()) {
         Temp.clear();
         return {error, false};
@@ -153,11 +153,11 @@ TWriteResult TFileReplacement::Prepare(const std::string& fileName, const std::s
     return {error, true};
 }
 
-TWriteResult TFileReplacement::Commit() {
+WriteResult FileReplacement::Commit() {
     if (Special) {
         Special = false;
         // O_NONBLOCK: a FIFO without a reader is refused instead of blocking the open.
-        TUniqueFd fd(::open(Target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+        UniqueFd fd(::open(Target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
         if (!fd.Valid())
             return {errno, false};
         const int error = WriteAll(fd.Get(), std::exchange(Data, {}));
@@ -175,7 +175,7 @@ TWriteResult TFileReplacement::Commit() {
     return {TrySyncFolderOf(Target), true};
 }
 
-void TFileReplacement::Discard() noexcept {
+void FileReplacement::Discard() noexcept {
     if (!Temp.empty())
         ::unlink(Temp.c_str());
     Temp.clear();
@@ -183,18 +183,18 @@ void TFileReplacement::Discard() noexcept {
     Special = false;
 }
 
-TWriteResult WriteFileSafely(const std::string& fileName, const std::string& data, mode_t newMode) {
-    TFileReplacement replacement;
-    const TWriteResult prepared = replacement.Prepare(fileName, data, newMode);
+WriteResult WriteFileSafely(const std::string& fileName, const std::string& data, mode_t newMode) {
+    FileReplacement replacement;
+    const WriteResult prepared = replacement.Prepare(fileName, data, newMode);
     return prepared.Error != 0 ? prepared : replacement.Commit();
 }
 
-int TNameClaim::Acquire(const std::string& target) {
+int NameClaim::Acquire(const std::string& target) {
     Release();
     const std::string name = Beside(target, ".brindle-lock");
     for (int i = 0; i < MaxNameTries; ++i) {
         // Read-only and open to all: whoever may write the target may claim it.
-        TUniqueFd fd(::open(name.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
+        UniqueFd fd(::open(name.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
         if (!fd.Valid())
             return errno;
         while (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
@@ -215,7 +215,7 @@ int TNameClaim::Acquire(const std::string& target) {
     return EWOULDBLOCK;
 }
 
-void TNameClaim::Release() noexcept {
+void NameClaim::Release() noexcept {
     if (!Lock.Valid())
         return;
     // Removed while still locked, so that no one takes a claim on a file about to go.

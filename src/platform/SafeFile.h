@@ -13,7 +13,7 @@
 
 // How a write ended: Error is 0 on success, else the errno of the failure; Created tells
 // whether the file had been created (or opened) before it.
-struct TWriteResult {
+struct WriteResult {
     int Error = 0;
     bool Created = false;
 };
@@ -30,8 +30,8 @@ bool IsSpecialFile(const std::string& path);
 // random characters, opened for reading and writing; tempName receives its path. A new file
 // gets newMode less the umask; one that will replace a regular file gets that file's mode and,
 // where the process may, its owner. Returns no descriptor (and error set) on failure.
-TUniqueFd CreateFileBeside(const std::string& target, mode_t newMode, std::string& tempName,
-                           int& error);
+UniqueFd CreateFileBeside(const std::string& target, mode_t newMode, std::string& tempName,
+                          int& error);
 
 // Writes all of data to fd; 0 or the errno of the failure.
 int WriteAll(int fd, const std::string& data);
@@ -39,18 +39,18 @@ int WriteAll(int fd, const std::string& data);
 // A whole-file replacement in two steps, so that the part that can fail for lack of room or
 // rights (Prepare) happens before the caller commits to anything, and the name changes only at
 // Commit. Discarded (the new file removed) when dropped uncommitted.
-class TFileReplacement {
+class FileReplacement {
 public:
-    TFileReplacement() = default;
-    ~TFileReplacement() { Discard(); }
-    TFileReplacement(const TFileReplacement&) = delete;
-    TFileReplacement& operator=(const TFileReplacement&) = delete;
+    FileReplacement() = default;
+    ~FileReplacement() { Discard(); }
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
 
     // Writes data to a new file beside fileName and syncs it. A device or FIFO is not written
     // here but at Commit.
-    TWriteResult Prepare(const std::string& fileName, const std::string& data, mode_t newMode);
+    WriteResult Prepare(const std::string& fileName, const std::string& data, mode_t newMode);
     // Renames the new file over fileName and syncs the folder (or writes a device through).
-    TWriteResult Commit();
+    WriteResult Commit();
     // Removes the new file, if one is pending.
     void Discard() noexcept;
 
@@ -62,17 +62,17 @@ private:
 };
 
 // Prepare and Commit in one: fileName holds exactly data, or keeps what it held before.
-TWriteResult WriteFileSafely(const std::string& fileName, const std::string& data, mode_t newMode);
+WriteResult WriteFileSafely(const std::string& fileName, const std::string& data, mode_t newMode);
 
 // An exclusive claim on a file name among processes that take it the same way: a lock file
 // beside the target (".NAME.brindle-lock"), locked with flock and removed when released. A
 // claim left by a killed process is taken over, since its lock went with the process.
-class TNameClaim {
+class NameClaim {
 public:
-    TNameClaim() = default;
-    ~TNameClaim() { Release(); }
-    TNameClaim(const TNameClaim&) = delete;
-    TNameClaim& operator=(const TNameClaim&) = delete;
+    NameClaim() = default;
+    ~NameClaim() { Release(); }
+    NameClaim(const NameClaim&) = delete;
+    NameClaim& operator=(const NameClaim&) = delete;
 
     // 0 when the claim is held now; EWOULDBLOCK when another holder has it; else the errno of
     // the lock file's creation.
@@ -82,5 +82,5 @@ public:
 
 private:
     std::string LockName;
-    TUniqueFd Lock;
+    UniqueFd Lock;
 };

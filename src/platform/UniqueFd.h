@@ -1,5 +1,5 @@
 #pragma once
-// TUniqueFd: the one owner of an operating-system file descriptor. Closes it when it goes, on
+// UniqueFd: the one owner of an operating-system file descriptor. Closes it when it goes, on
 // every way out; moves, never copies.
 
 #include <cerrno>
@@ -7,22 +7,22 @@
 
 #include <unistd.h>
 
-class TUniqueFd {
+class UniqueFd {
 public:
-    TUniqueFd() = default;
+    UniqueFd() = default;
     // Takes ownership of fd (a negative value holds nothing).
-    explicit TUniqueFd(int fd) : fd_(fd) {}
-    ~TUniqueFd() { Reset(); }
-    TUniqueFd(TUniqueFd&& other) noexcept : fd_(other.Release()) {}
-    TUniqueFd& operator=(TUniqueFd&& other) noexcept {
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    ~UniqueFd() { Reset(); }
+    UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept {
         if (this != &other) {
             Reset();
             fd_ = other.Release();
         }
         return *this;
     }
-    TUniqueFd(const TUniqueFd&) = delete;
-    TUniqueFd& operator=(const TUniqueFd&) = delete;
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
 
     int Get() const { return fd_; }
     bool Valid() const { return fd_ >= 0; }

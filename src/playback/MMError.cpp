@@ -4,13 +4,13 @@
 
 namespace {
 
-struct TCodeText {
+struct CodeText {
     int32_t Code;
     const char* Text;
 };
 
 // General codes 1..20, the wave-output base 32 and the mixer base 1024.
-constexpr TCodeText CodeTexts[] = {
+constexpr CodeText CodeTexts[] = {
     {1, "Unspecified error"},
     {2, "Device ID out of range"},
     {3, "Driver failed enable"},
@@ -40,7 +40,7 @@ constexpr TCodeText CodeTexts[] = {
 } // namespace
 
 std::string MMErrorText(int32_t code) {
-    for (const TCodeText& entry : CodeTexts)
+    for (const CodeText& entry : CodeTexts)
         if (entry.Code == code)
             return entry.Text;
     return "Error " + std::to_string(code);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-using TDevice = OutputListing::TListedDevice;
-using TDeviceList = std::vector<TDevice>;
+using TDevice = OutputListing::ListedDevice;
+using DeviceList = std::vector<TDevice>;
 
 class PlaybackDevices {
 public:
@@ -19,5 +19,5 @@ public:
     // (a device absent now); empty stays empty (the system's default output).
     std::string StoredDevice(const std::string& stored) const;
 
-    TDeviceList Devices;
+    DeviceList Devices;
 };

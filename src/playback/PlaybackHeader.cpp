@@ -9,27 +9,27 @@ constexpr const char* InvalidHeader = "invalid WAV header";
 
 } // namespace
 
-TWaveInfo GetWaveHeader(TByteFile& file, bool allFormats) {
-    const TWaveInfo info = ReadWave(file, allFormats);
+WaveInfo GetWaveHeader(ByteFile& file, bool allFormats) {
+    const WaveInfo info = ReadWave(file, allFormats);
     switch (info.Refusal) {
-    case TWaveRefusal::None:
+    case WaveRefusal::None:
         break;
-    case TWaveRefusal::TooLarge:
+    case WaveRefusal::TooLarge:
         throw EWaveError(WaveTooLargeMessage);
-    case TWaveRefusal::NotPcm:
+    case WaveRefusal::NotPcm:
         throw EWaveError(WaveNotPcmMessage);
-    case TWaveRefusal::NotSixteenBit:
+    case WaveRefusal::NotSixteenBit:
         CheckCondition(false, "WAV file must be 16-bit format");
         break;
-    case TWaveRefusal::BadBits:
-    case TWaveRefusal::BadChannels:
-    case TWaveRefusal::BadBlockAlign:
+    case WaveRefusal::BadBits:
+    case WaveRefusal::BadChannels:
+    case WaveRefusal::BadBlockAlign:
         throw EWaveError(WaveRefusalMessage(info));
-    case TWaveRefusal::NotRiff:
-    case TWaveRefusal::NotWave:
-    case TWaveRefusal::NoDs64:
-    case TWaveRefusal::NoFmt:
-    case TWaveRefusal::NoData:
+    case WaveRefusal::NotRiff:
+    case WaveRefusal::NotWave:
+    case WaveRefusal::NoDs64:
+    case WaveRefusal::NoFmt:
+    case WaveRefusal::NoData:
         CheckCondition(false, InvalidHeader);
         break;
     }
@@ -39,7 +39,7 @@ TWaveInfo GetWaveHeader(TByteFile& file, bool allFormats) {
     return info;
 }
 
-void GetWaveHeader(TByteFile& file, TWaveHeader& header, int32_t& dataStart) {
+void GetWaveHeader(ByteFile& file, WaveHeader& header, int32_t& dataStart) {
     // The header as far as it was read, also when it is refused.
     header = ReadWave(file).Header;
     dataStart = RangeChecked<int32_t>(GetWaveHeader(file, false).DataOffset);

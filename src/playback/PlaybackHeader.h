@@ -13,7 +13,7 @@
 // "Error: WAV file must be 16-bit format", or the 2 GB and PCM texts of WaveLib), and a file
 // that is not mono or stereo, which the preview does not play, "Error: WAV file must be 1 or 2
 // channels"; the file is left open for the caller to close.
-void GetWaveHeader(TByteFile& file, TWaveHeader& header, int32_t& dataStart);
+void GetWaveHeader(ByteFile& file, WaveHeader& header, int32_t& dataStart);
 
 // The same for the playback engine that plays every format: with allFormats off it takes and
 // refuses what the form above does, with the same texts; with it on, what the track list takes
@@ -21,4 +21,4 @@ void GetWaveHeader(TByteFile& file, TWaveHeader& header, int32_t& dataStart);
 // the PCM text for a compressed one), whatever its channel count. Returns what the reader found:
 // the format to play (Format) and the audio's place and length (DataOffset, DataBytes; a
 // recovered recording's up to the end of the file). On return the file stands at DataOffset.
-TWaveInfo GetWaveHeader(TByteFile& file, bool allFormats);
+WaveInfo GetWaveHeader(ByteFile& file, bool allFormats);

@@ -68,7 +68,7 @@ std::vector<OutputListing::THint> ReadHints() {
 
 namespace OutputListing {
 
-TServers RunningServers() {
+Servers RunningServers() {
     namespace fs = std::filesystem;
     std::error_code ec;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -78,7 +78,7 @@ TServers RunningServers() {
         const char* value = std::getenv(variable);
         return value && *value;
     };
-    TServers servers;
+    Servers servers;
     servers.Pulse = set("PULSE_SERVER") || fs::exists(runtimeDir / "pulse" / "native", ec) ||
                     fs::exists("/run/pulse/native", ec);
     servers.PipeWire = set("PIPEWIRE_REMOTE") || fs::exists(runtimeDir / "pipewire-0", ec);
@@ -86,14 +86,14 @@ TServers RunningServers() {
     return servers;
 }
 
-std::vector<TListedDevice> SelectOutputs(const std::vector<THint>& hints, const TServers& servers) {
+std::vector<ListedDevice> SelectOutputs(const std::vector<THint>& hints, const Servers& servers) {
     // "default" is the system's choice, opened when none is made; the others address a card's raw
     // device or one channel pair, share or convert for other PCMs, or discard the sound.
     static const std::set<std::string> leftOut = {
         "default",    "null",  "hw",     "plughw",   "dmix",      "dsnoop", "front",   "rear",
         "center_lfe", "side",  "iec958", "spdif",    "usbstream", "modem",  "lavrate", "samplerate",
         "speexrate",  "speex", "upmix",  "vdownmix", "oss",       "a52"};
-    std::vector<TListedDevice> devices;
+    std::vector<ListedDevice> devices;
     for (const THint& hint : hints) {
         if (hint.IoId == "Input")
             continue;
@@ -133,7 +133,7 @@ std::string PlaybackPcm(const std::string& pcmName) {
 
 } // namespace OutputListing
 
-std::vector<OutputListing::TListedDevice> OutputListing::ListOutputs() {
+std::vector<OutputListing::ListedDevice> OutputListing::ListOutputs() {
     return SelectOutputs(ReadHints(), RunningServers());
 }
 

@@ -113,16 +113,16 @@ struct THint {
 };
 
 // Which sound servers run now; their PCMs are listed only then.
-struct TServers {
+struct Servers {
     bool Pulse = false;
     bool PipeWire = false;
     bool Jack = false;
 };
 
 // The servers found by their sockets (and PULSE_SERVER, PIPEWIRE_REMOTE).
-TServers RunningServers();
+Servers RunningServers();
 
-struct TListedDevice {
+struct ListedDevice {
     std::string PcmName;     // the ALSA name, which opens it and is stored as the user's choice
     std::string ProductName; // first line of the description (or the PCM name), 32 characters
 };
@@ -134,10 +134,10 @@ constexpr const char* DefaultOutputName = "Default output";
 // system's choice), no "null", no raw per-card or per-channel helper PCMs and no converter
 // plugins; a sound server's PCM only while that server runs. When nothing else stays, a
 // hinted "default" is the one output.
-std::vector<TListedDevice> SelectOutputs(const std::vector<THint>& hints, const TServers& servers);
+std::vector<ListedDevice> SelectOutputs(const std::vector<THint>& hints, const Servers& servers);
 
 // The outputs present now. Listing opens no device.
-std::vector<TListedDevice> ListOutputs();
+std::vector<ListedDevice> ListOutputs();
 
 // The PCM opened for a listed output: a card's raw device PCM (hdmi:, front:, hw:, ...)
 // wrapped in ALSA's plug layer, plug:'NAME', so that it takes every rate and channel count;

@@ -15,7 +15,7 @@ constexpr int PumpIntervalMs = 10;
 
 } // namespace
 
-TWaveOut::TWaveOut() {
+WaveOut::WaveOut() {
     Buffers = std::make_unique<uint8_t[]>(size_t{BlockSize} * MaxBlocks);
     for (int i = 0; i < BlockCount; ++i)
         Headers[static_cast<size_t>(i)].Data = Buffers.get() + size_t{BlockSize} * i;
@@ -34,24 +34,24 @@ TWaveOut::TWaveOut() {
     });
 }
 
-TWaveOut::~TWaveOut() {
+WaveOut::~WaveOut() {
     Guarded([this] { CloseDevice(); });
     CloseWaveFile();
 }
 
-void TWaveOut::OpenWaveFile(const std::string& name) {
+void WaveOut::OpenWaveFile(const std::string& name) {
     OpenFile(name, [this] { ReadFormat(); });
 }
 
-void TWaveOut::OpenWaveFile(const std::string& name, const SoundOutput::Format& format,
-                            int32_t dataStart, int64_t dataBytes) {
+void WaveOut::OpenWaveFile(const std::string& name, const SoundOutput::Format& format,
+                           int32_t dataStart, int64_t dataBytes) {
     OpenFile(name, [&] {
         UseFormat(format, dataStart, dataBytes);
         WaveFile.Seek(dataStart);
     });
 }
 
-void TWaveOut::OpenFile(const std::string& name, const std::function<void()>& readFormat) {
+void WaveOut::OpenFile(const std::string& name, const std::function<void()>& readFormat) {
     FileName.clear();
     try {
         WaveFile.Open(name);
@@ -71,7 +71,7 @@ namespace {
 
 // The sample layout the reader found. 8 and 16-bit samples always fill 1 and 2 bytes; wider
 // valid bits may sit in a wider container (24 in 4 bytes), known by the block align.
-SoundOutput::Format FormatOf(const TWaveFormat& wave) {
+SoundOutput::Format FormatOf(const WaveFormat& wave) {
     SoundOutput::Format format;
     format.channels = wave.Channels;
     format.sampleRate = wave.SampleRate;
@@ -88,15 +88,15 @@ SoundOutput::Format FormatOf(const TWaveFormat& wave) {
 
 } // namespace
 
-void TWaveOut::ReadFormat() {
-    const TWaveInfo info = GetWaveHeader(WaveFile, AllFormats);
+void WaveOut::ReadFormat() {
+    const WaveInfo info = GetWaveHeader(WaveFile, AllFormats);
     // Chunks stored after the audio are not sound; a data size beyond the file's end is
     // harmless, the reads simply end there.
     UseFormat(FormatOf(info.Format), RangeChecked<int32_t>(info.DataOffset),
               RangeChecked<int64_t>(info.DataBytes));
 }
 
-void TWaveOut::UseFormat(const SoundOutput::Format& format, int32_t dataStart, int64_t dataBytes) {
+void WaveOut::UseFormat(const SoundOutput::Format& format, int32_t dataStart, int64_t dataBytes) {
     Channels = RangeChecked<int32_t>(format.channels);
     BitsPerSample = RangeChecked<int32_t>(format.bitsPerSample);
     SampleRate = RangeChecked<int32_t>(format.sampleRate);
@@ -108,7 +108,7 @@ void TWaveOut::UseFormat(const SoundOutput::Format& format, int32_t dataStart, i
     DataEnd = CheckedAdd(int64_t{dataStart}, dataBytes);
 }
 
-SoundOutput::Format TWaveOut::OutputFormat() const {
+SoundOutput::Format WaveOut::OutputFormat() const {
     SoundOutput::Format format;
     format.channels = RangeChecked<unsigned>(Channels);
     format.sampleRate = RangeChecked<unsigned>(SampleRate);
@@ -118,12 +118,12 @@ SoundOutput::Format TWaveOut::OutputFormat() const {
     return format;
 }
 
-uint32_t TWaveOut::FullBlock() const {
+uint32_t WaveOut::FullBlock() const {
     const auto frame = static_cast<uint32_t>(std::max(FrameBytes(), 1));
     return frame <= BlockSize ? BlockSize - BlockSize % frame : BlockSize;
 }
 
-void TWaveOut::OpenDevice() {
+void WaveOut::OpenDevice() {
     if (DeviceOpen)
         return;
     // A machine without any output is told so in words, not by a device name.
@@ -137,7 +137,7 @@ void TWaveOut::OpenDevice() {
     Paused = false;
 }
 
-void TWaveOut::SeekTo(int32_t ms) {
+void WaveOut::SeekTo(int32_t ms) {
     if (ms < 0)
         RaiseRangeError();
     // Steps of 100 ms, rounded down to a whole sample frame: a start inside a frame would
@@ -149,7 +149,7 @@ void TWaveOut::SeekTo(int32_t ms) {
     EndOfData = false;
 }
 
-void TWaveOut::ResetHeaders() {
+void WaveOut::ResetHeaders() {
     for (Block& header : Headers) {
         header.Length = BlockSize;
         header.BytesWritten = 0;
@@ -161,7 +161,7 @@ void TWaveOut::ResetHeaders() {
     Queued = 0;
 }
 
-void TWaveOut::FillBlock(Block& header) {
+void WaveOut::FillBlock(Block& header) {
     if (EndOfData) {
         header.Length = 0;
         return;
@@ -176,7 +176,7 @@ void TWaveOut::FillBlock(Block& header) {
         EndOfData = true;
 }
 
-void TWaveOut::QueueBlock(Block& header) {
+void WaveOut::QueueBlock(Block& header) {
     // An empty block is never handed over.
     if (header.Length == 0)
         return;
@@ -188,14 +188,14 @@ void TWaveOut::QueueBlock(Block& header) {
         PumpTimer->start();
 }
 
-void TWaveOut::ReleaseBlock(Block& header) {
+void WaveOut::ReleaseBlock(Block& header) {
     header.InQueue = false;
     Queued = CheckedSub(Queued, 1);
     if (Queued == 0)
         Playing = false;
 }
 
-void TWaveOut::Play() {
+void WaveOut::Play() {
     OpenDevice();
     SeekTo(StartTime);
     ResetHeaders();
@@ -208,7 +208,7 @@ void TWaveOut::Play() {
     Feed();
 }
 
-void TWaveOut::Feed() {
+void WaveOut::Feed() {
     if (Paused)
         return;
     const auto frameBytes = static_cast<uint32_t>(FrameBytes());
@@ -228,7 +228,7 @@ void TWaveOut::Feed() {
     }
 }
 
-void TWaveOut::Pump() {
+void WaveOut::Pump() {
     if (!DeviceOpen)
         return;
     Feed();
@@ -246,7 +246,7 @@ void TWaveOut::Pump() {
         OnRunOut();
 }
 
-void TWaveOut::BlockDone(Block& header) {
+void WaveOut::BlockDone(Block& header) {
     // From the byte rate itself rather than whole bytes per ms, which is 0 below 1000 bytes
     // per second (and 176 instead of 176.4 for CD audio).
     const int64_t playedMs = BytesPerSec > 0 ? int64_t{BytesPlayed} * 1000 / BytesPerSec : 0;
@@ -261,7 +261,7 @@ void TWaveOut::BlockDone(Block& header) {
     BytesPlayed += FullBlock(); // a running count; only PlayPosition reads it
 }
 
-void TWaveOut::AbandonBlocks() {
+void WaveOut::AbandonBlocks() {
     for (Block* header : Queue)
         header->InQueue = false;
     Queue.clear();
@@ -270,7 +270,7 @@ void TWaveOut::AbandonBlocks() {
     PumpTimer->stop();
 }
 
-void TWaveOut::StopOutput() {
+void WaveOut::StopOutput() {
     if (!Playing)
         return;
     // Every block is taken back at once, even when the reset below fails.
@@ -278,7 +278,7 @@ void TWaveOut::StopOutput() {
     Output.reset();
 }
 
-void TWaveOut::TogglePause() {
+void WaveOut::TogglePause() {
     if (Paused)
         Output.resume();
     else
@@ -286,7 +286,7 @@ void TWaveOut::TogglePause() {
     Paused = !Paused;
 }
 
-void TWaveOut::CloseDevice() {
+void WaveOut::CloseDevice() {
     StopOutput();
     if (!DeviceOpen)
         return;
@@ -297,7 +297,7 @@ void TWaveOut::CloseDevice() {
     BytesPlayed = 0;
 }
 
-void TWaveOut::CloseWaveFile() {
+void WaveOut::CloseWaveFile() {
     if (!FileOpen)
         return;
     WaveFile.Close();

@@ -1,5 +1,5 @@
 #pragma once
-// TWaveOut: plays one WAV track file through an output device, from a start time, streaming the
+// WaveOut: plays one WAV track file through an output device, from a start time, streaming the
 // audio through a ring of 20 blocks of 8192 bytes. A timer of the thread that plays (the GUI
 // thread) feeds the output and takes back each block once the output has played it, refills it
 // and queues it again; all of the engine's work runs on that thread.
@@ -19,16 +19,16 @@
 
 class QTimer;
 
-class TWaveOut {
+class WaveOut {
 public:
     static constexpr uint32_t BlockSize = 8192;
     static constexpr int MaxBlocks = 20;
 
-    TWaveOut();
+    WaveOut();
     // Closes the device and the file.
-    ~TWaveOut();
-    TWaveOut(const TWaveOut&) = delete;
-    TWaveOut& operator=(const TWaveOut&) = delete;
+    ~WaveOut();
+    WaveOut(const WaveOut&) = delete;
+    WaveOut& operator=(const WaveOut&) = delete;
 
     // The ALSA name of the output (a listed device); empty: the system's default output.
     void SetDevice(const std::string& deviceName) { DeviceName = deviceName; }
@@ -92,7 +92,7 @@ public:
         bool InQueue = false;
     };
     std::array<Block, MaxBlocks> Headers{};
-    TByteFile WaveFile;
+    ByteFile WaveFile;
     uint32_t PlayPosition = 0; // ms, start of the block that came back last
     int64_t DataEnd = 0;       // file offset just past the data chunk
 

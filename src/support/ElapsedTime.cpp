@@ -35,23 +35,23 @@ uint32_t TicksBetween(uint32_t from, uint32_t to) {
     return to - from;
 }
 
-void TElapsedTime::Reset() {
+void ElapsedTime::Reset() {
     StartTick = Ticks();
     Total = 0;
     Stopped = true;
 }
 
-void TElapsedTime::Start() {
+void ElapsedTime::Start() {
     Stopped = false;
     StartTick = Ticks();
 }
 
-void TElapsedTime::Stop() {
+void ElapsedTime::Stop() {
     Elapsed();
     Stopped = true;
 }
 
-uint32_t TElapsedTime::Elapsed() {
+uint32_t ElapsedTime::Elapsed() {
     if (!Stopped) {
         Total = CheckedAdd(Total, TicksBetween(StartTick, Ticks()));
         StartTick = Ticks();
@@ -59,6 +59,6 @@ uint32_t TElapsedTime::Elapsed() {
     return Total;
 }
 
-int32_t TElapsedTime::Seconds() {
+int32_t ElapsedTime::Seconds() {
     return RangeChecked<int32_t>((static_cast<uint64_t>(Elapsed()) + 500) / 1000);
 }

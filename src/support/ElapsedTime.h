@@ -1,5 +1,5 @@
 #pragma once
-// The millisecond tick count and TElapsedTime, a stopwatch over it that can be paused and
+// The millisecond tick count and ElapsedTime, a stopwatch over it that can be paused and
 // resumed.
 
 #include <cstdint>
@@ -17,10 +17,10 @@ void SetTickSource(TickSource source);
 // in between.
 uint32_t TicksBetween(uint32_t from, uint32_t to);
 
-class TElapsedTime {
+class ElapsedTime {
 public:
     // Starts stopped at 0 ms.
-    TElapsedTime() { Reset(); }
+    ElapsedTime() { Reset(); }
 
     // Zeroes the total and stops.
     void Reset();

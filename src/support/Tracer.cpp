@@ -61,7 +61,7 @@ void TTraceFile::Close() {
     const std::string fallback = FallbackTraceFolder();
     MakeFolders(fallback);
     const std::string fallbackName = fallback + TraceName;
-    if (const TWriteResult result = WriteFileSafely(fallbackName, text, 0644); result.Error != 0)
+    if (const WriteResult result = WriteFileSafely(fallbackName, text, 0644); result.Error != 0)
         RaiseFileCreateError(fallbackName, result.Error);
 }
 

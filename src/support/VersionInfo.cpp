@@ -2,12 +2,12 @@
 
 #include "BuildVersion.h"
 
-TFileVersion GetFileVersion() {
-    return TFileVersion{BRINDLE_VERSION_MAJOR, BRINDLE_VERSION_MINOR, BRINDLE_VERSION_PATCH,
-                        BRINDLE_VERSION_TWEAK};
+FileVersion GetFileVersion() {
+    return FileVersion{BRINDLE_VERSION_MAJOR, BRINDLE_VERSION_MINOR, BRINDLE_VERSION_PATCH,
+                       BRINDLE_VERSION_TWEAK};
 }
 
-std::string FileVersionText(const TFileVersion& version) {
+std::string FileVersionText(const FileVersion& version) {
     return std::to_string(version.Major) + "." + std::to_string(version.Minor) + "." +
            std::to_string(version.Release);
 }

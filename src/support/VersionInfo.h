@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-struct TFileVersion {
+struct FileVersion {
     uint16_t Major = 0;
     uint16_t Minor = 0;
     uint16_t Release = 0;
@@ -12,9 +12,9 @@ struct TFileVersion {
 };
 
 // The file version built into the running program (the project version).
-TFileVersion GetFileVersion();
+FileVersion GetFileVersion();
 
 // "major.minor.release" in decimal; the build number is not shown.
-std::string FileVersionText(const TFileVersion& version);
+std::string FileVersionText(const FileVersion& version);
 // FileVersionText of GetFileVersion(): "1.1.0" for version 1.1.0.0.
 std::string FileVersionText();

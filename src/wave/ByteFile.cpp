@@ -11,55 +11,55 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-TByteFile::~TByteFile() {
+ByteFile::~ByteFile() {
     Close();
 }
 
-void TByteFile::Open(const std::string& name) {
+void ByteFile::Open(const std::string& name) {
     Close();
     int64_t size = 0;
     fd_ = OpenFileForReading(name, size);
     name_ = name;
 }
 
-void TByteFile::Close() {
+void ByteFile::Close() {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
     name_.clear();
 }
 
-size_t TByteFile::Read(uint8_t* bytes, size_t count) {
+size_t ByteFile::Read(uint8_t* bytes, size_t count) {
     const int64_t start = Position();
     const size_t done = ReadAt(static_cast<uint64_t>(start), bytes, count);
     Seek(start + static_cast<int64_t>(done));
     return done;
 }
 
-void TByteFile::Seek(int64_t offset) {
+void ByteFile::Seek(int64_t offset) {
     if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0)
         RaiseIOError(errno);
 }
 
-int64_t TByteFile::Position() const {
+int64_t ByteFile::Position() const {
     const off_t position = ::lseek(fd_, 0, SEEK_CUR);
     if (position < 0)
         RaiseIOError(errno);
     return position;
 }
 
-void TByteFile::RaiseIOError(int errnoValue) const {
+void ByteFile::RaiseIOError(int errnoValue) const {
     RaiseFileReadError(name_, SystemErrorText(errnoValue));
 }
 
-uint64_t TByteFile::Length() {
+uint64_t ByteFile::Length() {
     struct stat status {};
     if (::fstat(fd_, &status) != 0)
         RaiseIOError(errno);
     return static_cast<uint64_t>(status.st_size);
 }
 
-size_t TByteFile::ReadAt(uint64_t offset, uint8_t* bytes, size_t n) {
+size_t ByteFile::ReadAt(uint64_t offset, uint8_t* bytes, size_t n) {
     size_t done = 0;
     while (done < n) {
         const ssize_t got =

@@ -10,12 +10,12 @@
 
 // A file opened read-only as plain bytes; every read is one request to the system. Closed on
 // destruction.
-class TByteFile final : public TByteSource {
+class ByteFile final : public ByteSource {
 public:
-    TByteFile() = default;
-    ~TByteFile() override;
-    TByteFile(const TByteFile&) = delete;
-    TByteFile& operator=(const TByteFile&) = delete;
+    ByteFile() = default;
+    ~ByteFile() override;
+    ByteFile(const ByteFile&) = delete;
+    ByteFile& operator=(const ByteFile&) = delete;
 
     // "Cannot open file "NAME". REASON" when the file cannot be opened for reading.
     void Open(const std::string& name);

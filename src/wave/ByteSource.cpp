@@ -6,14 +6,13 @@
 #include <algorithm>
 #include <cstring>
 
-void ReadZeroFilled(TByteSource& source, uint64_t limit, uint64_t offset, uint8_t* bytes,
-                    size_t n) {
+void ReadZeroFilled(ByteSource& source, uint64_t limit, uint64_t offset, uint8_t* bytes, size_t n) {
     const uint64_t wanted = offset < limit ? std::min<uint64_t>(n, limit - offset) : 0;
     const size_t got = wanted > 0 ? source.ReadAt(offset, bytes, static_cast<size_t>(wanted)) : 0;
     std::memset(bytes + got, 0, n - got);
 }
 
-size_t TMemorySource::ReadAt(uint64_t offset, uint8_t* bytes, size_t n) {
+size_t MemorySource::ReadAt(uint64_t offset, uint8_t* bytes, size_t n) {
     if (offset >= size_)
         return 0;
     const size_t count = std::min<size_t>(n, size_ - static_cast<size_t>(offset));
@@ -21,11 +20,11 @@ size_t TMemorySource::ReadAt(uint64_t offset, uint8_t* bytes, size_t n) {
     return count;
 }
 
-uint64_t TDataFileSource::Length() {
+uint64_t DataFileSource::Length() {
     return file_.FileLength();
 }
 
-size_t TDataFileSource::ReadAt(uint64_t offset, uint8_t* bytes, size_t n) {
+size_t DataFileSource::ReadAt(uint64_t offset, uint8_t* bytes, size_t n) {
     const uint64_t length = file_.FileLength();
     const size_t expected =
         offset < length ? static_cast<size_t>(std::min<uint64_t>(n, length - offset)) : 0;

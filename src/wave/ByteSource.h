@@ -1,16 +1,16 @@
 #pragma once
 // Random-access bytes for the WAV reader and the chunk walker: an open data file, a plain file
-// descriptor (TByteFile) or a buffer in memory. Reading never moves a file's own position.
+// descriptor (ByteFile) or a buffer in memory. Reading never moves a file's own position.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-class TDataFile;
+class DataFile;
 
-class TByteSource {
+class ByteSource {
 public:
-    virtual ~TByteSource() = default;
+    virtual ~ByteSource() = default;
 
     // The number of bytes the source holds now.
     virtual uint64_t Length() = 0;
@@ -22,14 +22,14 @@ public:
 
 // Reads n bytes at offset as a reader that meets the end of its data sees them: the bytes at
 // or past limit (and past the source's end) read as zero.
-void ReadZeroFilled(TByteSource& source, uint64_t limit, uint64_t offset, uint8_t* bytes, size_t n);
+void ReadZeroFilled(ByteSource& source, uint64_t limit, uint64_t offset, uint8_t* bytes, size_t n);
 
 // A buffer in memory (tests and fuzzing). The buffer is not copied and must outlive the source.
-class TMemorySource final : public TByteSource {
+class MemorySource final : public ByteSource {
 public:
-    TMemorySource(const uint8_t* bytes, size_t size) : bytes_(bytes), size_(size) {}
-    explicit TMemorySource(const std::vector<uint8_t>& bytes)
-        : TMemorySource(bytes.data(), bytes.size()) {}
+    MemorySource(const uint8_t* bytes, size_t size) : bytes_(bytes), size_(size) {}
+    explicit MemorySource(const std::vector<uint8_t>& bytes)
+        : MemorySource(bytes.data(), bytes.size()) {}
 
     uint64_t Length() override { return size_; }
     size_t ReadAt(uint64_t offset, uint8_t* bytes, size_t n) override;
@@ -42,13 +42,13 @@ private:
 // A data file opened for reading, seen as it was when opened: its length is the FileLength
 // recorded then, so bytes appended since read as past the end. A file cut shorter since raises
 // EInOutError "Read beyond end of file", as the file's own buffered reads do.
-class TDataFileSource final : public TByteSource {
+class DataFileSource final : public ByteSource {
 public:
-    explicit TDataFileSource(TDataFile& file) : file_(file) {}
+    explicit DataFileSource(DataFile& file) : file_(file) {}
 
     uint64_t Length() override;
     size_t ReadAt(uint64_t offset, uint8_t* bytes, size_t n) override;
 
 private:
-    TDataFile& file_;
+    DataFile& file_;
 };

@@ -25,8 +25,8 @@ CopyRangeFn CopyRange() {
     return CopyRangeHook() ? CopyRangeHook() : &::copy_file_range;
 }
 
-TFileStamp StampOf(const struct stat& st) {
-    TFileStamp stamp;
+FileStamp StampOf(const struct stat& st) {
+    FileStamp stamp;
     stamp.Device = st.st_dev;
     stamp.Inode = st.st_ino;
     stamp.Size = st.st_size;
@@ -40,7 +40,7 @@ void SetCopyRangeHook(CopyRangeFn hook) {
     CopyRangeHook() = hook;
 }
 
-bool StampOfPath(const std::string& name, TFileStamp& stamp) {
+bool StampOfPath(const std::string& name, FileStamp& stamp) {
     struct stat st {};
     if (::stat(name.c_str(), &st) != 0)
         return false;
@@ -48,14 +48,14 @@ bool StampOfPath(const std::string& name, TFileStamp& stamp) {
     return true;
 }
 
-TFileStamp TDataFile::Stamp() const {
+FileStamp DataFile::Stamp() const {
     struct stat st {};
     if (::fstat(fd_, &st) != 0)
         RaiseReadError(SystemErrorText(errno));
     return StampOf(st);
 }
 
-TDataFile::~TDataFile() {
+DataFile::~DataFile() {
     // Errors of the final flush cannot leave a destructor; the stream is released regardless.
     try {
         Close();
@@ -63,7 +63,7 @@ TDataFile::~TDataFile() {
     }
 }
 
-void TDataFile::OpenForRead(const std::string& fileName) {
+void DataFile::OpenForRead(const std::string& fileName) {
     ReleaseStream();
     fileName_ = fileName;
     int64_t size = 0;
@@ -73,16 +73,16 @@ void TDataFile::OpenForRead(const std::string& fileName) {
     SeekToStart();
 }
 
-void TDataFile::CreateForWrite(const std::string& fileName) {
+void DataFile::CreateForWrite(const std::string& fileName) {
     ReleaseStream();
     fileName_ = fileName;
-    TUniqueFd fd(::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    UniqueFd fd(::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!fd.Valid())
         RaiseFileCreateError(UserFileName(fileName), errno);
     AdoptForWrite(std::move(fd), fileName);
 }
 
-void TDataFile::AdoptForWrite(TUniqueFd fd, const std::string& fileName) {
+void DataFile::AdoptForWrite(UniqueFd fd, const std::string& fileName) {
     ReleaseStream();
     fileName_ = fileName;
     fd_ = fd.Release();
@@ -94,13 +94,13 @@ void TDataFile::AdoptForWrite(TUniqueFd fd, const std::string& fileName) {
     Writing = true;
 }
 
-void TDataFile::Seek(uint32_t p) {
+void DataFile::Seek(uint32_t p) {
     CheckRange(p, 0, INT32_MAX);
     FillBuffer(p);
     Position_ = p;
 }
 
-void TDataFile::FillBuffer(uint64_t streamPos) {
+void DataFile::FillBuffer(uint64_t streamPos) {
     // Empty until the read succeeds, so that a failed refill never hands out stale bytes.
     BufferCount = 0;
     BufferIndex = 1;
@@ -125,11 +125,11 @@ void TDataFile::FillBuffer(uint64_t streamPos) {
     BufferCount = static_cast<int32_t>(delivered);
 }
 
-void TDataFile::ReadBytes(uint8_t* bytes, int n) {
+void DataFile::ReadBytes(uint8_t* bytes, int n) {
     ReadBlock(bytes, RangeChecked<uint32_t>(n));
 }
 
-uint32_t TDataFile::ReadBlock(uint8_t* dst, uint32_t n) {
+uint32_t DataFile::ReadBlock(uint8_t* dst, uint32_t n) {
     const uint32_t fromFile = BytesBeforeEnd(n);
     uint32_t done = 0;
     while (done < fromFile) {
@@ -147,7 +147,7 @@ uint32_t TDataFile::ReadBlock(uint8_t* dst, uint32_t n) {
     return fromFile;
 }
 
-size_t TDataFile::ReadAt(uint64_t offset, uint8_t* bytes, size_t n) {
+size_t DataFile::ReadAt(uint64_t offset, uint8_t* bytes, size_t n) {
     size_t done = 0;
     while (done < n) {
         const ssize_t got =
@@ -163,7 +163,7 @@ size_t TDataFile::ReadAt(uint64_t offset, uint8_t* bytes, size_t n) {
     return done;
 }
 
-void TDataFile::Skip(uint32_t n) {
+void DataFile::Skip(uint32_t n) {
     // Bytes past FileLength are not consumed, so only those before it need the buffer.
     uint32_t left = BytesBeforeEnd(n);
     while (left > 0) {
@@ -176,11 +176,11 @@ void TDataFile::Skip(uint32_t n) {
     }
 }
 
-void TDataFile::WriteString(const std::string& s) {
+void DataFile::WriteString(const std::string& s) {
     WriteBlock(reinterpret_cast<const uint8_t*>(s.data()), RangeChecked<uint32_t>(s.size()));
 }
 
-void TDataFile::WriteBlock(const uint8_t* src, uint32_t n) {
+void DataFile::WriteBlock(const uint8_t* src, uint32_t n) {
     const uint64_t room = PositionLimit_ > Position_ ? PositionLimit_ - Position_ : 0;
     const auto fits = static_cast<uint32_t>(std::min<uint64_t>(n, room));
     uint32_t done = 0;
@@ -198,7 +198,7 @@ void TDataFile::WriteBlock(const uint8_t* src, uint32_t n) {
         RaiseIntOverflow();
 }
 
-void TDataFile::CopyFrom(TDataFile& source, uint32_t n) {
+void DataFile::CopyFrom(DataFile& source, uint32_t n) {
     if (!Writing || source.Writing || Position_ > PositionLimit_ ||
         n > PositionLimit_ - Position_) {
         // Odd cases take the byte-exact path, which also raises at the right byte.
@@ -237,7 +237,7 @@ void TDataFile::CopyFrom(TDataFile& source, uint32_t n) {
     }
 }
 
-void TDataFile::CopyStream(TDataFile& source, uint32_t n) {
+void DataFile::CopyStream(DataFile& source, uint32_t n) {
     static constexpr size_t LargeBlock = 1 << 20;
     bool inKernel = true;
     std::vector<uint8_t> block;
@@ -289,7 +289,7 @@ void TDataFile::CopyStream(TDataFile& source, uint32_t n) {
     }
 }
 
-void TDataFile::Truncate(uint64_t position) {
+void DataFile::Truncate(uint64_t position) {
     CheckRange(position, 0, Position_);
     Flush();
     if (fd_ < 0)
@@ -299,7 +299,7 @@ void TDataFile::Truncate(uint64_t position) {
     Position_ = position;
 }
 
-void TDataFile::Sync() {
+void DataFile::Sync() {
     Flush();
     if (fd_ < 0)
         RaiseWriteError(EBADF);
@@ -307,7 +307,7 @@ void TDataFile::Sync() {
         RaiseWriteError(errno);
 }
 
-bool TDataFile::Preallocate(uint64_t size) {
+bool DataFile::Preallocate(uint64_t size) {
     if (fd_ < 0)
         RaiseWriteError(EBADF);
     const off_t length = RangeChecked<off_t>(size);
@@ -334,7 +334,7 @@ bool TDataFile::Preallocate(uint64_t size) {
     }
 }
 
-void TDataFile::Flush() {
+void DataFile::Flush() {
     // A file opened for reading holds nothing pending.
     if (!Writing || BufferIndex <= 1)
         return;
@@ -361,7 +361,7 @@ void TDataFile::Flush() {
     BufferIndex = 1;
 }
 
-void TDataFile::Close() {
+void DataFile::Close() {
     if (fd_ < 0)
         return;
     std::exception_ptr flushError;
@@ -384,23 +384,23 @@ void TDataFile::Close() {
         RaiseWriteError(failure);
 }
 
-void TDataFile::ReleaseStream() noexcept {
+void DataFile::ReleaseStream() noexcept {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
 }
 
-void TDataFile::RaiseReadError(const std::string& reason) const {
+void DataFile::RaiseReadError(const std::string& reason) const {
     RaiseFileReadError(fileName_, reason);
 }
 
-void TDataFile::RaiseWriteError(int errnoValue) const {
+void DataFile::RaiseWriteError(int errnoValue) const {
     EFileError error("Error writing file");
     error.SetFile(fileName_, errnoValue != 0 ? SystemErrorText(errnoValue) : std::string());
     throw error;
 }
 
-uint32_t TDataFile::BytesBeforeEnd(uint32_t n) const {
+uint32_t DataFile::BytesBeforeEnd(uint32_t n) const {
     return Position_ < FileLength_
                ? static_cast<uint32_t>(std::min<uint64_t>(n, FileLength_ - Position_))
                : 0;

@@ -1,5 +1,5 @@
 #pragma once
-// TDataFile: a buffered little-endian binary file, opened for reading or created for writing,
+// DataFile: a buffered little-endian binary file, opened for reading or created for writing,
 // accessed a byte, a 16-bit word or a 32-bit word at a time through one 8192-byte buffer.
 // The stream is touched only in refills of up to 8192 bytes and flushes of 8192 bytes (plus the
 // final partial flush); the bulk operations keep exactly that pattern.
@@ -22,30 +22,30 @@ using CopyRangeFn = ssize_t (*)(int fdIn, off_t* offIn, int fdOut, off_t* offOut
 void SetCopyRangeHook(CopyRangeFn hook);
 
 // Which file on disk (device and inode) and how it stood: its size and last modification.
-struct TFileStamp {
+struct FileStamp {
     dev_t Device = 0;
     ino_t Inode = 0;
     int64_t Size = 0;
     int64_t ModifiedNs = 0;
 
-    bool SameFile(const TFileStamp& other) const {
+    bool SameFile(const FileStamp& other) const {
         return Device == other.Device && Inode == other.Inode;
     }
-    bool operator==(const TFileStamp&) const = default;
+    bool operator==(const FileStamp&) const = default;
 };
 
 // The stamp of the file that `name` names now (links followed); false when it names none.
-bool StampOfPath(const std::string& name, TFileStamp& stamp);
+bool StampOfPath(const std::string& name, FileStamp& stamp);
 
-class TDataFile {
+class DataFile {
 public:
     static constexpr int BufferSize = 8192;
 
-    TDataFile() = default;
+    DataFile() = default;
     // Closes the file. A failing final flush is not raised from here: call Close to learn of it.
-    virtual ~TDataFile();
-    TDataFile(const TDataFile&) = delete;
-    TDataFile& operator=(const TDataFile&) = delete;
+    virtual ~DataFile();
+    DataFile(const DataFile&) = delete;
+    DataFile& operator=(const DataFile&) = delete;
 
     // Opens an existing file for reading (releasing any stream still held, without flushing),
     // records its length and seeks to the start. "Cannot open file ..." on failure; the object
@@ -55,7 +55,7 @@ public:
     void CreateForWrite(const std::string& fileName);
     // Writes to fd, a new empty file opened for writing, which the object now owns; fileName is
     // the name its errors give.
-    void AdoptForWrite(TUniqueFd fd, const std::string& fileName);
+    void AdoptForWrite(UniqueFd fd, const std::string& fileName);
 
     // Read side: moves to absolute position p (below 2^31, else "Range check error") and
     // refills the buffer there.
@@ -125,7 +125,7 @@ public:
     // source's FileLength, the same Position on both sides and the same kinds of error. What is not
     // already buffered moves in the kernel (copy_file_range) or in large reads and writes,
     // not through the 8192-byte buffers: the fast path for copying audio data.
-    void CopyFrom(TDataFile& source, uint32_t n);
+    void CopyFrom(DataFile& source, uint32_t n);
     // Writing side: cuts the file back to `position` (at most Position), dropping every byte
     // after it, pending or written; the next write goes there. EFileError "Error writing
     // file" when the stream refuses.
@@ -151,7 +151,7 @@ public:
     void Close();
 
     // The stamp of the open file as it stands now; EInOutError naming it when it cannot be told.
-    TFileStamp Stamp() const;
+    FileStamp Stamp() const;
 
     bool IsOpen() const { return fd_ >= 0; }
     uint64_t Position() const { return Position_; }
@@ -174,7 +174,7 @@ private:
     // Refills Buffer from the stream, which stands at streamPos.
     void FillBuffer(uint64_t streamPos);
     // Moves n bytes from source's stream position to this file's, both buffers empty.
-    void CopyStream(TDataFile& source, uint32_t n);
+    void CopyStream(DataFile& source, uint32_t n);
     // How many of the next n bytes the file still holds before FileLength.
     uint32_t BytesBeforeEnd(uint32_t n) const;
     void ReleaseStream() noexcept;

@@ -7,7 +7,7 @@
 enum class TSampleKind { Integer, Float };
 
 // The audio's format as the fmt chunk states it, whatever its format tag.
-struct TWaveFormat {
+struct WaveFormat {
     uint16_t FormatTag = 0; // as stored: 1, 3 or 0xFFFE (extensible)
     TSampleKind Kind = TSampleKind::Integer;
     uint16_t Bits = 0;        // bits of a sample's container
@@ -18,5 +18,5 @@ struct TWaveFormat {
     uint32_t BytesPerSec = 0;
     uint16_t BlockAlign = 0; // Channels x the bytes of one sample
 
-    bool operator==(const TWaveFormat&) const = default;
+    bool operator==(const WaveFormat&) const = default;
 };

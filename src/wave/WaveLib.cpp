@@ -14,7 +14,7 @@ std::string UpperAscii(std::string text) {
     return text;
 }
 
-bool IdIsAnyCase(const TChunkId& id, const std::string& expected) {
+bool IdIsAnyCase(const ChunkId& id, const std::string& expected) {
     return UpperAscii(IdToString(id)) == UpperAscii(expected);
 }
 
@@ -29,26 +29,26 @@ uint32_t DWord(const uint8_t* bytes) {
 
 } // namespace
 
-std::string IdToString(const TChunkId& id) {
+std::string IdToString(const ChunkId& id) {
     return std::string(id.begin(), id.end());
 }
 
-bool IsDataChunkId(const TChunkId& id) {
+bool IsDataChunkId(const ChunkId& id) {
     const std::string text = IdToString(id);
     return text.substr(0, text.find('\0')) == "data";
 }
 
-bool IsPrintableChunkId(const TChunkId& id) {
+bool IsPrintableChunkId(const ChunkId& id) {
     for (const uint8_t b : id)
         if (b < 0x20 || b > 0x7E)
             return false;
     return true;
 }
 
-TChunkWalker::TChunkWalker(TByteSource& source, uint64_t begin, uint64_t end)
+ChunkWalker::ChunkWalker(ByteSource& source, uint64_t begin, uint64_t end)
     : source_(source), next_(begin), end_(std::min(end, source.Length())) {}
 
-std::optional<TChunk> TChunkWalker::Next() {
+std::optional<TChunk> ChunkWalker::Next() {
     if (stop_ != TStop::Running)
         return std::nullopt;
     if (next_ >= end_) {
@@ -70,7 +70,7 @@ std::optional<TChunk> TChunkWalker::Next() {
     return chunk;
 }
 
-uint32_t FrameBytesOf(const TWaveHeader& header) {
+uint32_t FrameBytesOf(const WaveHeader& header) {
     if (header.BitsPerSample != 16 && header.BlockAlign != 0)
         return header.BlockAlign;
     return header.Channels != 0 ? uint32_t{header.Channels} * 2 : 2;
@@ -86,15 +86,15 @@ namespace {
 constexpr uint64_t Id3v1Bytes = 128;
 
 // The chunk at pos, when its id is four printable ASCII characters and its body ends by `end`.
-std::optional<TChunk> ChunkAt(TByteSource& source, uint64_t pos, uint64_t end) {
-    TChunkWalker walker(source, pos, end);
+std::optional<TChunk> ChunkAt(ByteSource& source, uint64_t pos, uint64_t end) {
+    ChunkWalker walker(source, pos, end);
     std::optional<TChunk> chunk = walker.Next();
-    if (!chunk || walker.Stop() != TChunkWalker::TStop::Running || !IsPrintableChunkId(chunk->Id))
+    if (!chunk || walker.Stop() != ChunkWalker::TStop::Running || !IsPrintableChunkId(chunk->Id))
         return std::nullopt;
     return chunk;
 }
 
-bool OnlyZeros(TByteSource& source, uint64_t pos, uint64_t end) {
+bool OnlyZeros(ByteSource& source, uint64_t pos, uint64_t end) {
     std::array<uint8_t, 65536> block{};
     while (pos < end) {
         const size_t want = static_cast<size_t>(std::min<uint64_t>(end - pos, block.size()));
@@ -109,11 +109,11 @@ bool OnlyZeros(TByteSource& source, uint64_t pos, uint64_t end) {
     return true;
 }
 
-// What follows the declared audio, told apart finer than TSourceTail: bytes that are no chunk
+// What follows the declared audio, told apart finer than SourceTail: bytes that are no chunk
 // (what a recorder writes past a size it never fixed) or a second data chunk.
 enum class TTail { Whole, NoChunks, SecondData, HoldsLess };
 
-TTail ReadTail(TByteSource& source, uint64_t dataStart, uint64_t dataSize, bool declared64) {
+TTail ReadTail(ByteSource& source, uint64_t dataStart, uint64_t dataSize, bool declared64) {
     // A damaged file could hold millions of tiny "chunks"; past this many it is kept as one
     // that holds something else.
     constexpr int MaxChunks = 4096;
@@ -152,22 +152,22 @@ TTail ReadTail(TByteSource& source, uint64_t dataStart, uint64_t dataSize, bool 
 
 } // namespace
 
-TSourceTail ReadSourceTail(TByteSource& source, uint64_t dataStart, uint64_t dataBytes,
-                           bool declared64) {
+SourceTail ReadSourceTail(ByteSource& source, uint64_t dataStart, uint64_t dataBytes,
+                          bool declared64) {
     switch (ReadTail(source, dataStart, dataBytes, declared64)) {
     case TTail::Whole:
-        return TSourceTail::Whole;
+        return SourceTail::Whole;
     case TTail::HoldsLess:
-        return TSourceTail::HoldsLess;
+        return SourceTail::HoldsLess;
     case TTail::NoChunks:
     case TTail::SecondData:
         break;
     }
-    return TSourceTail::HoldsMore;
+    return SourceTail::HoldsMore;
 }
 
-TSourceTail ReadSourceTail(TWaveFile& file, uint32_t dataStart) {
-    TDataFileSource source(file);
+SourceTail ReadSourceTail(TWaveFile& file, uint32_t dataStart) {
+    DataFileSource source(file);
     return ReadSourceTail(source, dataStart, file.Header.DataSize, false);
 }
 
@@ -189,8 +189,8 @@ uint64_t QWord(const uint8_t* bytes) {
 
 // The all-formats reading of a fmt chunk's body (its first 40 bytes, zeros past its declared
 // size): the refusal, or None, with info.Format filled as far as it was read.
-TWaveRefusal ReadFormat(const std::array<uint8_t, 40>& body, uint32_t bodySize, TWaveInfo& info) {
-    TWaveFormat& f = info.Format;
+WaveRefusal ReadFormat(const std::array<uint8_t, 40>& body, uint32_t bodySize, WaveInfo& info) {
+    WaveFormat& f = info.Format;
     f.FormatTag = Word(&body[0]);
     f.Channels = Word(&body[2]);
     f.SampleRate = DWord(&body[4]);
@@ -202,28 +202,28 @@ TWaveRefusal ReadFormat(const std::array<uint8_t, 40>& body, uint32_t bodySize, 
     if (tag == TagExtensible) {
         // cbSize 22: valid bits, channel mask, sub-format GUID.
         if (bodySize < body.size() || !std::equal(GuidTail.begin(), GuidTail.end(), &body[26]))
-            return TWaveRefusal::NotPcm;
+            return WaveRefusal::NotPcm;
         f.ValidBits = Word(&body[18]) != 0 ? Word(&body[18]) : f.Bits;
         f.ChannelMask = DWord(&body[20]);
         tag = Word(&body[24]);
     }
     if (tag != TagPcm && tag != TagFloat)
-        return TWaveRefusal::NotPcm;
+        return WaveRefusal::NotPcm;
     f.Kind = tag == TagFloat ? TSampleKind::Float : TSampleKind::Integer;
     const bool bitsTaken = f.Kind == TSampleKind::Float
                                ? f.Bits == 32 || f.Bits == 64
                                : f.Bits == 8 || f.Bits == 16 || f.Bits == 24 || f.Bits == 32;
     if (!bitsTaken)
-        return TWaveRefusal::BadBits;
+        return WaveRefusal::BadBits;
     if (f.Channels < 1 || f.Channels > MaxWaveChannels)
-        return TWaveRefusal::BadChannels;
+        return WaveRefusal::BadChannels;
     if (f.BlockAlign != f.Channels * (f.Bits / 8))
-        return TWaveRefusal::BadBlockAlign;
-    return TWaveRefusal::None;
+        return WaveRefusal::BadBlockAlign;
+    return WaveRefusal::None;
 }
 
 // The header record's format fields, as a 44-byte header holds them.
-void FillHeaderFormat(const TWaveFormat& f, TWaveHeader& h) {
+void FillHeaderFormat(const WaveFormat& f, WaveHeader& h) {
     h.FormatTag = f.FormatTag;
     h.Channels = f.Channels;
     h.SampleRate = f.SampleRate;
@@ -232,36 +232,36 @@ void FillHeaderFormat(const TWaveFormat& f, TWaveHeader& h) {
     h.BitsPerSample = f.Bits;
 }
 
-TWaveInfo ReadAnyWave(TByteSource& source) {
-    TWaveInfo info;
-    TWaveHeader& h = info.Header;
+WaveInfo ReadAnyWave(ByteSource& source) {
+    WaveInfo info;
+    WaveHeader& h = info.Header;
     const uint64_t length = source.Length();
-    const auto refuse = [&info](TWaveRefusal refusal, const TChunkId& found = {}) {
+    const auto refuse = [&info](WaveRefusal refusal, const ChunkId& found = {}) {
         info.Refusal = refusal;
         info.FoundId = found;
         return info;
     };
 
-    const TChunk riff = TChunkWalker(source, 0, length).Next().value_or(TChunk{});
+    const TChunk riff = ChunkWalker(source, 0, length).Next().value_or(TChunk{});
     h.RiffId = riff.Id;
     h.RiffSize = riff.Size;
     if (IdIsAnyCase(h.RiffId, "RF64"))
-        info.Container = TWaveContainer::Rf64;
+        info.Container = WaveContainer::Rf64;
     else if (IdIsAnyCase(h.RiffId, "BW64"))
-        info.Container = TWaveContainer::Bw64;
+        info.Container = WaveContainer::Bw64;
     else if (!IdIsAnyCase(h.RiffId, "RIFF"))
-        return refuse(TWaveRefusal::NotRiff, h.RiffId);
+        return refuse(WaveRefusal::NotRiff, h.RiffId);
     ReadZeroFilled(source, length, 8, h.WaveId.data(), h.WaveId.size());
     if (!IdIsAnyCase(h.WaveId, "WAVE"))
-        return refuse(TWaveRefusal::NotWave, h.WaveId);
+        return refuse(WaveRefusal::NotWave, h.WaveId);
 
-    TChunkWalker chunks(source, 12, length);
+    ChunkWalker chunks(source, 12, length);
     std::optional<uint64_t> ds64DataSize;
-    if (info.Container != TWaveContainer::Riff) {
+    if (info.Container != WaveContainer::Riff) {
         const std::optional<TChunk> ds64 = chunks.Next();
         if (!ds64 || !IdIsAnyCase(ds64->Id, "ds64") || ds64->Size < Ds64Bytes ||
-            chunks.Stop() != TChunkWalker::TStop::Running)
-            return refuse(TWaveRefusal::NoDs64, ds64 ? ds64->Id : TChunkId{});
+            chunks.Stop() != ChunkWalker::TStop::Running)
+            return refuse(WaveRefusal::NoDs64, ds64 ? ds64->Id : ChunkId{});
         std::array<uint8_t, Ds64Bytes> sizes{};
         ReadZeroFilled(source, length, ds64->BodyOffset(), sizes.data(), sizes.size());
         ds64DataSize = QWord(&sizes[8]);
@@ -272,10 +272,10 @@ TWaveInfo ReadAnyWave(TByteSource& source) {
     bool fmtFound = false;
     for (;;) {
         const std::optional<TChunk> chunk = chunks.Next();
-        const TChunkId id = chunk ? chunk->Id : TChunkId{};
+        const ChunkId id = chunk ? chunk->Id : ChunkId{};
         if (!chunk || id[0] == 0) {
             h.DataId = id;
-            return refuse(fmtFound ? TWaveRefusal::NoData : TWaveRefusal::NoFmt, id);
+            return refuse(fmtFound ? WaveRefusal::NoData : WaveRefusal::NoFmt, id);
         }
         if (!fmtFound && IdIsAnyCase(id, "fmt ")) {
             fmtFound = true;
@@ -286,9 +286,9 @@ TWaveInfo ReadAnyWave(TByteSource& source) {
             std::array<uint8_t, 40> body{};
             ReadZeroFilled(source, std::min(length, chunk->BodyOffset() + chunk->Size),
                            chunk->BodyOffset(), body.data(), body.size());
-            const TWaveRefusal refusal = ReadFormat(body, chunk->Size, info);
+            const WaveRefusal refusal = ReadFormat(body, chunk->Size, info);
             FillHeaderFormat(info.Format, h);
-            if (refusal != TWaveRefusal::None)
+            if (refusal != WaveRefusal::None)
                 return refuse(refusal);
             continue;
         }
@@ -296,7 +296,7 @@ TWaveInfo ReadAnyWave(TByteSource& source) {
             continue;
         h.DataId = id;
         if (!fmtFound)
-            return refuse(TWaveRefusal::NoFmt, id);
+            return refuse(WaveRefusal::NoFmt, id);
         h.DataSize = chunk->Size;
         info.DataOffset = chunk->BodyOffset();
         info.DataBytes = ds64DataSize && chunk->Size == UINT32_MAX ? *ds64DataSize : chunk->Size;
@@ -305,7 +305,7 @@ TWaveInfo ReadAnyWave(TByteSource& source) {
 
     // An unfinished recording: nothing but audio (no chunks) after what the data chunk declares.
     if (info.DataOffset + info.DataBytes < length &&
-        ReadTail(source, info.DataOffset, info.DataBytes, info.Container != TWaveContainer::Riff) ==
+        ReadTail(source, info.DataOffset, info.DataBytes, info.Container != WaveContainer::Riff) ==
             TTail::NoChunks) {
         const uint64_t all = length - info.DataOffset;
         const uint64_t whole = all - all % info.Format.BlockAlign;
@@ -317,32 +317,32 @@ TWaveInfo ReadAnyWave(TByteSource& source) {
     return info;
 }
 
-TWaveInfo ReadPcm16Wave(TByteSource& source) {
-    TWaveInfo info;
-    TWaveHeader& h = info.Header;
+WaveInfo ReadPcm16Wave(ByteSource& source) {
+    WaveInfo info;
+    WaveHeader& h = info.Header;
     const uint64_t length = source.Length();
-    const auto refuse = [&info](TWaveRefusal refusal, const TChunkId& found = {}) {
+    const auto refuse = [&info](WaveRefusal refusal, const ChunkId& found = {}) {
         info.Refusal = refusal;
         info.FoundId = found;
         return info;
     };
 
     // The RIFF chunk spans the file; its declared size is looked at only for the 2 GB limit.
-    const TChunk riff = TChunkWalker(source, 0, length).Next().value_or(TChunk{});
+    const TChunk riff = ChunkWalker(source, 0, length).Next().value_or(TChunk{});
     h.RiffId = riff.Id;
     if (!IdIsAnyCase(h.RiffId, "RIFF"))
-        return refuse(TWaveRefusal::NotRiff, h.RiffId);
+        return refuse(WaveRefusal::NotRiff, h.RiffId);
     h.RiffSize = riff.Size;
     if (h.RiffSize > static_cast<uint32_t>(INT32_MAX))
-        return refuse(TWaveRefusal::TooLarge);
+        return refuse(WaveRefusal::TooLarge);
     ReadZeroFilled(source, length, 8, h.WaveId.data(), h.WaveId.size());
     if (!IdIsAnyCase(h.WaveId, "WAVE"))
-        return refuse(TWaveRefusal::NotWave, h.WaveId);
+        return refuse(WaveRefusal::NotWave, h.WaveId);
 
-    const TChunk fmt = TChunkWalker(source, 12, length).Next().value_or(TChunk{});
+    const TChunk fmt = ChunkWalker(source, 12, length).Next().value_or(TChunk{});
     h.FmtId = fmt.Id;
     if (!IdIsAnyCase(h.FmtId, "fmt "))
-        return refuse(TWaveRefusal::NoFmt, h.FmtId);
+        return refuse(WaveRefusal::NoFmt, h.FmtId);
     info.FmtOffset = fmt.Offset;
     h.FmtSize = fmt.Size;
     // The 16 bytes of the PCM format are read even when the chunk declares fewer.
@@ -350,26 +350,26 @@ TWaveInfo ReadPcm16Wave(TByteSource& source) {
     ReadZeroFilled(source, length, fmt.BodyOffset(), format.data(), format.size());
     h.FormatTag = Word(&format[0]);
     if (h.FormatTag != 1)
-        return refuse(TWaveRefusal::NotPcm);
+        return refuse(WaveRefusal::NotPcm);
     h.Channels = Word(&format[2]);
     h.SampleRate = DWord(&format[4]);
     h.BytesPerSec = DWord(&format[8]);
     h.BlockAlign = Word(&format[12]);
     h.BitsPerSample = Word(&format[14]);
     if (h.BitsPerSample != 16)
-        return refuse(TWaveRefusal::NotSixteenBit);
+        return refuse(WaveRefusal::NotSixteenBit);
     // Chunk sizes are signed 32-bit counts.
     const uint64_t afterFmt =
         RangeChecked<int32_t>(h.FmtSize) > 16 ? fmt.NextOffset() : fmt.BodyOffset() + format.size();
 
     // The audio is in the first chunk named exactly "data"; the end of the file or an id that
     // begins with a zero byte ends the search. A fact chunk is passed over like any other.
-    TChunkWalker chunks(source, afterFmt, length);
+    ChunkWalker chunks(source, afterFmt, length);
     for (;;) {
         const std::optional<TChunk> chunk = chunks.Next();
-        h.DataId = chunk ? chunk->Id : TChunkId{};
+        h.DataId = chunk ? chunk->Id : ChunkId{};
         if (!chunk || chunk->Id[0] == 0)
-            return refuse(TWaveRefusal::NoData, h.DataId);
+            return refuse(WaveRefusal::NoData, h.DataId);
         if (IsDataChunkId(chunk->Id)) {
             h.DataSize = chunk->Size;
             info.DataOffset = chunk->BodyOffset();
@@ -382,12 +382,12 @@ TWaveInfo ReadPcm16Wave(TByteSource& source) {
 
 } // namespace
 
-TWaveInfo ReadWave(TByteSource& source, bool allFormats) {
+WaveInfo ReadWave(ByteSource& source, bool allFormats) {
     if (allFormats)
         return ReadAnyWave(source);
-    TWaveInfo info = ReadPcm16Wave(source);
+    WaveInfo info = ReadPcm16Wave(source);
     if (info.Accepted()) {
-        const TWaveHeader& h = info.Header;
+        const WaveHeader& h = info.Header;
         info.Format = {h.FormatTag,     TSampleKind::Integer, h.BitsPerSample,
                        h.BitsPerSample, h.Channels,           0,
                        h.SampleRate,    h.BytesPerSec,        h.BlockAlign};
@@ -398,42 +398,42 @@ TWaveInfo ReadWave(TByteSource& source, bool allFormats) {
     return info;
 }
 
-std::string WaveRefusalMessage(const TWaveInfo& info) {
+std::string WaveRefusalMessage(const WaveInfo& info) {
     const auto idError = [&info](const std::string& expected) {
         return "WAV Header error: " + expected + " expected, " +
                UpperAscii(IdToString(info.FoundId)) + " found.";
     };
     switch (info.Refusal) {
-    case TWaveRefusal::None:
+    case WaveRefusal::None:
         break;
-    case TWaveRefusal::NotRiff:
+    case WaveRefusal::NotRiff:
         return idError("RIFF");
-    case TWaveRefusal::TooLarge:
+    case WaveRefusal::TooLarge:
         return WaveTooLargeMessage;
-    case TWaveRefusal::NotWave:
+    case WaveRefusal::NotWave:
         return idError("WAVE");
-    case TWaveRefusal::NoFmt:
+    case WaveRefusal::NoFmt:
         return idError("FMT ");
-    case TWaveRefusal::NotPcm:
+    case WaveRefusal::NotPcm:
         return WaveNotPcmMessage;
-    case TWaveRefusal::NotSixteenBit:
+    case WaveRefusal::NotSixteenBit:
         return "Wave file is " + std::to_string(info.Header.BitsPerSample) +
                "-bit format. It should be 16-bit format.";
-    case TWaveRefusal::NoData:
+    case WaveRefusal::NoData:
         return idError("DATA");
-    case TWaveRefusal::NoDs64:
+    case WaveRefusal::NoDs64:
         return idError("DS64");
-    case TWaveRefusal::BadBits:
+    case WaveRefusal::BadBits:
         if (info.Format.Kind == TSampleKind::Float)
             return "Wave file is " + std::to_string(info.Format.Bits) +
                    "-bit float format. It should be 32 or 64-bit float format.";
         return "Wave file is " + std::to_string(info.Format.Bits) +
                "-bit format. It should be 8, 16, 24 or 32-bit format.";
-    case TWaveRefusal::BadChannels:
+    case WaveRefusal::BadChannels:
         return "WAV file has " + std::to_string(info.Format.Channels) +
                " channels. It should have 1 to " + std::to_string(MaxWaveChannels) + " channels.";
-    case TWaveRefusal::BadBlockAlign: {
-        const TWaveFormat& f = info.Format;
+    case WaveRefusal::BadBlockAlign: {
+        const WaveFormat& f = info.Format;
         return "WAV file has a block alignment of " + std::to_string(f.BlockAlign) +
                " bytes. It should be " + std::to_string(f.Channels * (f.Bits / 8)) + " bytes for " +
                std::to_string(f.Channels) + (f.Channels == 1 ? " channel" : " channels") + " of " +
@@ -443,11 +443,11 @@ std::string WaveRefusalMessage(const TWaveInfo& info) {
     return {};
 }
 
-TWaveInfo ReadWaveHeader(TWaveFile& file, bool allFormats) {
+WaveInfo ReadWaveHeader(TWaveFile& file, bool allFormats) {
     // The refusals name no file; the error says which one it was.
     return AboutFile(file.FileName(), [&] {
-        TDataFileSource source(file);
-        const TWaveInfo info = ReadWave(source, allFormats);
+        DataFileSource source(file);
+        const WaveInfo info = ReadWave(source, allFormats);
         file.Header = info.Header;
         if (!info.Accepted())
             throw EWaveRefusal(WaveRefusalMessage(info), info.AllFormatsWouldAccept);
@@ -457,7 +457,7 @@ TWaveInfo ReadWaveHeader(TWaveFile& file, bool allFormats) {
 }
 
 void WriteWaveHeader(TWaveFile& file) {
-    TWaveHeader& h = file.Header;
+    WaveHeader& h = file.Header;
     h.FmtSize = 16;
     file.WriteString("RIFF");
     file.WriteDWord(h.RiffSize);

@@ -13,7 +13,7 @@
 #include <string>
 
 // The canonical 44-byte WAV header, fields in file order.
-struct TWaveHeader {
+struct WaveHeader {
     std::array<uint8_t, 4> RiffId{};
     uint32_t RiffSize = 0;
     std::array<uint8_t, 4> WaveId{};
@@ -28,12 +28,12 @@ struct TWaveHeader {
     std::array<uint8_t, 4> DataId{};
     uint32_t DataSize = 0;
 
-    bool operator==(const TWaveHeader&) const = default;
+    bool operator==(const WaveHeader&) const = default;
 };
 
 constexpr uint32_t WaveHeaderSize = 44;
 
-using TChunkId = std::array<uint8_t, 4>;
+using ChunkId = std::array<uint8_t, 4>;
 
 // The most channels the all-formats reader takes.
 constexpr uint16_t MaxWaveChannels = 32;
@@ -43,15 +43,15 @@ inline constexpr const char* WaveTooLargeMessage = "WAV file must be smaller tha
 inline constexpr const char* WaveNotPcmMessage = "WAV file must be Windows PCM format.";
 
 // The four id bytes as four characters, zero bytes included.
-std::string IdToString(const TChunkId& id);
+std::string IdToString(const ChunkId& id);
 // The audio chunk: the id is exactly "data" (letter case matters).
-bool IsDataChunkId(const TChunkId& id);
+bool IsDataChunkId(const ChunkId& id);
 // Four printable ASCII characters, as every registered chunk id is.
-bool IsPrintableChunkId(const TChunkId& id);
+bool IsPrintableChunkId(const ChunkId& id);
 
 // One chunk of a RIFF file: its id, its declared body size and where its 8-byte header starts.
 struct TChunk {
-    TChunkId Id{};
+    ChunkId Id{};
     uint32_t Size = 0;
     uint64_t Offset = 0;
 
@@ -63,7 +63,7 @@ struct TChunk {
 // Walks the chunks stored one after the other in the byte range [begin, end) of a source (the
 // whole file after the RIFF header, the audio's tail, a LIST chunk's body), from begin, by
 // their declared sizes. The ids are not judged; a size that runs past the range is.
-class TChunkWalker {
+class ChunkWalker {
 public:
     enum class TStop {
         Running,   // more chunks may follow
@@ -73,7 +73,7 @@ public:
     };
 
     // end is taken as at most the source's length.
-    TChunkWalker(TByteSource& source, uint64_t begin, uint64_t end);
+    ChunkWalker(ByteSource& source, uint64_t begin, uint64_t end);
 
     // The next chunk; nothing once the walk has stopped. A chunk that does not fit into the
     // range is still returned (the header bytes past the end read as zero), and ends the walk.
@@ -81,14 +81,14 @@ public:
     TStop Stop() const { return stop_; }
 
 private:
-    TByteSource& source_;
+    ByteSource& source_;
     uint64_t next_;
     uint64_t end_;
     TStop stop_ = TStop::Running;
 };
 
 // Why the WAV reader refused a file, in the order the checks run.
-enum class TWaveRefusal {
+enum class WaveRefusal {
     None,
     NotRiff,       // the first id is not RIFF in any letter case (with allFormats: nor RF64, BW64)
     TooLarge,      // the declared RIFF size is 2^31 or more (not judged with allFormats)
@@ -104,22 +104,22 @@ enum class TWaveRefusal {
 };
 
 // The files a RIFF-style WAV file may come in: RF64 and BW64 give 64-bit sizes in a ds64 chunk.
-enum class TWaveContainer { Riff, Rf64, Bw64 };
+enum class WaveContainer { Riff, Rf64, Bw64 };
 
 // What the WAV reader found. Offsets and the audio length are 64-bit and kept apart from the
 // 32-bit header record, so that containers and formats that place or size them differently
 // (a ds64 chunk, chunks before fmt) fill the same result.
-struct TWaveInfo {
-    TWaveRefusal Refusal = TWaveRefusal::None;
+struct WaveInfo {
+    WaveRefusal Refusal = WaveRefusal::None;
     // A file refused only because allFormats was off: the reader with it on takes the file.
     bool AllFormatsWouldAccept = false;
     // The id found where RIFF, WAVE, ds64, fmt or data was expected (past the end: four zero
     // bytes).
-    TChunkId FoundId{};
+    ChunkId FoundId{};
     // The canonical header's fields as read; after a refusal, those read before it.
-    TWaveHeader Header;
-    TWaveFormat Format;
-    TWaveContainer Container = TWaveContainer::Riff;
+    WaveHeader Header;
+    WaveFormat Format;
+    WaveContainer Container = WaveContainer::Riff;
     uint64_t FmtOffset = 0;  // the fmt chunk's header
     uint32_t FmtBytes = 0;   // the fmt chunk's body as declared
     uint64_t DataOffset = 0; // the first audio byte (may lie past the end of a cut file)
@@ -131,8 +131,8 @@ struct TWaveInfo {
     // frames up to the end of the file.
     bool Recovered = false;
 
-    bool Accepted() const { return Refusal == TWaveRefusal::None; }
-    bool operator==(const TWaveInfo&) const = default;
+    bool Accepted() const { return Refusal == WaveRefusal::None; }
+    bool operator==(const WaveInfo&) const = default;
 };
 
 // The WAV reader behind every header the program reads (open, Save All, brindle-join, preview):
@@ -143,30 +143,30 @@ struct TWaveInfo {
 // it on: RIFF, RF64 and BW64; chunks of any kind and order before data, fmt among them; PCM and
 // IEEE float, plain or extensible; 8, 16, 24, 32-bit integers and 32, 64-bit floats; 1 to 32
 // channels; and an unfinished recording's audio up to the end of the file (Recovered).
-TWaveInfo ReadWave(TByteSource& source, bool allFormats = false);
+WaveInfo ReadWave(ByteSource& source, bool allFormats = false);
 
 // The message ReadWaveHeader raises for a refused file ("WAV Header error: RIFF expected, RIFX
 // found.").
-std::string WaveRefusalMessage(const TWaveInfo& info);
+std::string WaveRefusalMessage(const WaveInfo& info);
 
-// A TDataFile that also holds one parsed header.
-class TWaveFile : public TDataFile {
+// A DataFile that also holds one parsed header.
+class TWaveFile : public DataFile {
 public:
-    TWaveHeader Header;
+    WaveHeader Header;
 };
 
 // Bytes of one sample frame. For 16-bit samples channels x 2, whatever the BlockAlign says (a
 // header whose BlockAlign disagrees would otherwise shift later tracks by part of a frame; no
 // channels counts 16-bit words); for the other sample sizes, which only the reader of every
 // format takes and which it checks against the channels, the BlockAlign.
-uint32_t FrameBytesOf(const TWaveHeader& header);
+uint32_t FrameBytesOf(const WaveHeader& header);
 
 // The audio bytes a source with this data size contributes to a join: whole sample frames of
 // frameBytes bytes (2 for 0), so that whatever follows starts on a frame.
 uint64_t WholeFrameBytes(uint64_t dataSize, uint32_t frameBytes);
 
 // What a file holds besides the audio its header declares.
-enum class TSourceTail {
+enum class SourceTail {
     // Nothing that could be audio: well-formed chunks other than a data chunk (a missing pad
     // byte after an odd size is forgiven), then possibly zero bytes and an ID3v1 tag (the last
     // 128 bytes, starting "TAG").
@@ -180,13 +180,13 @@ enum class TSourceTail {
 
 // Reads the whole file after its data chunk to tell whether anything there could be audio.
 // Call after ReadWaveHeader with dataStart = the offset of the first audio byte; the file's
-// position does not move. A read error raises as the reads of TDataFile do.
-TSourceTail ReadSourceTail(TWaveFile& file, uint32_t dataStart);
+// position does not move. A read error raises as the reads of DataFile do.
+SourceTail ReadSourceTail(TWaveFile& file, uint32_t dataStart);
 
 // The same over any byte source, for the audio declared to lie at [dataStart, dataStart +
 // dataBytes). declared64: the sizes are 64-bit (RF64, BW64), so a file past 4 GiB may be whole.
-TSourceTail ReadSourceTail(TByteSource& source, uint64_t dataStart, uint64_t dataBytes,
-                           bool declared64);
+SourceTail ReadSourceTail(ByteSource& source, uint64_t dataStart, uint64_t dataBytes,
+                          bool declared64);
 
 // An EWaveError for a refused file: WaveRefusalMessage, marked when the reader with allFormats
 // on would take the file (so that callers can say how to join it).
@@ -202,7 +202,7 @@ public:
 // EWaveRefusal with WaveRefusalMessage on a refused file (and "Range check error" for a chunk
 // size of 2^31 or more, or audio starting at 2^31 or later), naming the file as its FileName;
 // the file stays open.
-TWaveInfo ReadWaveHeader(TWaveFile& file, bool allFormats = false);
+WaveInfo ReadWaveHeader(TWaveFile& file, bool allFormats = false);
 
 // Writes the 44-byte canonical header from file.Header at the current position of a file created
 // for writing, and sets Header.FmtSize to 16. The caller sets DataSize and RiffSize first.

@@ -16,9 +16,9 @@ using namespace testing_support;
 
 namespace {
 
-using TAction = TProgramArguments::TAction;
+using TAction = ProgramArguments::TAction;
 
-TProgramArguments Read(std::vector<const char*> args) {
+ProgramArguments Read(std::vector<const char*> args) {
     args.insert(args.begin(), "brindle");
     return ReadProgramArguments(static_cast<int>(args.size()), args.data());
 }
@@ -60,7 +60,7 @@ TEST(ProgramArgumentsTest, SplitsToolkitOptionsFilesAndTheEndOfOptions) {
     };
     for (const Case& c : cases) {
         const std::string line = ::testing::PrintToString(c.args);
-        const TProgramArguments read = Read(c.args);
+        const ProgramArguments read = Read(c.args);
         EXPECT_EQ(read.Action, c.action) << line;
         EXPECT_EQ(read.Error, c.error) << line;
         if (c.action == TAction::Run) {

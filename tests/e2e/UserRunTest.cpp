@@ -65,9 +65,9 @@ std::optional<std::string> FindProgram(const std::string& name) {
 
 // A child process with its output in a file; killed and reaped if still running at the end, so
 // that no test leaves a program behind.
-class TChild {
+class Child {
 public:
-    TChild(const std::vector<std::string>& args, const fs::path& outputFile) {
+    Child(const std::vector<std::string>& args, const fs::path& outputFile) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
@@ -86,14 +86,14 @@ public:
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
     }
-    ~TChild() {
+    ~Child() {
         if (Running()) {
             ::kill(-pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
         }
     }
-    TChild(const TChild&) = delete;
-    TChild& operator=(const TChild&) = delete;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
 
     bool Started() const { return pid_ > 0; }
     bool Running() { return Started() && !Exited(); }
@@ -119,18 +119,18 @@ private:
     std::optional<int> status_;
 };
 
-struct TResult {
+struct Result {
     std::optional<int> Status; // nullopt: killed after the time limit
     std::string Output;
 };
 
 // Runs a tool to its end, at most `limit`.
-TResult RunTool(const std::vector<std::string>& args, const fs::path& scratch,
-                Clock::duration limit = 10s) {
+Result RunTool(const std::vector<std::string>& args, const fs::path& scratch,
+               Clock::duration limit = 10s) {
     const fs::path output = scratch / "tool-output.txt";
-    TResult result;
+    Result result;
     {
-        TChild child(args, output);
+        Child child(args, output);
         if (!child.Started())
             return result;
         result.Status = child.Wait(limit);
@@ -169,7 +169,7 @@ protected:
         UseAlsaConfig(home.File("asound.conf"), {{"testcard", "Test Card", home.File("card.raw")}});
     }
 
-    TResult Xdo(const std::vector<std::string>& args, Clock::duration limit = 10s) {
+    Result Xdo(const std::vector<std::string>& args, Clock::duration limit = 10s) {
         std::vector<std::string> command{xdotool};
         command.insert(command.end(), args.begin(), args.end());
         return RunTool(command, home.Path(), limit);
@@ -178,7 +178,7 @@ protected:
     // The first visible window whose whole title is `title` (a regular expression), waiting for
     // it up to 20 s; empty when none came.
     std::string WaitForWindow(const std::string& title) {
-        const TResult found =
+        const Result found =
             Xdo({"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"}, 20s);
         if (found.Status != 0)
             return {};
@@ -227,7 +227,7 @@ protected:
 
     // Where `window` is on the screen (its client area, without the frame), or nullopt.
     std::optional<std::pair<int, int>> WindowPosition(const std::string& window) {
-        const TResult found = Xdo({"getwindowgeometry", "--shell", window});
+        const Result found = Xdo({"getwindowgeometry", "--shell", window});
         int x = 0, y = 0;
         if (found.Status != 0 ||
             std::sscanf(found.Output.c_str(), "WINDOW=%*d X=%d Y=%d", &x, &y) != 2)
@@ -252,7 +252,7 @@ protected:
 
     TempDir home;
     std::string xdotool;
-    std::optional<TChild> windowManager; // goes before the home it writes into
+    std::optional<Child> windowManager; // goes before the home it writes into
 };
 
 // The stored number `name` of the [Setting] section, or nullopt.
@@ -274,8 +274,8 @@ TEST_F(UserRunTest, OpensFromTheCommandLineSavesAllAndLeavesSettingsAndTrace) {
     const fs::path programTrace = program.parent_path() / "BrindleTrace.txt";
     const fs::path stateTrace = home.Path() / "state" / "Brindle" / "BrindleTrace.txt";
 
-    TChild brindle({program.string(), music.File("first.wav"), music.File("second.wav")},
-                   home.Path() / "brindle-output.txt");
+    Child brindle({program.string(), music.File("first.wav"), music.File("second.wav")},
+                  home.Path() / "brindle-output.txt");
     ASSERT_TRUE(brindle.Started());
     const std::string window = WaitForWindow("Brindle");
     ASSERT_FALSE(window.empty()) << "the main window did not appear";
@@ -336,8 +336,8 @@ TEST_F(UserRunTest, ClosingTheWindowDuringSaveAllCancelsTheJoinAndCloses) {
     setenv("LD_PRELOAD", BRINDLE_SLOW_COPY, 1);
     const std::string preloadOptions = SanitizerOptionsForPreload();
     setenv("ASAN_OPTIONS", preloadOptions.substr(preloadOptions.find('=') + 1).c_str(), 1);
-    TChild brindle({program.string(), music.File("long.wav"), music.File("short.wav")},
-                   home.Path() / "brindle-output.txt");
+    Child brindle({program.string(), music.File("long.wav"), music.File("short.wav")},
+                  home.Path() / "brindle-output.txt");
     unsetenv("LD_PRELOAD");
     if (sanitizerOptions != nullptr)
         setenv("ASAN_OPTIONS", savedOptions.c_str(), 1);
@@ -378,7 +378,7 @@ TEST_F(UserRunTest, WindowsComeBackWhereTheyWere) {
     std::optional<std::pair<int, int>> mainAt, prefsAt;
     for (int start = 0; start < 3; ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
-        TChild brindle({program.string()}, home.Path() / "brindle-output.txt");
+        Child brindle({program.string()}, home.Path() / "brindle-output.txt");
         const std::string window = WaitForWindow("Brindle");
         ASSERT_FALSE(window.empty()) << "the main window did not appear";
         // The stored position is applied once the window shows; give it that moment.
@@ -414,7 +414,7 @@ TEST_F(UserRunTest, WindowsComeBackWhereTheyWere) {
 
 TEST_F(UserRunTest, InstalledProgramFindsItsHelpAndHasAValidDesktopEntry) {
     TempDir prefix;
-    const TResult install =
+    const Result install =
         RunTool({BRINDLE_CMAKE, "--install", BRINDLE_BUILD_DIR, "--prefix", prefix.Path().string()},
                 home.Path(), 60s);
     ASSERT_EQ(install.Status, 0) << install.Output;
@@ -431,7 +431,7 @@ TEST_F(UserRunTest, InstalledProgramFindsItsHelpAndHasAValidDesktopEntry) {
           "Categories=AudioVideo;Audio;\n", "MimeType=audio/x-wav;audio/wav;audio/vnd.wave;\n"})
         EXPECT_NE(entryText.find(line), std::string::npos) << line << entryText;
     if (const auto validate = FindProgram("desktop-file-validate")) {
-        const TResult checked = RunTool({*validate, entry.string()}, home.Path());
+        const Result checked = RunTool({*validate, entry.string()}, home.Path());
         EXPECT_EQ(checked.Status, 0) << checked.Output;
         EXPECT_EQ(checked.Output, "");
     } else {
@@ -441,7 +441,7 @@ TEST_F(UserRunTest, InstalledProgramFindsItsHelpAndHasAValidDesktopEntry) {
     // No help folder beside the installed program: F1 can only find share/brindle/help.
     ASSERT_FALSE(fs::exists(prefix.Path() / "bin" / "help"));
     const std::string program = (prefix.Path() / "bin" / "brindle").string();
-    TChild brindle({program}, home.Path() / "brindle-output.txt");
+    Child brindle({program}, home.Path() / "brindle-output.txt");
     ASSERT_TRUE(brindle.Started());
     const std::string window = WaitForWindow("Brindle");
     ASSERT_FALSE(window.empty()) << "the installed program's window did not appear";

@@ -1,4 +1,4 @@
-// Fuzzes the bulk copy path of TDataFile: CopyFrom and Truncate mixed with byte reads and
+// Fuzzes the bulk copy path of DataFile: CopyFrom and Truncate mixed with byte reads and
 // writes, checked against two byte vectors. The kernel copy is replaced at random by one that
 // refuses (EXDEV, as between two file systems), refuses after a first partial copy, or copies
 // only a few bytes at a time, so that the fallback and every switch to it are covered. The
@@ -25,7 +25,7 @@ void Require(bool condition, const char* what) {
     }
 }
 
-constexpr uint32_t MaxSource = 3 * TDataFile::BufferSize + 100;
+constexpr uint32_t MaxSource = 3 * DataFile::BufferSize + 100;
 constexpr int MaxOperations = 64;
 
 // How the stand-in kernel copy behaves in this run.
@@ -48,13 +48,13 @@ ssize_t FuzzedCopyRange(int fdIn, off_t* offIn, int fdOut, off_t* offOut, size_t
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static TMemFile sourceMem;
-    static TMemFile targetMem;
+    static MemFile sourceMem;
+    static MemFile targetMem;
     FuzzedDataProvider in(data, size);
 
     KernelMode = in.ConsumeIntegralInRange<int>(0, 3);
     KernelCalls = 0;
-    KernelStep = in.ConsumeIntegralInRange<size_t>(1, 3 * TDataFile::BufferSize);
+    KernelStep = in.ConsumeIntegralInRange<size_t>(1, 3 * DataFile::BufferSize);
     SetCopyRangeHook(KernelMode == 0 ? nullptr : &FuzzedCopyRange);
 
     const uint32_t length = in.ConsumeIntegralInRange<uint32_t>(0, MaxSource);
@@ -63,9 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         contents[i] = static_cast<uint8_t>(i * 7u + (i >> 8) + 1);
     sourceMem.Assign(contents.data(), contents.size());
 
-    TDataFile source;
+    DataFile source;
     source.OpenForRead(sourceMem.Path());
-    TDataFile target;
+    DataFile target;
     target.CreateForWrite(targetMem.Path());
     uint32_t sourcePos = 0;
     Bytes model;

@@ -1,4 +1,4 @@
-// Fuzzes TDataFile with sequences of operations checked against a plain byte vector: reads of
+// Fuzzes DataFile with sequences of operations checked against a plain byte vector: reads of
 // every width, blocks, skips and seeks must yield the file's bytes and zeros past its end;
 // writes of every width must produce the same file, and the stream must only ever have seen
 // whole 8192-byte flushes before Close.
@@ -18,16 +18,16 @@ using Bytes = std::vector<uint8_t>;
 
 void Require(bool condition, const char* what) {
     if (!condition) {
-        std::fprintf(stderr, "TDataFile differs from the model: %s\n", what);
+        std::fprintf(stderr, "DataFile differs from the model: %s\n", what);
         std::abort();
     }
 }
 
-constexpr uint32_t MaxFile = 3 * TDataFile::BufferSize + 100;
+constexpr uint32_t MaxFile = 3 * DataFile::BufferSize + 100;
 // Enough to cross every buffer boundary while keeping each input fast.
 constexpr int MaxOperations = 200;
 
-void FuzzReads(FuzzedDataProvider& in, TMemFile& mem) {
+void FuzzReads(FuzzedDataProvider& in, MemFile& mem) {
     const uint32_t length = in.ConsumeIntegralInRange<uint32_t>(0, MaxFile);
     const uint8_t seed = in.ConsumeIntegral<uint8_t>();
     Bytes contents(length);
@@ -35,7 +35,7 @@ void FuzzReads(FuzzedDataProvider& in, TMemFile& mem) {
         contents[i] = static_cast<uint8_t>(i * 131u + seed + (i >> 8));
     mem.Assign(contents.data(), contents.size());
 
-    TDataFile f;
+    DataFile f;
     f.OpenForRead(mem.Path());
     Require(f.FileLength() == length, "FileLength");
     uint32_t pos = 0;
@@ -65,7 +65,7 @@ void FuzzReads(FuzzedDataProvider& in, TMemFile& mem) {
             break;
         }
         case 3: {
-            const uint32_t n = in.ConsumeIntegralInRange<uint32_t>(0, TDataFile::BufferSize + 1000);
+            const uint32_t n = in.ConsumeIntegralInRange<uint32_t>(0, DataFile::BufferSize + 1000);
             Bytes got(n, 0xAA);
             const uint32_t fromFile = f.ReadBlock(got.data(), n);
             const uint32_t real = pos < length ? std::min(n, length - pos) : 0;
@@ -104,8 +104,8 @@ void FuzzReads(FuzzedDataProvider& in, TMemFile& mem) {
     }
 }
 
-void FuzzWrites(FuzzedDataProvider& in, TMemFile& mem) {
-    TDataFile f;
+void FuzzWrites(FuzzedDataProvider& in, MemFile& mem) {
+    DataFile f;
     f.CreateForWrite(mem.Path());
     Bytes model;
     for (int op = 0; op < MaxOperations && in.remaining_bytes() > 0 && model.size() < MaxFile;
@@ -137,7 +137,7 @@ void FuzzWrites(FuzzedDataProvider& in, TMemFile& mem) {
             break;
         }
         case 4: {
-            const uint32_t n = in.ConsumeIntegralInRange<uint32_t>(0, 2 * TDataFile::BufferSize);
+            const uint32_t n = in.ConsumeIntegralInRange<uint32_t>(0, 2 * DataFile::BufferSize);
             const uint8_t fill = in.ConsumeIntegral<uint8_t>();
             Bytes block(n);
             for (uint32_t i = 0; i < n; ++i)
@@ -150,7 +150,7 @@ void FuzzWrites(FuzzedDataProvider& in, TMemFile& mem) {
         Require(f.Position() == model.size(), "Position");
         // The 8193rd pending byte flushes 8192; nothing else reaches the stream before Close.
         const size_t flushed =
-            model.empty() ? 0 : (model.size() - 1) / TDataFile::BufferSize * TDataFile::BufferSize;
+            model.empty() ? 0 : (model.size() - 1) / DataFile::BufferSize * DataFile::BufferSize;
         Require(mem.Size() == flushed, "bytes flushed");
     }
     f.Close();
@@ -160,7 +160,7 @@ void FuzzWrites(FuzzedDataProvider& in, TMemFile& mem) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static TMemFile mem;
+    static MemFile mem;
     FuzzedDataProvider in(data, size);
     if (in.ConsumeBool())
         FuzzWrites(in, mem);

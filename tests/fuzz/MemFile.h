@@ -1,5 +1,5 @@
 #pragma once
-// A file in memory with a path that TDataFile can open, reused across fuzzer iterations so that
+// A file in memory with a path that DataFile can open, reused across fuzzer iterations so that
 // no iteration touches the disk.
 
 #include <cstdint>
@@ -11,16 +11,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-class TMemFile {
+class MemFile {
 public:
-    TMemFile() : fd_(memfd_create("brindle-fuzz", MFD_CLOEXEC)) {
+    MemFile() : fd_(memfd_create("brindle-fuzz", MFD_CLOEXEC)) {
         if (fd_ < 0)
             std::abort();
         path_ = "/proc/self/fd/" + std::to_string(fd_);
     }
-    ~TMemFile() { close(fd_); }
-    TMemFile(const TMemFile&) = delete;
-    TMemFile& operator=(const TMemFile&) = delete;
+    ~MemFile() { close(fd_); }
+    MemFile(const MemFile&) = delete;
+    MemFile& operator=(const MemFile&) = delete;
 
     const std::string& Path() const { return path_; }
 

@@ -38,15 +38,15 @@ std::string PreviewText(bool joinAccepted, const std::string& joinError) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static TMemFile mem;
+    static MemFile mem;
     mem.Assign(data, size);
 
     bool playbackAccepted = false;
     std::string playbackError;
-    TWaveHeader playback;
+    WaveHeader playback;
     int32_t dataStart = -1;
     {
-        TByteFile file;
+        ByteFile file;
         file.Open(mem.Path());
         try {
             GetWaveHeader(file, playback, dataStart);

@@ -45,11 +45,11 @@ Bytes CanonicalHeader(uint32_t dataSize) {
 }
 
 // The rule spelled out over the bytes in memory.
-TSourceTail Reference(const Bytes& file, uint32_t dataSize) {
+SourceTail Reference(const Bytes& file, uint32_t dataSize) {
     const uint64_t dataEnd = 44 + uint64_t{dataSize};
     uint64_t end = file.size();
     if (end < dataEnd)
-        return TSourceTail::HoldsLess;
+        return SourceTail::HoldsLess;
     if (end - dataEnd >= 128 && std::memcmp(&file[end - 128], "TAG", 3) == 0)
         end -= 128;
     const auto chunkAt = [&](uint64_t pos, uint32_t& size, bool& audio) {
@@ -76,16 +76,16 @@ TSourceTail Reference(const Bytes& file, uint32_t dataSize) {
                 return std::all_of(file.begin() + static_cast<long>(pos),
                                    file.begin() + static_cast<long>(end),
                                    [](uint8_t b) { return b == 0; })
-                           ? TSourceTail::Whole
-                           : TSourceTail::HoldsMore;
+                           ? SourceTail::Whole
+                           : SourceTail::HoldsMore;
             --pos;
         }
         if (audio)
-            return TSourceTail::HoldsMore;
+            return SourceTail::HoldsMore;
         pos += 8 + uint64_t{size} + (size & 1u);
         padMayBeMissing = (size & 1u) != 0;
     }
-    return TSourceTail::Whole;
+    return SourceTail::Whole;
 }
 
 } // namespace
@@ -96,14 +96,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t dataSize = data[0] | data[1] << 8;
     Bytes file = CanonicalHeader(dataSize);
     file.insert(file.end(), data + 2, data + size);
-    static TMemFile memory;
+    static MemFile memory;
     memory.Assign(file.data(), file.size());
 
     TWaveFile wave;
     wave.OpenForRead(memory.Path());
     ReadWaveHeader(wave);
     const uint32_t start = wave.Position();
-    const TSourceTail got = ReadSourceTail(wave, start);
+    const SourceTail got = ReadSourceTail(wave, start);
     if (wave.Position() != start || ReadSourceTail(wave, start) != got) {
         std::fprintf(stderr, "ReadSourceTail moved the file or changed its answer\n");
         std::abort();

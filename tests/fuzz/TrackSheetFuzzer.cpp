@@ -91,7 +91,7 @@ bool ValidUtf8(const std::string& text) {
     return true;
 }
 
-void CheckChunks(const std::vector<uint8_t>& chunks, const std::vector<TTrackSpan>& spans,
+void CheckChunks(const std::vector<uint8_t>& chunks, const std::vector<TrackSpan>& spans,
                  uint64_t dataSize) {
     size_t at = dataSize % 2;
     Check(at == 0 || chunks.at(0) == 0, "the pad byte is not zero");
@@ -134,7 +134,7 @@ void CheckChunks(const std::vector<uint8_t>& chunks, const std::vector<TTrackSpa
 }
 
 void CheckSheet(const std::string& sheet, const std::string& wavName,
-                const std::vector<TTrackSpan>& spans) {
+                const std::vector<TrackSpan>& spans) {
     std::istringstream lines(sheet);
     std::string line;
     Check(!sheet.empty() && sheet.back() == '\n', "the sheet does not end its last line");
@@ -199,8 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const int64_t trackSize = in.U32() & 0x7FFFFFFF;
             tracks.AddTrack(in.Text(in.Byte()), trackSize, 1);
         }
-        const std::vector<TTrackSpan> spans = TrackLayout(tracks, gapBytes, blockAlign);
-        for (const TTrackSpan& span : spans)
+        const std::vector<TrackSpan> spans = TrackLayout(tracks, gapBytes, blockAlign);
+        for (const TrackSpan& span : spans)
             Check(ValidUtf8(span.Label) && span.Label.find('/') == std::string::npos,
                   "a label is not valid UTF-8 or keeps a folder");
         uint64_t dataSize = 0;

@@ -19,7 +19,7 @@ namespace {
 
 struct Outcome {
     std::string error; // empty: accepted
-    TWaveHeader header;
+    WaveHeader header;
     uint32_t position = 0;
     bool operator==(const Outcome&) const = default;
 };
@@ -37,7 +37,7 @@ public:
         const uint32_t lo = Word();
         return lo | static_cast<uint32_t>(Word()) << 16;
     }
-    void Id(TChunkId& id) {
+    void Id(ChunkId& id) {
         for (uint8_t& b : id)
             b = Byte();
     }
@@ -52,7 +52,7 @@ private:
     size_t pos_ = 0;
 };
 
-std::string Upper(const TChunkId& id, bool toFirstZero) {
+std::string Upper(const ChunkId& id, bool toFirstZero) {
     std::string s(id.begin(), id.end());
     if (toFirstZero)
         s = s.substr(0, s.find('\0'));
@@ -64,14 +64,14 @@ std::string Upper(const TChunkId& id, bool toFirstZero) {
 
 Outcome Reference(const uint8_t* data, size_t size) {
     Outcome o;
-    TWaveHeader& h = o.header;
+    WaveHeader& h = o.header;
     Cursor c(data, size);
     auto refused = [&](const std::string& message) {
         o.error = message;
         o.header = {};
         return o;
     };
-    auto idError = [](const TChunkId& id, const std::string& want) {
+    auto idError = [](const ChunkId& id, const std::string& want) {
         return "WAV Header error: " + want + " expected, " + Upper(id, false) + " found.";
     };
     auto tooLarge = [](uint32_t chunkSize) {
@@ -131,7 +131,7 @@ Outcome Reference(const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static TMemFile file;
+    static MemFile file;
     file.Assign(data, size);
 
     Outcome got;
@@ -149,9 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Any other exception leaves this function and fails the run.
 
     Outcome fromMemory;
-    TMemorySource memory(data, size);
+    MemorySource memory(data, size);
     try {
-        const TWaveInfo info = ReadWave(memory);
+        const WaveInfo info = ReadWave(memory);
         fromMemory.error = WaveRefusalMessage(info);
         if (info.Accepted()) {
             fromMemory.header = info.Header;
@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // With every format: the file and the memory agree, what is accepted is a format the joiner
     // can copy, and it is what the plain reader marks as lifted.
-    TWaveInfo anyFromFile;
+    WaveInfo anyFromFile;
     std::string anyFileError;
     try {
         anyFromFile = ReadWaveHeader(wave, true);
@@ -174,10 +174,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         }
     }
-    const TWaveInfo any = ReadWave(memory, true);
+    const WaveInfo any = ReadWave(memory, true);
     const bool sameAny = any.Accepted() ? anyFileError.empty() && any == anyFromFile
                                         : anyFileError == WaveRefusalMessage(any);
-    const TWaveFormat& f = any.Format;
+    const WaveFormat& f = any.Format;
     const bool sound =
         !any.Accepted() || (f.Channels >= 1 && f.Channels <= MaxWaveChannels &&
                             f.BlockAlign == f.Channels * (f.Bits / 8) &&
@@ -185,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                 any.DataOffset + any.DataBytes <= size)));
     bool liftedRight = true;
     try {
-        const TWaveInfo plain = ReadWave(memory, false);
+        const WaveInfo plain = ReadWave(memory, false);
         liftedRight = plain.Accepted() ? !plain.AllFormatsWouldAccept
                                        : plain.AllFormatsWouldAccept == any.Accepted();
     } catch (const ERangeError&) {

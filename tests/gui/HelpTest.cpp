@@ -45,7 +45,7 @@ namespace {
 
 // The topic the viewer shows, from its page file; empty when nothing is shown.
 std::string ShownTopic() {
-    THelpWindow* viewer = HtmlHelpViewer();
+    HelpWindow* viewer = HtmlHelpViewer();
     if (!viewer || !viewer->isVisible())
         return {};
     return fs::path(viewer->CurrentPage()).stem().string();
@@ -158,7 +158,7 @@ TEST_F(HelpTest, F1OnADisabledMenuCommandUnderThePointerShowsItsTopic) {
 }
 
 TEST_F(HelpTest, F1InThePreferencesDialogShowsThePageShowingWhereverTheFocusIs) {
-    Window->Settings().Ini = std::make_unique<TRegistryIniFile>();
+    Window->Settings().Ini = std::make_unique<RegistryIniFile>();
     const char* topics[] = {"PreferencesDirectories", "PreferencesSettings", "PreferencesOptions"};
     for (int page = 0; page < 3; ++page) {
         prefs.PreferenceTab = page;

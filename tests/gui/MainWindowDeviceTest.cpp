@@ -33,7 +33,7 @@ protected:
 
     void StoreDeviceName(const std::string& name) {
         std::filesystem::remove(SettingsFileName());
-        TRegistryIniFile().WriteString("Preferences", "Playback Name", name);
+        RegistryIniFile().WriteString("Preferences", "Playback Name", name);
     }
 
     static void WriteFileText(const std::string& name, const std::string& text) {
@@ -123,7 +123,7 @@ TEST_F(MainWindowDeviceTest, StoredDeviceIsKeptByItsAlsaName) {
         EXPECT_EQ(prefs.PlaybackName, row.device);
         EXPECT_EQ(window->Tracks().Count, 1);
         window->close();
-        EXPECT_EQ(TRegistryIniFile().ReadString("Preferences", "Playback Name", "?"), row.device);
+        EXPECT_EQ(RegistryIniFile().ReadString("Preferences", "Playback Name", "?"), row.device);
     }
 }
 

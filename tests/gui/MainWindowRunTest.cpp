@@ -32,7 +32,7 @@ std::string IniName() {
 }
 
 // Catches the addresses handed to the desktop.
-class TUrlCatcher : public QObject {
+class UrlCatcher : public QObject {
     Q_OBJECT
 public:
     QStringList Urls;
@@ -58,7 +58,7 @@ TEST(MainWindowRun, LeavesItsSettingsAndTraceAndShowsTheAboutBox) {
     const std::string ownTraceFolder = TraceFolder();
     SetTraceFolder(programFolder.Path().string());
     std::filesystem::remove_all(IniName());
-    TUrlCatcher catcher;
+    UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "Open");
 

@@ -69,12 +69,12 @@ struct SaveAllTest : ::testing::Test {
 
     // On a slow disk: copy number `call` waits while the GUI thread runs `act`, so that it acts
     // in the middle of the join.
-    void DuringCopy(TSlowDisk& disk, int call, std::function<void()> act) {
+    void DuringCopy(SlowDisk& disk, int call, std::function<void()> act) {
         DuringCopyWhen(
             disk, [call](int made) { return made == call; }, std::move(act));
     }
     // The same at the first copy for which `at` holds.
-    void DuringCopyWhen(TSlowDisk& disk, std::function<bool(int made)> at,
+    void DuringCopyWhen(SlowDisk& disk, std::function<bool(int made)> at,
                         std::function<void()> act) {
         disk.OnCall = [this, &disk, at = std::move(at), act = std::move(act),
                        done = false](int made) mutable {
@@ -151,7 +151,7 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
 
     // The next join's dialog does not show the last join's file, not even in its first frame.
     QStringList shownCaptions;
-    const TEventHook showing(window->CopyDialog.get(), [&](QEvent* event) {
+    const EventHook showing(window->CopyDialog.get(), [&](QEvent* event) {
         if (event->type() == QEvent::Show || event->type() == QEvent::Paint)
             shownCaptions << window->CopyDialog->windowTitle();
         return false;
@@ -220,7 +220,7 @@ TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
     };
     // Clicked while the first copy waits; the join stops once that run is done, before its
     // first step: nothing of the track is kept.
-    TSlowDisk disk(std::chrono::milliseconds(0));
+    SlowDisk disk(std::chrono::milliseconds(0));
     DuringCopy(disk, 1, [this] { window->CopyDialog->CancelBtn->click(); });
     window->ActionSaveTracks->trigger();
 
@@ -258,7 +258,7 @@ TEST_F(SaveAllTest, OnASlowDiskTheBarMovesAndEveryWayToCancelStopsTheCopySoon) {
     for (const auto& [way, cancel] : ways) {
         SCOPED_TRACE(way);
         ClearErrors();
-        TSlowDisk disk;
+        SlowDisk disk;
         constexpr int CancelCall = 24; // about 4 steps of 2 s in
         int barAtCancel = -1;
         DuringCopy(disk, CancelCall, [&] {
@@ -289,7 +289,7 @@ TEST_F(SaveAllTest, TheJoinReadsItsOwnCopyOfTheTrackList) {
     window->SaveDialogHook = [&](QFileDialog&) {
         return dir.File("out.wav");
     };
-    TSlowDisk disk;
+    SlowDisk disk;
     QWidget* modal = nullptr;
     QWindow* modalWindow = nullptr;
     bool windowEnabled = true;
@@ -331,8 +331,8 @@ void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
     const std::string settings = SettingsFileName();
     fs::remove(trace);
     fs::remove(settings);
-    window->Settings().Ini = std::make_unique<TRegistryIniFile>(); // as the first showing leaves it
-    TSlowDisk disk;
+    window->Settings().Ini = std::make_unique<RegistryIniFile>(); // as the first showing leaves it
+    SlowDisk disk;
     bool joinEndedFirst = false;
     bool settingsAndTrace = false;
     // A second into the third track: two tracks and two gaps of 1 s are in the output.
@@ -409,7 +409,7 @@ TEST_F(SaveAllTest, ATerminationSignalClosesTheOpenDialogsAndThenTheWindow) {
     OnTermSignal([&] { window->EndSession(); });
     const std::string settings = SettingsFileName();
     fs::remove(settings);
-    window->Settings().Ini = std::make_unique<TRegistryIniFile>();
+    window->Settings().Ini = std::make_unique<RegistryIniFile>();
     window->show();
     QMessageBox box(QMessageBox::Information, "Brindle", "Shown when the signal comes",
                     QMessageBox::Ok, window.get());
@@ -483,7 +483,7 @@ TEST_F(SaveAllTest, AnOutputInUseOrASheetOnItIsRefusedBeforeAnythingIsWritten) {
     window->SaveDialogHook = [&](QFileDialog&) {
         return out;
     };
-    struct TIdle : IJoinProgress {
+    struct Idle : IJoinProgress {
         void SetCaption(const std::string&) override {}
         void SetRange(int32_t) override {}
         void SetPosition(int32_t) override {}

@@ -48,7 +48,7 @@ struct TrackMarkersGui : ::testing::Test {
     // Shows the preferences dialog, runs act on it while it shows, then closes it with result.
     void ShowPrefs(int result, const std::function<void(PreferencesDialog&)>& act) {
         TSettingsStore settings;
-        settings.Ini = std::make_unique<TRegistryIniFile>();
+        settings.Ini = std::make_unique<RegistryIniFile>();
         PreferencesDialog dialog(prefs, mixer, settings);
         OnNextModal([&](QWidget*) {
             act(dialog);
@@ -110,7 +110,7 @@ TEST_F(TrackMarkersGui, StoredInPreferencesButNotTraced) {
     prefs.TrackMarkers = true;
     window->StoreSettings();
     {
-        const TRegistryIniFile ini;
+        const RegistryIniFile ini;
         EXPECT_TRUE(ini.ReadBool("Preferences", "Track Markers", false));
         EXPECT_EQ(ini.ReadInteger("Preferences", "Cue Sheet", -1), 0);
     }

@@ -66,7 +66,7 @@ TEST_F(TrackViewTest, TitleCellsHoldTheFullPathAsTextTipAndAccessibleText) {
         EXPECT_EQ(title->data(role).toString().toStdString(), file) << "role " << role;
 
     // The preview's track box: its tip is the full path of the track shown.
-    TTrackTitleBox box;
+    TrackTitleBox box;
     window->LoadTracks(&box);
     EXPECT_EQ(box.toolTip().toStdString(), file);
 }
@@ -74,7 +74,7 @@ TEST_F(TrackViewTest, TitleCellsHoldTheFullPathAsTextTipAndAccessibleText) {
 TEST_F(TrackViewTest, TitleColumnTakesTheRoomTheOthersLeaveAndKeepsItsOwnWidthStored) {
     window->OpenFiles({Wav("a.wav", 1'764)});
     window->show();
-    TTrackView* view = window->lstTracks;
+    TrackView* view = window->lstTracks;
     const auto others = [view] {
         return view->columnWidth(1) + view->columnWidth(2) + view->columnWidth(3) +
                view->columnWidth(4);
@@ -104,7 +104,7 @@ TEST_F(TrackViewTest, TitleColumnTakesTheRoomTheOthersLeaveAndKeepsItsOwnWidthSt
     window->resize(900, 300);
     QApplication::processEvents();
     ASSERT_GT(view->columnWidth(0), 120);
-    window->Settings().Ini = std::make_unique<TRegistryIniFile>();
+    window->Settings().Ini = std::make_unique<RegistryIniFile>();
     window->Settings().WriteMainWindow(window->Layout());
     EXPECT_EQ(window->Settings().Ini->ReadInteger("Setting", "TrackTitle", -99), 120);
     EXPECT_EQ(window->Settings().Ini->ReadInteger("Setting", "TrackSize", -99), 300);
@@ -117,7 +117,7 @@ TEST_F(TrackViewTest, TitleColumnTakesTheRoomTheOthersLeaveAndKeepsItsOwnWidthSt
 // A width the user set by dragging stays, whatever the list holds.
 TEST_F(TrackViewTest, ColumnsFitTheirValuesAndTenTracksNeedNoHorizontalScrollBar) {
     window->show();
-    TTrackView* view = window->lstTracks;
+    TrackView* view = window->lstTracks;
     // Recordings of a minute or more (sizes of five digits in KB), as sparse files.
     std::vector<std::string> files;
     for (uint32_t i = 1; i <= 10; ++i) {
@@ -170,7 +170,7 @@ TEST_F(TrackViewTest, KeysReachTheListFromTheStartAndAfterEveryCommand) {
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    TTrackView* view = window->lstTracks;
+    TrackView* view = window->lstTracks;
     EXPECT_EQ(QApplication::focusWidget(), view) << "the list has the keys at start";
     EXPECT_FALSE(view->focusPolicy() & Qt::TabFocus) << "and is no Tab stop";
     for (QWidget* widget : window->findChildren<QWidget*>())

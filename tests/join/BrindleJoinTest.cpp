@@ -693,8 +693,8 @@ TEST_F(BrindleJoinTest, AllFormatsJoinsFramesOfAnOddSizeWhole) {
         Bytes expected(a.begin(), a.end() - a.size() % c.frame);
         expected.insert(expected.end(), b.begin(), b.end() - b.size() % c.frame);
         const Bytes out = ReadFileBytes(File("out.wav"));
-        TMemorySource outBytes(out);
-        const TWaveInfo info = ReadWave(outBytes, true);
+        MemorySource outBytes(out);
+        const WaveInfo info = ReadWave(outBytes, true);
         ASSERT_TRUE(info.Accepted()) << c.bits;
         EXPECT_EQ(info.DataBytes, expected.size()) << c.bits;
         EXPECT_EQ(

@@ -20,7 +20,7 @@ namespace {
 constexpr uint32_t B = 176'400; // 16-bit stereo at 44.1 kHz
 
 // Records what the engine shows; OnStep plays the user acting at a progress step.
-class TRecordingProgress : public IJoinProgress {
+class RecordingProgress : public IJoinProgress {
 public:
     void SetCaption(const std::string& caption) override { Captions.push_back(caption); }
     void SetRange(int32_t maximum) override { Maximums.push_back(maximum); }
@@ -51,7 +51,7 @@ protected:
     void SetUp() override { engine.SetStopToken(stop.get_token()); }
 
     TempDir dir;
-    TRecordingProgress progress;
+    RecordingProgress progress;
     TJoinEngine engine{progress};
     std::stop_source stop; // the user's cancel
 };
@@ -300,7 +300,7 @@ TEST_F(JoinEngineTest, ACancelOnASlowDiskStopsAfterTheRunInHandAtTheLastStep) {
     engine.CreateOutFile(dir.File("out.wav"));
     engine.WriteHeader(dir.File("long.wav"), 20 * B);
     engine.PlaceOutFile();
-    TSlowDisk disk;
+    SlowDisk disk;
     constexpr int CancelCall = 24; // past the first runs, which grow from a small one
     disk.OnCall = [&](int call) {
         if (call == CancelCall)
@@ -313,7 +313,7 @@ TEST_F(JoinEngineTest, ACancelOnASlowDiskStopsAfterTheRunInHandAtTheLastStep) {
     EXPECT_LE(disk.Calls() - CancelCall, 3);
     ASSERT_FALSE(progress.Positions.empty());
     const uint32_t steps = static_cast<uint32_t>(progress.Positions.back());
-    EXPECT_LE(steps * 2 * B, uint64_t{CancelCall} * TSlowDisk::BytesPerCall);
+    EXPECT_LE(steps * 2 * B, uint64_t{CancelCall} * SlowDisk::BytesPerCall);
     EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, Slice(audio, 0, steps * 2 * B)));
 }
 
@@ -359,7 +359,7 @@ TEST_F(JoinEngineTest, EverySourceStartsWithARunSizedByTheSpeedSoFar) {
     engine.CreateOutFile(dir.File("out.wav"));
     engine.WriteHeader(dir.File("a.wav"), 8 * B);
     engine.PlaceOutFile();
-    TSlowDisk disk; // 64 KB a copy, 10 ms each
+    SlowDisk disk; // 64 KB a copy, 10 ms each
     int cancelCall = 0;
     disk.OnCall = [&](int call) {
         if (cancelCall == 0 && progress.Captions.size() == 2) {

@@ -111,8 +111,8 @@ Bytes ExtensibleFmt(uint16_t channels, uint32_t rate, uint16_t bits, uint32_t ma
 }
 
 // The canonical header record of a fmt body.
-TWaveHeader FormatOf(const Bytes& fmt) {
-    TWaveHeader h;
+WaveHeader FormatOf(const Bytes& fmt) {
+    WaveHeader h;
     h.FormatTag = static_cast<uint16_t>(marker_reader::U16(fmt, 0));
     h.Channels = static_cast<uint16_t>(marker_reader::U16(fmt, 2));
     h.SampleRate = marker_reader::U32(fmt, 4);
@@ -162,10 +162,10 @@ Bytes AdtlList(const std::vector<Bytes>& entries) {
     return RiffChunk("LIST", body);
 }
 
-class JoinedFileTest : public TSaveFixture {
+class JoinedFileTest : public SaveFixture {
 protected:
     void SetUp() override {
-        TSaveFixture::SetUp();
+        SaveFixture::SetUp();
         job.AllFormats = true;
         list.SetCapacity(TTrackList::MaxTracksAllFormats);
     }
@@ -254,8 +254,8 @@ TEST_F(JoinedFileTest, EngineKeepsExtensibleAndFloatFmtAndWritesTheSilenceOfTheF
     };
     for (const HeaderCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const TWaveHeader format = FormatOf(c.fmt);
-        TJoinedHead head;
+        const WaveHeader format = FormatOf(c.fmt);
+        JoinedHead head;
         head.Fmt = c.fmt;
         head.Ixml = Text("<odd/>"); // 6 bytes
         head.Bext = BextBody("X", 1);
@@ -303,9 +303,9 @@ Container ContainerOf(const Bytes& file, size_t dataSizeAt) {
 TEST_F(JoinedFileTest, FilePastFourGibibytesIsAnnouncedAsRf64AndAStopMakesItRiffAgain) {
     const Bytes a = PatternAudio(B, 4);
     AddSource("a.wav", {FmtChunk({}), RiffChunk("data", a)}, B);
-    TJoinSource source(dir.File("a.wav"));
-    TDataFileSource bytes = source.Bytes();
-    const TJoinedHead head = ReadJoinedHead(bytes, source.Info());
+    JoinSource source(dir.File("a.wav"));
+    DataFileSource bytes = source.Bytes();
+    const JoinedHead head = ReadJoinedHead(bytes, source.Info());
     const uint64_t headBytes = TJoinEngine::JoinedHeadBytes(head);
     ASSERT_EQ(headBytes, 12u + 36 + 24 + 8);
     const size_t dataSizeAt = static_cast<size_t>(headBytes - 4);
@@ -426,11 +426,10 @@ TEST_F(JoinedFileTest, SourcesCuePointsAreCarriedShiftedBesideTheTrackMarkers) {
 
 TEST(JoinedMarkerChunks, PointsPastTheLast32BitFrameAreLeftOutNotWrapped) {
     const uint64_t past = uint64_t{1} << 32;
-    const std::vector<TTrackSpan> spans = {{"a", 0, 0, past - 10},
-                                           {"b", past - 10, past - 10, 100}};
-    TSourceMarkers first;
+    const std::vector<TrackSpan> spans = {{"a", 0, 0, past - 10}, {"b", past - 10, past - 10, 100}};
+    SourceMarkers first;
     first.Cues = {{1, 5}, {2, static_cast<uint32_t>(past - 11)}};
-    TSourceMarkers second;
+    SourceMarkers second;
     second.Cues = {{1, 5}, {2, 9}, {3, 10}}; // at past - 5, past - 1 and past: the last left out
     second.Notes = {{{'l', 'a', 'b', 'l'}, 3, {'x', 0}}};
     const std::vector<uint8_t> chunks = JoinedMarkerChunks(spans, true, {first, second}, 4);

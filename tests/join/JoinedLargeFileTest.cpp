@@ -55,10 +55,10 @@ Bytes GetAt(const std::string& name, uint64_t offset, size_t n) {
     return bytes;
 }
 
-class JoinedLargeFileTest : public TSaveFixture {
+class JoinedLargeFileTest : public SaveFixture {
 protected:
     void SetUp() override {
-        TSaveFixture::SetUp();
+        SaveFixture::SetUp();
         job.AllFormats = true;
     }
     // Runs a shell command line; returns its exit code, its output in `out`.

@@ -30,7 +30,7 @@ template <typename F> std::string ErrorOf(F&& f) {
     return "";
 }
 
-TWaveFormat Format(uint16_t channels, uint32_t sampleRate) {
+WaveFormat Format(uint16_t channels, uint32_t sampleRate) {
     return {1,
             TSampleKind::Integer,
             16,
@@ -42,8 +42,8 @@ TWaveFormat Format(uint16_t channels, uint32_t sampleRate) {
             static_cast<uint16_t>(channels * 2)};
 }
 
-TWaveFormat AnyFormat(uint16_t channels, uint16_t bits, TSampleKind kind = TSampleKind::Integer,
-                      uint32_t sampleRate = 48000, uint32_t mask = 0) {
+WaveFormat AnyFormat(uint16_t channels, uint16_t bits, TSampleKind kind = TSampleKind::Integer,
+                     uint32_t sampleRate = 48000, uint32_t mask = 0) {
     const auto align = static_cast<uint16_t>(channels * bits / 8);
     return {static_cast<uint16_t>(mask != 0                    ? 0xFFFE
                                   : kind == TSampleKind::Float ? 3
@@ -104,7 +104,7 @@ TEST(OpenWave, CheckFormatComparesWithTheFirstTrack) {
 
     // An empty list takes any format as the new reference.
     tracks.DeleteTrack(0);
-    EXPECT_EQ(tracks.Format, TWaveFormat{});
+    EXPECT_EQ(tracks.Format, WaveFormat{});
     CheckFormat("m.wav", Format(1, 8000), tracks, false);
     tracks.AddTrack("/x/m.wav", 100, 16000, Format(1, 8000));
     EXPECT_EQ(tracks.Format, Format(1, 8000));
@@ -114,12 +114,12 @@ TEST(OpenWave, CheckFormatComparesWithTheFirstTrack) {
 TEST(OpenWave, AllFormatsMatchesTheWholeFormat) {
     using enum TSampleKind;
     TTrackList tracks;
-    const TWaveFormat first = AnyFormat(2, 24);
+    const WaveFormat first = AnyFormat(2, 24);
     CheckFormat("a.wav", AnyFormat(6, 8), tracks, true); // an empty list takes any format
     tracks.AddTrack("/x/a.wav", 600, first.BytesPerSec, first);
     struct Case {
         const char* name;
-        TWaveFormat format;
+        WaveFormat format;
         std::string message;
     } cases[] = {
         {"the same", first, ""},
@@ -321,7 +321,7 @@ TEST(OpenWave, OpenPreviewAndBrindleJoinAgreeOnEveryFile) {
                                    (c.lifted ? "Use --all-formats to join such a file.\n" : ""));
         }
 
-        TWaveOut player;
+        WaveOut player;
         EXPECT_EQ(ErrorOf([&] { player.OpenWaveFile(name); }), c.previewMessage);
         ASSERT_EQ(player.FileOpen, c.previewMessage.empty());
         if (c.previewMessage.empty()) {
@@ -356,7 +356,7 @@ bool BrindleJoinHasAllFormats(const TempDir& dir) {
            std::string::npos;
 }
 
-class TNoProgress : public IJoinProgress {
+class NoProgress : public IJoinProgress {
 public:
     void SetCaption(const std::string&) override {}
     void SetRange(int32_t) override {}
@@ -397,7 +397,7 @@ TEST(OpenWave, RealFilesOfEveryFormatOpenPreviewAndJoinAlike) {
         TSampleKind kind;
         uint16_t bits;
         uint16_t channels;
-        TWaveContainer container = TWaveContainer::Riff;
+        WaveContainer container = WaveContainer::Riff;
     } cases[] = {
         {"sox 24-bit", "sox -n -r 48000 -b 24 -c 2 OUT synth 0.25 sine 440", TSampleKind::Integer,
          24, 2},
@@ -412,7 +412,7 @@ TEST(OpenWave, RealFilesOfEveryFormatOpenPreviewAndJoinAlike) {
         {"ffmpeg 64-bit float", "ffmpeg -nostdin -y " + sine + " -ac 2 -c:a pcm_f64le OUT",
          TSampleKind::Float, 64, 2},
         {"ffmpeg -rf64 always", "ffmpeg -nostdin -y " + sine + " -ac 2 -rf64 always OUT",
-         TSampleKind::Integer, 16, 2, TWaveContainer::Rf64},
+         TSampleKind::Integer, 16, 2, WaveContainer::Rf64},
         {"ffmpeg -rf64 auto", "ffmpeg -nostdin -y " + sine + " -ac 2 -rf64 auto OUT",
          TSampleKind::Integer, 16, 2},
         {"ffmpeg -write_bext 1",
@@ -439,7 +439,7 @@ TEST(OpenWave, RealFilesOfEveryFormatOpenPreviewAndJoinAlike) {
                             name + "'");
 
         TTrackList tracks;
-        const TWaveInfo info = AddWaveFile(name, tracks, true);
+        const WaveInfo info = AddWaveFile(name, tracks, true);
         EXPECT_EQ(info.Format.Kind, c.kind);
         EXPECT_EQ(info.Format.Bits, c.bits);
         EXPECT_EQ(info.Format.Channels, c.channels);
@@ -450,9 +450,9 @@ TEST(OpenWave, RealFilesOfEveryFormatOpenPreviewAndJoinAlike) {
         EXPECT_EQ(tracks.CurrentSize(), static_cast<int64_t>(info.DataBytes));
         EXPECT_EQ(std::to_string(info.DataBytes / info.Format.BlockAlign) + "\n", counted);
 
-        TByteFile preview;
+        ByteFile preview;
         preview.Open(name);
-        const TWaveInfo played = GetWaveHeader(preview, true);
+        const WaveInfo played = GetWaveHeader(preview, true);
         EXPECT_EQ(played.Format, info.Format);
         EXPECT_EQ(played.DataOffset, info.DataOffset);
         EXPECT_EQ(played.DataBytes, info.DataBytes);
@@ -460,9 +460,9 @@ TEST(OpenWave, RealFilesOfEveryFormatOpenPreviewAndJoinAlike) {
 
         // Two tracks of the same file, joined: the audio sox decodes, twice.
         AddWaveFile(name, tracks, true);
-        TNoProgress progress;
+        NoProgress progress;
         TJoinEngine engine(progress);
-        TSaveJob job;
+        SaveJob job;
         job.OutputName = dir.File("joined.wav");
         job.AllFormats = true;
         SaveTracks(engine, tracks, job);
@@ -514,27 +514,27 @@ TEST(OpenWave, AnUnfinishedRecordingIsRecoveredWithAllFormats) {
     const uint64_t whole = audio.size() - audio.size() % 6;
 
     TTrackList tracks;
-    const TWaveInfo info = AddWaveFile(name, tracks, true);
+    const WaveInfo info = AddWaveFile(name, tracks, true);
     EXPECT_TRUE(info.Recovered);
     EXPECT_EQ(tracks.CurrentSize(), static_cast<int64_t>(whole));
     EXPECT_EQ(tracks.CurrentLength(), 1); // a tenth of a second
     EXPECT_EQ(RecoveredMessage(name),
               name +
                   " was not finished by its recorder: its audio is read to the end of the file.");
-    TByteFile preview;
+    ByteFile preview;
     preview.Open(name);
     EXPECT_EQ(GetWaveHeader(preview, true).DataBytes, whole);
 
-    TNoProgress progress;
+    NoProgress progress;
     TJoinEngine engine(progress);
-    TSaveJob job;
+    SaveJob job;
     job.AllFormats = true;
     job.OutputName = dir.File("joined.wav");
-    TSaveReport report;
+    SaveReport report;
     SaveTracks(engine, tracks, job, &report);
     const Bytes joined = ReadFileBytes(job.OutputName);
-    TMemorySource joinedBytes(joined);
-    const TWaveInfo joinedInfo = ReadWave(joinedBytes, true);
+    MemorySource joinedBytes(joined);
+    const WaveInfo joinedInfo = ReadWave(joinedBytes, true);
     ASSERT_TRUE(joinedInfo.Accepted());
     EXPECT_EQ(joinedInfo.DataBytes, whole);
     EXPECT_EQ(
@@ -550,7 +550,7 @@ TEST(OpenWave, AnUnfinishedRecordingIsRecoveredWithAllFormats) {
     EXPECT_EQ(plain.CurrentSize(), 0);
     TJoinEngine plainEngine(progress);
     job.AllFormats = false;
-    TSaveReport plainReport;
+    SaveReport plainReport;
     SaveTracks(plainEngine, plain, job, &plainReport);
     EXPECT_EQ(plainReport.HoldsMore, std::vector<std::string>{plainName});
     EXPECT_EQ(KeptSourcesText(plainReport),

@@ -51,7 +51,7 @@ inline bool MountSmallDisk(const std::string& folder, const std::string& size) {
 }
 
 // The progress the engine reports, with hooks to act at a new source and at a step.
-class TSteps : public IJoinProgress {
+class Steps : public IJoinProgress {
 public:
     void SetCaption(const std::string& caption) override {
         Caption = caption;
@@ -70,7 +70,7 @@ public:
     std::function<void()> OnStep;
 };
 
-class TSaveFixture : public ::testing::Test {
+class SaveFixture : public ::testing::Test {
 protected:
     static constexpr int64_t Plenty = int64_t{1} << 40;
 
@@ -89,11 +89,11 @@ protected:
     }
 
     testing_support::TempDir dir;
-    TSteps steps;
+    Steps steps;
     TJoinEngine engine{steps};
     std::stop_source stop; // the user's cancel
     TTrackList list;
-    TSaveJob job;
+    SaveJob job;
     int64_t FreeSpace = Plenty;
     std::vector<std::string> Drives; // the drives whose free space was asked for
 };

@@ -106,7 +106,7 @@ TEST(SaveRules, SizeLimitAndFreeSpaceBoundaries) {
             << c.frees[0] << c.frees[1] << c.frees[2] << " gap " << c.gap;
 }
 
-class SaveTracksTest : public TSaveFixture {
+class SaveTracksTest : public SaveFixture {
 protected:
     // Tracks t1.wav .. tN.wav of `seconds` each, listed in order.
     std::vector<Bytes> MakeTracks(int count, uint32_t seconds) {
@@ -381,7 +381,7 @@ TEST_F(SaveTracksTest, ASourceThatChangedDuringTheJoinIsRefusedWhereItIsCopied) 
 // stood at its check; a short source (a copy still coming in) is joined with zeros and kept.
 // Each kept source is told once, after the join, with the reason.
 TEST_F(SaveTracksTest, OnlyASourceThatStoodStillIsDeleted) {
-    using TReason = TKeptSource::TReason;
+    using TReason = KeptSource::TReason;
     struct Case {
         const char* what;
         std::function<void(std::vector<Bytes>& audio)> before; // before the save
@@ -450,10 +450,10 @@ TEST_F(SaveTracksTest, OnlyASourceThatStoodStillIsDeleted) {
         const Bytes before = ReadFileBytes(Track(2));
         job.DeleteFiles = true;
         job.OutputName = dir.File("out.wav");
-        TSaveReport report;
+        SaveReport report;
         SaveTracks(engine, list, job, &report);
 
-        EXPECT_EQ(report.KeptSources, (std::vector<TKeptSource>{{Track(2), c.reason}}));
+        EXPECT_EQ(report.KeptSources, (std::vector<KeptSource>{{Track(2), c.reason}}));
         EXPECT_EQ(KeptSourcesText(report), Track(2) + " was not deleted: " + c.message);
         EXPECT_TRUE(fs::exists(Track(2)));
         EXPECT_FALSE(fs::exists(Track(1)));
@@ -541,12 +541,12 @@ TEST_F(SaveTracksTest, ASourceHoldingMoreThanItDeclaresIsKept) {
     PutId(listed, "INFO");
     WriteFileBytes(Track(3), listed);
     job.DeleteFiles = true;
-    TSaveReport report;
+    SaveReport report;
     job.OutputName = dir.File("out.wav");
     SaveTracks(engine, list, job, &report);
 
     EXPECT_EQ(report.KeptSources,
-              (std::vector<TKeptSource>{{Track(2), TKeptSource::TReason::HoldsMore}}));
+              (std::vector<KeptSource>{{Track(2), KeptSource::TReason::HoldsMore}}));
     EXPECT_EQ(KeptSourcesText(report),
               Track(2) + " was not deleted: it holds more audio than its header declares.");
     EXPECT_FALSE(fs::exists(Track(1)));
@@ -566,7 +566,7 @@ TEST_F(SaveTracksTest, TheOldOutputStaysUntilTheNewOneIsSure) {
     fs::permissions(out, fs::perms(0640));
     job.DeleteFiles = true;
 
-    TSteps otherSteps;
+    Steps otherSteps;
     TJoinEngine other(otherSteps);
     struct Case {
         const char* what;
@@ -628,9 +628,9 @@ TEST_F(SaveTracksTest, ASecondJoinOntoTheSameOutputIsRefused) {
             return;
         for (const std::string& name :
              {out, dir.File("sub/../out.wav"), dir.File("sub/link.wav")}) {
-            TSteps otherSteps;
+            Steps otherSteps;
             TJoinEngine other(otherSteps);
-            TSaveJob otherJob;
+            SaveJob otherJob;
             otherJob.OutputName = name;
             otherJob.DeleteFiles = true;
             refusals.push_back(MessageOf([&] { SaveTracks(other, secondList, otherJob); }));

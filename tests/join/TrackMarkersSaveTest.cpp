@@ -50,7 +50,7 @@ std::vector<std::string> Indexes(const std::string& sheet, const std::string& nu
     return times;
 }
 
-class TrackMarkersSaveTest : public TSaveFixture {
+class TrackMarkersSaveTest : public SaveFixture {
 protected:
     // Tracks of the given lengths in tenths, named by `names`, listed in order.
     void MakeTracks(const std::vector<std::pair<std::string, uint32_t>>& tracks) {

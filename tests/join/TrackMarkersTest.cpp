@@ -56,7 +56,7 @@ TEST(TrackMarkers, LabelIsTheFileNameWithoutFolderAndExtensionInValidUtf8) {
 TEST(TrackMarkers, LayoutCountsWholeFramesAndTheGapBeforeEveryTrackButTheFirst) {
     // The second track is damaged: 2 bytes past its last whole frame of 4.
     const TTrackList list = ListOf({{"/d/a.wav", 10 * B}, {"/d/b.wav", 5 * B + 2}, {"c", 4}});
-    const std::vector<TTrackSpan> spans = TrackLayout(list, 2 * B, 4);
+    const std::vector<TrackSpan> spans = TrackLayout(list, 2 * B, 4);
     ASSERT_EQ(spans.size(), 3u);
     const uint64_t second = 44'100; // frames a second
     EXPECT_EQ(spans[0].Label, "a");
@@ -70,7 +70,7 @@ TEST(TrackMarkers, LayoutCountsWholeFramesAndTheGapBeforeEveryTrackButTheFirst) 
     EXPECT_EQ(spans[2].FirstFrame, 19 * second);
     EXPECT_EQ(spans[2].Frames, 1u);
 
-    const std::vector<TTrackSpan> noGap = TrackLayout(list, 0, 4);
+    const std::vector<TrackSpan> noGap = TrackLayout(list, 0, 4);
     EXPECT_EQ(noGap[1].GapFrame, noGap[1].FirstFrame);
     EXPECT_EQ(noGap[2].FirstFrame, 15 * second);
     // A header that lies about its block align (0) counts bytes rather than failing.
@@ -80,7 +80,7 @@ TEST(TrackMarkers, LayoutCountsWholeFramesAndTheGapBeforeEveryTrackButTheFirst) 
 TEST(TrackMarkers, ChunksReadBackAsCuePointsLabelsAndRegions) {
     const TTrackList list =
         ListOf({{"/x/Intro.wav", 2 * B}, {"/x/Ab.wav", B}, {"/x/Évasion.wav", 3 * B}});
-    const std::vector<TTrackSpan> spans = TrackLayout(list, B, 4);
+    const std::vector<TrackSpan> spans = TrackLayout(list, B, 4);
     for (const uint32_t dataSize : {0u, 6u, 7u}) { // an odd data chunk is followed by its pad
         const Bytes chunks = TrackMarkerChunks(spans, dataSize);
         Bytes file = MakeWav({}, PatternAudio(dataSize));

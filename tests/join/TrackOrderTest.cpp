@@ -29,7 +29,7 @@ int Sign(int value) {
 }
 
 // The names of `names` in the order SortedOrder gives.
-std::vector<std::string> Sorted(const std::vector<std::string>& names, TTrackOrder order) {
+std::vector<std::string> Sorted(const std::vector<std::string>& names, TrackOrder order) {
     std::vector<std::string> result;
     for (const int index : SortedOrder(names, order))
         result.push_back(names[static_cast<std::size_t>(index)]);
@@ -130,10 +130,10 @@ TEST(NaturalOrder, SortsByFileNameAndBreaksTiesByTheWholePath) {
          {"/r/a.wav", "/r/b.wav", "/r/b.wav"}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Sorted(c.given, TTrackOrder::Name), c.sorted) << c.what;
+        EXPECT_EQ(Sorted(c.given, TrackOrder::Name), c.sorted) << c.what;
         // Whatever the order given, the result is the same.
         std::vector<std::string> reversed(c.given.rbegin(), c.given.rend());
-        EXPECT_EQ(Sorted(reversed, TTrackOrder::Name), c.sorted) << c.what << ", reversed";
+        EXPECT_EQ(Sorted(reversed, TrackOrder::Name), c.sorted) << c.what << ", reversed";
     }
 }
 
@@ -141,7 +141,7 @@ TEST(BextChunk, OriginationDateAndTimeAreReadWhenValid) {
     struct Case {
         const char* what;
         Bytes file;
-        std::optional<TWallTime> expected;
+        std::optional<WallTime> expected;
     } cases[] = {
         {"the usual fields", WavWithBext(BextBody("2024-03-05", "10:20:30")),
          WallTimeOf(2024, 3, 5, 10, 20, 30)},
@@ -168,13 +168,13 @@ TEST(BextChunk, OriginationDateAndTimeAreReadWhenValid) {
          std::nullopt},
     };
     for (const Case& c : cases) {
-        TMemorySource source(c.file);
+        MemorySource source(c.file);
         EXPECT_EQ(BextOriginationTime(source), c.expected) << c.what;
     }
     // A bext id in another letter case is another chunk.
     Bytes lower = WavWithBext(BextBody("2024-03-05", "10:20:30"));
     std::copy_n("BEXT", 4, lower.begin() + 36);
-    TMemorySource source(lower);
+    MemorySource source(lower);
     EXPECT_EQ(BextOriginationTime(source), std::nullopt);
 }
 
@@ -202,7 +202,7 @@ TEST_F(RecordingTimeTest, BextTimesComeBeforeModificationTimesAndNames) {
         WriteFileBytes(names.back(), WavWithBext(BextBody(f.date, f.time)));
         SetModificationTime(names.back(), f.modified);
     }
-    EXPECT_EQ(Sorted(names, TTrackOrder::RecordingTime),
+    EXPECT_EQ(Sorted(names, TrackOrder::RecordingTime),
               (std::vector<std::string>{dir.File("c.wav"), dir.File("b.wav"), dir.File("a.wav")}));
     EXPECT_EQ(RecordingTime(names[0]), WallTimeOf(2024, 3, 5, 12, 0, 0));
 }
@@ -227,7 +227,7 @@ TEST_F(RecordingTimeTest, WithoutABextTimeTheModificationTimeCountsAndTiesGoByNa
         SetModificationTime(names.back(), day + f.modified);
     }
     names.push_back(dir.File("gone.wav")); // no time at all: last
-    EXPECT_EQ(Sorted(names, TTrackOrder::RecordingTime),
+    EXPECT_EQ(Sorted(names, TrackOrder::RecordingTime),
               (std::vector<std::string>{dir.File("noise.txt"), dir.File("take10.wav"),
                                         dir.File("take2.wav"), dir.File("take3.wav"),
                                         dir.File("take1.wav"), dir.File("gone.wav")}));
@@ -243,7 +243,7 @@ TEST_F(RecordingTimeTest, ModificationTimesOrderToTheNanosecond) {
                                           {1'700'000'000, nanoseconds}};
         ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
     }
-    EXPECT_EQ(Sorted({late, early}, TTrackOrder::RecordingTime),
+    EXPECT_EQ(Sorted({late, early}, TrackOrder::RecordingTime),
               (std::vector<std::string>{early, late}));
 }
 
@@ -274,7 +274,7 @@ TEST_F(RecordingTimeTest, FfmpegBextChunksAreRead) {
     SetModificationTime(names[1], 2000);
     EXPECT_EQ(RecordingTime(names[0]), WallTimeOf(2025, 6, 1, 8, 0, 0));
     EXPECT_EQ(RecordingTime(names[1]), WallTimeOf(2025, 5, 31, 22, 15, 7));
-    EXPECT_EQ(Sorted(names, TTrackOrder::RecordingTime),
+    EXPECT_EQ(Sorted(names, TrackOrder::RecordingTime),
               (std::vector<std::string>{names[1], names[0]}));
 }
 
@@ -283,7 +283,7 @@ TEST(SortTracks, ReordersTheListAndReportsWhereEachTrackWent) {
     const std::vector<std::string> titles = {"/r/take10.wav", "/r/take2.wav", "/r/Take1.wav"};
     for (std::size_t i = 0; i < titles.size(); ++i)
         list.AddTrack(titles[i], static_cast<int64_t>(176'400 * (i + 1)), 176'400);
-    const std::vector<int> order = SortTracks(list, TTrackOrder::Name);
+    const std::vector<int> order = SortTracks(list, TrackOrder::Name);
     EXPECT_EQ(order, (std::vector<int>{2, 1, 0}));
     std::vector<std::string> sorted;
     std::vector<int32_t> lengths;

@@ -29,21 +29,21 @@ TEST(UniqueFd, ClosesOnceWhereverItEndsUp) {
     const int raw = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(raw, 0);
     {
-        TUniqueFd first(raw);
-        TUniqueFd second(std::move(first));
+        UniqueFd first(raw);
+        UniqueFd second(std::move(first));
         EXPECT_FALSE(first.Valid());
-        TUniqueFd third;
+        UniqueFd third;
         third = std::move(second);
         EXPECT_EQ(third.Get(), raw);
         EXPECT_TRUE(IsOpen(raw));
     }
     EXPECT_FALSE(IsOpen(raw));
 
-    TUniqueFd released(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    UniqueFd released(::open("/dev/null", O_RDONLY | O_CLOEXEC));
     const int kept = released.Release();
     EXPECT_FALSE(released.Valid());
     EXPECT_TRUE(IsOpen(kept));
-    TUniqueFd closing(kept);
+    UniqueFd closing(kept);
     EXPECT_EQ(closing.Close(), 0);
     EXPECT_FALSE(IsOpen(kept));
 }
@@ -78,7 +78,7 @@ TEST(SafeFile, AFailedWriteKeepsWhatWasThereAndLeavesNothingBehind) {
     TempDir dir;
     const std::string name = dir.File("trace.txt");
     WriteFileBytes(name, Bytes{'o', 'l', 'd'});
-    TWriteResult result;
+    WriteResult result;
     WithFileSizeLimit(10, [&] { result = WriteFileSafely(name, std::string(100, 'n'), 0644); });
     EXPECT_EQ(result.Error, EFBIG);
     EXPECT_TRUE(result.Created);
@@ -98,7 +98,7 @@ TEST(SafeFile, AFailedWriteKeepsWhatWasThereAndLeavesNothingBehind) {
     EXPECT_EQ(result.Error, ENOSPC);
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
     {
-        const TUniqueFd open(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+        const UniqueFd open(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
         ASSERT_TRUE(open.Valid());
         const std::string stdoutLike = dir.File("stdout");
         fs::create_symlink("/proc/self/fd/" + std::to_string(open.Get()), stdoutLike);
@@ -111,7 +111,7 @@ TEST(SafeFile, AFailedWriteKeepsWhatWasThereAndLeavesNothingBehind) {
 
     // Prepared but not committed: nothing changes.
     {
-        TFileReplacement replacement;
+        FileReplacement replacement;
         ASSERT_EQ(replacement.Prepare(name, "never", 0644).Error, 0);
         EXPECT_EQ(FolderNames(dir.Path().string()).size(), 2u) << "the new file waits beside it";
     }
@@ -122,8 +122,8 @@ TEST(SafeFile, AFailedWriteKeepsWhatWasThereAndLeavesNothingBehind) {
 TEST(NameClaim, OneHolderAtATimeAndNoneLeftBehind) {
     TempDir dir;
     const std::string target = dir.File("out.wav");
-    TNameClaim first;
-    TNameClaim second;
+    NameClaim first;
+    NameClaim second;
     ASSERT_EQ(first.Acquire(target), 0);
     EXPECT_EQ(FolderNames(dir.Path().string()), std::vector<std::string>{".out.wav.brindle-lock"});
     EXPECT_EQ(second.Acquire(target), EWOULDBLOCK);

@@ -41,7 +41,7 @@ TEST_F(FakeTicks, SecondsRoundHalvesUp) {
     };
     for (const Case& c :
          {Case{0, 0}, Case{499, 0}, Case{500, 1}, Case{1499, 1}, Case{1500, 2}, Case{60000, 60}}) {
-        TElapsedTime clock;
+        ElapsedTime clock;
         clock.Start();
         now += c.ms;
         EXPECT_EQ(clock.Seconds(), c.seconds) << c.ms;
@@ -49,7 +49,7 @@ TEST_F(FakeTicks, SecondsRoundHalvesUp) {
 }
 
 TEST_F(FakeTicks, CountsOnlyRunningStretches) {
-    TElapsedTime clock;
+    ElapsedTime clock;
     now += 5000; // stopped after construction
     EXPECT_EQ(clock.Elapsed(), 0u);
     clock.Start();
@@ -71,7 +71,7 @@ TEST_F(FakeTicks, CountsOnlyRunningStretches) {
 
 TEST_F(FakeTicks, RunsAcrossTheWrapOfTheTickCount) {
     now = 4294967290u;
-    TElapsedTime clock;
+    ElapsedTime clock;
     clock.Start();
     now = 5;
     EXPECT_EQ(clock.Elapsed(), 11u);

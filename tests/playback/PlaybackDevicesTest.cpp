@@ -19,14 +19,14 @@ using namespace OutputListing;
 
 namespace {
 
-std::vector<std::string> PcmNames(const std::vector<TListedDevice>& devices) {
+std::vector<std::string> PcmNames(const std::vector<ListedDevice>& devices) {
     std::vector<std::string> names;
-    for (const TListedDevice& d : devices)
+    for (const ListedDevice& d : devices)
         names.push_back(d.PcmName);
     return names;
 }
 
-std::vector<std::string> Names(const TDeviceList& devices) {
+std::vector<std::string> Names(const DeviceList& devices) {
     std::vector<std::string> names;
     for (const TDevice& d : devices)
         names.push_back(d.ProductName);
@@ -65,11 +65,11 @@ const std::vector<THint> DesktopHints = {
 };
 
 TEST(DeviceListing, KeepsTheRealPlaybackOutputs) {
-    const TServers all{.Pulse = true, .PipeWire = true, .Jack = true};
+    const Servers all{.Pulse = true, .PipeWire = true, .Jack = true};
     EXPECT_EQ(PcmNames(SelectOutputs(DesktopHints, all)),
               (std::vector<std::string>{"jack", "pipewire", "pulse", "sysdefault:CARD=PCH",
                                         "hdmi:CARD=HDMI,DEV=0", "studio", "bare"}));
-    EXPECT_EQ(PcmNames(SelectOutputs(DesktopHints, TServers{})),
+    EXPECT_EQ(PcmNames(SelectOutputs(DesktopHints, Servers{})),
               (std::vector<std::string>{"sysdefault:CARD=PCH", "hdmi:CARD=HDMI,DEV=0", "studio",
                                         "bare"}));
 }
@@ -105,7 +105,7 @@ TEST(DeviceListing, TheDefaultOutputIsListedWhenNothingElseIs) {
     };
     for (const Row& row : rows) {
         std::vector<std::string> names;
-        for (const TListedDevice& d : SelectOutputs(row.hints, TServers{}))
+        for (const ListedDevice& d : SelectOutputs(row.hints, Servers{}))
             names.push_back(d.ProductName);
         EXPECT_EQ(names, row.names) << row.hints.back().Name;
     }

@@ -29,7 +29,7 @@ protected:
     QSlider bar;
     QLabel remaining, played;
     QTimer timer;
-    TPlayingTime time;
+    PlayingTime time;
 };
 
 } // namespace

@@ -396,7 +396,7 @@ TEST_F(PreviewTest, NextAndPreviousStopAtTheEndsAndStopAPlayback) {
         EXPECT_EQ(dialog->ActionPrevious->isEnabled(), steps[i].track > 0);
         EXPECT_EQ(dialog->ActionNext->isEnabled(), steps[i].track < 2);
     }
-    EXPECT_LE(Recorded(cardFile).size(), size_t{20 * TWaveOut::BlockSize})
+    EXPECT_LE(Recorded(cardFile).size(), size_t{20 * WaveOut::BlockSize})
         << "the first track was cut short";
     EXPECT_TRUE(CapturedErrors().empty());
 }
@@ -533,7 +533,7 @@ TEST_F(PreviewTest, MovingTheBarDuringPlaybackStopsItAndReturnsTheBarToZero) {
 }
 
 TEST_F(PreviewTest, ClosingDuringPlaybackStopsTheSoundAndStoresThePosition) {
-    window->Settings().Ini = std::make_unique<TRegistryIniFile>();
+    window->Settings().Ini = std::make_unique<RegistryIniFile>();
     const Bytes audio = AddTrack("track.wav", 10 * Second);
     ShowDialog();
     dialog->move(40, 30);
@@ -547,7 +547,7 @@ TEST_F(PreviewTest, ClosingDuringPlaybackStopsTheSoundAndStoresThePosition) {
     EXPECT_FALSE(dialog->PlayTimer->isActive());
     // At most the 20 blocks queued by Play reached the device, from the start of the track.
     const Bytes recorded = Recorded(cardFile);
-    EXPECT_LE(recorded.size(), size_t{20 * TWaveOut::BlockSize});
+    EXPECT_LE(recorded.size(), size_t{20 * WaveOut::BlockSize});
     EXPECT_TRUE(std::equal(recorded.begin(), recorded.end(), audio.begin()));
     EXPECT_EQ(window->Settings().Ini->ReadInteger("Setting", "PrevTop", -1), position.y());
     EXPECT_EQ(window->Settings().Ini->ReadInteger("Setting", "PrevLeft", -1), position.x());

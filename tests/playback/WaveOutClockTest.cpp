@@ -69,7 +69,7 @@ protected:
     PulseServer server;
     TempDir dir;
     std::string track = dir.File("eight.wav");
-    TWaveOut out;
+    WaveOut out;
     QElapsedTimer clock;
     std::vector<Sample> samples;
 };
@@ -88,7 +88,7 @@ TEST_F(WaveOutClockTest, BlocksComeBackOnlyOncePlayedAndAtThePaceOfTheClock) {
     // server may be a chunk (a block, more when it catches up on a loaded machine) ahead of the
     // clock; an engine that gave blocks back as they were written would be the whole device
     // buffer ahead.
-    const double blockMs = TWaveOut::BlockSize / BytesPerMs;
+    const double blockMs = WaveOut::BlockSize / BytesPerMs;
     const double chunkMs = 150;
     // The output asks the device for 400 ms of buffer, which a sound server rounds up (to about
     // 460 ms here); the engine's whole ring, which an engine that held played blocks back would
@@ -126,7 +126,7 @@ TEST_F(WaveOutClockTest, EveryUncompressedFormatPlaysAtItsOwnRate) {
             static_cast<int64_t>(c.format.sampleRate) * 6 / 10 * c.format.FrameBytes();
         Bytes audio(static_cast<size_t>(bytes), c.format.containerBytes == 1 ? 0x80 : 0);
         WriteFileBytes(dir.File("format.wav"), audio);
-        TWaveOut player;
+        WaveOut player;
         player.SetDevice("pulse");
         player.OpenWaveFile(dir.File("format.wav"), c.format, 0, bytes);
         QElapsedTimer timer;
@@ -152,7 +152,7 @@ TEST_F(WaveOutClockTest, PauseHoldsThePositionAndPlayGoesOnFromIt) {
     Watch(100); // what was handed back while pausing
     const uint32_t held = out.BytesPlayed;
     Watch(1500);
-    EXPECT_LE(out.BytesPlayed - held, TWaveOut::BlockSize) << "the sound went on while paused";
+    EXPECT_LE(out.BytesPlayed - held, WaveOut::BlockSize) << "the sound went on while paused";
     EXPECT_TRUE(out.Playing);
 
     // Play goes on from the held position: never ahead of the clock (the paused time is not

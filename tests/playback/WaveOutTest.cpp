@@ -24,7 +24,7 @@ using namespace testing_support;
 
 namespace {
 
-constexpr uint32_t Block = TWaveOut::BlockSize;
+constexpr uint32_t Block = WaveOut::BlockSize;
 
 class WaveOutTest : public ::testing::Test {
 protected:
@@ -43,7 +43,7 @@ protected:
     }
 
     // Lets the device hand its blocks back until the playback has run out (at most 5 s).
-    static void PlayOut(TWaveOut& out) {
+    static void PlayOut(WaveOut& out) {
         QElapsedTimer timer;
         timer.start();
         while (out.Playing && timer.elapsed() < 5000)
@@ -78,13 +78,13 @@ protected:
 
 TEST_F(WaveOutTest, TrackShorterThanTheRingQueuesOnlyTheBlocksWithData) {
     const Bytes audio = PatternAudio(3 * Block + 100);
-    TWaveOut out;
+    WaveOut out;
     out.SetDevice("testcard");
     out.OpenWaveFile(Track({}, audio));
     out.Play();
     EXPECT_EQ(out.Queued, 4);
     EXPECT_EQ(out.Headers[3].Length, 100u);
-    for (size_t i = 4; i < TWaveOut::MaxBlocks; ++i)
+    for (size_t i = 4; i < WaveOut::MaxBlocks; ++i)
         EXPECT_EQ(out.Headers[i].Length, 0u) << "block " << i;
     EXPECT_TRUE(out.EndOfData);
 
@@ -101,7 +101,7 @@ TEST_F(WaveOutTest, TrackShorterThanTheRingQueuesOnlyTheBlocksWithData) {
 TEST_F(WaveOutTest, LengthAfterTheStartAnExactMultipleOfTheBlockSize) {
     // 100 ms of 44.1 kHz stereo 16-bit is 17,640 bytes; 150 ms starts there too.
     const Bytes audio = PatternAudio(17640 + 25 * Block, 7);
-    TWaveOut out; // device -1: ALSA's default
+    WaveOut out; // device -1: ALSA's default
     out.OpenWaveFile(Track({}, audio));
     out.SetStartTime(150);
     out.Play();
@@ -119,7 +119,7 @@ TEST_F(WaveOutTest, LengthAfterTheStartAnExactMultipleOfTheBlockSize) {
 TEST_F(WaveOutTest, StartAtOrBeyondTheEndQueuesNothingUntilClosed) {
     for (int32_t startMs : {100, 5000}) {
         SCOPED_TRACE(startMs);
-        TWaveOut out;
+        WaveOut out;
         out.SetDevice("testcard");
         out.OpenWaveFile(Track({}, PatternAudio(17640))); // exactly 100 ms
         out.SetStartTime(startMs);
@@ -141,7 +141,7 @@ TEST_F(WaveOutTest, ChunkAfterTheDataChunkIsNotPlayed) {
     PutId(list, "LIST");
     PutU32(list, 26);
     list.resize(list.size() + 26, 0x7F);
-    TWaveOut out;
+    WaveOut out;
     out.SetDevice("testcard");
     out.OpenWaveFile(Track({}, audio, list));
     out.Play();
@@ -160,7 +160,7 @@ TEST_F(WaveOutTest, StartIsRoundedDownToAWholeFrame) {
     for (const Case c : {Case{2, 4408}, Case{1, 2204}}) {
         SCOPED_TRACE(c.channels);
         const Bytes audio = PatternAudio(3 * Block, c.channels);
-        TWaveOut out;
+        WaveOut out;
         out.SetDevice("testcard");
         out.OpenWaveFile(Track({.channels = c.channels, .sampleRate = 11025}, audio));
         out.SetStartTime(100);
@@ -175,7 +175,7 @@ TEST_F(WaveOutTest, StartIsRoundedDownToAWholeFrame) {
 TEST_F(WaveOutTest, ByteRateBelow1000PerSecondPlays) {
     // 400 Hz mono 16-bit: 800 bytes per second, less than one byte per millisecond.
     const Bytes audio = PatternAudio(25 * Block, 5);
-    TWaveOut out;
+    WaveOut out;
     out.SetDevice("testcard");
     out.OpenWaveFile(Track({.channels = 1, .sampleRate = 400}, audio));
     out.Play();
@@ -215,7 +215,7 @@ TEST_F(WaveOutTest, EveryUncompressedFormatPlaysByteForByteInWholeFrames) {
         WriteFileBytes(dir.File("track.wav"), file);
         std::filesystem::remove(cardFile);
 
-        TWaveOut out;
+        WaveOut out;
         out.SetDevice("testcard");
         out.OpenWaveFile(dir.File("track.wav"), c.format, 44, audio.size());
         out.SetStartTime(100); // 1,102.5 frames: from frame 1,102
@@ -238,7 +238,7 @@ TEST_F(WaveOutTest, EndTimeFollowsTheFramesOfTheFormat) {
         const uint32_t perSecond = 44100 * format.FrameBytes();
         const Bytes audio = PatternAudio(3 * perSecond, 17);
         WriteFileBytes(dir.File("track.wav"), audio);
-        TWaveOut out;
+        WaveOut out;
         out.SetDevice("testcard");
         out.OpenWaveFile(dir.File("track.wav"), format, 0, audio.size());
         out.SetEndTime(1000);
@@ -247,9 +247,9 @@ TEST_F(WaveOutTest, EndTimeFollowsTheFramesOfTheFormat) {
         EXPECT_FALSE(out.Playing);
         // Stopped by the block that starts at 1 s or later, which had then been played.
         EXPECT_GE(int64_t{out.BytesPlayed}, int64_t{perSecond});
-        EXPECT_LT(int64_t{out.BytesPlayed}, int64_t{perSecond} + TWaveOut::BlockSize);
+        EXPECT_LT(int64_t{out.BytesPlayed}, int64_t{perSecond} + WaveOut::BlockSize);
         EXPECT_GE(out.PlayPosition, 1000u);
-        EXPECT_LT(out.PlayPosition, 1000u + 1000u * TWaveOut::BlockSize / perSecond + 1);
+        EXPECT_LT(out.PlayPosition, 1000u + 1000u * WaveOut::BlockSize / perSecond + 1);
         out.CloseDevice();
     }
     EXPECT_TRUE(CapturedErrors().empty());
@@ -272,7 +272,7 @@ TEST_F(WaveOutTest, AFormatTheDeviceDoesNotTakeGoesThroughThePlugLayer) {
             PutU16(expected, static_cast<uint16_t>(static_cast<int16_t>(sample * 32768)));
         }
     WriteFileBytes(dir.File("float.wav"), audio);
-    TWaveOut out;
+    WaveOut out;
     out.SetDevice("narrow");
     out.OpenWaveFile(dir.File("float.wav"), {2, 44100, 32, SoundOutput::SampleKind::Float, 4}, 0,
                      audio.size());
@@ -307,7 +307,7 @@ TEST_F(WaveOutTest, AFormatTheOutputCannotTakeIsRefusedNamingTheFile) {
     WriteFileBytes(name, PatternAudio(4 * Block));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TWaveOut out;
+        WaveOut out;
         out.SetDevice(c.device);
         out.OpenWaveFile(name, c.format, 0, 4 * Block);
         try {
@@ -325,7 +325,7 @@ TEST_F(WaveOutTest, AFormatTheOutputCannotTakeIsRefusedNamingTheFile) {
 
 TEST_F(WaveOutTest, PauseThenCloseDeviceResetsAndCloses) {
     const Bytes audio = PatternAudio(100 * Block, 9);
-    TWaveOut out;
+    WaveOut out;
     out.SetDevice("testcard");
     out.OpenWaveFile(Track({}, audio));
     out.Play();
@@ -350,7 +350,7 @@ TEST_F(WaveOutTest, PauseThenCloseDeviceResetsAndCloses) {
 
 TEST_F(WaveOutTest, PauseAndResumeLoseNothing) {
     const Bytes audio = PatternAudio(60 * Block, 11);
-    TWaveOut out;
+    WaveOut out;
     out.SetDevice("testcard");
     out.OpenWaveFile(Track({}, audio));
     out.Play();
@@ -366,7 +366,7 @@ TEST_F(WaveOutTest, PauseAndResumeLoseNothing) {
 
 TEST_F(WaveOutTest, StopOutputTakesBackEveryBlock) {
     const Bytes audio = PatternAudio(100 * Block, 13);
-    TWaveOut out;
+    WaveOut out;
     out.SetDevice("testcard");
     out.OpenWaveFile(Track({}, audio));
     out.Play();
@@ -374,7 +374,7 @@ TEST_F(WaveOutTest, StopOutputTakesBackEveryBlock) {
     out.StopOutput();
     EXPECT_FALSE(out.Playing);
     EXPECT_EQ(out.Queued, 0);
-    for (const TWaveOut::Block& header : out.Headers)
+    for (const WaveOut::Block& header : out.Headers)
         EXPECT_FALSE(header.InQueue);
     out.CloseDevice();
     EXPECT_TRUE(IsPrefix(Recorded(cardFile), audio));
@@ -383,7 +383,7 @@ TEST_F(WaveOutTest, StopOutputTakesBackEveryBlock) {
 
 TEST_F(WaveOutTest, EndTimeStopsThePlayback) {
     const Bytes audio = PatternAudio(100 * Block, 15); // about 4.6 s
-    TWaveOut out;
+    WaveOut out;
     out.SetDevice("testcard");
     out.OpenWaveFile(Track({}, audio));
     out.SetEndTime(500);
@@ -399,7 +399,7 @@ TEST_F(WaveOutTest, EndTimeStopsThePlayback) {
 }
 
 TEST_F(WaveOutTest, FailedOpeningsLeaveTheEngineClosed) {
-    TWaveOut out;
+    WaveOut out;
     EXPECT_THROW(out.OpenWaveFile(dir.File("missing.wav")), EFOpenError);
     EXPECT_FALSE(out.FileOpen);
     EXPECT_TRUE(out.EndOfData);
@@ -446,7 +446,7 @@ TEST_F(WaveOutTest, ListedOutputsAreOpenedOnlyWhenPlayed) {
 
     // A mono 22,050 Hz track through plug:'hdmi'.
     const Bytes audio = PatternAudio(4 * Block + 2, 3);
-    TWaveOut out;
+    WaveOut out;
     out.SetDevice("hdmi");
     out.OpenWaveFile(Track({.channels = 1, .sampleRate = 22050}, audio));
     out.Play();
@@ -454,7 +454,7 @@ TEST_F(WaveOutTest, ListedOutputsAreOpenedOnlyWhenPlayed) {
     out.CloseDevice();
     EXPECT_EQ(Recorded(dir.File("hdmi.raw")), audio);
 
-    TWaveOut broken;
+    WaveOut broken;
     broken.SetDevice("broken");
     broken.OpenWaveFile(Track({}, audio));
     try {
@@ -467,7 +467,7 @@ TEST_F(WaveOutTest, ListedOutputsAreOpenedOnlyWhenPlayed) {
 
     // Nothing listed (ALSA's default is there, but not offered as an output).
     UseAlsaConfig(dir.File("asound.conf"), {{"hidden", "", cardFile}}, defaultFile);
-    TWaveOut none;
+    WaveOut none;
     none.OpenWaveFile(Track({}, audio));
     try {
         none.Play();

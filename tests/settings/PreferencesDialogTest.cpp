@@ -57,8 +57,8 @@ void DefineTestDevices() {
 struct PrefsFixture : ::testing::Test {
     PrefsFixture() {
         DefineTestDevices();
-        fs::remove(TRegistryIniFile().FileName());
-        settings.Ini = std::make_unique<TRegistryIniFile>();
+        fs::remove(RegistryIniFile().FileName());
+        settings.Ini = std::make_unique<RegistryIniFile>();
         Reopen();
     }
     ~PrefsFixture() override {

@@ -61,11 +61,11 @@ std::vector<int> OwnWidths(const MainWindow& window) {
 
 // A value as stored now, read through a store of its own.
 int32_t Stored(const std::string& ident, int32_t def = -12345) {
-    return TRegistryIniFile().ReadInteger("Setting", ident, def);
+    return RegistryIniFile().ReadInteger("Setting", ident, def);
 }
 
 // Counts the tool-tip requests that reach it.
-class TTipTarget : public QWidget {
+class TipTarget : public QWidget {
 public:
     int Requests = 0;
 
@@ -488,13 +488,13 @@ TEST_F(SettingsStore, AWindowLargerThanTheScreenIsMovedAndShrunkOntoIt) {
     window->Settings().Ini->WriteInteger("Setting", "Height", larger.height());
     window->Settings().Ini->WriteInteger("Setting", "Top", 10);
     window->Settings().Ini->WriteInteger("Setting", "Left", 10);
-    TMainWindowLayout layout = window->Layout();
+    MainWindowLayout layout = window->Layout();
     window->Settings().ReadMainWindow(layout);
     EXPECT_EQ(window->geometry(), screen);
 }
 
 TEST_F(SettingsStore, ToolTipsSwitchOffApplicationWide) {
-    TTipTarget target;
+    TipTarget target;
     target.setToolTip(QStringLiteral("tip"));
     WriteStore("[Preferences]\nTool%20Tips=dword:00000000\n");
     window->LoadStoredSettings();

@@ -37,7 +37,7 @@ struct PaletteScope {
     QPalette saved;
 };
 
-QRgb Rgb(const TMapColor& colour) {
+QRgb Rgb(const MapColor& colour) {
     return colour.Resolve(QApplication::palette()).rgb();
 }
 
@@ -76,9 +76,9 @@ TEST(BlendColors, ChannelOutsideAByteIsARangeError) {
 }
 
 TEST(HighLightColor, StepsLightnessOnTheWindowsHlsScale) {
-    EXPECT_EQ(ColorRGBToHLS(qRgb(128, 128, 128)), (THLS{160, 120, 0}));
-    EXPECT_EQ(ColorRGBToHLS(qRgb(0, 0, 255)), (THLS{160, 120, 240}));
-    EXPECT_EQ(ColorRGBToHLS(qRgb(236, 233, 216)), (THLS{34, 213, 83}));
+    EXPECT_EQ(ColorRGBToHLS(qRgb(128, 128, 128)), (HLS{160, 120, 0}));
+    EXPECT_EQ(ColorRGBToHLS(qRgb(0, 0, 255)), (HLS{160, 120, 240}));
+    EXPECT_EQ(ColorRGBToHLS(qRgb(236, 233, 216)), (HLS{34, 213, 83}));
     struct Case {
         QRgb colour, expected;
     } cases[] = {
@@ -103,17 +103,17 @@ TEST(XPColorMap, UpdateColorsDerivesEveryColourFromThePalette) {
         QPalette palette = TestPalette();
         palette.setColor(QPalette::Highlight, QColor::fromRgb(c.highlight));
         PaletteScope scope(palette);
-        TXPColorMapEx map(nullptr);
+        XPColorMapEx map(nullptr);
         EXPECT_EQ(Rgb(map.SelectedColor), c.selected);
         EXPECT_EQ(Rgb(map.BtnFrameColor), c.highlight);
     }
 
     PaletteScope scope(TestPalette());
-    TXPColorMapEx map(nullptr);
-    using K = TMapColor::TKind;
+    XPColorMapEx map(nullptr);
+    using K = MapColor::TKind;
     struct Expect {
         const char* name;
-        const TMapColor& colour;
+        const MapColor& colour;
         K kind;
         QRgb rgb;
     } expected[] = {
@@ -147,9 +147,9 @@ TEST(XPColorMap, UpdateColorsDerivesEveryColourFromThePalette) {
 TEST(XPColorMap, FollowsAChangeOfTheApplicationPalette) {
     PaletteScope scope(TestPalette());
     QWidget owner;
-    auto* map = new TXPColorMapEx(&owner);
+    auto* map = new XPColorMapEx(&owner);
     int changed = 0;
-    QObject::connect(map, &TXPColorMapEx::Changed, [&changed] { ++changed; });
+    QObject::connect(map, &XPColorMapEx::Changed, [&changed] { ++changed; });
     EXPECT_EQ(Rgb(map->BtnFrameColor), qRgb(49, 106, 197));
 
     QPalette palette = TestPalette();
@@ -163,10 +163,10 @@ TEST(XPColorMap, FollowsAChangeOfTheApplicationPalette) {
 TEST(StandardColorMap, HoldsTheDesignColours) {
     PaletteScope scope(TestPalette());
     const TColorMap map = MakeStandardColorMap();
-    EXPECT_EQ(map.HighlightColor, TMapColor::System(TSystemColor::BtnHighlight));
-    EXPECT_EQ(map.UnusedColor, TMapColor::Rgb(249, 248, 243));
-    EXPECT_EQ(map.MenuColor, TMapColor::System(TSystemColor::Menu));
-    EXPECT_EQ(map.SelectedColor, TMapColor::System(TSystemColor::Highlight));
+    EXPECT_EQ(map.HighlightColor, MapColor::System(TSystemColor::BtnHighlight));
+    EXPECT_EQ(map.UnusedColor, MapColor::Rgb(249, 248, 243));
+    EXPECT_EQ(map.MenuColor, MapColor::System(TSystemColor::Menu));
+    EXPECT_EQ(map.SelectedColor, MapColor::System(TSystemColor::Highlight));
     // References follow the palette at drawing time.
     EXPECT_EQ(Rgb(map.SelectedColor), qRgb(49, 106, 197));
     EXPECT_EQ(Rgb(map.MenuColor), qRgb(241, 242, 243));
@@ -174,7 +174,7 @@ TEST(StandardColorMap, HoldsTheDesignColours) {
 
 TEST(ApplyColorMap, ToolBarIsDrawnInTheUnusedColourOfEitherMap) {
     PaletteScope scope(TestPalette());
-    TXPColorMapEx xp(nullptr);
+    XPColorMapEx xp(nullptr);
     struct Case {
         TColorMap map;
         bool xpStyle;

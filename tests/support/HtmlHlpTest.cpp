@@ -68,7 +68,7 @@ TEST_F(HtmlHelpTest, MissingHelpFolderIsTriedOnceAndEveryRequestDoesNothing) {
 
 TEST_F(HtmlHelpTest, ViewerIsMadeOnFirstUseAndShowsTopicsAndContents) {
     EXPECT_NE(HtmlHelp(nullptr, TopicAddress(Help, "Open"), HelpDisplayTopic, 0), 0);
-    THelpWindow* viewer = HtmlHelpViewer();
+    HelpWindow* viewer = HtmlHelpViewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_EQ(viewer->CurrentPage(), Html("Open.htm"));
@@ -94,7 +94,7 @@ TEST_F(HtmlHelpTest, ViewerIsMadeOnFirstUseAndShowsTopicsAndContents) {
 
 TEST_F(HtmlHelpTest, MissingPageShowsANoticeInTheViewer) {
     HtmlHelp(nullptr, TopicAddress(Help, "Unknown"), HelpDisplayTopic, 0);
-    THelpWindow* viewer = HtmlHelpViewer();
+    HelpWindow* viewer = HtmlHelpViewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->CurrentPage(), Html("Unknown.htm"));
     EXPECT_TRUE(viewer->PagePane->toPlainText().contains("Page not found"));
@@ -108,7 +108,7 @@ TEST_F(HtmlHelpTest, MissingPageShowsANoticeInTheViewer) {
 
 TEST_F(HtmlHelpTest, LinksOfBothPanesOpenInThePagePane) {
     HtmlHelp(nullptr, Help, HelpDisplayToc, 0);
-    THelpWindow* viewer = HtmlHelpViewer();
+    HelpWindow* viewer = HtmlHelpViewer();
     ASSERT_NE(viewer, nullptr);
     emit viewer->ContentsPane->anchorClicked(QUrl("Overview.htm"));
     EXPECT_EQ(viewer->CurrentPage(), Html("Overview.htm"));
@@ -126,7 +126,7 @@ TEST_F(HtmlHelpTest, ViewerStandsByAModalDialogAndOutlivesIt) {
     ASSERT_EQ(QApplication::activeModalWidget(), dialog);
 
     HtmlHelp(nullptr, TopicAddress(Help, "Open"), HelpDisplayTopic, 0);
-    THelpWindow* viewer = HtmlHelpViewer();
+    HelpWindow* viewer = HtmlHelpViewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->parentWidget(), dialog);
     EXPECT_TRUE(viewer->isWindow());

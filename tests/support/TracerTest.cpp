@@ -140,7 +140,7 @@ TEST(TraceFolder, DefaultsToTheProgramFolderAndFallsBackUnderTheHome) {
 
 TEST(VersionInfo, TextIsMajorMinorReleaseWithoutTheBuild) {
     struct Row {
-        TFileVersion version;
+        FileVersion version;
         const char* text;
     };
     const Row rows[] = {

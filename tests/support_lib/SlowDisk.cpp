@@ -11,18 +11,18 @@
 namespace testing_support {
 
 namespace {
-TSlowDisk* Active = nullptr;
+SlowDisk* Active = nullptr;
 } // namespace
 
-struct TSlowDiskAccess {
+struct SlowDiskAccess {
     static ssize_t Copy(int fdIn, off_t* offIn, int fdOut, off_t* offOut, size_t length,
                         unsigned /*flags*/) {
-        TSlowDisk& disk = *Active;
+        SlowDisk& disk = *Active;
         const int call = ++disk.calls_;
         if (disk.OnCall)
             disk.OnCall(call);
         std::this_thread::sleep_for(disk.delay_);
-        std::vector<uint8_t> block(std::min(length, TSlowDisk::BytesPerCall));
+        std::vector<uint8_t> block(std::min(length, SlowDisk::BytesPerCall));
         const ssize_t got = ::pread(fdIn, block.data(), block.size(), *offIn);
         if (got <= 0)
             return got;
@@ -35,17 +35,17 @@ struct TSlowDiskAccess {
     }
 };
 
-TSlowDisk::TSlowDisk(std::chrono::milliseconds delay) : delay_(delay) {
+SlowDisk::SlowDisk(std::chrono::milliseconds delay) : delay_(delay) {
     Active = this;
-    SetCopyRangeHook(&TSlowDiskAccess::Copy);
+    SetCopyRangeHook(&SlowDiskAccess::Copy);
 }
 
-TSlowDisk::~TSlowDisk() {
+SlowDisk::~SlowDisk() {
     SetCopyRangeHook(nullptr);
     Active = nullptr;
 }
 
-void TSlowDisk::Hold() {
+void SlowDisk::Hold() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!released_ && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

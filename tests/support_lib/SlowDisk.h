@@ -9,15 +9,15 @@
 
 namespace testing_support {
 
-class TSlowDisk {
+class SlowDisk {
 public:
     static constexpr size_t BytesPerCall = 64 << 10;
 
     // Installed for the life of the object; only one at a time.
-    explicit TSlowDisk(std::chrono::milliseconds delay = std::chrono::milliseconds(10));
-    ~TSlowDisk();
-    TSlowDisk(const TSlowDisk&) = delete;
-    TSlowDisk& operator=(const TSlowDisk&) = delete;
+    explicit SlowDisk(std::chrono::milliseconds delay = std::chrono::milliseconds(10));
+    ~SlowDisk();
+    SlowDisk(const SlowDisk&) = delete;
+    SlowDisk& operator=(const SlowDisk&) = delete;
 
     // Copies made so far.
     int Calls() const { return calls_; }
@@ -31,7 +31,7 @@ public:
     void Release() { released_ = true; }
 
 private:
-    friend struct TSlowDiskAccess;
+    friend struct SlowDiskAccess;
     std::chrono::milliseconds delay_;
     std::atomic<int> calls_ = 0;
     std::atomic<bool> released_ = false;

@@ -19,10 +19,10 @@ const Bytes Content = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 // One kind of source over a file holding Content, and where its reader stands.
 struct SourceKind {
     const char* name;
-    std::function<std::unique_ptr<TByteSource>(const std::string& fileName)> open;
+    std::function<std::unique_ptr<ByteSource>(const std::string& fileName)> open;
 };
 
-class OpenedDataFile : public TByteSource {
+class OpenedDataFile : public ByteSource {
 public:
     explicit OpenedDataFile(const std::string& fileName) {
         data.OpenForRead(fileName);
@@ -32,11 +32,11 @@ public:
     size_t ReadAt(uint64_t offset, uint8_t* bytes, size_t n) override {
         return source.ReadAt(offset, bytes, n);
     }
-    TDataFile data;
-    TDataFileSource source{data};
+    DataFile data;
+    DataFileSource source{data};
 };
 
-class OpenedByteFile : public TByteSource {
+class OpenedByteFile : public ByteSource {
 public:
     explicit OpenedByteFile(const std::string& fileName) {
         file.Open(fileName);
@@ -46,7 +46,7 @@ public:
     size_t ReadAt(uint64_t offset, uint8_t* bytes, size_t n) override {
         return file.ReadAt(offset, bytes, n);
     }
-    TByteFile file;
+    ByteFile file;
 };
 
 } // namespace
@@ -60,7 +60,7 @@ TEST(ByteSource, EverySourceReadsTheSameBytes) {
     const SourceKind kinds[] = {
         {"memory",
          [](const std::string&) {
-             return std::make_unique<TMemorySource>(Content);
+             return std::make_unique<MemorySource>(Content);
          }},
         {"data file",
          [](const std::string& f) {
@@ -82,7 +82,7 @@ TEST(ByteSource, EverySourceReadsTheSameBytes) {
     };
     for (const SourceKind& kind : kinds) {
         SCOPED_TRACE(kind.name);
-        const std::unique_ptr<TByteSource> source = kind.open(name);
+        const std::unique_ptr<ByteSource> source = kind.open(name);
         EXPECT_EQ(source->Length(), Content.size());
         for (const Read& r : reads) {
             Bytes got(r.n, 0xEE);
@@ -103,7 +103,7 @@ TEST(ByteSource, EverySourceReadsTheSameBytes) {
 }
 
 TEST(ByteSource, ZeroFilledReadsStopAtTheLimit) {
-    TMemorySource source(Content);
+    MemorySource source(Content);
     struct Case {
         uint64_t limit, offset;
         Bytes expected;
@@ -126,9 +126,9 @@ TEST(ByteSource, DataFileSourceKeepsTheLengthItWasOpenedWith) {
     TempDir dir;
     const std::string name = dir.File("ten.bin");
     WriteFileBytes(name, Content);
-    TDataFile file;
+    DataFile file;
     file.OpenForRead(name);
-    TDataFileSource source(file);
+    DataFileSource source(file);
 
     WriteFileBytes(name, Bytes(20, 0x33));
     EXPECT_EQ(source.Length(), 10u);

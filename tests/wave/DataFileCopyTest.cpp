@@ -1,4 +1,4 @@
-// TDataFile::CopyFrom against the byte-by-byte copy it stands for.
+// DataFile::CopyFrom against the byte-by-byte copy it stands for.
 
 #include "wave/DataFile.h"
 
@@ -28,11 +28,11 @@ struct Copy {
 std::string CopyWays(const TempDir& dir, const Copy& c, bool bulk, uint32_t& sourcePos,
                      uint32_t& outPos) {
     const std::string out = dir.File(bulk ? "bulk.bin" : "bytes.bin");
-    TDataFile source;
+    DataFile source;
     source.OpenForRead(dir.File("source.bin"));
     for (uint32_t i = 0; i < c.skipped; ++i)
         source.ReadByte();
-    TDataFile target;
+    DataFile target;
     target.CreateForWrite(out);
     for (uint32_t i = 0; i < c.pending; ++i)
         target.WriteByte(static_cast<uint8_t>(0xA0 + i % 7));
@@ -104,10 +104,10 @@ TEST(DataFileCopy, AcrossFileSystemsTheFallbackCopiesTheSameBytes) {
         GTEST_SKIP() << "no /dev/shm";
     const Bytes source = PatternAudio(3'000'000, 5);
     WriteFileBytes(shm, source);
-    TDataFile in;
+    DataFile in;
     in.OpenForRead(shm);
     in.Skip(44);
-    TDataFile out;
+    DataFile out;
     out.CreateForWrite(dir.File("out.bin"));
     out.WriteDWord(7);
     out.CopyFrom(in, 2'999'000);
@@ -123,9 +123,9 @@ TEST(DataFileCopy, AcrossFileSystemsTheFallbackCopiesTheSameBytes) {
 TEST(DataFileCopy, ARefusedWriteIsAnErrorWritingFileSyncFlushesAndTruncateCutsBack) {
     TempDir dir;
     WriteFileBytes(dir.File("source.bin"), PatternAudio(50'000));
-    TDataFile source;
+    DataFile source;
     source.OpenForRead(dir.File("source.bin"));
-    TDataFile full;
+    DataFile full;
     full.CreateForWrite("/dev/full");
     try {
         full.CopyFrom(source, 50'000);
@@ -136,7 +136,7 @@ TEST(DataFileCopy, ARefusedWriteIsAnErrorWritingFileSyncFlushesAndTruncateCutsBa
         EXPECT_EQ(e.Reason(), "No space left on device");
     }
 
-    TDataFile out;
+    DataFile out;
     out.CreateForWrite(dir.File("out.bin"));
     out.WriteDWord(36);
     out.Sync();

@@ -14,7 +14,7 @@ using namespace testing_support;
 namespace {
 
 // Exposes the buffer bookkeeping and lets a test start near the 32-bit limit.
-class TProbeFile : public TDataFile {
+class ProbeFile : public DataFile {
 public:
     int32_t Count() const { return BufferCount; }
     void SetPosition(uint32_t p) { Position_ = p; }
@@ -30,7 +30,7 @@ TEST(DataFile, EmptyFileReadsZerosEverywhere) {
     TempDir dir;
     const std::string name = dir.File("empty.bin");
     WriteFileBytes(name, {});
-    TDataFile f;
+    DataFile f;
     f.OpenForRead(name);
     EXPECT_EQ(f.FileLength(), 0u);
     EXPECT_EQ(f.ReadByte(), 0);
@@ -49,17 +49,17 @@ TEST(DataFile, EmptyFileReadsZerosEverywhere) {
 TEST(DataFile, ReadsRefillAtTheSamePointsWhateverTheStepSize) {
     struct Case {
         const char* name;
-        std::function<void(TDataFile&, Bytes&)> read; // reads 10,010 bytes
-        size_t firstRead = 0;                         // bytes before it were skipped
+        std::function<void(DataFile&, Bytes&)> read; // reads 10,010 bytes
+        size_t firstRead = 0;                        // bytes before it were skipped
     };
     const std::vector<Case> cases = {
         {"ReadByte",
-         [](TDataFile& f, Bytes& out) {
+         [](DataFile& f, Bytes& out) {
              for (int i = 0; i < 10010; ++i)
                  out.push_back(f.ReadByte());
          }},
         {"ReadWord",
-         [](TDataFile& f, Bytes& out) {
+         [](DataFile& f, Bytes& out) {
              for (int i = 0; i < 5005; ++i) {
                  const uint16_t w = f.ReadWord();
                  out.push_back(static_cast<uint8_t>(w));
@@ -67,7 +67,7 @@ TEST(DataFile, ReadsRefillAtTheSamePointsWhateverTheStepSize) {
              }
          }},
         {"ReadBlock by 7",
-         [](TDataFile& f, Bytes& out) {
+         [](DataFile& f, Bytes& out) {
              for (int i = 0; i < 1430; ++i) {
                  uint8_t chunk[7];
                  f.ReadBlock(chunk, 7);
@@ -75,12 +75,12 @@ TEST(DataFile, ReadsRefillAtTheSamePointsWhateverTheStepSize) {
              }
          }},
         {"ReadBlock at once",
-         [](TDataFile& f, Bytes& out) {
+         [](DataFile& f, Bytes& out) {
              out.assign(10010, 0xAA);
              EXPECT_EQ(f.ReadBlock(out.data(), 10010), 10000u);
          }},
         {"Skip then ReadBytes",
-         [](TDataFile& f, Bytes& out) {
+         [](DataFile& f, Bytes& out) {
              out.assign(8190, 0);
              f.Skip(8190);
              out.resize(10010);
@@ -95,7 +95,7 @@ TEST(DataFile, ReadsRefillAtTheSamePointsWhateverTheStepSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFileBytes(name, before);
-        TProbeFile f;
+        ProbeFile f;
         f.OpenForRead(name);
         EXPECT_EQ(f.Count(), 8192);
         WriteFileBytes(name, after);
@@ -116,7 +116,7 @@ TEST(DataFile, SeekMovesToAnyOffsetBelowTwoGigabytes) {
     const std::string name = dir.File("seek.bin");
     const Bytes data = PatternAudio(10000);
     WriteFileBytes(name, data);
-    TDataFile f;
+    DataFile f;
     f.OpenForRead(name);
     f.Seek(9000);
     EXPECT_EQ(f.Position(), 9000u);
@@ -137,7 +137,7 @@ TEST(DataFile, FileTruncatedWhileOpenIsAReadError) {
     const std::string name = dir.File("cut.bin");
     const Bytes data = PatternAudio(10000);
     WriteFileBytes(name, data);
-    TDataFile f;
+    DataFile f;
     f.OpenForRead(name);
     ASSERT_EQ(truncate(name.c_str(), 5000), 0);
     Bytes first(8192);
@@ -157,19 +157,19 @@ TEST(DataFile, OpenAndCreateFailuresNameTheFileAndTheReason) {
     const std::string inMissingFolder = dir.File("no/such/out.wav");
     const std::string folder = dir.Path().string();
     struct Case {
-        std::function<void(TDataFile&)> action;
+        std::function<void(DataFile&)> action;
         std::string message;
     };
     const std::vector<Case> cases = {
-        {[&](TDataFile& f) { f.OpenForRead(missing); },
+        {[&](DataFile& f) { f.OpenForRead(missing); },
          "Cannot open file \"" + missing + "\". No such file or directory"},
-        {[&](TDataFile& f) { f.OpenForRead(folder); },
+        {[&](DataFile& f) { f.OpenForRead(folder); },
          "Cannot open file \"" + folder + "\". Is a directory"},
-        {[&](TDataFile& f) { f.CreateForWrite(inMissingFolder); },
+        {[&](DataFile& f) { f.CreateForWrite(inMissingFolder); },
          "Cannot create file \"" + inMissingFolder + "\". No such file or directory"},
     };
     for (const Case& c : cases) {
-        TDataFile f;
+        DataFile f;
         EXPECT_EQ(MessageOf([&] { c.action(f); }), c.message);
         EXPECT_FALSE(f.IsOpen());
     }
@@ -177,7 +177,7 @@ TEST(DataFile, OpenAndCreateFailuresNameTheFileAndTheReason) {
     // A relative name is reported in full.
     const std::string cwd = std::filesystem::current_path().string();
     std::filesystem::current_path(dir.Path());
-    TDataFile f;
+    DataFile f;
     const std::string message = MessageOf([&] { f.OpenForRead("./x/../missing.wav"); });
     std::filesystem::current_path(cwd);
     EXPECT_EQ(message, "Cannot open file \"" + missing + "\". No such file or directory");
@@ -186,7 +186,7 @@ TEST(DataFile, OpenAndCreateFailuresNameTheFileAndTheReason) {
 TEST(DataFile, WritesLittleEndianBytes) {
     TempDir dir;
     const std::string name = dir.File("out.bin");
-    TDataFile f;
+    DataFile f;
     f.CreateForWrite(name);
     f.WriteDWord(36);
     f.WriteWord(1);
@@ -209,16 +209,16 @@ TEST(DataFile, WritesLittleEndianBytes) {
 TEST(DataFile, WritesReachTheStreamOnlyIn8192ByteFlushes) {
     struct Case {
         const char* name;
-        std::function<void(TDataFile&, const Bytes&, size_t, size_t)> write; // bytes [from, to)
+        std::function<void(DataFile&, const Bytes&, size_t, size_t)> write; // bytes [from, to)
     };
     const std::vector<Case> cases = {
         {"WriteByte",
-         [](TDataFile& f, const Bytes& b, size_t from, size_t to) {
+         [](DataFile& f, const Bytes& b, size_t from, size_t to) {
              for (size_t i = from; i < to; ++i)
                  f.WriteByte(b[i]);
          }},
         {"WriteBlock",
-         [](TDataFile& f, const Bytes& b, size_t from, size_t to) {
+         [](DataFile& f, const Bytes& b, size_t from, size_t to) {
              f.WriteBlock(b.data() + from, static_cast<uint32_t>(to - from));
          }},
     };
@@ -227,7 +227,7 @@ TEST(DataFile, WritesReachTheStreamOnlyIn8192ByteFlushes) {
     const Bytes data = PatternAudio(20000);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TDataFile f;
+        DataFile f;
         f.CreateForWrite(name);
         c.write(f, data, 0, 8192);
         EXPECT_EQ(SizeOnDisk(name), 0u);
@@ -242,12 +242,12 @@ TEST(DataFile, WritesReachTheStreamOnlyIn8192ByteFlushes) {
 
 TEST(DataFile, CloseWithoutStreamDoesNothing) {
     TempDir dir;
-    TDataFile never;
+    DataFile never;
     never.Close();
     never.Close();
     EXPECT_FALSE(never.IsOpen());
 
-    TDataFile f;
+    DataFile f;
     f.CreateForWrite(dir.File("twice.bin"));
     f.WriteByte(1);
     f.Close();
@@ -259,7 +259,7 @@ TEST(DataFile, CloseWithoutStreamDoesNothing) {
 TEST(DataFile, FailedFlushKeepsPendingBytesAndCloseStillReleasesTheFile) {
     if (access("/dev/full", W_OK) != 0)
         GTEST_SKIP() << "no /dev/full";
-    TDataFile f;
+    DataFile f;
     f.CreateForWrite("/dev/full");
     f.WriteString("RIFF");
     EXPECT_EQ(MessageOf([&] { f.Flush(); }), "Error writing file");
@@ -271,7 +271,7 @@ TEST(DataFile, FailedFlushKeepsPendingBytesAndCloseStillReleasesTheFile) {
 }
 
 TEST(DataFile, PositionMayNotPassTheLast32BitOffset) {
-    TProbeFile f;
+    ProbeFile f;
     f.CreateForWrite("/dev/null");
     f.SetPosition(0xFFFFFFFEu);
     f.WriteByte(1);
@@ -292,7 +292,7 @@ TEST(DataFile, LengthOfFourGigabytesAndMoreIsKeptWhole) {
     WriteFileBytes(name, Bytes{1, 2, 3});
     const uint64_t length = (uint64_t{1} << 32) + 100;
     std::filesystem::resize_file(name, length); // sparse: costs no disk space
-    TDataFile f;
+    DataFile f;
     f.OpenForRead(name);
     EXPECT_EQ(f.FileLength(), length);
     EXPECT_EQ(f.ReadByte(), 1);

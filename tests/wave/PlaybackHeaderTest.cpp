@@ -35,8 +35,8 @@ protected:
 
     TempDir dir;
     std::string name = dir.File("track.wav");
-    TByteFile file;
-    TWaveHeader header;
+    ByteFile file;
+    WaveHeader header;
     int32_t dataStart = -1;
 };
 
@@ -140,7 +140,7 @@ TEST_F(PlaybackHeaderTest, RefusalsAndTheirMessages) {
 
 TEST(PlaybackReaders, OpenAndReadFailuresNameTheFile) {
     TempDir dir;
-    TByteFile file;
+    ByteFile file;
     const std::string missing = dir.File("missing.wav");
     try {
         file.Open(missing);

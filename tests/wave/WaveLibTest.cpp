@@ -136,12 +136,12 @@ TEST(WaveLib, ReadWaveHeaderAcceptsAndRefusesFilesInCheckingOrder) {
             EXPECT_TRUE(f.IsOpen());
         }
 
-        TMemorySource memory(c.file);
+        MemorySource memory(c.file);
         if (c.error == "Range check error") {
             EXPECT_THROW(ReadWave(memory), ERangeError);
             continue;
         }
-        const TWaveInfo info = ReadWave(memory);
+        const WaveInfo info = ReadWave(memory);
         EXPECT_EQ(info.Accepted(), c.error.empty());
         EXPECT_EQ(WaveRefusalMessage(info), c.error);
         if (info.Accepted()) {
@@ -166,7 +166,7 @@ TEST(WaveLib, DataChunkHeaderCutByTheEnd) {
     ReadWaveHeader(f);
     EXPECT_EQ(f.Header.DataSize, 0x0100u);
     EXPECT_EQ(f.Position(), file.size());
-    TMemorySource memory(file);
+    MemorySource memory(file);
     EXPECT_EQ(ReadWave(memory).DataOffset, 44u);
 }
 
@@ -214,7 +214,7 @@ TEST(WaveLib, WrittenHeaderIsTheCanonical44BytesAndReadsBackUnchanged) {
     ASSERT_EQ(written.size(), 44u + 64u);
     EXPECT_EQ(Bytes(written.begin(), written.begin() + 44), expected);
 
-    TWaveHeader sent = out.Header;
+    WaveHeader sent = out.Header;
     sent.RiffId = {'R', 'I', 'F', 'F'};
     sent.WaveId = {'W', 'A', 'V', 'E'};
     sent.FmtId = {'f', 'm', 't', ' '};
@@ -272,12 +272,12 @@ TEST(WaveLib, ReadSourceTailTellsWhatCouldBeAudioFromWhatCannot) {
     };
     Bytes id3v1(128, ' ');
     std::copy_n("TAG", 3, id3v1.begin());
-    using enum TSourceTail;
+    using enum SourceTail;
     struct Case {
         const char* name;
         uint32_t dataSize; // declared; the file holds 100 audio bytes (101 when odd, with pad)
         Bytes after;
-        TSourceTail expected;
+        SourceTail expected;
     } cases[] = {
         {"nothing after", 100, {}, Whole},
         {"a LIST chunk", 100, chunk("LIST", 4, 4), Whole},
@@ -358,7 +358,7 @@ Bytes Joined(std::initializer_list<Bytes> parts) {
 // Each chunk is reported with its id, declared size and offset; a chunk that does not fit into
 // the range is reported and ends the walk, and so does the end of the range.
 TEST(ChunkWalker, ReportsEachChunkAndWhyTheWalkEnded) {
-    using TStop = TChunkWalker::TStop;
+    using TStop = ChunkWalker::TStop;
     struct Seen {
         std::string id;
         uint32_t size;
@@ -438,8 +438,8 @@ TEST(ChunkWalker, ReportsEachChunkAndWhyTheWalkEnded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TMemorySource source(c.bytes);
-        TChunkWalker walker(source, c.begin, c.end);
+        MemorySource source(c.bytes);
+        ChunkWalker walker(source, c.begin, c.end);
         std::vector<Seen> seen;
         while (const std::optional<TChunk> chunk = walker.Next())
             seen.push_back({IdToString(chunk->Id), chunk->Size, chunk->Offset});
@@ -472,21 +472,21 @@ TEST(ChunkWalker, FindsChunksPastFourGiBInASparseFile) {
     TWaveFile file;
     file.OpenForRead(name);
     ASSERT_EQ(file.FileLength(), third + 12);
-    TDataFileSource source(file);
-    TChunkWalker walker(source, 12, source.Length());
+    DataFileSource source(file);
+    ChunkWalker walker(source, 12, source.Length());
     std::vector<uint64_t> offsets;
     while (const std::optional<TChunk> chunk = walker.Next())
         offsets.push_back(chunk->Offset);
     EXPECT_EQ(offsets, (std::vector<uint64_t>{12, 36, second, third}));
-    EXPECT_EQ(walker.Stop(), TChunkWalker::TStop::End);
+    EXPECT_EQ(walker.Stop(), ChunkWalker::TStop::End);
 
-    const TWaveInfo info = ReadWave(source);
+    const WaveInfo info = ReadWave(source);
     EXPECT_TRUE(info.Accepted());
     EXPECT_EQ(info.DataOffset, third + 8);
     EXPECT_EQ(MessageOf([&] { ReadWaveHeader(file); }), "Range check error");
-    TByteFile preview;
+    ByteFile preview;
     preview.Open(name);
-    TWaveHeader header;
+    WaveHeader header;
     int32_t dataStart = 0;
     EXPECT_EQ(MessageOf([&] { GetWaveHeader(preview, header, dataStart); }), "Range check error");
 }
@@ -497,15 +497,15 @@ struct AnyFormatCase {
     const char* name;
     Bytes file;
     std::string error; // with all formats; empty: accepted
-    TWaveFormat format{};
+    WaveFormat format{};
     uint64_t dataStart = 0;
     uint64_t dataBytes = 100;
-    TWaveContainer container = TWaveContainer::Riff;
+    WaveContainer container = WaveContainer::Riff;
     uint64_t fmtOffset = 12;
 };
 
-TWaveFormat Plain(uint16_t tag, TSampleKind kind, uint16_t bits, uint16_t channels = 2,
-                  uint32_t mask = 0, uint16_t validBits = 0) {
+WaveFormat Plain(uint16_t tag, TSampleKind kind, uint16_t bits, uint16_t channels = 2,
+                 uint32_t mask = 0, uint16_t validBits = 0) {
     const auto align = static_cast<uint16_t>(channels * bits / 8);
     return {tag,   kind,           bits, validBits != 0 ? validBits : bits, channels, mask,
             44100, 44100u * align, align};
@@ -521,14 +521,14 @@ TEST(WaveLib, AllFormatsReadsEveryUncompressedWav) {
     const Bytes fmt = FmtChunk({});
     const Bytes data = DataChunk(100);
     const Bytes ext24 = ExtensibleFmtChunk(1, 6, 24, 44100, 0x3F, 20);
-    const TWaveFormat pcm16 = Plain(1, Integer, 16);
+    const WaveFormat pcm16 = Plain(1, Integer, 16);
     const std::vector<AnyFormatCase> cases = {
         {"canonical", RiffWave({fmt, data}), "", pcm16, 44},
         {"bext and iXML before fmt, odd sizes padded",
          RiffWave({Other("bext", 603), Other("iXML", 11), fmt, data}), "", pcm16,
-         12 + 612 + 20 + 24 + 8, 100, TWaveContainer::Riff, 12 + 612 + 20},
+         12 + 612 + 20 + 24 + 8, 100, WaveContainer::Riff, 12 + 612 + 20},
         {"JUNK first, fmt after LIST", RiffWave({Other("JUNK", 28), Other("LIST", 4), fmt, data}),
-         "", pcm16, 12 + 36 + 12 + 24 + 8, 100, TWaveContainer::Riff, 12 + 36 + 12},
+         "", pcm16, 12 + 36 + 12 + 24 + 8, 100, WaveContainer::Riff, 12 + 36 + 12},
         {"a second fmt chunk is passed over",
          RiffWave({fmt, FmtChunk({.channels = 1, .bits = 8}), data}), "", pcm16, 12 + 24 + 24 + 8},
         {"RIFF size 2 GB and more", RiffWave({fmt, data}, "RIFF", "WAVE", 0xFFFFFFF0u), "", pcm16,
@@ -549,9 +549,9 @@ TEST(WaveLib, AllFormatsReadsEveryUncompressedWav) {
          "", Plain(1, Integer, 8, 32), 44, 128},
         {"RF64, data size from ds64",
          Rf64Wave({fmt, RiffChunk("data", PatternAudio(100), ~0u)}, 100), "", pcm16,
-         12 + 36 + 24 + 8, 100, TWaveContainer::Rf64, 48},
+         12 + 36 + 24 + 8, 100, WaveContainer::Rf64, 48},
         {"BW64", Rf64Wave({fmt, data}, 100, "BW64"), "", pcm16, 12 + 36 + 24 + 8, 100,
-         TWaveContainer::Bw64, 48},
+         WaveContainer::Bw64, 48},
         {"RF64 without ds64", RiffWave({fmt, data}, "RF64"), HeaderError("DS64", "FMT ")},
         {"fmt after data", RiffWave({data, fmt}), HeaderError("FMT ", "DATA")},
         {"no fmt", RiffWave({Other("bext", 10), data}), HeaderError("FMT ", "DATA")},
@@ -589,10 +589,10 @@ TEST(WaveLib, AllFormatsReadsEveryUncompressedWav) {
     };
     for (const AnyFormatCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TMemorySource memory(c.file);
-        const TWaveInfo info = ReadWave(memory, true);
+        MemorySource memory(c.file);
+        const WaveInfo info = ReadWave(memory, true);
         EXPECT_EQ(WaveRefusalMessage(info), c.error);
-        const TWaveInfo plain = ReadWave(memory, false);
+        const WaveInfo plain = ReadWave(memory, false);
         if (!c.error.empty()) {
             EXPECT_FALSE(plain.AllFormatsWouldAccept);
             continue;
@@ -606,7 +606,7 @@ TEST(WaveLib, AllFormatsReadsEveryUncompressedWav) {
         // Off, only 16-bit PCM with fmt first is read; every other is refused as one all formats
         // take.
         EXPECT_EQ(plain.Accepted(), c.format == pcm16 && c.fmtOffset == 12 &&
-                                        c.container == TWaveContainer::Riff &&
+                                        c.container == WaveContainer::Riff &&
                                         std::string(c.name) != "RIFF size 2 GB and more");
         EXPECT_EQ(plain.AllFormatsWouldAccept, !plain.Accepted());
         if (plain.Accepted()) {
@@ -645,8 +645,8 @@ TEST(WaveLib, AllFormatsRecoversAnUnfinishedRecording) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TMemorySource memory(c.file);
-        const TWaveInfo info = ReadWave(memory, true);
+        MemorySource memory(c.file);
+        const WaveInfo info = ReadWave(memory, true);
         ASSERT_TRUE(info.Accepted()) << WaveRefusalMessage(info);
         EXPECT_EQ(info.Recovered, c.recovered);
         EXPECT_EQ(info.DataBytes, c.dataBytes);
@@ -655,7 +655,7 @@ TEST(WaveLib, AllFormatsRecoversAnUnfinishedRecording) {
     }
     // Off, the declared size stands, as before.
     const Bytes zero = RiffWave({FmtChunk({}), RiffChunk("data", audio, 0)});
-    TMemorySource memory(zero);
+    MemorySource memory(zero);
     EXPECT_EQ(ReadWave(memory, false).DataBytes, 0u);
     EXPECT_EQ(ReadWave(memory, true).DataBytes, 604u);
 }
