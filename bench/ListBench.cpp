@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> inputs(argv + 2, argv + argc);
     SetTraceFolder(std::filesystem::temp_directory_path().string());
 
-    TPreferences prefs;
+    Preferences prefs;
     MainWindow window(prefs);
     window.show();
     QApplication::processEvents();

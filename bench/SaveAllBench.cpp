@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     // The trace of this run goes beside the output, not into the build.
     SetTraceFolder(std::filesystem::absolute(output).parent_path().string());
 
-    TPreferences prefs;
+    Preferences prefs;
     MainWindow window(prefs);
     // The clock stops while the save dialog is made: the user's answer takes longer anyway.
     using Clock = std::chrono::steady_clock;

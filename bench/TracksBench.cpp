@@ -37,14 +37,14 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::string> inputs(argv + 2, argv + argc);
     try {
-        TTrackList tracks(TTrackList::MaxTracksAllFormats);
+        TrackList tracks(TrackList::MaxTracksAllFormats);
         const auto opening = std::chrono::steady_clock::now();
         for (const std::string& input : inputs)
             AddWaveFile(input, tracks, true);
         const double opened = SecondsSince(opening);
 
         NoProgress progress;
-        TJoinEngine engine(progress);
+        JoinEngine engine(progress);
         SaveJob job;
         job.OutputName = argv[1];
         job.AllFormats = true;

@@ -79,7 +79,7 @@ struct Options {
     std::vector<std::string> Inputs;
 };
 
-struct TUsageError {
+struct BadUsage {
     std::string Message;
 };
 
@@ -87,8 +87,8 @@ int32_t ParseGap(std::string_view text) {
     int32_t gap = -1;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), gap);
     if (error != std::errc() || end != text.data() + text.size() || !ValidGapLength(gap))
-        throw TUsageError{"the gap must be a whole number of seconds from 0 to 10, not '" +
-                          std::string(text) + "'"};
+        throw BadUsage{"the gap must be a whole number of seconds from 0 to 10, not '" +
+                       std::string(text) + "'"};
     return gap;
 }
 
@@ -97,7 +97,7 @@ TrackOrder ParseSort(std::string_view text) {
         return TrackOrder::Name;
     if (text == "time")
         return TrackOrder::RecordingTime;
-    throw TUsageError{"the sort order must be name or time, not '" + std::string(text) + "'"};
+    throw BadUsage{"the sort order must be name or time, not '" + std::string(text) + "'"};
 }
 
 // Options and inputs may come in any order; --help and --version end the parsing at once.
@@ -111,7 +111,7 @@ Options ParseArguments(int argc, char** argv) {
             if (arg.size() > option.size())
                 return arg.substr(option.size() + 1);
             if (i + 1 >= argc)
-                throw TUsageError{"option " + std::string(option) + " needs a value"};
+                throw BadUsage{"option " + std::string(option) + " needs a value"};
             return argv[++i];
         };
         const auto is = [&](std::string_view option) {
@@ -138,7 +138,7 @@ Options ParseArguments(int argc, char** argv) {
         } else if (is("--cue-sheet")) {
             const std::string_view name = value("--cue-sheet");
             if (name.empty())
-                throw TUsageError{"option --cue-sheet needs a file name"};
+                throw BadUsage{"option --cue-sheet needs a file name"};
             options.CueSheet = name;
         } else if (is("--sort")) {
             options.Sort = ParseSort(value("--sort"));
@@ -146,20 +146,20 @@ Options ParseArguments(int argc, char** argv) {
             options.Quiet = true;
         } else if (arg == "-o" || is("--output")) {
             if (!options.Output.empty())
-                throw TUsageError{"only one output file can be given"};
+                throw BadUsage{"only one output file can be given"};
             const std::string_view option = arg == "-o" ? "-o" : "--output";
             const std::string_view name = value(option);
             if (name.empty())
-                throw TUsageError{"option " + std::string(option) + " needs a file name"};
+                throw BadUsage{"option " + std::string(option) + " needs a file name"};
             options.Output = name;
         } else {
-            throw TUsageError{"unknown option '" + std::string(arg) + "'"};
+            throw BadUsage{"unknown option '" + std::string(arg) + "'"};
         }
     }
     if (options.Output.empty())
-        throw TUsageError{"no output file given (-o OUTPUT)"};
+        throw BadUsage{"no output file given (-o OUTPUT)"};
     if (options.Inputs.empty())
-        throw TUsageError{"no input files given"};
+        throw BadUsage{"no input files given"};
     return options;
 }
 
@@ -284,7 +284,7 @@ int Join(const Options& options) {
     job.TrackMarkers = options.Markers;
     job.CueSheetName = options.CueSheet;
 
-    TTrackList tracks(TTrackList::CapacityFor(job.AllFormats));
+    TrackList tracks(TrackList::CapacityFor(job.AllFormats));
     std::vector<std::string> inputs = options.Inputs;
     if (options.Sort) {
         inputs.clear();
@@ -296,7 +296,7 @@ int Join(const Options& options) {
             PrintLine(RecoveredMessage(input));
 
     TerminalProgress progress(!options.Quiet && isatty(STDOUT_FILENO));
-    TJoinEngine engine(progress);
+    JoinEngine engine(progress);
 
     std::stop_source stop;
     engine.SetStopToken(stop.get_token());
@@ -320,7 +320,7 @@ int main(int argc, char** argv) {
     Options options;
     try {
         options = ParseArguments(argc, argv);
-    } catch (const TUsageError& usage) {
+    } catch (const BadUsage& usage) {
         std::fputs(UsageErrorText(Program, usage.Message).c_str(), stderr);
         return ExitUsage;
     }

@@ -77,7 +77,7 @@ QIcon ImageListIcon(int index) {
     }
 }
 
-MainWindow::MainWindow(TPreferences& preferences, std::vector<std::string> arguments,
+MainWindow::MainWindow(Preferences& preferences, std::vector<std::string> arguments,
                        QWidget* parent)
     : QMainWindow(parent), CopyDialog(std::make_unique<JoinProgressDialog>()), Prefs(preferences),
       Arguments(std::move(arguments)) {
@@ -266,10 +266,10 @@ void MainWindow::FormCreate() {
         return HTMLHelp().HandleHelp(command, data, callHelp);
     });
     InstallHelpKeys();
-    TraceFile = std::make_unique<TTraceFile>("BrindleTrace.txt");
+    Trace = std::make_unique<TraceFile>("BrindleTrace.txt");
     MixerObject = std::make_unique<PlaybackDevices>();
     CreateColorMap();
-    TrackList = std::make_unique<TTrackList>();
+    List = std::make_unique<TrackList>();
 }
 
 MainWindowLayout MainWindow::Layout() {
@@ -291,11 +291,11 @@ void MainWindow::LoadStoredSettings() {
                 View->SetStoredColumnWidth(column, Read.ColumnWidths[column]);
         }
     } apply{lstTracks, layout};
-    SettingsStore.Load(Prefs, layout);
+    Store.Load(Prefs, layout);
 }
 
 void MainWindow::StoreSettings() {
-    SettingsStore.Save(Prefs, Layout(), TraceFile.get());
+    Store.Save(Prefs, Layout(), Trace.get());
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -315,10 +315,10 @@ void MainWindow::FormShow() {
     ApplyMenuStyle();
     StatusAutoHint = Prefs.StatusTips;
     // A window closed before its first showing came round has no trace left to write to.
-    if (TraceFile) {
-        TraceFile->WriteLn("Brindle");
-        TraceFile->WriteLn("Version " + FileVersionText());
-        TraceFile->WriteSeparator();
+    if (Trace) {
+        Trace->WriteLn("Brindle");
+        Trace->WriteLn("Version " + FileVersionText());
+        Trace->WriteSeparator();
     }
     // Without a sound output the program runs on without playback: the missing output is
     // reported, and the files named on the command line are opened all the same.
@@ -361,11 +361,11 @@ void MainWindow::FormClose() {
     // Neither a failed settings write nor a trace that cannot be written stops the closing.
     Guarded([this] { StoreSettings(); });
     Guarded([this] {
-        const std::unique_ptr<TTraceFile> trace = std::move(TraceFile);
+        const std::unique_ptr<TraceFile> trace = std::move(Trace);
         if (trace)
             trace->Close();
     });
-    TrackList.reset();
+    List.reset();
     MixerObject.reset();
 }
 

@@ -37,7 +37,7 @@ public:
     // program's one value, read into at the first showing, changed by the Preferences command and
     // stored when the window closes; it must outlive the window. `arguments` are the WAV files
     // named on the command line, opened at the first showing.
-    explicit MainWindow(TPreferences& preferences, std::vector<std::string> arguments = {},
+    explicit MainWindow(Preferences& preferences, std::vector<std::string> arguments = {},
                         QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -46,13 +46,13 @@ public:
     void ClearTracks();
 
     // The process-wide track list (replaced by New).
-    TTrackList& Tracks() { return *TrackList; }
+    TrackList& Tracks() { return *List; }
     // The playback devices, from the window's creation to its closing; null before and after.
     PlaybackDevices* Devices() const { return MixerObject.get(); }
 
     // The settings store, from the window's creation to its destruction; the dialogs keep their
     // places in it.
-    TSettingsStore& Settings() { return SettingsStore; }
+    SettingsStore& Settings() { return Store; }
     // The window as the settings store keeps it, as it is now.
     MainWindowLayout Layout();
     // Reads the stored settings into the preferences and the window (its place, size and column
@@ -62,7 +62,7 @@ public:
     void StoreSettings();
 
     // The run's trace file "BrindleTrace.txt", written out when the window closes.
-    std::unique_ptr<TTraceFile> TraceFile;
+    std::unique_ptr<TraceFile> Trace;
 
     // Actions, in the order of the action table.
     QAction* ActionNew = nullptr;
@@ -91,7 +91,7 @@ public:
     // Save All: asks for the output name, then joins every track into it.
     void ActionSaveTracksExecute();
     // The folder the save dialog starts in.
-    TPath OutputDir;
+    FilePath OutputDir;
     // The join dialog Save All shows, made with the window.
     std::unique_ptr<JoinProgressDialog> CopyDialog;
     // The save dialog, made at its first use; it keeps its file name between saves.
@@ -136,10 +136,10 @@ private:
     // Empties status panel 0, as when the pointer has left the control whose hint it showed.
     void ClearStatusHint();
 
-    TPreferences& Prefs;
-    TSettingsStore SettingsStore;
+    Preferences& Prefs;
+    SettingsStore Store;
     std::vector<std::string> Arguments;
-    std::unique_ptr<TTrackList> TrackList;
+    std::unique_ptr<TrackList> List;
     std::unique_ptr<PlaybackDevices> MixerObject;
     bool Shown = false;
     bool StatusAutoHint = true;
@@ -228,13 +228,13 @@ public:
     // Takes `preferences` as the program's and puts them into effect: tool tips, menu style,
     // status-bar hints, and the tracks' starts and ends for the gap (the selected row stays
     // selected).
-    void ApplyPreferences(const TPreferences& preferences);
+    void ApplyPreferences(const Preferences& preferences);
     // The program's preferences as the window holds them.
-    const TPreferences& Preferences() const { return Prefs; }
+    const Preferences& CurrentPreferences() const { return Prefs; }
     // The XP-style map, owned by the window from its creation to its destruction.
     std::unique_ptr<XPColorMapEx> XPColorMap;
     // The standard map with its design colours.
-    TColorMap StandardColorMap = MakeStandardColorMap();
+    ColorMap StandardColorMap = MakeStandardColorMap();
 
 private:
     void ConnectStyleCommands();

@@ -88,8 +88,8 @@ void MainWindow::OpenFile(const std::string& fileName) {
     if (Prefs.SameAsWaveDir)
         OutputDir.SetFullName(Prefs.LastFile.FullName);
     // The list holds as many tracks as the preference allows now; tracks listed stay listed.
-    TTrackList& tracks = Tracks();
-    tracks.SetCapacity(std::max(tracks.Count, TTrackList::CapacityFor(Prefs.AllFormats)));
+    TrackList& tracks = Tracks();
+    tracks.SetCapacity(std::max(tracks.Count, TrackList::CapacityFor(Prefs.AllFormats)));
     try {
         if (AddWaveFile(fileName, tracks, Prefs.AllFormats).Recovered)
             Recovered.push_back(fileName);

@@ -97,8 +97,9 @@ void MainWindow::ActionSaveTracksExecute() {
             job.CueSheetName = CueSheetBeside(chosen);
         // The join works on its own copy of the list, off the GUI thread: nothing the window
         // does meanwhile can change or free what it reads.
-        CopyDialog->RunJoin([tracks = Tracks(), job = std::move(job), &report](
-                                TJoinEngine& engine) { SaveTracks(engine, tracks, job, &report); });
+        CopyDialog->RunJoin([tracks = Tracks(), job = std::move(job), &report](JoinEngine& engine) {
+            SaveTracks(engine, tracks, job, &report);
+        });
     } catch (const ECancel&) {
         // The cancel that closing the window made is no news to the user.
         if (!CloseAfterSave)

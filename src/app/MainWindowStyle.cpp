@@ -28,19 +28,19 @@ void MainWindow::CreateColorMap() {
 
 void MainWindow::ApplyMenuStyle() {
     const bool xp = Prefs.XPStyles && XPColorMap;
-    const TColorMap& map = xp ? static_cast<const TColorMap&>(*XPColorMap) : StandardColorMap;
+    const ColorMap& map = xp ? static_cast<const ColorMap&>(*XPColorMap) : StandardColorMap;
     ApplyColorMap(ActionMainMenuBar, map, xp);
     ApplyColorMap(ActionToolBar, map, xp);
 }
 
 void MainWindow::ActionPreferencesExecute() {
     // Over the window, whose status bar shows its hints.
-    PreferencesDialog dialog(Prefs, *MixerObject, SettingsStore, this);
+    PreferencesDialog dialog(Prefs, *MixerObject, Store, this);
     dialog.ShowModal();
-    ApplyPreferences(dialog.Preferences());
+    ApplyPreferences(dialog.Chosen());
 }
 
-void MainWindow::ApplyPreferences(const TPreferences& preferences) {
+void MainWindow::ApplyPreferences(const Preferences& preferences) {
     Prefs = preferences;
     ApplyToolTips(Prefs.ToolTips);
     ApplyMenuStyle();

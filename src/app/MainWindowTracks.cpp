@@ -131,7 +131,7 @@ void MainWindow::ShowTracks() {
 
     // Start and End are where each track lies in the joined file, the gaps before it included.
     // Worked out before the rows go, so that a gap too large to count leaves the view whole.
-    TTrackList& tracks = Tracks();
+    TrackList& tracks = Tracks();
     tracks.RecalcStarts(Prefs.GapLength);
     ClearTracks();
     tracks.First();
@@ -179,7 +179,7 @@ int MainWindow::SelectedRow() const {
 
 void MainWindow::ActionNewExecute() {
     ClearTracks();
-    TrackList = std::make_unique<TTrackList>();
+    List = std::make_unique<TrackList>();
     ShowTracks();
 }
 
@@ -261,7 +261,7 @@ void MainWindow::SetHandPointer(bool hand) {
 }
 
 void MainWindow::ActionListUpdate() {
-    const bool hasTracks = TrackList && TrackList->Count != 0;
+    const bool hasTracks = List && List->Count != 0;
     const int rows = lstTracks->rowCount();
     const int row = SelectedRow();
     ActionSaveTracks->setEnabled(hasTracks);
@@ -276,7 +276,7 @@ void MainWindow::ActionListUpdate() {
 
 void MainWindow::LoadTracks(QComboBox* box) {
     box->clear();
-    TTrackList& tracks = Tracks();
+    TrackList& tracks = Tracks();
     for (int i = 0; i < tracks.Count; ++i) {
         tracks.SetCurrent(i);
         box->addItem(QFile::decodeName(QByteArray::fromStdString(tracks.CurrentTitle())));

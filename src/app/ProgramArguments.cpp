@@ -35,11 +35,11 @@ ProgramArguments ReadProgramArguments(int argc, const char* const* argv) {
         if (arg == "-" || !arg.starts_with("-"))
             continue;
         if (arg == "-h" || arg == "--help") {
-            result.Action = ProgramArguments::TAction::Help;
+            result.Action = ProgramArguments::Request::Help;
             return result;
         }
         if (arg == "-V" || arg == "--version") {
-            result.Action = ProgramArguments::TAction::Version;
+            result.Action = ProgramArguments::Request::Version;
             return result;
         }
         const std::string_view option = arg.starts_with("--") ? arg.substr(1) : arg;
@@ -50,14 +50,14 @@ ProgramArguments ReadProgramArguments(int argc, const char* const* argv) {
             continue;
         if (name == option && Among(ToolkitOptionsWithValue, option)) {
             if (i + 1 >= argc) {
-                result.Action = ProgramArguments::TAction::UsageError;
+                result.Action = ProgramArguments::Request::UsageError;
                 result.Error = "option " + std::string(arg) + " needs a value";
                 return result;
             }
             ++i;
             continue;
         }
-        result.Action = ProgramArguments::TAction::UsageError;
+        result.Action = ProgramArguments::Request::UsageError;
         result.Error = "unknown option '" + std::string(arg) + "'";
         return result;
     }

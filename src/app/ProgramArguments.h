@@ -6,8 +6,8 @@
 #include <vector>
 
 struct ProgramArguments {
-    enum class TAction { Run, Help, Version, UsageError };
-    TAction Action = TAction::Run;
+    enum class Request { Run, Help, Version, UsageError };
+    Request Action = Request::Run;
     // The message of a usage error.
     std::string Error;
     // argv[0..ToolkitArgc) is what the toolkit may read: everything before a "--". What it

@@ -19,16 +19,16 @@
 int main(int argc, char* argv[]) {
     const ProgramArguments arguments = ReadProgramArguments(argc, argv);
     switch (arguments.Action) {
-    case ProgramArguments::TAction::Help:
+    case ProgramArguments::Request::Help:
         std::fputs(ProgramUsageText, stdout);
         return 0;
-    case ProgramArguments::TAction::Version:
+    case ProgramArguments::Request::Version:
         std::fputs(VersionLine("brindle").c_str(), stdout);
         return 0;
-    case ProgramArguments::TAction::UsageError:
+    case ProgramArguments::Request::UsageError:
         std::fputs(UsageErrorText("brindle", arguments.Error).c_str(), stderr);
         return 2;
-    case ProgramArguments::TAction::Run:
+    case ProgramArguments::Request::Run:
         break;
     }
 
@@ -47,13 +47,13 @@ int main(int argc, char* argv[]) {
     files.insert(files.end(), arguments.FilesAfterEnd.begin(), arguments.FilesAfterEnd.end());
 
     // The program's preferences: read at the window's first showing, stored as it closes.
-    TPreferences preferences;
+    Preferences preferences;
     // Forms in their creation order; the shared data module last.
     auto mainWindow = std::make_unique<MainWindow>(preferences, std::move(files));
     // Owned by the main window, over which it opens; the Preview command fills its track box.
     auto* preview = new PreviewDialog(
         preferences, mainWindow->Settings(),
-        [window = mainWindow.get()]() -> const TTrackList& { return window->Tracks(); },
+        [window = mainWindow.get()]() -> const TrackList& { return window->Tracks(); },
         mainWindow.get());
     mainWindow->PreviewTrackBox = preview->cboTrack;
     mainWindow->ShowPreviewDialog = [preview] {

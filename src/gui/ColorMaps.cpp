@@ -11,35 +11,35 @@
 #include <algorithm>
 #include <cmath>
 
-QColor SystemColor(TSystemColor color, const QPalette& palette) {
+QColor PaletteColor(SystemColor color, const QPalette& palette) {
     switch (color) {
-    case TSystemColor::BtnFace:
+    case SystemColor::BtnFace:
         return palette.color(QPalette::Active, QPalette::Button);
-    case TSystemColor::BtnHighlight:
+    case SystemColor::BtnHighlight:
         return palette.color(QPalette::Active, QPalette::Light);
-    case TSystemColor::BtnShadow:
+    case SystemColor::BtnShadow:
         return palette.color(QPalette::Active, QPalette::Dark);
-    case TSystemColor::DkShadow3D:
+    case SystemColor::DkShadow3D:
         return palette.color(QPalette::Active, QPalette::Shadow);
-    case TSystemColor::GrayText:
+    case SystemColor::GrayText:
         return palette.color(QPalette::Disabled, QPalette::Text);
-    case TSystemColor::Highlight:
+    case SystemColor::Highlight:
         return palette.color(QPalette::Active, QPalette::Highlight);
-    case TSystemColor::HighlightText:
+    case SystemColor::HighlightText:
         return palette.color(QPalette::Active, QPalette::HighlightedText);
-    case TSystemColor::Menu:
+    case SystemColor::Menu:
         // Qt draws menus on the window colour; it has no menu colour of its own.
         return palette.color(QPalette::Active, QPalette::Window);
-    case TSystemColor::Window:
+    case SystemColor::Window:
         return palette.color(QPalette::Active, QPalette::Base);
-    case TSystemColor::WindowText:
+    case SystemColor::WindowText:
         return palette.color(QPalette::Active, QPalette::Text);
     }
     return {};
 }
 
-QColor SystemColor(TSystemColor color) {
-    return SystemColor(color, QApplication::palette());
+QColor PaletteColor(SystemColor color) {
+    return PaletteColor(color, QApplication::palette());
 }
 
 MapColor MapColor::Rgb(int red, int green, int blue) {
@@ -48,25 +48,25 @@ MapColor MapColor::Rgb(int red, int green, int blue) {
 
 MapColor MapColor::Rgb(QRgb rgb) {
     MapColor result;
-    result.Kind_ = TKind::Rgb;
+    result.kind_ = ColorKind::Rgb;
     result.Value = rgb | 0xff000000u;
     return result;
 }
 
-MapColor MapColor::System(TSystemColor color) {
+MapColor MapColor::System(SystemColor color) {
     MapColor result;
-    result.Kind_ = TKind::System;
+    result.kind_ = ColorKind::System;
     result.SystemValue = color;
     return result;
 }
 
 QColor MapColor::Resolve(const QPalette& palette) const {
-    switch (Kind_) {
-    case TKind::Rgb:
+    switch (kind_) {
+    case ColorKind::Rgb:
         return QColor::fromRgb(Value);
-    case TKind::System:
-        return SystemColor(SystemValue, palette);
-    case TKind::Default:
+    case ColorKind::System:
+        return PaletteColor(SystemValue, palette);
+    case ColorKind::Default:
         break;
     }
     return {};
@@ -171,28 +171,28 @@ QRgb GetHighLightColor(QRgb colour, int luminance) {
 
 // ---- maps ----
 
-TColorMap MakeStandardColorMap() {
-    TColorMap map;
-    map.BtnFrameColor = MapColor::System(TSystemColor::BtnShadow);
-    map.BtnSelectedColor = MapColor::System(TSystemColor::BtnFace);
-    map.Color = MapColor::System(TSystemColor::BtnFace);
+ColorMap MakeStandardColorMap() {
+    ColorMap map;
+    map.BtnFrameColor = MapColor::System(SystemColor::BtnShadow);
+    map.BtnSelectedColor = MapColor::System(SystemColor::BtnFace);
+    map.Color = MapColor::System(SystemColor::BtnFace);
     map.DisabledColor = MapColor::Default();
-    map.DisabledFontColor = MapColor::System(TSystemColor::GrayText);
-    map.DisabledFontShadow = MapColor::System(TSystemColor::BtnHighlight);
-    map.FontColor = MapColor::System(TSystemColor::WindowText);
-    map.FrameBottomRightInner = MapColor::System(TSystemColor::BtnShadow);
-    map.FrameBottomRightOuter = MapColor::System(TSystemColor::DkShadow3D);
-    map.FrameTopLeftInner = MapColor::System(TSystemColor::BtnHighlight);
-    map.FrameTopLeftOuter = MapColor::System(TSystemColor::BtnFace);
+    map.DisabledFontColor = MapColor::System(SystemColor::GrayText);
+    map.DisabledFontShadow = MapColor::System(SystemColor::BtnHighlight);
+    map.FontColor = MapColor::System(SystemColor::WindowText);
+    map.FrameBottomRightInner = MapColor::System(SystemColor::BtnShadow);
+    map.FrameBottomRightOuter = MapColor::System(SystemColor::DkShadow3D);
+    map.FrameTopLeftInner = MapColor::System(SystemColor::BtnHighlight);
+    map.FrameTopLeftOuter = MapColor::System(SystemColor::BtnFace);
     map.HotColor = MapColor::Default();
     map.HotFontColor = MapColor::Default();
-    map.SelectedFontColor = MapColor::System(TSystemColor::HighlightText);
-    map.ShadowColor = MapColor::System(TSystemColor::BtnShadow);
+    map.SelectedFontColor = MapColor::System(SystemColor::HighlightText);
+    map.ShadowColor = MapColor::System(SystemColor::BtnShadow);
     // The main window's design colours.
-    map.HighlightColor = MapColor::System(TSystemColor::BtnHighlight);
+    map.HighlightColor = MapColor::System(SystemColor::BtnHighlight);
     map.UnusedColor = MapColor::Rgb(249, 248, 243);
-    map.MenuColor = MapColor::System(TSystemColor::Menu);
-    map.SelectedColor = MapColor::System(TSystemColor::Highlight);
+    map.MenuColor = MapColor::System(SystemColor::Menu);
+    map.SelectedColor = MapColor::System(SystemColor::Highlight);
     return map;
 }
 
@@ -206,30 +206,30 @@ XPColorMapEx::XPColorMapEx(QWidget* owner) : QObject(owner) {
 
 void XPColorMapEx::UpdateColors() {
     const QPalette palette = QApplication::palette();
-    const auto rgbNow = [&](TSystemColor color) {
-        return SystemColor(color, palette).rgb();
+    const auto rgbNow = [&](SystemColor color) {
+        return PaletteColor(color, palette).rgb();
     };
     // The base map's own update only sets the design-focus colour, which nothing here draws.
-    Color = MapColor::System(TSystemColor::BtnFace);
-    MenuColor = MapColor::System(TSystemColor::Window);
+    Color = MapColor::System(SystemColor::BtnFace);
+    MenuColor = MapColor::System(SystemColor::Window);
     // Fixed values: they follow a palette change only at the next update.
-    BtnFrameColor = MapColor::Rgb(rgbNow(TSystemColor::Highlight));
-    BtnSelectedColor = MapColor::Rgb(rgbNow(TSystemColor::BtnFace));
-    DisabledFontColor = MapColor::System(TSystemColor::GrayText);
-    DisabledFontShadow = MapColor::System(TSystemColor::BtnHighlight);
+    BtnFrameColor = MapColor::Rgb(rgbNow(SystemColor::Highlight));
+    BtnSelectedColor = MapColor::Rgb(rgbNow(SystemColor::BtnFace));
+    DisabledFontColor = MapColor::System(SystemColor::GrayText);
+    DisabledFontShadow = MapColor::System(SystemColor::BtnHighlight);
     DisabledColor = MapColor::Rgb(128, 128, 128);
-    FontColor = MapColor::System(TSystemColor::WindowText);
+    FontColor = MapColor::System(SystemColor::WindowText);
     FrameTopLeftInner = MapColor::Rgb(255, 255, 255);
     FrameTopLeftOuter = MapColor::Rgb(138, 134, 122);
     FrameBottomRightInner = MapColor::Rgb(255, 255, 255);
     FrameBottomRightOuter = MapColor::Rgb(138, 134, 122);
-    HighlightColor = MapColor::Rgb(GetHighLightColor(rgbNow(TSystemColor::BtnFace), 15));
+    HighlightColor = MapColor::Rgb(GetHighLightColor(rgbNow(SystemColor::BtnFace), 15));
     HotColor = MapColor::Default();
     HotFontColor = MapColor::Default();
     SelectedColor =
-        MapColor::Rgb(BlendColors(rgbNow(TSystemColor::Highlight), qRgb(255, 255, 255), 33));
+        MapColor::Rgb(BlendColors(rgbNow(SystemColor::Highlight), qRgb(255, 255, 255), 33));
     SelectedFontColor = MapColor::Rgb(0, 0, 0);
-    ShadowColor = MapColor::System(TSystemColor::DkShadow3D);
+    ShadowColor = MapColor::System(SystemColor::DkShadow3D);
     UnusedColor = HighlightColor;
     emit Changed();
 }
@@ -251,7 +251,7 @@ QString Css(const MapColor& colour, const QPalette& palette, const QString& fall
 
 } // namespace
 
-QString ColorMapStyleSheet(const TColorMap& map, bool xpStyle, const QPalette& palette) {
+QString ColorMapStyleSheet(const ColorMap& map, bool xpStyle, const QPalette& palette) {
     const auto c = [&](const MapColor& colour) {
         return Css(colour, palette, QStringLiteral("transparent"));
     };
@@ -325,7 +325,7 @@ QString ColorMapStyleSheet(const TColorMap& map, bool xpStyle, const QPalette& p
     return sheet;
 }
 
-void ApplyColorMap(QWidget* bar, const TColorMap& map, bool xpStyle) {
+void ApplyColorMap(QWidget* bar, const ColorMap& map, bool xpStyle) {
     bar->setStyleSheet(ColorMapStyleSheet(map, xpStyle, QApplication::palette()));
 }
 

@@ -14,7 +14,7 @@ class QWidget;
 
 // The desktop colours a map may refer to; each is looked up in the application palette when
 // the bar is drawn, so it follows a later change of the palette.
-enum class TSystemColor {
+enum class SystemColor {
     BtnFace,
     BtnHighlight,
     BtnShadow,
@@ -28,35 +28,35 @@ enum class TSystemColor {
 };
 
 // The palette colour standing in for a desktop colour.
-QColor SystemColor(TSystemColor color, const QPalette& palette);
-QColor SystemColor(TSystemColor color);
+QColor PaletteColor(SystemColor color, const QPalette& palette);
+QColor PaletteColor(SystemColor color);
 
 // One colour of a map: a fixed RGB value, a reference to a desktop colour, or the bar's own
 // default colour.
 class MapColor {
 public:
-    enum class TKind { Rgb, System, Default };
+    enum class ColorKind { Rgb, System, Default };
 
     MapColor() = default;
     static MapColor Rgb(int red, int green, int blue);
     static MapColor Rgb(QRgb rgb);
-    static MapColor System(TSystemColor color);
+    static MapColor System(SystemColor color);
     static MapColor Default() { return MapColor(); }
 
-    TKind Kind() const { return Kind_; }
+    ColorKind Kind() const { return kind_; }
     // The colour as drawn with palette; an invalid QColor for Default.
     QColor Resolve(const QPalette& palette) const;
 
     bool operator==(const MapColor&) const = default;
 
 private:
-    TKind Kind_ = TKind::Default;
+    ColorKind kind_ = ColorKind::Default;
     QRgb Value = 0;
-    TSystemColor SystemValue = TSystemColor::BtnFace;
+    SystemColor SystemValue = SystemColor::BtnFace;
 };
 
 // The colours an action bar is drawn with.
-struct TColorMap {
+struct ColorMap {
     MapColor BtnFrameColor;
     MapColor BtnSelectedColor;
     MapColor Color;
@@ -80,11 +80,11 @@ struct TColorMap {
 
 // The standard map with the main window's design colours: HighlightColor the button highlight,
 // UnusedColor RGB (249, 248, 243), MenuColor the menu colour, SelectedColor the highlight.
-TColorMap MakeStandardColorMap();
+ColorMap MakeStandardColorMap();
 
 // The XP-style map. Its colours are derived from the application palette when it is created and
 // again whenever that palette changes; Changed() tells the bars using it to redraw.
-class XPColorMapEx : public QObject, public TColorMap {
+class XPColorMapEx : public QObject, public ColorMap {
     Q_OBJECT
 public:
     // owner: the window that owns the map (the main window).
@@ -120,9 +120,9 @@ QRgb GetHighLightColor(QRgb colour, int luminance);
 
 // The style sheet that draws a bar (menu bar with its menus, or tool bar) with map: the XP look
 // when xpStyle, the standard look otherwise. System colours are resolved with palette.
-QString ColorMapStyleSheet(const TColorMap& map, bool xpStyle, const QPalette& palette);
+QString ColorMapStyleSheet(const ColorMap& map, bool xpStyle, const QPalette& palette);
 // Gives bar the look of ColorMapStyleSheet with the application palette.
-void ApplyColorMap(QWidget* bar, const TColorMap& map, bool xpStyle);
+void ApplyColorMap(QWidget* bar, const ColorMap& map, bool xpStyle);
 
 // Gives a main menu bar the desktop's menu drop-shadow setting. No desktop here has such a
 // setting (the window manager or compositor draws menu shadows), so this does nothing.

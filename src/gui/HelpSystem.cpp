@@ -7,14 +7,14 @@
 
 namespace {
 
-THelpEvent& HelpEvent() {
-    static THelpEvent event;
+HelpEventHandler& HelpEvent() {
+    static HelpEventHandler event;
     return event;
 }
 
 } // namespace
 
-void SetApplicationHelpEvent(THelpEvent event) {
+void SetApplicationHelpEvent(HelpEventHandler event) {
     HelpEvent() = std::move(event);
 }
 
@@ -24,7 +24,7 @@ void ApplicationHelpCommand(uint16_t command, int32_t data) {
         HelpEvent()(command, data, callHelp);
 }
 
-bool THTMLHelp::HandleHelp(uint16_t command, int32_t data, bool& callHelp) {
+bool HelpHandler::HandleHelp(uint16_t command, int32_t data, bool& callHelp) {
     // The viewer is owned by no window of ours, hence the null owner.
     if (command == HelpContents) {
         HtmlHelp(nullptr, HelpFile, HelpDisplayToc, 0);
@@ -37,12 +37,12 @@ bool THTMLHelp::HandleHelp(uint16_t command, int32_t data, bool& callHelp) {
     return true;
 }
 
-void THTMLHelp::ShowContents() {
+void HelpHandler::ShowContents() {
     bool callHelp = false;
     HandleHelp(HelpContents, 0, callHelp);
 }
 
-THTMLHelp& HTMLHelp() {
-    static THTMLHelp handler;
+HelpHandler& HTMLHelp() {
+    static HelpHandler handler;
     return handler;
 }

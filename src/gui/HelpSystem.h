@@ -1,5 +1,5 @@
 #pragma once
-// The application's help: its help file, its help event, and THTMLHelp, the handler every help
+// The application's help: its help file, its help event, and HelpHandler, the handler every help
 // request of the program ends in. F1 on a control or a highlighted menu command becomes a
 // context request (OnHelp); the Help menu's contents command asks for the table of contents.
 
@@ -13,12 +13,12 @@ constexpr uint16_t HelpContext = 1;  // the topic of a help context (data: the c
 
 // The application's help event: gets every help command with its data; callHelp tells whether
 // the application should run a help program of its own after it.
-using THelpEvent = std::function<bool(uint16_t command, int32_t data, bool& callHelp)>;
-void SetApplicationHelpEvent(THelpEvent event);
+using HelpEventHandler = std::function<bool(uint16_t command, int32_t data, bool& callHelp)>;
+void SetApplicationHelpEvent(HelpEventHandler event);
 // Hands a help command to the application's help event; nothing when none is set.
 void ApplicationHelpCommand(uint16_t command, int32_t data);
 
-class THTMLHelp {
+class HelpHandler {
 public:
     // The application's help file: the folder of help pages, set by the main window's creation.
     std::string HelpFile;
@@ -35,4 +35,4 @@ public:
 };
 
 // The one help handler of the program; it exists before any window.
-THTMLHelp& HTMLHelp();
+HelpHandler& HTMLHelp();

@@ -69,13 +69,13 @@ JoinProgressDialog::~JoinProgressDialog() {
     }
 }
 
-void JoinProgressDialog::RunJoin(std::function<void(TJoinEngine& engine)> join) {
+void JoinProgressDialog::RunJoin(std::function<void(JoinEngine& engine)> join) {
     Running = true;
     Ended = false;
     JoinError = nullptr;
     // A cancel asked of the join before (closing the dialog at its end) is over.
     StopSource = std::stop_source();
-    Engine.SetStopToken(StopSource.get_token());
+    engine_.SetStopToken(StopSource.get_token());
     SetEmptyBar(ProgressCopy, 0);
     {
         const std::lock_guard lock(ProgressLock);
@@ -89,7 +89,7 @@ void JoinProgressDialog::RunJoin(std::function<void(TJoinEngine& engine)> join) 
     try {
         Worker = std::thread([this, join = std::move(join)] {
             try {
-                join(Engine);
+                join(engine_);
             } catch (...) {
                 JoinError = std::current_exception();
             }

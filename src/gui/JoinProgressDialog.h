@@ -34,7 +34,7 @@ public:
     // is raised here, on the calling (GUI) thread. `join` must own everything it reads: nothing of
     // the window may change or go while it runs. Every join gets a fresh stop token, which
     // Cancel, Esc and closing the dialog set.
-    void RunJoin(std::function<void(TJoinEngine& engine)> join);
+    void RunJoin(std::function<void(JoinEngine& engine)> join);
     // A join is running (between the start of RunJoin and its return).
     bool Joining() const { return Running; }
     // Asks the running join to stop at its next chance; the same as the Cancel button.
@@ -44,7 +44,7 @@ public:
     void CancelAndWait();
 
     // The engine behind the join.
-    TJoinEngine& JoinEngine() { return Engine; }
+    JoinEngine& Engine() { return engine_; }
     // A cancel was asked for since the last join started.
     bool Cancelled() const { return StopSource.stop_requested(); }
 
@@ -71,7 +71,7 @@ private:
     void SetRange(int32_t maximum) override;
     void SetPosition(int32_t position) override;
 
-    TJoinEngine Engine{*this};
+    JoinEngine engine_{*this};
     std::thread Worker;
     std::exception_ptr JoinError;
     bool Running = false;

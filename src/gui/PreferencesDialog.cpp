@@ -49,8 +49,8 @@ std::string Text(const QLineEdit* edit) {
 
 } // namespace
 
-PreferencesDialog::PreferencesDialog(const TPreferences& preferences, PlaybackDevices& devices,
-                                     TSettingsStore& settings, QWidget* parent)
+PreferencesDialog::PreferencesDialog(const Preferences& preferences, PlaybackDevices& devices,
+                                     SettingsStore& settings, QWidget* parent)
     : QDialog(parent), Values(preferences), Devices(devices), Settings(settings) {
     setObjectName(QStringLiteral("PreferencesDialog"));
     setWindowTitle(QStringLiteral("Preferences"));
@@ -323,7 +323,7 @@ void PreferencesDialog::FillDeviceList() {
     cbxPlaybackDevice->clear();
     // Each entry shows the device's description and holds its ALSA name, which is what OK
     // stores and what Play opens.
-    for (const TDevice& device : Devices.Devices)
+    for (const PlaybackDevice& device : Devices.Devices)
         cbxPlaybackDevice->addItem(QString::fromStdString(device.ProductName),
                                    QString::fromStdString(device.PcmName));
     const std::string storedName = Devices.StoredDevice(Values.PlaybackName);

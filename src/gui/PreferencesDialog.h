@@ -1,7 +1,7 @@
 #pragma once
 // PreferencesDialog: the modal dialog in which the user edits the preferences. It shows the values
 // it was given in its controls and takes them back only when closed with OK; whoever showed it then
-// applies Preferences().
+// applies Chosen().
 
 #include "settings/Preferences.h"
 
@@ -20,7 +20,7 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class QWidget;
-class TSettingsStore;
+class SettingsStore;
 class PlaybackDevices;
 
 // The up-down control with its edit box: the edit box is the spin box's own line edit.
@@ -36,15 +36,15 @@ class PreferencesDialog : public QDialog {
 public:
     // The device box lists `devices`; the dialog keeps its place in `settings`. Both must outlive
     // the dialog.
-    PreferencesDialog(const TPreferences& preferences, PlaybackDevices& devices,
-                      TSettingsStore& settings, QWidget* parent = nullptr);
+    PreferencesDialog(const Preferences& preferences, PlaybackDevices& devices,
+                      SettingsStore& settings, QWidget* parent = nullptr);
     ~PreferencesDialog() override;
 
     // FormShow, then the dialog modally; FormClose runs as it closes. An error of FormShow
     // (a stored page or gap out of range) leaves here before the dialog shows.
     int ShowModal();
     // The values the dialog was given, as the user confirmed them with OK since.
-    const TPreferences& Preferences() const { return Values; }
+    const Preferences& Chosen() const { return Values; }
 
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
@@ -106,7 +106,7 @@ private:
     QWidget* CreateSettingsPage();
     QWidget* CreateOptionsPage();
 
-    TPreferences Values;
+    Preferences Values;
     PlaybackDevices& Devices;
-    TSettingsStore& Settings;
+    SettingsStore& Settings;
 };

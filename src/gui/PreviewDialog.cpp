@@ -75,8 +75,8 @@ constexpr QSize DesignSize(306, 272);
 
 } // namespace
 
-PreviewDialog::PreviewDialog(const TPreferences& preferences, TSettingsStore& settings,
-                             std::function<const TTrackList&()> tracks, QWidget* parent)
+PreviewDialog::PreviewDialog(const Preferences& preferences, SettingsStore& settings,
+                             std::function<const TrackList&()> tracks, QWidget* parent)
     : QDialog(parent), Prefs(preferences), Settings(settings), SourceTracks(std::move(tracks)) {
     setObjectName(QStringLiteral("PreviewDialog"));
     setWindowTitle(QStringLiteral("Preview Tracks"));
@@ -222,9 +222,9 @@ void PreviewDialog::FormCreate() {
     PlayTime.RemainingLabel = lblTimeRemaining;
     PlayTime.TrackBar = TrackBarPlay;
     PlayTime.Timer = PlayTimer;
-    ColorMap = new XPColorMapEx(this);
+    XpColors = new XPColorMapEx(this);
     // New desktop colours: the tool bar is drawn again with whichever map it uses.
-    connect(ColorMap, &XPColorMapEx::Changed, this, Guard([this] { ApplyToolBarStyle(); }));
+    connect(XpColors, &XPColorMapEx::Changed, this, Guard([this] { ApplyToolBarStyle(); }));
 }
 
 void PreviewDialog::showEvent(QShowEvent* event) {
@@ -243,8 +243,8 @@ void PreviewDialog::FormShow() {
         PlaybackRanOut();
     };
     // A plain copy of all slots and the count; its cursor stays at 0.
-    const TTrackList& source = SourceTracks();
-    Tracks = std::make_unique<TTrackList>();
+    const TrackList& source = SourceTracks();
+    Tracks = std::make_unique<TrackList>();
     Tracks->Entries = source.Entries;
     Tracks->Count = source.Count;
     SelectTrack(cboTrack->currentIndex());
@@ -298,7 +298,7 @@ bool PreviewDialog::event(QEvent* event) {
 
 void PreviewDialog::ApplyToolBarStyle() {
     const bool xp = Prefs.XPStyles;
-    const TColorMap& map = xp ? static_cast<const TColorMap&>(*ColorMap) : StandardColorMap;
+    const ColorMap& map = xp ? static_cast<const ColorMap&>(*XpColors) : StandardColorMap;
     ApplyColorMap(ActionToolBar, map, xp);
 }
 

@@ -25,7 +25,7 @@ class QPushButton;
 class QSlider;
 class QTimer;
 class QToolBar;
-class TSettingsStore;
+class SettingsStore;
 
 class PreviewDialog : public QDialog {
     Q_OBJECT
@@ -34,8 +34,8 @@ public:
     // The tool bar takes its style from `preferences` at each showing; the dialog keeps its place
     // in `settings`; both must outlive the dialog. Each showing copies the list `tracks` gives
     // then (New replaces the list).
-    PreviewDialog(const TPreferences& preferences, TSettingsStore& settings,
-                  std::function<const TTrackList&()> tracks, QWidget* parent = nullptr);
+    PreviewDialog(const Preferences& preferences, SettingsStore& settings,
+                  std::function<const TrackList&()> tracks, QWidget* parent = nullptr);
     ~PreviewDialog() override;
 
     // Makes track `index` current: stops a playback, puts the bar at 0 and shows the track's
@@ -88,12 +88,12 @@ public:
     QAction* ActionPrevious = nullptr;
 
     // Per showing: the copy of the main window's track list and the engine.
-    std::unique_ptr<TTrackList> Tracks;
+    std::unique_ptr<TrackList> Tracks;
     std::unique_ptr<WaveOut> Player;
     // For the dialog's life.
     PlayingTime PlayTime;
-    XPColorMapEx* ColorMap = nullptr; // owned by the dialog
-    TColorMap StandardColorMap = MakeStandardColorMap();
+    XPColorMapEx* XpColors = nullptr; // owned by the dialog
+    ColorMap StandardColorMap = MakeStandardColorMap();
 
 public slots:
     // Every way of closing ends here: FormClose, then the dialog closes.
@@ -115,8 +115,8 @@ private:
     void PassCtrlP();
     void ShowMessage(const QString& message);
 
-    const TPreferences& Prefs;
-    TSettingsStore& Settings;
-    std::function<const TTrackList&()> SourceTracks;
+    const Preferences& Prefs;
+    SettingsStore& Settings;
+    std::function<const TrackList&()> SourceTracks;
     QMetaObject::Connection IdleHook; // ActionListUpdate whenever the GUI goes idle
 };

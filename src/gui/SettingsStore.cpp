@@ -22,7 +22,7 @@
 
 namespace {
 
-const std::string Preferences = "Preferences";
+const std::string PreferencesSection = "Preferences";
 const std::string Setting = "Setting";
 
 // The five columns' widths; -1 (the default) leaves a column to its contents.
@@ -185,14 +185,15 @@ protected:
 // read(), or def when the value must be refused: during the load the refusal is noted for Load to
 // report, at any other time (a dialog's position) it is raised. A refused value never stops the
 // reads after it.
-template <typename T, typename F> T TSettingsStore::Tolerant(F read, T def) {
+template <typename T, typename F> T SettingsStore::Tolerant(F read, T def) {
     try {
         return read();
     } catch (const Exception& e) {
         if (!Refusals)
             throw;
-        const bool known = std::any_of(Refusals->begin(), Refusals->end(),
-                                       [&](const TRefusal& r) { return r.Message == e.Message(); });
+        const bool known =
+            std::any_of(Refusals->begin(), Refusals->end(),
+                        [&](const WriteRefusal& r) { return r.Message == e.Message(); });
         if (!known)
             Refusals->push_back({e.Message(), e.FileName(), e.Reason()});
         return def;
@@ -201,7 +202,7 @@ template <typename T, typename F> T TSettingsStore::Tolerant(F read, T def) {
 
 // Runs write. A failure is reported once while the file is open, in words that say what it means
 // for the user, and the program goes on: its settings are then simply not saved.
-template <typename F> void TSettingsStore::WriteGuarded(F write) {
+template <typename F> void SettingsStore::WriteGuarded(F write) {
     try {
         write();
     } catch (const Exception& e) {
@@ -222,7 +223,7 @@ template <typename F> void TSettingsStore::WriteGuarded(F write) {
     }
 }
 
-int32_t TSettingsStore::ReadSetting(const std::string& ident, int32_t def) {
+int32_t SettingsStore::ReadSetting(const std::string& ident, int32_t def) {
     if (!Ini)
         return def;
     int32_t value = def;
@@ -230,7 +231,7 @@ int32_t TSettingsStore::ReadSetting(const std::string& ident, int32_t def) {
     return value;
 }
 
-void TSettingsStore::WriteSetting(const std::string& ident, int32_t value) {
+void SettingsStore::WriteSetting(const std::string& ident, int32_t value) {
     if (Ini)
         WriteGuarded([&] { Ini->WriteInteger(Setting, ident, value); });
 }
@@ -248,7 +249,7 @@ void ApplyToolTips(bool on) {
         QToolTip::hideText();
 }
 
-void TSettingsStore::ReadFormPosition(QWidget* form, const std::string& prefix) {
+void SettingsStore::ReadFormPosition(QWidget* form, const std::string& prefix) {
     const int32_t top = ReadSetting(prefix + "Top", -1);
     const int32_t left = ReadSetting(prefix + "Left", -1);
     const QRect screen = PrimaryScreen();
@@ -262,7 +263,7 @@ void TSettingsStore::ReadFormPosition(QWidget* form, const std::string& prefix) 
     }
 }
 
-void TSettingsStore::WriteFormPosition(QWidget* form, const std::string& prefix) {
+void SettingsStore::WriteFormPosition(QWidget* form, const std::string& prefix) {
     if (!IsNormal(form))
         return;
     const QPoint frame = FramePosition(form);
@@ -270,7 +271,7 @@ void TSettingsStore::WriteFormPosition(QWidget* form, const std::string& prefix)
     WriteSetting(prefix + "Left", frame.x());
 }
 
-void TSettingsStore::ReadFormSize(QWidget* form, const std::string& prefix) {
+void SettingsStore::ReadFormSize(QWidget* form, const std::string& prefix) {
     // Never smaller than the design size, so that a hand-edited size cannot hide the window.
     const int32_t height = std::max(ReadSetting(prefix + "Height", form->height()), DesignHeight);
     const int32_t width = std::max(ReadSetting(prefix + "Width", form->width()), DesignWidth);
@@ -283,7 +284,7 @@ void TSettingsStore::ReadFormSize(QWidget* form, const std::string& prefix) {
         form->setWindowState((form->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
 }
 
-void TSettingsStore::WriteFormSize(QWidget* form, const std::string& prefix) {
+void SettingsStore::WriteFormSize(QWidget* form, const std::string& prefix) {
     const Qt::WindowStates state = form->windowState();
     if (IsNormal(form)) {
         WriteSetting(prefix + "Height", form->height());
@@ -293,7 +294,7 @@ void TSettingsStore::WriteFormSize(QWidget* form, const std::string& prefix) {
     WriteSetting(prefix + "Maximised", maximised ? 1 : 0);
 }
 
-void TSettingsStore::ReadMainWindow(MainWindowLayout& window) {
+void SettingsStore::ReadMainWindow(MainWindowLayout& window) {
     if (!window.Form)
         return;
     ReadFormPosition(window.Form, "");
@@ -318,7 +319,7 @@ void TSettingsStore::ReadMainWindow(MainWindowLayout& window) {
         widths.fill(ContentsWidth);
 }
 
-void TSettingsStore::WriteMainWindow(const MainWindowLayout& window) {
+void SettingsStore::WriteMainWindow(const MainWindowLayout& window) {
     if (!window.Form)
         return;
     WriteFormSize(window.Form, "");
@@ -327,19 +328,20 @@ void TSettingsStore::WriteMainWindow(const MainWindowLayout& window) {
         WriteSetting(Columns[column], window.ColumnWidths[column]);
 }
 
-void TSettingsStore::Load(TPreferences& preferences, MainWindowLayout& window) {
+void SettingsStore::Load(Preferences& preferences, MainWindowLayout& window) {
     Ini = std::make_unique<RegistryIniFile>();
     const RegistryIniFile& ini = *Ini;
-    std::vector<TRefusal> refusals;
+    std::vector<WriteRefusal> refusals;
     Refusals = &refusals;
     struct EndLoad {
-        TSettingsStore& Store;
+        SettingsStore& Store;
         ~EndLoad() { Store.Refusals = nullptr; }
     } endLoad{*this};
     // Each value is read on its own: one that must be refused keeps its default, and every
     // other value is still read, so that the exit writes back what the user stored.
     const auto text = [&](const char* ident) {
-        return Tolerant([&] { return ini.ReadString(Preferences, ident, ""); }, std::string());
+        return Tolerant([&] { return ini.ReadString(PreferencesSection, ident, ""); },
+                        std::string());
     };
     const auto flag = [&](const std::string& section, const char* ident, bool def) {
         return Tolerant([&] { return ini.ReadBool(section, ident, def); }, def);
@@ -348,13 +350,13 @@ void TSettingsStore::Load(TPreferences& preferences, MainWindowLayout& window) {
         return Tolerant([&] { return ini.ReadInteger(section, ident, def); }, def);
     };
 
-    TPreferences& p = preferences;
+    Preferences& p = preferences;
     p.WaveDir.SetDir(text("Wave Directory"));
     p.TargetDir.SetDir(text("Target Directory"));
     p.LastFile.SetDir(text("Last Directory"));
 
-    p.LastUsedDir = flag(Preferences, "Last Used Directory", true);
-    p.SameAsWaveDir = flag(Preferences, "Same as Wave Directory", true);
+    p.LastUsedDir = flag(PreferencesSection, "Last Used Directory", true);
+    p.SameAsWaveDir = flag(PreferencesSection, "Same as Wave Directory", true);
 
     // An ALSA name; a name stored by an earlier version is turned into one once the main
     // window has listed the devices.
@@ -362,15 +364,15 @@ void TSettingsStore::Load(TPreferences& preferences, MainWindowLayout& window) {
 
     // Each default is the value held now. Numbers typed by hand are brought into the range the
     // program works with.
-    p.GapLength = ClampedGapLength(number(Preferences, "Gap Length", p.GapLength));
-    p.ToolTips = flag(Preferences, "Tool Tips", p.ToolTips);
+    p.GapLength = ClampedGapLength(number(PreferencesSection, "Gap Length", p.GapLength));
+    p.ToolTips = flag(PreferencesSection, "Tool Tips", p.ToolTips);
     ApplyToolTips(p.ToolTips);
-    p.StatusTips = flag(Preferences, "Status Tips", p.StatusTips);
-    p.XPStyles = flag(Preferences, "XP Styles", p.XPStyles);
-    p.DeleteFiles = flag(Preferences, "Delete Files", p.DeleteFiles);
-    p.TrackMarkers = flag(Preferences, "Track Markers", p.TrackMarkers);
-    p.CueSheet = flag(Preferences, "Cue Sheet", p.CueSheet);
-    p.AllFormats = flag(Preferences, "All Formats", p.AllFormats);
+    p.StatusTips = flag(PreferencesSection, "Status Tips", p.StatusTips);
+    p.XPStyles = flag(PreferencesSection, "XP Styles", p.XPStyles);
+    p.DeleteFiles = flag(PreferencesSection, "Delete Files", p.DeleteFiles);
+    p.TrackMarkers = flag(PreferencesSection, "Track Markers", p.TrackMarkers);
+    p.CueSheet = flag(PreferencesSection, "Cue Sheet", p.CueSheet);
+    p.AllFormats = flag(PreferencesSection, "All Formats", p.AllFormats);
 
     ReadMainWindow(window);
     p.PreferenceTab = ClampedPreferenceTab(number(Setting, "PreferenceTab", 0));
@@ -378,40 +380,40 @@ void TSettingsStore::Load(TPreferences& preferences, MainWindowLayout& window) {
     if (!refusals.empty()) {
         // One report for the file: each refused value by its name, then the file.
         std::string message;
-        for (const TRefusal& refusal : refusals)
+        for (const WriteRefusal& refusal : refusals)
             message += (message.empty() ? "" : "; ") + refusal.Message;
         EConvertError error(message);
-        for (const TRefusal& refusal : refusals)
+        for (const WriteRefusal& refusal : refusals)
             error.SetFile(refusal.FileName, refusal.Reason);
         throw error;
     }
 }
 
 // Every setting, in the store's order.
-void TSettingsStore::WriteAll(const TPreferences& p, const MainWindowLayout& window) {
+void SettingsStore::WriteAll(const Preferences& p, const MainWindowLayout& window) {
     {
         RegistryIniFile& ini = *Ini;
-        ini.WriteString(Preferences, "Wave Directory", p.WaveDir.Dir);
-        ini.WriteString(Preferences, "Last Directory", p.LastFile.Dir);
-        ini.WriteString(Preferences, "Target Directory", p.TargetDir.Dir);
-        ini.WriteBool(Preferences, "Last Used Directory", p.LastUsedDir);
-        ini.WriteBool(Preferences, "Same as Wave Directory", p.SameAsWaveDir);
-        ini.WriteString(Preferences, "Playback Name", p.PlaybackName);
-        ini.WriteInteger(Preferences, "Gap Length", p.GapLength);
-        ini.WriteBool(Preferences, "Tool Tips", p.ToolTips);
-        ini.WriteBool(Preferences, "Status Tips", p.StatusTips);
-        ini.WriteBool(Preferences, "XP Styles", p.XPStyles);
-        ini.WriteBool(Preferences, "Delete Files", p.DeleteFiles);
-        ini.WriteBool(Preferences, "Track Markers", p.TrackMarkers);
-        ini.WriteBool(Preferences, "Cue Sheet", p.CueSheet);
-        ini.WriteBool(Preferences, "All Formats", p.AllFormats);
+        ini.WriteString(PreferencesSection, "Wave Directory", p.WaveDir.Dir);
+        ini.WriteString(PreferencesSection, "Last Directory", p.LastFile.Dir);
+        ini.WriteString(PreferencesSection, "Target Directory", p.TargetDir.Dir);
+        ini.WriteBool(PreferencesSection, "Last Used Directory", p.LastUsedDir);
+        ini.WriteBool(PreferencesSection, "Same as Wave Directory", p.SameAsWaveDir);
+        ini.WriteString(PreferencesSection, "Playback Name", p.PlaybackName);
+        ini.WriteInteger(PreferencesSection, "Gap Length", p.GapLength);
+        ini.WriteBool(PreferencesSection, "Tool Tips", p.ToolTips);
+        ini.WriteBool(PreferencesSection, "Status Tips", p.StatusTips);
+        ini.WriteBool(PreferencesSection, "XP Styles", p.XPStyles);
+        ini.WriteBool(PreferencesSection, "Delete Files", p.DeleteFiles);
+        ini.WriteBool(PreferencesSection, "Track Markers", p.TrackMarkers);
+        ini.WriteBool(PreferencesSection, "Cue Sheet", p.CueSheet);
+        ini.WriteBool(PreferencesSection, "All Formats", p.AllFormats);
         WriteMainWindow(window);
         ini.WriteInteger(Setting, "PreferenceTab", p.PreferenceTab);
     }
 }
 
-void TSettingsStore::Save(const TPreferences& preferences, const MainWindowLayout& window,
-                          TTraceFile* trace) {
+void SettingsStore::Save(const Preferences& preferences, const MainWindowLayout& window,
+                         TraceFile* trace) {
     if (!Ini) {
         if (trace)
             TraceSettings(preferences, *trace);
@@ -419,9 +421,9 @@ void TSettingsStore::Save(const TPreferences& preferences, const MainWindowLayou
     }
     {
         // The file is released on every way out, a failed write included.
-        struct TRelease {
+        struct ReleaseAtExit {
             std::unique_ptr<RegistryIniFile>& File;
-            ~TRelease() { File.reset(); }
+            ~ReleaseAtExit() { File.reset(); }
         } release{Ini};
         WriteGuarded([&] { WriteAll(preferences, window); });
     }
@@ -429,7 +431,7 @@ void TSettingsStore::Save(const TPreferences& preferences, const MainWindowLayou
         TraceSettings(preferences, *trace);
 }
 
-void TraceSettings(const TPreferences& preferences, TTraceFile& trace) {
+void TraceSettings(const Preferences& preferences, TraceFile& trace) {
     trace.WriteLn("Preferences");
     const auto directory = [&trace](const char* name, const std::string& dir) {
         trace.Write(name);

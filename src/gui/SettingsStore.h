@@ -1,7 +1,7 @@
 #pragma once
 // The settings store: everything the program remembers between runs, kept in the settings key of
 // the current user (sections "Preferences" and "Setting"). The values themselves live in the
-// program's TPreferences and the main window; the store reads and writes them. GUI thread only.
+// program's Preferences and the main window; the store reads and writes them. GUI thread only.
 
 #include "platform/IniFile.h"
 #include "settings/Preferences.h"
@@ -13,7 +13,7 @@
 #include <vector>
 
 class QWidget;
-class TTraceFile;
+class TraceFile;
 
 // The main window as the store keeps it: the window itself (its frame's place, its size and
 // state) and the widths of its track list's five columns as they are to be stored (-1: sized to
@@ -24,7 +24,7 @@ struct MainWindowLayout {
 };
 
 // The store, owned by the main window and handed to the dialogs that keep their place in it.
-class TSettingsStore {
+class SettingsStore {
 public:
     // Opens the settings file and reads every setting into `preferences` and `window`
     // (placed and sized; its column widths filled in, also when a refusal is raised); a value not
@@ -34,7 +34,7 @@ public:
     // '...'"; a value of the wrong stored type, "Invalid data type for '...'") keeps its default
     // while every other value is still read; the refusals are then raised together, naming the
     // settings file.
-    void Load(TPreferences& preferences, MainWindowLayout& window);
+    void Load(Preferences& preferences, MainWindowLayout& window);
     // Writes every setting, closes the settings file, then writes the preferences into `trace`
     // (none when null). Does not write the store when Load never ran, so that initial values
     // never replace the user's stored ones.
@@ -42,7 +42,7 @@ public:
     // Every write here and in WriteFormPosition/WriteFormSize goes on when the file cannot be
     // written: the first failure after Load is shown once, as "Brindle cannot save its settings
     // in FILE: REASON", later ones not at all.
-    void Save(const TPreferences& preferences, const MainWindowLayout& window, TTraceFile* trace);
+    void Save(const Preferences& preferences, const MainWindowLayout& window, TraceFile* trace);
 
     // Positions are those of the window's frame as the user sees it (the window manager's title
     // bar and borders included), so that a window comes back exactly where it was. A window not
@@ -72,21 +72,21 @@ public:
     std::unique_ptr<RegistryIniFile> Ini;
 
 private:
-    struct TRefusal {
+    struct WriteRefusal {
         std::string Message, FileName, Reason;
     };
     template <typename T, typename F> T Tolerant(F read, T def);
     template <typename F> void WriteGuarded(F write);
     int32_t ReadSetting(const std::string& ident, int32_t def);
     void WriteSetting(const std::string& ident, int32_t value);
-    void WriteAll(const TPreferences& preferences, const MainWindowLayout& window);
+    void WriteAll(const Preferences& preferences, const MainWindowLayout& window);
 
     // Values refused while Load runs; reported together once every other value is read.
-    std::vector<TRefusal>* Refusals = nullptr;
+    std::vector<WriteRefusal>* Refusals = nullptr;
 };
 
 // Writes the preference values into `trace`.
-void TraceSettings(const TPreferences& preferences, TTraceFile& trace);
+void TraceSettings(const Preferences& preferences, TraceFile& trace);
 
 // Switches the application's tool tips on or off at once.
 void ApplyToolTips(bool on);

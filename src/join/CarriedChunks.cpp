@@ -18,7 +18,7 @@ bool IsId(const ChunkId& id, const char (&text)[5]) {
     return std::equal(id.begin(), id.end(), text);
 }
 
-std::vector<uint8_t> BodyOf(ByteSource& source, const TChunk& chunk) {
+std::vector<uint8_t> BodyOf(ByteSource& source, const ChunkHeader& chunk) {
     std::vector<uint8_t> body(chunk.Size);
     body.resize(source.ReadAt(chunk.BodyOffset(), body.data(), body.size()));
     return body;
@@ -26,13 +26,13 @@ std::vector<uint8_t> BodyOf(ByteSource& source, const TChunk& chunk) {
 
 // Calls visit for every whole chunk in [begin, end): one whose header and body lie inside it.
 void ForEachChunk(ByteSource& source, uint64_t begin, uint64_t end,
-                  const std::function<void(const TChunk&)>& visit) {
+                  const std::function<void(const ChunkHeader&)>& visit) {
     if (begin >= end)
         return;
     ChunkWalker walker(source, begin, end);
-    while (const std::optional<TChunk> chunk = walker.Next()) {
-        if (walker.Stop() == ChunkWalker::TStop::HeaderCut ||
-            walker.Stop() == ChunkWalker::TStop::BodyCut)
+    while (const std::optional<ChunkHeader> chunk = walker.Next()) {
+        if (walker.Stop() == ChunkWalker::WalkState::HeaderCut ||
+            walker.Stop() == ChunkWalker::WalkState::BodyCut)
             return;
         visit(*chunk);
     }
@@ -40,7 +40,7 @@ void ForEachChunk(ByteSource& source, uint64_t begin, uint64_t end,
 
 // Calls visit for every whole chunk of the file but its audio: before and after the data chunk.
 void ForEachOtherChunk(ByteSource& source, const WaveInfo& info,
-                       const std::function<void(const TChunk&)>& visit) {
+                       const std::function<void(const ChunkHeader&)>& visit) {
     const uint64_t dataHead = info.DataOffset >= 8 ? info.DataOffset - 8 : 0;
     ForEachChunk(source, RiffHeadBytes, dataHead, visit);
     const uint64_t dataEnd =
@@ -52,7 +52,8 @@ void ForEachOtherChunk(ByteSource& source, const WaveInfo& info,
 
 JoinedHead ReadJoinedHead(ByteSource& source, const WaveInfo& info) {
     JoinedHead head;
-    const std::optional<TChunk> fmt = ChunkWalker(source, info.FmtOffset, source.Length()).Next();
+    const std::optional<ChunkHeader> fmt =
+        ChunkWalker(source, info.FmtOffset, source.Length()).Next();
     if (!fmt || fmt->Size > MaxCarriedChunkBytes)
         RaiseRangeError();
     head.Fmt = BodyOf(source, *fmt);
@@ -64,7 +65,7 @@ JoinedHead ReadJoinedHead(ByteSource& source, const WaveInfo& info) {
                        head.Fmt.size());
     }
     const uint64_t dataHead = info.DataOffset >= 8 ? info.DataOffset - 8 : 0;
-    ForEachChunk(source, RiffHeadBytes, dataHead, [&](const TChunk& chunk) {
+    ForEachChunk(source, RiffHeadBytes, dataHead, [&](const ChunkHeader& chunk) {
         if (chunk.Size > MaxCarriedChunkBytes)
             return;
         if (IsId(chunk.Id, "bext") && head.Bext.empty())
@@ -78,7 +79,7 @@ JoinedHead ReadJoinedHead(ByteSource& source, const WaveInfo& info) {
 SourceMarkers ReadSourceMarkers(ByteSource& source, const WaveInfo& info) {
     SourceMarkers markers;
     bool cueRead = false;
-    ForEachOtherChunk(source, info, [&](const TChunk& chunk) {
+    ForEachOtherChunk(source, info, [&](const ChunkHeader& chunk) {
         if (chunk.Size > MaxCarriedChunkBytes)
             return;
         if (IsId(chunk.Id, "cue ") && !cueRead) {
@@ -98,7 +99,7 @@ SourceMarkers ReadSourceMarkers(ByteSource& source, const WaveInfo& info) {
                 !IsId(type, "adtl"))
                 return;
             ForEachChunk(source, chunk.BodyOffset() + 4, chunk.BodyOffset() + chunk.Size,
-                         [&](const TChunk& entry) {
+                         [&](const ChunkHeader& entry) {
                              if (!IsId(entry.Id, "labl") && !IsId(entry.Id, "note") &&
                                  !IsId(entry.Id, "ltxt"))
                                  return;

@@ -59,13 +59,13 @@ constexpr uint64_t ContainerHeadBytes = 12 + 8 + Ds64BodyBytes;
 // The first bytes of a joined file that may pass 4 GiB, up to its fmt chunk, and the value of
 // its data chunk's 32-bit size field: plain RIFF with a JUNK chunk while the whole file fits in
 // 4 GiB - 1 bytes, else RF64 with the sizes in its ds64 chunk.
-struct TContainerHead {
+struct ContainerHead {
     std::vector<uint8_t> Bytes;
     uint32_t DataSizeField = 0;
 };
 
-TContainerHead ContainerHead(uint64_t fileSize, uint64_t dataSize, uint32_t blockAlign) {
-    TContainerHead head;
+ContainerHead ContainerHeadFor(uint64_t fileSize, uint64_t dataSize, uint32_t blockAlign) {
+    ContainerHead head;
     std::vector<uint8_t>& out = head.Bytes;
     const uint64_t riffSize = CheckedSub<uint64_t>(fileSize, RiffHeaderBytes);
     if (fileSize <= UINT32_MAX) {
@@ -93,7 +93,8 @@ TContainerHead ContainerHead(uint64_t fileSize, uint64_t dataSize, uint32_t bloc
 struct OutLayout {
     uint32_t FrameBytes = 0;
     uint64_t AudioStart = WaveHeaderSize;
-    bool MayBeRf64 = false; // the container head of ContainerHead, the data size before the audio
+    bool MayBeRf64 =
+        false; // the container head of ContainerHeadFor, the data size before the audio
     uint16_t BlockAlign = 0;
 };
 
@@ -119,7 +120,7 @@ void RewriteHeaderSizes(const std::string& fileName, const OutLayout& layout) {
             PutU32At(fd.Get(), static_cast<uint32_t>(fileSize - RiffHeaderBytes), RiffSizeOffset);
         return;
     }
-    const TContainerHead head = ContainerHead(fileSize, audio, layout.BlockAlign);
+    const ContainerHead head = ContainerHeadFor(fileSize, audio, layout.BlockAlign);
     if (PutU32At(fd.Get(), head.DataSizeField, static_cast<off_t>(layout.AudioStart - 4)))
         PutBytesAt(fd.Get(), head.Bytes.data(), head.Bytes.size(), 0);
 }
@@ -159,7 +160,7 @@ SourceTail JoinSource::Tail() {
                           Checked.Container != WaveContainer::Riff);
 }
 
-TJoinEngine::~TJoinEngine() {
+JoinEngine::~JoinEngine() {
     AbandonOutFile();
 }
 
@@ -168,8 +169,8 @@ std::string OutputInUseMessage(const std::string& outputName) {
            " is being written by another join. Try again once it has ended.";
 }
 
-void TJoinEngine::CreateOutFile(const std::string& fileName) {
-    auto file = std::make_unique<TWaveFile>();
+void JoinEngine::CreateOutFile(const std::string& fileName) {
+    auto file = std::make_unique<WaveFile>();
     const std::string target = FollowLinks(fileName);
     std::string tempName;
     if (IsSpecialFile(fileName)) {
@@ -202,7 +203,7 @@ void TJoinEngine::CreateOutFile(const std::string& fileName) {
     FolderSynced = false;
 }
 
-void TJoinEngine::PlaceOutFile() {
+void JoinEngine::PlaceOutFile() {
     if (TempFileName.empty())
         return;
     if (::rename(TempFileName.c_str(), OutFileName.c_str()) != 0) {
@@ -214,11 +215,11 @@ void TJoinEngine::PlaceOutFile() {
     FolderSynced = false; // the new name is durable once the folder is synced
 }
 
-void TJoinEngine::PreallocateOutFile(uint64_t size) {
+void JoinEngine::PreallocateOutFile(uint64_t size) {
     OutFile->Preallocate(size);
 }
 
-void TJoinEngine::WriteHeader(const WaveHeader& format, uint32_t total, uint32_t chunkBytes) {
+void JoinEngine::WriteHeader(const WaveHeader& format, uint32_t total, uint32_t chunkBytes) {
     OutFile->Header = format;
     OutFile->Header.DataSize = total;
     // The whole file, header included, must stay addressable in 32 bits.
@@ -228,7 +229,7 @@ void TJoinEngine::WriteHeader(const WaveHeader& format, uint32_t total, uint32_t
     FrameBytes = FrameBytesOf(OutFile->Header);
 }
 
-uint64_t TJoinEngine::JoinedHeadBytes(const JoinedHead& head) {
+uint64_t JoinEngine::JoinedHeadBytes(const JoinedHead& head) {
     const auto chunkBytes = [](const std::vector<uint8_t>& body, bool always) -> uint64_t {
         return body.empty() && !always ? 0 : 8 + body.size() + body.size() % 2;
     };
@@ -236,11 +237,11 @@ uint64_t TJoinEngine::JoinedHeadBytes(const JoinedHead& head) {
            chunkBytes(head.Ixml, false) + 8;
 }
 
-void TJoinEngine::WriteHeader(const WaveHeader& format, const JoinedHead& head, uint64_t total,
-                              uint64_t chunkBytes) {
+void JoinEngine::WriteHeader(const WaveHeader& format, const JoinedHead& head, uint64_t total,
+                             uint64_t chunkBytes) {
     const uint64_t headBytes = JoinedHeadBytes(head);
     const uint64_t fileSize = CheckedAdd(CheckedAdd(headBytes, total), chunkBytes);
-    const TContainerHead container = ContainerHead(fileSize, total, format.BlockAlign);
+    const ContainerHead container = ContainerHeadFor(fileSize, total, format.BlockAlign);
     std::vector<uint8_t> bytes = container.Bytes;
     AppendChunk(bytes, "fmt ", head.Fmt);
     if (!head.Bext.empty())
@@ -263,21 +264,21 @@ void TJoinEngine::WriteHeader(const WaveHeader& format, const JoinedHead& head, 
     SilenceByte = format.BitsPerSample == 8 ? 0x80 : 0; // unsigned 8-bit samples rest at 128
 }
 
-void TJoinEngine::WriteHeader(const std::string& firstFileName, uint32_t total,
-                              uint32_t chunkBytes) {
+void JoinEngine::WriteHeader(const std::string& firstFileName, uint32_t total,
+                             uint32_t chunkBytes) {
     const JoinSource first(firstFileName);
     WriteHeader(first.Header(), total, chunkBytes);
 }
 
-void TJoinEngine::AppendFile(const std::string& fileName) {
+void JoinEngine::AppendFile(const std::string& fileName) {
     JoinSource source(fileName);
     AppendFile(source);
 }
 
-void TJoinEngine::AppendFile(JoinSource& source) {
+void JoinEngine::AppendFile(JoinSource& source) {
     if (StopRequested())
         RaiseCancel();
-    TWaveFile& inFile = source.File;
+    WaveFile& inFile = source.File;
     const WaveHeader& header = source.Header();
     // Positioned there by its header check already, its first audio bytes buffered with the
     // header; the kernel copy then starts on a page boundary.
@@ -324,7 +325,7 @@ void TJoinEngine::AppendFile(JoinSource& source) {
     }
 }
 
-void TJoinEngine::WriteSilence(int32_t seconds) {
+void JoinEngine::WriteSilence(int32_t seconds) {
     const int64_t bytes = CheckRange(CheckedMul<int64_t>(seconds, OutFile->Header.BytesPerSec), 0,
                                      int64_t{UINT32_MAX});
     // Whole frames, so that the next source starts on one.
@@ -343,7 +344,7 @@ void TJoinEngine::WriteSilence(int32_t seconds) {
     }
 }
 
-void TJoinEngine::AppendChunks(const std::vector<uint8_t>& chunks) {
+void JoinEngine::AppendChunks(const std::vector<uint8_t>& chunks) {
     OutFile->Flush(); // the audio first: a failure there is the audio's own
     const uint64_t audioEnd = OutFile->Position();
     try {
@@ -352,7 +353,7 @@ void TJoinEngine::AppendChunks(const std::vector<uint8_t>& chunks) {
     } catch (...) {
         // What reached the file of the chunks goes again (a flush here would only fail once
         // more), so that the join's ending finds nothing but audio after the header.
-        const std::unique_ptr<TWaveFile> file = std::move(OutFile);
+        const std::unique_ptr<WaveFile> file = std::move(OutFile);
         try {
             file->Close();
         } catch (...) {
@@ -365,7 +366,7 @@ void TJoinEngine::AppendChunks(const std::vector<uint8_t>& chunks) {
     }
 }
 
-void TJoinEngine::CloseFile() {
+void JoinEngine::CloseFile() {
     if (!OutFile)
         return;
     // Written whole before it takes the name; a failure leaves it to AbandonOutFile.
@@ -373,22 +374,22 @@ void TJoinEngine::CloseFile() {
     PlaceOutFile();
     // Released whatever the final flush says; its failure still reaches the caller, and the
     // name stays for AbandonOutFile.
-    const std::unique_ptr<TWaveFile> file = std::move(OutFile);
+    const std::unique_ptr<WaveFile> file = std::move(OutFile);
     file->Close();
     OutFileName.clear();
     Claim.Release();
 }
 
-void TJoinEngine::ReleaseOutFile() noexcept {
+void JoinEngine::ReleaseOutFile() noexcept {
     try {
         if (OutFile)
-            std::unique_ptr<TWaveFile>(std::move(OutFile))->Close();
+            std::unique_ptr<WaveFile>(std::move(OutFile))->Close();
     } catch (...) {
         // The join has already failed; its own error is the one to report.
     }
 }
 
-void TJoinEngine::SyncOutFile() {
+void JoinEngine::SyncOutFile() {
     OutFile->Sync();
     if (!FolderSynced) {
         SyncFolderOf(OutFileName);
@@ -396,7 +397,7 @@ void TJoinEngine::SyncOutFile() {
     }
 }
 
-void TJoinEngine::AbandonOutFile() noexcept {
+void JoinEngine::AbandonOutFile() noexcept {
     // Named from its creation until it has been closed cleanly.
     const std::string name = std::exchange(OutFileName, {});
     const std::string temp = std::exchange(TempFileName, {});
@@ -408,17 +409,17 @@ void TJoinEngine::AbandonOutFile() noexcept {
     Claim.Release();
 }
 
-void TJoinEngine::StepProgress() {
+void JoinEngine::StepProgress() {
     Progress.SetPosition(++Position);
     if (StopRequested())
         RaiseCancel();
 }
 
-void TJoinEngine::RaiseCancel() {
+void JoinEngine::RaiseCancel() {
     throw ECancel("Copying Cancelled");
 }
 
-void TJoinEngine::SetJoiningCaption(const std::string& fileName) {
+void JoinEngine::SetJoiningCaption(const std::string& fileName) {
     const auto slash = fileName.find_last_of('/');
     const std::string shortName =
         slash == std::string::npos ? fileName : fileName.substr(slash + 1);

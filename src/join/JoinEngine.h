@@ -1,5 +1,5 @@
 #pragma once
-// TJoinEngine: writes the joined WAV file. One 44-byte header taken from the first source with
+// JoinEngine: writes the joined WAV file. One 44-byte header taken from the first source with
 // the precomputed total, then each source's audio and the runs of silence between them, while a
 // progress view shows which file is copied and lets the user cancel. The engine knows nothing of
 // the track list: the caller passes names, the total and the gap.
@@ -54,8 +54,8 @@ public:
     DataFileSource Bytes() { return DataFileSource(File); }
 
 private:
-    friend class TJoinEngine;
-    TWaveFile File;
+    friend class JoinEngine;
+    WaveFile File;
     WaveInfo Checked;
     bool AllFormats = false;
     FileStamp Stamp;
@@ -65,13 +65,13 @@ private:
 // "NAME is being written by another join. Try again once it has ended."
 std::string OutputInUseMessage(const std::string& outputName);
 
-class TJoinEngine {
+class JoinEngine {
 public:
     // progress must outlive the engine.
-    explicit TJoinEngine(IJoinProgress& progress) : Progress(progress) {}
-    ~TJoinEngine();
-    TJoinEngine(const TJoinEngine&) = delete;
-    TJoinEngine& operator=(const TJoinEngine&) = delete;
+    explicit JoinEngine(IJoinProgress& progress) : Progress(progress) {}
+    ~JoinEngine();
+    JoinEngine(const JoinEngine&) = delete;
+    JoinEngine& operator=(const JoinEngine&) = delete;
 
     // Claims fileName against every other join (of this or another process) and creates the
     // output under a temporary name beside it (".NAME.brindle-XXXXXX"), so that a file already
@@ -158,7 +158,7 @@ private:
     void SetJoiningCaption(const std::string& fileName);
 
     IJoinProgress& Progress;
-    std::unique_ptr<TWaveFile> OutFile;
+    std::unique_ptr<WaveFile> OutFile;
     std::stop_token Stop;
     std::string OutFileName;  // where the output goes: the path given, its symlinks followed
     std::string TempFileName; // the output's name until it is placed; empty once placed

@@ -15,7 +15,7 @@ std::string ChannelCountText(uint32_t channels) {
 // "24-bit", "32-bit float"; "32-bit integer" where integers are told from floats.
 std::string SampleText(const WaveFormat& format, bool nameInteger = false) {
     const std::string bits = std::to_string(format.Bits) + "-bit";
-    if (format.Kind == TSampleKind::Float)
+    if (format.Kind == SampleKind::Float)
         return bits + " float";
     return nameInteger ? bits + " integer" : bits;
 }
@@ -44,7 +44,7 @@ std::string FormatText(const WaveFormat& format) {
            ChannelCountText(format.Channels);
 }
 
-void CheckFormat(const std::string& shortName, const WaveFormat& format, const TTrackList& tracks,
+void CheckFormat(const std::string& shortName, const WaveFormat& format, const TrackList& tracks,
                  bool allFormats) {
     if (tracks.Count == 0)
         return;
@@ -82,13 +82,13 @@ std::string RecoveredMessage(const std::string& name) {
     return name + " was not finished by its recorder: its audio is read to the end of the file.";
 }
 
-WaveInfo AddWaveFile(const std::string& name, TTrackList& tracks, bool allFormats) {
+WaveInfo AddWaveFile(const std::string& name, TrackList& tracks, bool allFormats) {
     // A title holds at most 255 characters; a cut path would name a file that does not exist.
     if (name.size() > ShortString::MaxLength)
         throw EWaveError("The path of \"" + name +
                          "\" is too long: a track's path can be at most " +
                          std::to_string(ShortString::MaxLength) + " bytes long.");
-    TWaveFile file;
+    WaveFile file;
     file.OpenForRead(name);
     const WaveInfo info = ReadWaveHeader(file, allFormats);
     const auto slash = name.find_last_of('/');

@@ -24,7 +24,7 @@ std::string FormatText(const WaveFormat& format);
 // and Stereo text when both have 1 or 2), integer or float and bits ("b.wav is a 16-bit WAV
 // file. It should be 24-bit like the other files."), sample rate, and the channel mask when
 // both files state one.
-void CheckFormat(const std::string& shortName, const WaveFormat& format, const TTrackList& tracks,
+void CheckFormat(const std::string& shortName, const WaveFormat& format, const TrackList& tracks,
                  bool allFormats);
 
 // "NAME was not finished by its recorder: its audio is read to the end of the file."
@@ -36,4 +36,4 @@ std::string RecoveredMessage(const std::string& name);
 // listed with all of its audio). The file is closed on every way out. Raises on any refusal,
 // including a full list and a path too long to be stored as a title; the list is then
 // unchanged. A refusal that the all-formats reader would lift is an EWaveRefusal saying so.
-WaveInfo AddWaveFile(const std::string& name, TTrackList& tracks, bool allFormats);
+WaveInfo AddWaveFile(const std::string& name, TrackList& tracks, bool allFormats);

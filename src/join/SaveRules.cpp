@@ -39,14 +39,14 @@ bool SameFile(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
-std::string TitleOf(const TTrackList& tracks, int index) {
+std::string TitleOf(const TrackList& tracks, int index) {
     return tracks.Entries[static_cast<size_t>(CheckRange(index, 0, tracks.Capacity() - 1))]
         .Title.Str();
 }
 
 // Whether a later track reads track index's file again: its trimmed title, or the same file
 // through another name.
-bool ReadAgainLater(const TTrackList& tracks, int index) {
+bool ReadAgainLater(const TrackList& tracks, int index) {
     const std::string title = TitleOf(tracks, index);
     const std::string name = Trimmed(title);
     for (int later = index + 1; later < tracks.Count; ++later) {
@@ -63,7 +63,7 @@ uint64_t GapBytes(int32_t gapLength, uint32_t bytesPerSec, uint32_t frameBytes) 
                            frameBytes);
 }
 
-uint64_t TrackBytes(const TTrackList& tracks, int index, uint32_t frameBytes) {
+uint64_t TrackBytes(const TrackList& tracks, int index, uint32_t frameBytes) {
     return WholeFrameBytes(RangeChecked<uint64_t>(tracks.Entries[static_cast<size_t>(index)].Size),
                            frameBytes);
 }
@@ -112,7 +112,7 @@ bool OutputDevice(const std::string& outputName, dev_t& device) {
 
 // Whether deleting track `index` once it is joined gives room back on the output's device:
 // it is deleted there (its last use) and lies on that device.
-std::vector<bool> TracksFreeingRoom(const TTrackList& tracks, const std::string& outputName) {
+std::vector<bool> TracksFreeingRoom(const TrackList& tracks, const std::string& outputName) {
     std::vector<bool> frees(static_cast<size_t>(tracks.Count), false);
     dev_t device = 0;
     if (!OutputDevice(outputName, device))
@@ -132,7 +132,7 @@ using Sources = std::vector<std::unique_ptr<JoinSource>>;
 // longer be opened says so; one whose header is now refused, or whose data size or format
 // differs from what the list was opened with, has changed since then: the header in the output
 // would not match what is copied.
-Sources OpenSources(const TTrackList& tracks, const SaveJob& job) {
+Sources OpenSources(const TrackList& tracks, const SaveJob& job) {
     Sources sources;
     // The list's format is its first track's; a list made without one takes its first source's.
     WaveFormat listed = tracks.Format;
@@ -168,13 +168,13 @@ struct TrackOutputs {
     std::string CueSheet;
 };
 
-TrackOutputs PlanTrackOutputs(const TTrackList& tracks, const SaveJob& job,
-                              const WaveHeader& format, uint64_t dataLength, Sources& sources) {
+TrackOutputs PlanTrackOutputs(const TrackList& tracks, const SaveJob& job, const WaveHeader& format,
+                              uint64_t dataLength, Sources& sources) {
     TrackOutputs outputs;
     if (job.AllFormats) {
         DataFileSource first = sources.front()->Bytes();
         outputs.Head = ReadJoinedHead(first, sources.front()->Info());
-        outputs.HeadBytes = TJoinEngine::JoinedHeadBytes(outputs.Head);
+        outputs.HeadBytes = JoinEngine::JoinedHeadBytes(outputs.Head);
     }
     if (!job.TrackMarkers && job.CueSheetName.empty() && !job.AllFormats)
         return outputs;
@@ -206,11 +206,11 @@ TrackOutputs PlanTrackOutputs(const TTrackList& tracks, const SaveJob& job,
 
 std::string KeptSourceMessage(const KeptSource& kept) {
     switch (kept.Reason) {
-    case KeptSource::TReason::HoldsLess:
+    case KeptSource::Cause::HoldsLess:
         return kept.Name + " was not deleted: it holds less audio than its header declares.";
-    case KeptSource::TReason::Changed:
+    case KeptSource::Cause::Changed:
         return kept.Name + " was not deleted: it changed while it was being joined.";
-    case KeptSource::TReason::HoldsMore:
+    case KeptSource::Cause::HoldsMore:
         break;
     }
     return kept.Name + " was not deleted: it holds more audio than its header declares.";
@@ -226,7 +226,7 @@ std::vector<std::string> ReportLines(const SaveReport& report) {
         lines.push_back(KeptSourceMessage(kept));
     for (const std::string& name : report.HoldsMore) {
         // A source kept for it says so already.
-        const KeptSource kept{name, KeptSource::TReason::HoldsMore};
+        const KeptSource kept{name, KeptSource::Cause::HoldsMore};
         if (std::find(report.KeptSources.begin(), report.KeptSources.end(), kept) ==
             report.KeptSources.end())
             lines.push_back(HoldsMoreMessage(name));
@@ -245,7 +245,7 @@ std::string ChangedSourceMessage(const std::string& name) {
     return name + " has changed since it was opened. Open it again.";
 }
 
-uint64_t OutputDataLength(const TTrackList& tracks, int32_t gapLength, uint32_t bytesPerSec,
+uint64_t OutputDataLength(const TrackList& tracks, int32_t gapLength, uint32_t bytesPerSec,
                           uint32_t frameBytes) {
     uint64_t total = 0;
     for (int i = 0; i < tracks.Count; ++i)
@@ -262,7 +262,7 @@ bool WithinSize(uint64_t dataLength, uint64_t limit) {
     return limit >= WaveHeaderSize && dataLength <= limit - WaveHeaderSize;
 }
 
-uint64_t DeletingSpaceNeeded(const TTrackList& tracks, int32_t gapLength, uint32_t bytesPerSec,
+uint64_t DeletingSpaceNeeded(const TrackList& tracks, int32_t gapLength, uint32_t bytesPerSec,
                              uint32_t frameBytes, const std::vector<bool>& freesRoom) {
     const uint64_t gap = GapBytes(gapLength, bytesPerSec, frameBytes);
     uint64_t largest = 0;
@@ -288,12 +288,12 @@ void SetFreeSpaceHook(FreeSpaceHook hook) {
 int64_t FreeSpaceOf(const std::string& drive) {
     if (Hook())
         return Hook()(drive);
-    TPath path;
+    FilePath path;
     path.Drive = drive;
     return path.FreeSpace();
 }
 
-void CheckOutputNotASource(const std::string& outputName, const TTrackList& tracks) {
+void CheckOutputNotASource(const std::string& outputName, const TrackList& tracks) {
     for (int i = 0; i < tracks.Count; ++i) {
         if (SameFile(outputName, TitleOf(tracks, i)))
             throw EWaveError("The output file cannot be one of the tracks being joined.");
@@ -301,7 +301,7 @@ void CheckOutputNotASource(const std::string& outputName, const TTrackList& trac
 }
 
 void CheckCueSheetPlace(const std::string& cueName, const std::string& outputName,
-                        const TTrackList& tracks) {
+                        const TrackList& tracks) {
     // The sheet replaces what is at its own path; the joined file goes where the output's
     // symlinks lead. Either way round the two must not meet.
     const Place output = PlaceOf(FollowLinks(outputName));
@@ -311,27 +311,27 @@ void CheckCueSheetPlace(const std::string& cueName, const std::string& outputNam
     CheckOutputNotASource(cueName, tracks);
 }
 
-void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, JoinSource& source,
+void DeleteSourceFile(JoinEngine& engine, const TrackList& tracks, int index, JoinSource& source,
                       bool deleteFiles, std::vector<KeptSource>* kept) {
     if (!deleteFiles)
         return;
     if (ReadAgainLater(tracks, index))
         return;
     const std::string title = TitleOf(tracks, index);
-    using TReason = KeptSource::TReason;
-    const auto keep = [&](TReason reason) {
+    using Cause = KeptSource::Cause;
+    const auto keep = [&](Cause reason) {
         if (kept)
             kept->push_back({title, reason});
     };
     // What was joined is what stood there when it was checked; anything else is all there is
     // of what it holds now.
     if (!source.StoodStill())
-        return keep(TReason::Changed);
+        return keep(Cause::Changed);
     switch (source.Tail()) {
     case SourceTail::HoldsLess:
-        return keep(TReason::HoldsLess); // zeros were joined for what it lacks
+        return keep(Cause::HoldsLess); // zeros were joined for what it lacks
     case SourceTail::HoldsMore:
-        return keep(TReason::HoldsMore); // audio past its declared data was not joined
+        return keep(Cause::HoldsMore); // audio past its declared data was not joined
     case SourceTail::Whole:
         break;
     }
@@ -339,18 +339,18 @@ void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, 
     engine.SyncOutFile();
     // The sync may take long: the name must still name the very file that was joined.
     if (!source.StoodStill())
-        return keep(TReason::Changed);
+        return keep(Cause::Changed);
     // The file that was read, blanks and all: the trimmed name may be another file.
     ::unlink(title.c_str());
 }
 
-void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const SaveJob& job,
+void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
                 SaveReport* report) {
-    CheckRange(tracks.Count, 1, TTrackList::MaxTracksAllFormats);
+    CheckRange(tracks.Count, 1, TrackList::MaxTracksAllFormats);
     // A list filled while every format was joined, saved once that is off again.
-    if (tracks.Count > TTrackList::CapacityFor(job.AllFormats))
+    if (tracks.Count > TrackList::CapacityFor(job.AllFormats))
         throw EWaveError("The track list is full: at most " +
-                         std::to_string(TTrackList::CapacityFor(job.AllFormats)) +
+                         std::to_string(TrackList::CapacityFor(job.AllFormats)) +
                          " tracks can be joined.");
     Sources sources = OpenSources(tracks, job);
     const WaveHeader format = sources.front()->Header();

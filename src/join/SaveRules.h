@@ -33,13 +33,13 @@ struct SaveJob {
 
 // A source kept although deleting was asked for, and why.
 struct KeptSource {
-    enum class TReason {
+    enum class Cause {
         HoldsMore, // it holds more audio than its header declares
         HoldsLess, // it holds less audio than its header declares
         Changed,   // it changed while it was being joined
     };
     std::string Name;
-    TReason Reason = TReason::HoldsMore;
+    Cause Reason = Cause::HoldsMore;
 
     bool operator==(const KeptSource&) const = default;
 };
@@ -69,14 +69,14 @@ std::string ChangedSourceMessage(const std::string& name);
 // Audio bytes of the joined file: every track's data cut to whole frames of frameBytes bytes
 // (WholeFrameBytes, as the join engine copies them) plus (Count - 1) gaps of gapLength x
 // bytesPerSec, also cut to whole frames.
-uint64_t OutputDataLength(const TTrackList& tracks, int32_t gapLength, uint32_t bytesPerSec,
+uint64_t OutputDataLength(const TrackList& tracks, int32_t gapLength, uint32_t bytesPerSec,
                           uint32_t frameBytes = 2);
 // 44 + dataLength <= limit.
 bool WithinSize(uint64_t dataLength, uint64_t limit);
 // The room needed when sources are deleted once joined, counted as OutputDataLength counts:
 // the largest track whose deleting gives room back (freesRoom[i]; every track when freesRoom
 // is empty) plus one gap, and every other track with a gap of its own.
-uint64_t DeletingSpaceNeeded(const TTrackList& tracks, int32_t gapLength, uint32_t bytesPerSec,
+uint64_t DeletingSpaceNeeded(const TrackList& tracks, int32_t gapLength, uint32_t bytesPerSec,
                              uint32_t frameBytes = 2, const std::vector<bool>& freesRoom = {});
 // needed < freeSpace - 2,000,000; an unknown free space (-1) is never enough.
 bool EnoughDiskSpace(uint64_t needed, int64_t freeSpace);
@@ -89,14 +89,14 @@ int64_t FreeSpaceOf(const std::string& drive);
 
 // Raises EWaveError "The output file cannot be one of the tracks being joined." when
 // outputName names the same file as a track (also through another path or a link).
-void CheckOutputNotASource(const std::string& outputName, const TTrackList& tracks);
+void CheckOutputNotASource(const std::string& outputName, const TrackList& tracks);
 
 // Raises EWaveError when the CUE sheet cueName would be the joined file outputName, by any path
 // (a symlink either way, a symlinked folder, a bind mount, a hard link), also while the joined
 // file does not exist yet: "The CUE sheet cannot be the joined file itself."; or one of the
 // tracks: "The output file cannot be one of the tracks being joined.".
 void CheckCueSheetPlace(const std::string& cueName, const std::string& outputName,
-                        const TTrackList& tracks);
+                        const TrackList& tracks);
 
 // With deleteFiles on, deletes track `index`'s file (`source`, just appended whole) after the
 // output (and its folder) has been made durable, unless a later track reads the same file again
@@ -104,7 +104,7 @@ void CheckCueSheetPlace(const std::string& cueName, const std::string& outputNam
 // with the reason, when it holds less or more than its declared audio (ReadSourceTail) or has
 // not stood still since its check (another file under its name by the time it would go, or
 // another size or modification time). A failure to delete is ignored.
-void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, JoinSource& source,
+void DeleteSourceFile(JoinEngine& engine, const TrackList& tracks, int index, JoinSource& source,
                       bool deleteFiles, std::vector<KeptSource>* kept = nullptr);
 
 // The whole save, as a sequence of steps:
@@ -124,7 +124,7 @@ void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, 
 //     sources as asked;
 //  6. the track markers when asked, and the output closed;
 //  7. the CUE sheet given its name when asked, once the output has been closed intact.
-// With job.AllFormats the output's header is the one TJoinEngine writes for a join of every
+// With job.AllFormats the output's header is the one JoinEngine writes for a join of every
 // format (the first source's fmt, bext and iXML; RF64 past 4 GiB), and the sources' own cue
 // points follow the audio with the track markers (JoinedMarkerChunks); without, the canonical
 // 44-byte header and the track markers alone, as ever.
@@ -132,5 +132,5 @@ void DeleteSourceFile(TJoinEngine& engine, const TTrackList& tracks, int index, 
 // after step 4 leaves the output closed with its header matching the audio written, and no
 // markers and no CUE sheet. Sources kept although deleting was asked for are added to
 // report->KeptSources as they are met, so they are known also when the join fails later.
-void SaveTracks(TJoinEngine& engine, const TTrackList& tracks, const SaveJob& job,
+void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
                 SaveReport* report = nullptr);

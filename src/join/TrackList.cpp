@@ -10,24 +10,24 @@ void ShortString::Assign(const std::string& text) {
     std::copy_n(text.data(), length_, chars_.data());
 }
 
-TTrackList::TTrackList(int capacity)
+TrackList::TrackList(int capacity)
     : Entries(static_cast<std::size_t>(CheckRange(capacity, 1, MaxTracksAllFormats))) {}
 
-void TTrackList::SetCapacity(int capacity) {
+void TrackList::SetCapacity(int capacity) {
     CheckRange(capacity, std::max(Count, 1), MaxTracksAllFormats);
     Entries.resize(static_cast<std::size_t>(capacity));
 }
 
-const TTrack& TTrackList::Slot(int index) const {
+const Track& TrackList::Slot(int index) const {
     return Entries[static_cast<std::size_t>(CheckRange(index, 0, Capacity() - 1))];
 }
 
-TTrack& TTrackList::Slot(int index) {
+Track& TrackList::Slot(int index) {
     return Entries[static_cast<std::size_t>(CheckRange(index, 0, Capacity() - 1))];
 }
 
-void TTrackList::AddTrack(const std::string& title, int64_t size, int64_t bytesPerSecond,
-                          const WaveFormat& format) {
+void TrackList::AddTrack(const std::string& title, int64_t size, int64_t bytesPerSecond,
+                         const WaveFormat& format) {
     if (Count == Capacity())
         return;
     // Everything that can fail is computed before the list changes.
@@ -37,7 +37,7 @@ void TTrackList::AddTrack(const std::string& title, int64_t size, int64_t bytesP
     const int32_t start =
         Count == 0 ? 0 : CheckedAdd(Entries[Count - 1].Start, Entries[Count - 1].Length);
 
-    TTrack& slot = Entries[static_cast<std::size_t>(Count)];
+    Track& slot = Entries[static_cast<std::size_t>(Count)];
     slot.Title.Assign(title);
     slot.Size = size;
     slot.Length = length;
@@ -48,7 +48,7 @@ void TTrackList::AddTrack(const std::string& title, int64_t size, int64_t bytesP
     Current = Count - 1;
 }
 
-void TTrackList::DeleteTrack(int index) {
+void TrackList::DeleteTrack(int index) {
     CheckRange(index, 0, Count - 1);
     Count -= 1;
     for (int k = index; k < Count; ++k)
@@ -57,10 +57,10 @@ void TTrackList::DeleteTrack(int index) {
         Format = {};
 }
 
-void TTrackList::MoveTrack(int from, int to) {
+void TrackList::MoveTrack(int from, int to) {
     CheckRange(from, 0, Capacity() - 1);
     CheckRange(to, 0, Capacity() - 1);
-    TTrack saved = Entries[from];
+    Track saved = Entries[from];
     if (to < from) {
         for (int k = from; k > to; --k)
             Entries[k] = Entries[k - 1];
@@ -71,11 +71,11 @@ void TTrackList::MoveTrack(int from, int to) {
     Entries[to] = saved;
 }
 
-void TTrackList::SwapTracks(int a, int b) {
+void TrackList::SwapTracks(int a, int b) {
     std::swap(Slot(a), Slot(b));
 }
 
-void TTrackList::Reorder(const std::vector<int>& order) {
+void TrackList::Reorder(const std::vector<int>& order) {
     if (order.size() != static_cast<std::size_t>(Count))
         RaiseRangeError();
     std::vector<bool> taken(static_cast<std::size_t>(Count));
@@ -85,16 +85,16 @@ void TTrackList::Reorder(const std::vector<int>& order) {
             RaiseRangeError();
         taken[slot] = true;
     }
-    const std::vector<TTrack> before(Entries.begin(), Entries.begin() + Count);
+    const std::vector<Track> before(Entries.begin(), Entries.begin() + Count);
     for (std::size_t k = 0; k < order.size(); ++k)
         Entries[k] = before[static_cast<std::size_t>(order[k])];
 }
 
-void TTrackList::Next() {
+void TrackList::Next() {
     Current = std::min(Current + 1, Count - 1);
 }
 
-void TTrackList::RecalcStarts(int32_t gapLength) {
+void TrackList::RecalcStarts(int32_t gapLength) {
     const int32_t gapTenths = CheckedMul<int32_t>(gapLength, 10);
     Entries[0].Start = 0;
     for (int i = 1; i < Count; ++i) {
@@ -104,7 +104,7 @@ void TTrackList::RecalcStarts(int32_t gapLength) {
     }
 }
 
-uint64_t TTrackList::TotalSize() const {
+uint64_t TrackList::TotalSize() const {
     uint64_t total = 0;
     for (int i = 0; i < Count; ++i)
         total += static_cast<uint64_t>(Entries[i].Size);

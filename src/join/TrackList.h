@@ -1,5 +1,5 @@
 #pragma once
-// TTrackList: the tracks to be joined, in order. A fixed block of slots (64, or 999 when every
+// TrackList: the tracks to be joined, in order. A fixed block of slots (64, or 999 when every
 // uncompressed WAV format is joined) with a count and a cursor; a track's fields are read through
 // the cursor. Plain data: copying a list gives an independent list with the same tracks.
 
@@ -29,14 +29,14 @@ private:
     std::array<char, MaxLength> chars_{};
 };
 
-struct TTrack {
+struct Track {
     int32_t Start = 0;  // tenths of a second within the joined result
     int32_t Length = 0; // tenths of a second
     int64_t Size = 0;   // bytes of audio data
     ShortString Title;  // the source's full path, cut to its first 255 characters
 };
 
-class TTrackList {
+class TrackList {
 public:
     static constexpr int MaxTracks = 64;
     // The capacity when every uncompressed WAV format is joined.
@@ -44,7 +44,7 @@ public:
 
     // An empty list of `capacity` slots (1..MaxTracksAllFormats, else "Range check error"),
     // allocated here once.
-    explicit TTrackList(int capacity = MaxTracks);
+    explicit TrackList(int capacity = MaxTracks);
     // The capacity for the "All Formats" setting.
     static int CapacityFor(bool allFormats) { return allFormats ? MaxTracksAllFormats : MaxTracks; }
     int Capacity() const { return static_cast<int>(Entries.size()); }
@@ -92,9 +92,9 @@ public:
     int Count = 0;
     // The format every track must have: that of the first track added to the empty list.
     WaveFormat Format{};
-    std::vector<TTrack> Entries; // Capacity slots
+    std::vector<Track> Entries; // Capacity slots
 
 private:
-    const TTrack& Slot(int index) const;
-    TTrack& Slot(int index);
+    const Track& Slot(int index) const;
+    Track& Slot(int index);
 };

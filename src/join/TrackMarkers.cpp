@@ -164,13 +164,13 @@ std::string TrackLabel(const std::string& title) {
     return ValidUtf8(name);
 }
 
-std::vector<TrackSpan> TrackLayout(const TTrackList& tracks, uint64_t gapBytes,
+std::vector<TrackSpan> TrackLayout(const TrackList& tracks, uint64_t gapBytes,
                                    uint16_t blockAlign) {
     const uint64_t frameBytes = std::max<uint16_t>(blockAlign, 1);
     std::vector<TrackSpan> spans;
     uint64_t offset = 0; // bytes of joined audio before the next gap or track
     for (int i = 0; i < tracks.Count; ++i) {
-        const TTrack& track = tracks.Entries[static_cast<size_t>(i)];
+        const Track& track = tracks.Entries[static_cast<size_t>(i)];
         TrackSpan span;
         span.Label = TrackLabel(track.Title.Str());
         span.GapFrame = offset / frameBytes;

@@ -26,8 +26,7 @@ std::string TrackLabel(const std::string& title);
 // Where each track of the list lies in the joined audio: every track contributes its whole
 // frames (Size div blockAlign) and every track after the first follows gapBytes of silence.
 // A block align of 0 counts bytes. Sums are checked.
-std::vector<TrackSpan> TrackLayout(const TTrackList& tracks, uint64_t gapBytes,
-                                   uint16_t blockAlign);
+std::vector<TrackSpan> TrackLayout(const TrackList& tracks, uint64_t gapBytes, uint16_t blockAlign);
 
 // The bytes that follow a data chunk of dataSize bytes: its pad byte when dataSize is odd,
 // then the "cue " chunk and the "adtl" LIST chunk. Cue point and label ids are the track

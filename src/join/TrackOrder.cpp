@@ -157,12 +157,12 @@ std::optional<WallTime> BextOriginationTime(ByteSource& source) {
     constexpr int MaxChunks = 4096;
     ChunkWalker walker(source, 12, source.Length());
     for (int n = 0; n < MaxChunks; ++n) {
-        const std::optional<TChunk> chunk = walker.Next();
-        if (!chunk || walker.Stop() == ChunkWalker::TStop::HeaderCut)
+        const std::optional<ChunkHeader> chunk = walker.Next();
+        if (!chunk || walker.Stop() == ChunkWalker::WalkState::HeaderCut)
             return std::nullopt;
         if (IdToString(chunk->Id) != "bext")
             continue;
-        if (chunk->Size < FieldsEnd || walker.Stop() == ChunkWalker::TStop::BodyCut)
+        if (chunk->Size < FieldsEnd || walker.Stop() == ChunkWalker::WalkState::BodyCut)
             return std::nullopt;
         std::array<char, FieldsEnd - DateOffset> fields{};
         if (source.ReadAt(chunk->BodyOffset() + DateOffset,
@@ -214,7 +214,7 @@ std::vector<int> SortedOrder(const std::vector<std::string>& fileNames, TrackOrd
     return result;
 }
 
-std::vector<int> SortTracks(TTrackList& tracks, TrackOrder order) {
+std::vector<int> SortTracks(TrackList& tracks, TrackOrder order) {
     std::vector<std::string> titles;
     for (int i = 0; i < tracks.Count; ++i)
         titles.push_back(tracks.Entries[static_cast<std::size_t>(i)].Title.Str());

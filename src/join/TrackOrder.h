@@ -9,7 +9,7 @@
 #include <vector>
 
 class ByteSource;
-class TTrackList;
+class TrackList;
 
 enum class TrackOrder { Name, RecordingTime };
 
@@ -50,4 +50,4 @@ std::vector<int> SortedOrder(const std::vector<std::string>& fileNames, TrackOrd
 
 // Sorts the tracks by their titles (full paths) and returns the order applied, as SortedOrder;
 // starts go stale.
-std::vector<int> SortTracks(TTrackList& tracks, TrackOrder order);
+std::vector<int> SortTracks(TrackList& tracks, TrackOrder order);

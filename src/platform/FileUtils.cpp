@@ -54,7 +54,7 @@ std::string MountPointOf(const std::string& path) {
     return mount;
 }
 
-void TPath::SetFullName(const std::string& path) {
+void FilePath::SetFullName(const std::string& path) {
     FullName = path;
     Drive = MountPointOf(path);
     const auto slash = path.find_last_of('/');
@@ -70,12 +70,12 @@ void TPath::SetFullName(const std::string& path) {
     BaseName = NameWithExt.substr(0, NameWithExt.size() - Ext.size());
 }
 
-void TPath::SetDir(const std::string& dir) {
+void FilePath::SetDir(const std::string& dir) {
     Dir = dir;
     Rebuild();
 }
 
-void TPath::Rebuild() {
+void FilePath::Rebuild() {
     std::string prefix;
     if (Dir.empty() || Dir[0] != '/')
         prefix = Drive.empty() ? "" : WithSlash(Drive);
@@ -83,7 +83,7 @@ void TPath::Rebuild() {
     SetFullName(prefix + middle + NameWithExt);
 }
 
-int64_t TPath::FreeSpace() const {
+int64_t FilePath::FreeSpace() const {
     if (Drive.empty())
         return -1;
     struct statvfs fs {};

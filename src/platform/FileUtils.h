@@ -1,11 +1,11 @@
 #pragma once
-// TPath: one file-system path split into its parts. On this system '/' is the one delimiter and
+// FilePath: one file-system path split into its parts. On this system '/' is the one delimiter and
 // a path's drive is the mount point of the file system that holds it.
 
 #include <cstdint>
 #include <string>
 
-class TPath {
+class FilePath {
 public:
     // FullName := path; every other part is derived from it. Drive is the mount point of the
     // nearest existing folder on the way to the path (so a folder that does not exist yet has the
@@ -24,7 +24,7 @@ public:
     std::string NameWithExt;
     std::string FullName;
 
-    bool operator==(const TPath&) const = default;
+    bool operator==(const FilePath&) const = default;
 
 private:
     void Rebuild();

@@ -22,8 +22,8 @@ const std::string NumberTag = "dword:";
 const std::string TextTag = "sz:";
 
 // One line of the file as it was read, so that a write keeps every other line as it stands.
-struct TLine {
-    enum TKind { SectionLine, Pair, Other } Kind = Other;
+struct IniLine {
+    enum LineKind { SectionLine, Pair, Other } Kind = Other;
     std::string Section; // the section's name, or the section the line lies in
     std::string Key;     // Pair: the name, unescaped
     std::string Value;   // Pair: the raw text after "="
@@ -222,15 +222,15 @@ std::string EscapedValue(const std::string& text) {
     return value;
 }
 
-std::vector<TLine> ParseLines(const std::string& data) {
-    std::vector<TLine> lines;
+std::vector<IniLine> ParseLines(const std::string& data) {
+    std::vector<IniLine> lines;
     std::string section;
     size_t pos = 0;
     while (pos < data.size()) {
         size_t end = data.find_first_of("\r\n", pos);
         if (end == std::string::npos)
             end = data.size();
-        TLine line;
+        IniLine line;
         line.Text = data.substr(pos, end - pos);
         pos = end;
         if (pos < data.size() && data[pos] == '\r')
@@ -243,10 +243,10 @@ std::vector<TLine> ParseLines(const std::string& data) {
             const size_t close = trimmed.find(']');
             section = UnescapedName(Trimmed(
                 trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1)));
-            line.Kind = TLine::SectionLine;
+            line.Kind = IniLine::SectionLine;
         } else if (!trimmed.empty() && trimmed[0] != ';' && trimmed[0] != '#' &&
                    equals != std::string::npos && equals > 0) {
-            line.Kind = TLine::Pair;
+            line.Kind = IniLine::Pair;
             line.Key = UnescapedName(Trimmed(trimmed.substr(0, equals)));
             line.Value = trimmed.substr(equals + 1);
         }
@@ -258,7 +258,7 @@ std::vector<TLine> ParseLines(const std::string& data) {
 
 // The lines of the file now; none when it does not exist. A file that exists but cannot be
 // read raises the platform's open error.
-std::vector<TLine> ReadLines(const std::string& fileName) {
+std::vector<IniLine> ReadLines(const std::string& fileName) {
     const UniqueFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.Valid()) {
         if (errno == ENOENT || errno == ENOTDIR)
@@ -315,10 +315,10 @@ bool IsOtherType(const std::string& text) {
 
 StoredValue Stored(const std::string& fileName, const std::string& section,
                    const std::string& ident) {
-    const std::vector<TLine> lines = ReadLines(fileName);
-    const TLine* found = nullptr;
-    for (const TLine& line : lines)
-        if (line.Kind == TLine::Pair && line.Section == section && line.Key == ident)
+    const std::vector<IniLine> lines = ReadLines(fileName);
+    const IniLine* found = nullptr;
+    for (const IniLine& line : lines)
+        if (line.Kind == IniLine::Pair && line.Section == section && line.Key == ident)
             found = &line; // the last one counts, as a later line overrides an earlier one
     StoredValue stored;
     if (!found)
@@ -462,11 +462,11 @@ void RegistryIniFile::WriteBool(const std::string& section, const std::string& i
 
 void RegistryIniFile::Put(const std::string& section, const std::string& ident,
                           const std::string& text) {
-    std::vector<TLine> lines = ReadLines(File);
+    std::vector<IniLine> lines = ReadLines(File);
     const std::string pair = EscapedName(ident) + "=" + text;
     bool replaced = false;
-    for (TLine& line : lines)
-        if (line.Kind == TLine::Pair && line.Section == section && line.Key == ident) {
+    for (IniLine& line : lines)
+        if (line.Kind == IniLine::Pair && line.Section == section && line.Key == ident) {
             line.Text = pair;
             replaced = true;
         }
@@ -477,25 +477,25 @@ void RegistryIniFile::Put(const std::string& section, const std::string& ident,
         for (size_t i = 0; i < lines.size(); ++i) {
             if (lines[i].Section != section)
                 continue;
-            if (lines[i].Kind == TLine::SectionLine || lines[i].Kind == TLine::Pair) {
+            if (lines[i].Kind == IniLine::SectionLine || lines[i].Kind == IniLine::Pair) {
                 sectionFound = true;
                 insertAt = i + 1;
             }
         }
         if (!sectionFound) {
-            std::vector<TLine> added;
+            std::vector<IniLine> added;
             if (!lines.empty() && !Trimmed(lines.back().Text).empty())
                 added.push_back({});
             added.push_back(
-                {TLine::SectionLine, section, {}, {}, "[" + EscapedName(section) + "]"});
+                {IniLine::SectionLine, section, {}, {}, "[" + EscapedName(section) + "]"});
             lines.insert(lines.end(), added.begin(), added.end());
             insertAt = lines.size();
         }
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt),
-                     TLine{TLine::Pair, section, ident, text, pair});
+                     IniLine{IniLine::Pair, section, ident, text, pair});
     }
     std::string data;
-    for (const TLine& line : lines)
+    for (const IniLine& line : lines)
         data += line.Text + "\n";
     ReplaceFile(File, section, data);
 }

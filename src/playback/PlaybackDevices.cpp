@@ -7,10 +7,10 @@ void PlaybackDevices::RefreshDevices() {
 }
 
 std::string PlaybackDevices::StoredDevice(const std::string& stored) const {
-    const auto byPcm = [&](const TDevice& d) {
+    const auto byPcm = [&](const PlaybackDevice& d) {
         return d.PcmName == stored;
     };
-    const auto byShownName = [&](const TDevice& d) {
+    const auto byShownName = [&](const PlaybackDevice& d) {
         return d.ProductName == stored;
     };
     if (stored.empty() || std::any_of(Devices.begin(), Devices.end(), byPcm))

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-using TDevice = OutputListing::ListedDevice;
-using DeviceList = std::vector<TDevice>;
+using PlaybackDevice = OutputListing::ListedDevice;
+using DeviceList = std::vector<PlaybackDevice>;
 
 class PlaybackDevices {
 public:

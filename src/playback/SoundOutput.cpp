@@ -44,9 +44,9 @@ std::string ProductName(const std::string& description, const std::string& pcmNa
     return line;
 }
 
-std::vector<OutputListing::THint> ReadHints() {
+std::vector<OutputListing::DeviceHint> ReadHints() {
     InstallErrorHandler();
-    std::vector<OutputListing::THint> hints;
+    std::vector<OutputListing::DeviceHint> hints;
     void** list = nullptr;
     if (snd_device_name_hint(-1, "pcm", &list) < 0)
         return hints;
@@ -86,7 +86,8 @@ Servers RunningServers() {
     return servers;
 }
 
-std::vector<ListedDevice> SelectOutputs(const std::vector<THint>& hints, const Servers& servers) {
+std::vector<ListedDevice> SelectOutputs(const std::vector<DeviceHint>& hints,
+                                        const Servers& servers) {
     // "default" is the system's choice, opened when none is made; the others address a card's raw
     // device or one channel pair, share or convert for other PCMs, or discard the sound.
     static const std::set<std::string> leftOut = {
@@ -94,7 +95,7 @@ std::vector<ListedDevice> SelectOutputs(const std::vector<THint>& hints, const S
         "center_lfe", "side",  "iec958", "spdif",    "usbstream", "modem",  "lavrate", "samplerate",
         "speexrate",  "speex", "upmix",  "vdownmix", "oss",       "a52"};
     std::vector<ListedDevice> devices;
-    for (const THint& hint : hints) {
+    for (const DeviceHint& hint : hints) {
         if (hint.IoId == "Input")
             continue;
         const std::string base = hint.Name.substr(0, hint.Name.find(':'));
@@ -108,7 +109,7 @@ std::vector<ListedDevice> SelectOutputs(const std::vector<THint>& hints, const S
     // A machine whose only output is ALSA's default (a sound server reached through it, a
     // card configured only there) still has that output.
     if (devices.empty()) {
-        for (const THint& hint : hints) {
+        for (const DeviceHint& hint : hints) {
             if (hint.Name != "default" || hint.IoId == "Input")
                 continue;
             devices.push_back({hint.Name, hint.Description.empty()

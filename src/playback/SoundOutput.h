@@ -106,7 +106,7 @@ private:
 namespace OutputListing {
 
 // One playback PCM as ALSA's name hints report it.
-struct THint {
+struct DeviceHint {
     std::string Name;
     std::string Description; // may hold several lines
     std::string IoId;        // "Output", "Input" or empty (both)
@@ -134,7 +134,8 @@ constexpr const char* DefaultOutputName = "Default output";
 // system's choice), no "null", no raw per-card or per-channel helper PCMs and no converter
 // plugins; a sound server's PCM only while that server runs. When nothing else stays, a
 // hinted "default" is the one output.
-std::vector<ListedDevice> SelectOutputs(const std::vector<THint>& hints, const Servers& servers);
+std::vector<ListedDevice> SelectOutputs(const std::vector<DeviceHint>& hints,
+                                        const Servers& servers);
 
 // The outputs present now. Listing opens no device.
 std::vector<ListedDevice> ListOutputs();

@@ -47,18 +47,18 @@ void WaveOut::OpenWaveFile(const std::string& name, const SoundOutput::Format& f
                            int32_t dataStart, int64_t dataBytes) {
     OpenFile(name, [&] {
         UseFormat(format, dataStart, dataBytes);
-        WaveFile.Seek(dataStart);
+        File.Seek(dataStart);
     });
 }
 
 void WaveOut::OpenFile(const std::string& name, const std::function<void()>& readFormat) {
     FileName.clear();
     try {
-        WaveFile.Open(name);
+        File.Open(name);
         FileOpen = true;
         readFormat();
     } catch (...) {
-        WaveFile.Close();
+        File.Close();
         FileOpen = false;
         EndOfData = true;
         throw;
@@ -76,8 +76,8 @@ SoundOutput::Format FormatOf(const WaveFormat& wave) {
     format.channels = wave.Channels;
     format.sampleRate = wave.SampleRate;
     format.bitsPerSample = wave.Bits;
-    format.kind = wave.Kind == TSampleKind::Float ? SoundOutput::SampleKind::Float
-                                                  : SoundOutput::SampleKind::Integer;
+    format.kind = wave.Kind == SampleKind::Float ? SoundOutput::SampleKind::Float
+                                                 : SoundOutput::SampleKind::Integer;
     format.containerBytes = (wave.Bits + 7u) / 8u;
     if (wave.Bits != 8 && wave.Bits != 16 && wave.Channels != 0 &&
         wave.BlockAlign % wave.Channels == 0 &&
@@ -89,7 +89,7 @@ SoundOutput::Format FormatOf(const WaveFormat& wave) {
 } // namespace
 
 void WaveOut::ReadFormat() {
-    const WaveInfo info = GetWaveHeader(WaveFile, AllFormats);
+    const WaveInfo info = GetWaveHeader(File, AllFormats);
     // Chunks stored after the audio are not sound; a data size beyond the file's end is
     // harmless, the reads simply end there.
     UseFormat(FormatOf(info.Format), RangeChecked<int32_t>(info.DataOffset),
@@ -100,7 +100,7 @@ void WaveOut::UseFormat(const SoundOutput::Format& format, int32_t dataStart, in
     Channels = RangeChecked<int32_t>(format.channels);
     BitsPerSample = RangeChecked<int32_t>(format.bitsPerSample);
     SampleRate = RangeChecked<int32_t>(format.sampleRate);
-    SampleKind = format.kind;
+    OutputKind = format.kind;
     ContainerBytes = RangeChecked<int32_t>(format.containerBytes);
     BytesPerSec = CheckedMul(SampleRate, FrameBytes());
     BytesPerMs = BytesPerSec / 1000;
@@ -113,7 +113,7 @@ SoundOutput::Format WaveOut::OutputFormat() const {
     format.channels = RangeChecked<unsigned>(Channels);
     format.sampleRate = RangeChecked<unsigned>(SampleRate);
     format.bitsPerSample = RangeChecked<unsigned>(BitsPerSample);
-    format.kind = SampleKind;
+    format.kind = OutputKind;
     format.containerBytes = RangeChecked<unsigned>(ContainerBytes);
     return format;
 }
@@ -145,7 +145,7 @@ void WaveOut::SeekTo(int32_t ms) {
     const int64_t frameBytes = std::max(FrameBytes(), 1);
     int64_t offset = int64_t{ms / 100} * (BytesPerSec / 10);
     offset -= offset % frameBytes;
-    WaveFile.Seek(offset + DataStart);
+    File.Seek(offset + DataStart);
     EndOfData = false;
 }
 
@@ -166,9 +166,9 @@ void WaveOut::FillBlock(Block& header) {
         header.Length = 0;
         return;
     }
-    const int64_t left = std::max<int64_t>(0, DataEnd - WaveFile.Position());
+    const int64_t left = std::max<int64_t>(0, DataEnd - File.Position());
     const auto wanted = static_cast<size_t>(std::min<int64_t>(FullBlock(), left));
-    const size_t n = wanted > 0 ? WaveFile.Read(header.Data, wanted) : 0;
+    const size_t n = wanted > 0 ? File.Read(header.Data, wanted) : 0;
     if (n >= 1)
         Queued = CheckedAdd(Queued, 1);
     header.Length = static_cast<uint32_t>(n);
@@ -300,6 +300,6 @@ void WaveOut::CloseDevice() {
 void WaveOut::CloseWaveFile() {
     if (!FileOpen)
         return;
-    WaveFile.Close();
+    File.Close();
     FileOpen = false;
 }

@@ -69,7 +69,7 @@ public:
     int32_t Channels = 2;
     int32_t SampleRate = 44100;
     int32_t BitsPerSample = 16;
-    SoundOutput::SampleKind SampleKind = SoundOutput::SampleKind::Integer;
+    SoundOutput::SampleKind OutputKind = SoundOutput::SampleKind::Integer;
     int32_t ContainerBytes = 2; // bytes a sample takes in a frame
     int32_t BytesPerSec = 0;
     int32_t BytesPerMs = 0;
@@ -92,7 +92,7 @@ public:
         bool InQueue = false;
     };
     std::array<Block, MaxBlocks> Headers{};
-    ByteFile WaveFile;
+    ByteFile File;
     uint32_t PlayPosition = 0; // ms, start of the block that came back last
     int64_t DataEnd = 0;       // file offset just past the data chunk
 

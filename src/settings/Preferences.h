@@ -1,5 +1,5 @@
 #pragma once
-// TPreferences: the values the user sets in the preferences dialog (and the last file's folder),
+// Preferences: the values the user sets in the preferences dialog (and the last file's folder),
 // as one plain value. Its defaults are the first run's. The settings store reads and writes it; the
 // main window holds the program's one value and hands it to the dialogs that need it.
 //
@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-struct TPreferences {
+struct Preferences {
     int32_t GapLength = 0;     // seconds of silence before every track after the first
     bool ToolTips = true;      // the application shows tool tips
     bool StatusTips = true;    // the status bar shows the long hint under the mouse
@@ -21,15 +21,15 @@ struct TPreferences {
     bool CueSheet = false;     // a CUE sheet is written beside the joined file
     bool AllFormats = false;   // every uncompressed WAV format is joined, not only 16-bit PCM
     int32_t PreferenceTab = 0; // page of the preferences dialog shown first
-    TPath WaveDir;             // where Open starts unless LastUsedDir
-    TPath TargetDir;           // where Save All starts unless SameAsWaveDir
-    TPath LastFile;            // the last WAV file tried (only its folder is stored)
+    FilePath WaveDir;          // where Open starts unless LastUsedDir
+    FilePath TargetDir;        // where Save All starts unless SameAsWaveDir
+    FilePath LastFile;         // the last WAV file tried (only its folder is stored)
     bool LastUsedDir = true;   // Open starts in LastFile's folder
     bool SameAsWaveDir = true; // Save All starts in LastFile's folder
     // The ALSA name of the playback device the user chose; empty: the system's default output.
     std::string PlaybackName;
 
-    bool operator==(const TPreferences&) const = default;
+    bool operator==(const Preferences&) const = default;
 };
 
 // The gap, in seconds.

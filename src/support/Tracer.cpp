@@ -37,9 +37,9 @@ std::string AbsoluteEnv(const char* name) {
 
 } // namespace
 
-TTraceFile::TTraceFile(std::string traceName) : TraceName(std::move(traceName)) {}
+TraceFile::TraceFile(std::string traceName) : TraceName(std::move(traceName)) {}
 
-TTraceFile::~TTraceFile() {
+TraceFile::~TraceFile() {
     try {
         Close();
     } catch (...) {
@@ -47,7 +47,7 @@ TTraceFile::~TTraceFile() {
     }
 }
 
-void TTraceFile::Close() {
+void TraceFile::Close() {
     if (Closed)
         return;
     Closed = true;
@@ -65,26 +65,26 @@ void TTraceFile::Close() {
         RaiseFileCreateError(fallbackName, result.Error);
 }
 
-void TTraceFile::NewLine() {
+void TraceFile::NewLine() {
     Lines.push_back(Line);
     Line.clear();
 }
 
-void TTraceFile::Write(const std::string& text) {
+void TraceFile::Write(const std::string& text) {
     Line += text;
     Line += ' ';
 }
 
-void TTraceFile::WriteInt(int64_t value) {
+void TraceFile::WriteInt(int64_t value) {
     Write(std::to_string(value));
 }
 
-void TTraceFile::WriteLn(const std::string& text) {
+void TraceFile::WriteLn(const std::string& text) {
     Line += text;
     NewLine();
 }
 
-void TTraceFile::WriteSeparator() {
+void TraceFile::WriteSeparator() {
     WriteLn(std::string(42, '-'));
 }
 

@@ -1,20 +1,20 @@
 #pragma once
-// TTraceFile: a few lines of diagnostic text collected during a run and written, all at once, to
+// TraceFile: a few lines of diagnostic text collected during a run and written, all at once, to
 // a plain-text file beside the program when the object is released. Each run replaces the file.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class TTraceFile {
+class TraceFile {
 public:
     // Nothing is written to disk until the object is closed or released.
-    explicit TTraceFile(std::string traceName);
+    explicit TraceFile(std::string traceName);
     // Writes the file unless Close already did; an error is swallowed here (a destructor must
     // not raise), so callers that want to hear of it call Close first.
-    ~TTraceFile();
-    TTraceFile(const TTraceFile&) = delete;
-    TTraceFile& operator=(const TTraceFile&) = delete;
+    ~TraceFile();
+    TraceFile(const TraceFile&) = delete;
+    TraceFile& operator=(const TraceFile&) = delete;
 
     // Writes Lines, each ended by CR LF, to TraceFolder() + TraceName, replacing any file there.
     // When that file cannot be written (an installed program's folder is read-only), the lines go

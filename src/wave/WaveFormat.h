@@ -4,12 +4,12 @@
 #include <cstdint>
 
 // Whether the samples are integers (PCM) or IEEE floats.
-enum class TSampleKind { Integer, Float };
+enum class SampleKind { Integer, Float };
 
 // The audio's format as the fmt chunk states it, whatever its format tag.
 struct WaveFormat {
     uint16_t FormatTag = 0; // as stored: 1, 3 or 0xFFFE (extensible)
-    TSampleKind Kind = TSampleKind::Integer;
+    SampleKind Kind = SampleKind::Integer;
     uint16_t Bits = 0;        // bits of a sample's container
     uint16_t ValidBits = 0;   // bits that carry the sample (extensible); else Bits
     uint16_t Channels = 0;    // 1..32

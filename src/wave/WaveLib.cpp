@@ -48,23 +48,23 @@ bool IsPrintableChunkId(const ChunkId& id) {
 ChunkWalker::ChunkWalker(ByteSource& source, uint64_t begin, uint64_t end)
     : source_(source), next_(begin), end_(std::min(end, source.Length())) {}
 
-std::optional<TChunk> ChunkWalker::Next() {
-    if (stop_ != TStop::Running)
+std::optional<ChunkHeader> ChunkWalker::Next() {
+    if (stop_ != WalkState::Running)
         return std::nullopt;
     if (next_ >= end_) {
-        stop_ = TStop::End;
+        stop_ = WalkState::End;
         return std::nullopt;
     }
     std::array<uint8_t, 8> head{};
     ReadZeroFilled(source_, end_, next_, head.data(), head.size());
-    TChunk chunk;
+    ChunkHeader chunk;
     std::copy_n(head.begin(), chunk.Id.size(), chunk.Id.begin());
     chunk.Size = DWord(head.data() + 4);
     chunk.Offset = next_;
     if (end_ - next_ < head.size())
-        stop_ = TStop::HeaderCut;
+        stop_ = WalkState::HeaderCut;
     else if (chunk.BodyOffset() + chunk.Size > end_) // the pad byte may be missing at the end
-        stop_ = TStop::BodyCut;
+        stop_ = WalkState::BodyCut;
     else
         next_ = chunk.NextOffset();
     return chunk;
@@ -86,10 +86,11 @@ namespace {
 constexpr uint64_t Id3v1Bytes = 128;
 
 // The chunk at pos, when its id is four printable ASCII characters and its body ends by `end`.
-std::optional<TChunk> ChunkAt(ByteSource& source, uint64_t pos, uint64_t end) {
+std::optional<ChunkHeader> ChunkAt(ByteSource& source, uint64_t pos, uint64_t end) {
     ChunkWalker walker(source, pos, end);
-    std::optional<TChunk> chunk = walker.Next();
-    if (!chunk || walker.Stop() != ChunkWalker::TStop::Running || !IsPrintableChunkId(chunk->Id))
+    std::optional<ChunkHeader> chunk = walker.Next();
+    if (!chunk || walker.Stop() != ChunkWalker::WalkState::Running ||
+        !IsPrintableChunkId(chunk->Id))
         return std::nullopt;
     return chunk;
 }
@@ -111,19 +112,19 @@ bool OnlyZeros(ByteSource& source, uint64_t pos, uint64_t end) {
 
 // What follows the declared audio, told apart finer than SourceTail: bytes that are no chunk
 // (what a recorder writes past a size it never fixed) or a second data chunk.
-enum class TTail { Whole, NoChunks, SecondData, HoldsLess };
+enum class TailKind { Whole, NoChunks, SecondData, HoldsLess };
 
-TTail ReadTail(ByteSource& source, uint64_t dataStart, uint64_t dataSize, bool declared64) {
+TailKind ReadTail(ByteSource& source, uint64_t dataStart, uint64_t dataSize, bool declared64) {
     // A damaged file could hold millions of tiny "chunks"; past this many it is kept as one
     // that holds something else.
     constexpr int MaxChunks = 4096;
     const uint64_t dataEnd = dataStart + dataSize;
     uint64_t end = source.Length();
     if (end < dataEnd)
-        return TTail::HoldsLess;
+        return TailKind::HoldsLess;
     // No RIFF header can declare it all: its sizes wrapped, whatever the bytes past them are.
     if (!declared64 && end > UINT32_MAX)
-        return TTail::NoChunks;
+        return TailKind::NoChunks;
     if (end - dataEnd >= Id3v1Bytes) {
         std::array<uint8_t, 3> tag{};
         if (source.ReadAt(end - Id3v1Bytes, tag.data(), tag.size()) == tag.size() &&
@@ -133,7 +134,7 @@ TTail ReadTail(ByteSource& source, uint64_t dataStart, uint64_t dataSize, bool d
     uint64_t pos = dataEnd + (dataSize & 1u);
     bool padMayBeMissing = (dataSize & 1u) != 0;
     for (int chunks = 0; pos < end; ++chunks) {
-        std::optional<TChunk> chunk;
+        std::optional<ChunkHeader> chunk;
         if (chunks < MaxChunks) {
             chunk = ChunkAt(source, pos, end);
             // The pad byte of an odd size may be missing: the next chunk then starts a byte early.
@@ -141,13 +142,13 @@ TTail ReadTail(ByteSource& source, uint64_t dataStart, uint64_t dataSize, bool d
                 chunk = ChunkAt(source, pos - 1, end);
         }
         if (!chunk)
-            return OnlyZeros(source, pos, end) ? TTail::Whole : TTail::NoChunks;
+            return OnlyZeros(source, pos, end) ? TailKind::Whole : TailKind::NoChunks;
         if (UpperAscii(IdToString(chunk->Id)) == "DATA")
-            return TTail::SecondData;
+            return TailKind::SecondData;
         pos = chunk->NextOffset();
         padMayBeMissing = (chunk->Size & 1u) != 0;
     }
-    return TTail::Whole;
+    return TailKind::Whole;
 }
 
 } // namespace
@@ -155,18 +156,18 @@ TTail ReadTail(ByteSource& source, uint64_t dataStart, uint64_t dataSize, bool d
 SourceTail ReadSourceTail(ByteSource& source, uint64_t dataStart, uint64_t dataBytes,
                           bool declared64) {
     switch (ReadTail(source, dataStart, dataBytes, declared64)) {
-    case TTail::Whole:
+    case TailKind::Whole:
         return SourceTail::Whole;
-    case TTail::HoldsLess:
+    case TailKind::HoldsLess:
         return SourceTail::HoldsLess;
-    case TTail::NoChunks:
-    case TTail::SecondData:
+    case TailKind::NoChunks:
+    case TailKind::SecondData:
         break;
     }
     return SourceTail::HoldsMore;
 }
 
-SourceTail ReadSourceTail(TWaveFile& file, uint32_t dataStart) {
+SourceTail ReadSourceTail(WaveFile& file, uint32_t dataStart) {
     DataFileSource source(file);
     return ReadSourceTail(source, dataStart, file.Header.DataSize, false);
 }
@@ -209,8 +210,8 @@ WaveRefusal ReadFormat(const std::array<uint8_t, 40>& body, uint32_t bodySize, W
     }
     if (tag != TagPcm && tag != TagFloat)
         return WaveRefusal::NotPcm;
-    f.Kind = tag == TagFloat ? TSampleKind::Float : TSampleKind::Integer;
-    const bool bitsTaken = f.Kind == TSampleKind::Float
+    f.Kind = tag == TagFloat ? SampleKind::Float : SampleKind::Integer;
+    const bool bitsTaken = f.Kind == SampleKind::Float
                                ? f.Bits == 32 || f.Bits == 64
                                : f.Bits == 8 || f.Bits == 16 || f.Bits == 24 || f.Bits == 32;
     if (!bitsTaken)
@@ -242,7 +243,7 @@ WaveInfo ReadAnyWave(ByteSource& source) {
         return info;
     };
 
-    const TChunk riff = ChunkWalker(source, 0, length).Next().value_or(TChunk{});
+    const ChunkHeader riff = ChunkWalker(source, 0, length).Next().value_or(ChunkHeader{});
     h.RiffId = riff.Id;
     h.RiffSize = riff.Size;
     if (IdIsAnyCase(h.RiffId, "RF64"))
@@ -258,9 +259,9 @@ WaveInfo ReadAnyWave(ByteSource& source) {
     ChunkWalker chunks(source, 12, length);
     std::optional<uint64_t> ds64DataSize;
     if (info.Container != WaveContainer::Riff) {
-        const std::optional<TChunk> ds64 = chunks.Next();
+        const std::optional<ChunkHeader> ds64 = chunks.Next();
         if (!ds64 || !IdIsAnyCase(ds64->Id, "ds64") || ds64->Size < Ds64Bytes ||
-            chunks.Stop() != ChunkWalker::TStop::Running)
+            chunks.Stop() != ChunkWalker::WalkState::Running)
             return refuse(WaveRefusal::NoDs64, ds64 ? ds64->Id : ChunkId{});
         std::array<uint8_t, Ds64Bytes> sizes{};
         ReadZeroFilled(source, length, ds64->BodyOffset(), sizes.data(), sizes.size());
@@ -271,7 +272,7 @@ WaveInfo ReadAnyWave(ByteSource& source) {
     // of the file or an id that begins with a zero byte ends the search.
     bool fmtFound = false;
     for (;;) {
-        const std::optional<TChunk> chunk = chunks.Next();
+        const std::optional<ChunkHeader> chunk = chunks.Next();
         const ChunkId id = chunk ? chunk->Id : ChunkId{};
         if (!chunk || id[0] == 0) {
             h.DataId = id;
@@ -306,7 +307,7 @@ WaveInfo ReadAnyWave(ByteSource& source) {
     // An unfinished recording: nothing but audio (no chunks) after what the data chunk declares.
     if (info.DataOffset + info.DataBytes < length &&
         ReadTail(source, info.DataOffset, info.DataBytes, info.Container != WaveContainer::Riff) ==
-            TTail::NoChunks) {
+            TailKind::NoChunks) {
         const uint64_t all = length - info.DataOffset;
         const uint64_t whole = all - all % info.Format.BlockAlign;
         if (whole > info.DataBytes) {
@@ -328,7 +329,7 @@ WaveInfo ReadPcm16Wave(ByteSource& source) {
     };
 
     // The RIFF chunk spans the file; its declared size is looked at only for the 2 GB limit.
-    const TChunk riff = ChunkWalker(source, 0, length).Next().value_or(TChunk{});
+    const ChunkHeader riff = ChunkWalker(source, 0, length).Next().value_or(ChunkHeader{});
     h.RiffId = riff.Id;
     if (!IdIsAnyCase(h.RiffId, "RIFF"))
         return refuse(WaveRefusal::NotRiff, h.RiffId);
@@ -339,7 +340,7 @@ WaveInfo ReadPcm16Wave(ByteSource& source) {
     if (!IdIsAnyCase(h.WaveId, "WAVE"))
         return refuse(WaveRefusal::NotWave, h.WaveId);
 
-    const TChunk fmt = ChunkWalker(source, 12, length).Next().value_or(TChunk{});
+    const ChunkHeader fmt = ChunkWalker(source, 12, length).Next().value_or(ChunkHeader{});
     h.FmtId = fmt.Id;
     if (!IdIsAnyCase(h.FmtId, "fmt "))
         return refuse(WaveRefusal::NoFmt, h.FmtId);
@@ -366,7 +367,7 @@ WaveInfo ReadPcm16Wave(ByteSource& source) {
     // begins with a zero byte ends the search. A fact chunk is passed over like any other.
     ChunkWalker chunks(source, afterFmt, length);
     for (;;) {
-        const std::optional<TChunk> chunk = chunks.Next();
+        const std::optional<ChunkHeader> chunk = chunks.Next();
         h.DataId = chunk ? chunk->Id : ChunkId{};
         if (!chunk || chunk->Id[0] == 0)
             return refuse(WaveRefusal::NoData, h.DataId);
@@ -388,9 +389,9 @@ WaveInfo ReadWave(ByteSource& source, bool allFormats) {
     WaveInfo info = ReadPcm16Wave(source);
     if (info.Accepted()) {
         const WaveHeader& h = info.Header;
-        info.Format = {h.FormatTag,     TSampleKind::Integer, h.BitsPerSample,
-                       h.BitsPerSample, h.Channels,           0,
-                       h.SampleRate,    h.BytesPerSec,        h.BlockAlign};
+        info.Format = {h.FormatTag,     SampleKind::Integer, h.BitsPerSample,
+                       h.BitsPerSample, h.Channels,          0,
+                       h.SampleRate,    h.BytesPerSec,       h.BlockAlign};
         return info;
     }
     // Only a file that the all-formats reader takes as it stands is worth naming the preference.
@@ -424,7 +425,7 @@ std::string WaveRefusalMessage(const WaveInfo& info) {
     case WaveRefusal::NoDs64:
         return idError("DS64");
     case WaveRefusal::BadBits:
-        if (info.Format.Kind == TSampleKind::Float)
+        if (info.Format.Kind == SampleKind::Float)
             return "Wave file is " + std::to_string(info.Format.Bits) +
                    "-bit float format. It should be 32 or 64-bit float format.";
         return "Wave file is " + std::to_string(info.Format.Bits) +
@@ -443,7 +444,7 @@ std::string WaveRefusalMessage(const WaveInfo& info) {
     return {};
 }
 
-WaveInfo ReadWaveHeader(TWaveFile& file, bool allFormats) {
+WaveInfo ReadWaveHeader(WaveFile& file, bool allFormats) {
     // The refusals name no file; the error says which one it was.
     return AboutFile(file.FileName(), [&] {
         DataFileSource source(file);
@@ -456,7 +457,7 @@ WaveInfo ReadWaveHeader(TWaveFile& file, bool allFormats) {
     });
 }
 
-void WriteWaveHeader(TWaveFile& file) {
+void WriteWaveHeader(WaveFile& file) {
     WaveHeader& h = file.Header;
     h.FmtSize = 16;
     file.WriteString("RIFF");

@@ -50,7 +50,7 @@ bool IsDataChunkId(const ChunkId& id);
 bool IsPrintableChunkId(const ChunkId& id);
 
 // One chunk of a RIFF file: its id, its declared body size and where its 8-byte header starts.
-struct TChunk {
+struct ChunkHeader {
     ChunkId Id{};
     uint32_t Size = 0;
     uint64_t Offset = 0;
@@ -65,7 +65,7 @@ struct TChunk {
 // their declared sizes. The ids are not judged; a size that runs past the range is.
 class ChunkWalker {
 public:
-    enum class TStop {
+    enum class WalkState {
         Running,   // more chunks may follow
         End,       // the range is used up: the last chunk ended at or past its end
         HeaderCut, // the last chunk returned has fewer than 8 bytes of header in the range
@@ -77,14 +77,14 @@ public:
 
     // The next chunk; nothing once the walk has stopped. A chunk that does not fit into the
     // range is still returned (the header bytes past the end read as zero), and ends the walk.
-    std::optional<TChunk> Next();
-    TStop Stop() const { return stop_; }
+    std::optional<ChunkHeader> Next();
+    WalkState Stop() const { return stop_; }
 
 private:
     ByteSource& source_;
     uint64_t next_;
     uint64_t end_;
-    TStop stop_ = TStop::Running;
+    WalkState stop_ = WalkState::Running;
 };
 
 // Why the WAV reader refused a file, in the order the checks run.
@@ -150,7 +150,7 @@ WaveInfo ReadWave(ByteSource& source, bool allFormats = false);
 std::string WaveRefusalMessage(const WaveInfo& info);
 
 // A DataFile that also holds one parsed header.
-class TWaveFile : public DataFile {
+class WaveFile : public DataFile {
 public:
     WaveHeader Header;
 };
@@ -181,7 +181,7 @@ enum class SourceTail {
 // Reads the whole file after its data chunk to tell whether anything there could be audio.
 // Call after ReadWaveHeader with dataStart = the offset of the first audio byte; the file's
 // position does not move. A read error raises as the reads of DataFile do.
-SourceTail ReadSourceTail(TWaveFile& file, uint32_t dataStart);
+SourceTail ReadSourceTail(WaveFile& file, uint32_t dataStart);
 
 // The same over any byte source, for the audio declared to lie at [dataStart, dataStart +
 // dataBytes). declared64: the sizes are 64-bit (RF64, BW64), so a file past 4 GiB may be whole.
@@ -202,8 +202,8 @@ public:
 // EWaveRefusal with WaveRefusalMessage on a refused file (and "Range check error" for a chunk
 // size of 2^31 or more, or audio starting at 2^31 or later), naming the file as its FileName;
 // the file stays open.
-WaveInfo ReadWaveHeader(TWaveFile& file, bool allFormats = false);
+WaveInfo ReadWaveHeader(WaveFile& file, bool allFormats = false);
 
 // Writes the 44-byte canonical header from file.Header at the current position of a file created
 // for writing, and sets Header.FmtSize to 16. The caller sets DataSize and RiffSize first.
-void WriteWaveHeader(TWaveFile& file);
+void WriteWaveHeader(WaveFile& file);

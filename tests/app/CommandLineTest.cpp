@@ -16,7 +16,7 @@ using namespace testing_support;
 
 namespace {
 
-using TAction = ProgramArguments::TAction;
+using Request = ProgramArguments::Request;
 
 ProgramArguments Read(std::vector<const char*> args) {
     args.insert(args.begin(), "brindle");
@@ -26,58 +26,58 @@ ProgramArguments Read(std::vector<const char*> args) {
 TEST(ProgramArgumentsTest, SplitsToolkitOptionsFilesAndTheEndOfOptions) {
     struct Case {
         std::vector<const char*> args;
-        TAction action;
+        Request action;
         int toolkitArgc; // counting argv[0]
         std::vector<std::string> filesAfterEnd;
         std::string error;
     } cases[] = {
-        {{}, TAction::Run, 1, {}, ""},
-        {{"a.wav", "./-b.wav", "-"}, TAction::Run, 4, {}, ""},
-        {{"-style", "fusion", "a.wav"}, TAction::Run, 4, {}, ""},
+        {{}, Request::Run, 1, {}, ""},
+        {{"a.wav", "./-b.wav", "-"}, Request::Run, 4, {}, ""},
+        {{"-style", "fusion", "a.wav"}, Request::Run, 4, {}, ""},
         {{"--platform", "offscreen", "-style=Fusion", "-reverse", "a.wav"},
-         TAction::Run,
+         Request::Run,
          6,
          {},
          ""},
         {{"a.wav", "--", "-b.wav", "--help", "--"},
-         TAction::Run,
+         Request::Run,
          2,
          {"-b.wav", "--help", "--"},
          ""},
         // A toolkit option's value is taken whole, even when it looks like an option.
-        {{"-qwindowtitle", "--version", "a.wav"}, TAction::Run, 4, {}, ""},
-        {{"--help"}, TAction::Help, 2, {}, ""},
-        {{"a.wav", "-h", "--foo"}, TAction::Help, 4, {}, ""},
-        {{"-V"}, TAction::Version, 2, {}, ""},
-        {{"--version", "a.wav"}, TAction::Version, 3, {}, ""},
-        {{"--", "--version"}, TAction::Run, 1, {"--version"}, ""},
-        {{"a.wav", "--foo"}, TAction::UsageError, 3, {}, "unknown option '--foo'"},
-        {{"-x"}, TAction::UsageError, 2, {}, "unknown option '-x'"},
+        {{"-qwindowtitle", "--version", "a.wav"}, Request::Run, 4, {}, ""},
+        {{"--help"}, Request::Help, 2, {}, ""},
+        {{"a.wav", "-h", "--foo"}, Request::Help, 4, {}, ""},
+        {{"-V"}, Request::Version, 2, {}, ""},
+        {{"--version", "a.wav"}, Request::Version, 3, {}, ""},
+        {{"--", "--version"}, Request::Run, 1, {"--version"}, ""},
+        {{"a.wav", "--foo"}, Request::UsageError, 3, {}, "unknown option '--foo'"},
+        {{"-x"}, Request::UsageError, 2, {}, "unknown option '-x'"},
         // Only -style and -stylesheet take "=VALUE"; the toolkit would leave -platform=xcb.
-        {{"-platform=xcb"}, TAction::UsageError, 2, {}, "unknown option '-platform=xcb'"},
-        {{"-reverse=1"}, TAction::UsageError, 2, {}, "unknown option '-reverse=1'"},
-        {{"a.wav", "-platform"}, TAction::UsageError, 3, {}, "option -platform needs a value"},
+        {{"-platform=xcb"}, Request::UsageError, 2, {}, "unknown option '-platform=xcb'"},
+        {{"-reverse=1"}, Request::UsageError, 2, {}, "unknown option '-reverse=1'"},
+        {{"a.wav", "-platform"}, Request::UsageError, 3, {}, "option -platform needs a value"},
     };
     for (const Case& c : cases) {
         const std::string line = ::testing::PrintToString(c.args);
         const ProgramArguments read = Read(c.args);
         EXPECT_EQ(read.Action, c.action) << line;
         EXPECT_EQ(read.Error, c.error) << line;
-        if (c.action == TAction::Run) {
+        if (c.action == Request::Run) {
             EXPECT_EQ(read.ToolkitArgc, c.toolkitArgc) << line;
             EXPECT_EQ(read.FilesAfterEnd, c.filesAfterEnd) << line;
         }
     }
 }
 
-struct TRun {
+struct RunResult {
     int exitCode = -1;
     std::string out;
     std::string err;
 };
 
 // Runs the built program with no display of any kind, as from a text console or over ssh.
-TRun RunWithoutDisplay(const std::vector<std::string>& args) {
+RunResult RunWithoutDisplay(const std::vector<std::string>& args) {
     TempDir dir;
     std::string command =
         "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + std::string(BRINDLE_PATH) + "'";
@@ -85,7 +85,7 @@ TRun RunWithoutDisplay(const std::vector<std::string>& args) {
         command += " '" + arg + "'";
     command += " >" + dir.File("out") + " 2>" + dir.File("err") + " </dev/null";
     const int status = std::system(command.c_str());
-    TRun run;
+    RunResult run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.out = FileText(dir.File("out"));
     run.err = FileText(dir.File("err"));
@@ -95,13 +95,13 @@ TRun RunWithoutDisplay(const std::vector<std::string>& args) {
 TEST(ProgramCommandLineTest, HelpVersionAndUsageErrorsNeedNoDisplay) {
     const std::string version = std::string("brindle ") + BRINDLE_PROJECT_VERSION + "\n";
     for (const char* option : {"--version", "-V"}) {
-        const TRun run = RunWithoutDisplay({option});
+        const RunResult run = RunWithoutDisplay({option});
         EXPECT_EQ(run.exitCode, 0) << option << run.err;
         EXPECT_EQ(run.out, version) << option;
         EXPECT_EQ(run.err, "") << option;
     }
     for (const char* option : {"--help", "-h"}) {
-        const TRun run = RunWithoutDisplay({"a.wav", option});
+        const RunResult run = RunWithoutDisplay({"a.wav", option});
         EXPECT_EQ(run.exitCode, 0) << option << run.err;
         EXPECT_EQ(run.out.rfind("Usage: brindle [OPTION]... [--] [FILE.wav]...\n", 0), 0u)
             << run.out;
@@ -120,7 +120,7 @@ TEST(ProgramCommandLineTest, HelpVersionAndUsageErrorsNeedNoDisplay) {
          "brindle: option -style needs a value\nTry 'brindle --help' for more information.\n"},
     };
     for (const Case& c : errors) {
-        const TRun run = RunWithoutDisplay(c.args);
+        const RunResult run = RunWithoutDisplay(c.args);
         EXPECT_EQ(run.exitCode, 2) << c.args[0];
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, c.err);

@@ -28,8 +28,8 @@ void Pause(long long ns) {
 } // namespace
 
 extern "C" int fsync(int fd) {
-    using TSync = int (*)(int);
-    static const auto real = reinterpret_cast<TSync>(dlsym(RTLD_NEXT, "fsync"));
+    using SyncFunction = int (*)(int);
+    static const auto real = reinterpret_cast<SyncFunction>(dlsym(RTLD_NEXT, "fsync"));
     static const long long delayMs = [] {
         const char* text = std::getenv("BRINDLE_SLOW_SYNC_MS");
         return text != nullptr ? std::atoll(text) : 0;
@@ -41,8 +41,8 @@ extern "C" int fsync(int fd) {
 
 extern "C" ssize_t copy_file_range(int inFd, off_t* inOffset, int outFd, off_t* outOffset,
                                    size_t length, unsigned int flags) {
-    using TCopy = ssize_t (*)(int, off_t*, int, off_t*, size_t, unsigned int);
-    static const auto real = reinterpret_cast<TCopy>(dlsym(RTLD_NEXT, "copy_file_range"));
+    using CopyFunction = ssize_t (*)(int, off_t*, int, off_t*, size_t, unsigned int);
+    static const auto real = reinterpret_cast<CopyFunction>(dlsym(RTLD_NEXT, "copy_file_range"));
     static const long long rate = BytesPerSecond();
     constexpr size_t MostPerCall = 256 * 1024;
     if (length > MostPerCall)

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     bool joinAccepted = false;
     std::string joinError;
-    TWaveFile wave;
+    WaveFile wave;
     wave.OpenForRead(mem.Path());
     try {
         ReadWaveHeader(wave);

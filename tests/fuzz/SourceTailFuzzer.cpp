@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static MemFile memory;
     memory.Assign(file.data(), file.size());
 
-    TWaveFile wave;
+    WaveFile wave;
     wave.OpenForRead(memory.Path());
     ReadWaveHeader(wave);
     const uint32_t start = wave.Position();

@@ -194,8 +194,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto blockAlign = static_cast<uint16_t>(in.Byte() % 16);
     const std::string wavName = in.Text(in.Byte());
     try {
-        TTrackList tracks;
-        while (!in.Empty() && tracks.Count < TTrackList::MaxTracks) {
+        TrackList tracks;
+        while (!in.Empty() && tracks.Count < TrackList::MaxTracks) {
             const int64_t trackSize = in.U32() & 0x7FFFFFFF;
             tracks.AddTrack(in.Text(in.Byte()), trackSize, 1);
         }

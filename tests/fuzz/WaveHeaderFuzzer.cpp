@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.Assign(data, size);
 
     Outcome got;
-    TWaveFile wave;
+    WaveFile wave;
     wave.OpenForRead(file.Path());
     try {
         ReadWaveHeader(wave);

@@ -76,7 +76,7 @@ std::vector<std::string> Unnamed(QWidget* window) {
 } // namespace
 
 TEST(AccessibleNames, EveryControlOfEveryWindowHasAName) {
-    TPreferences prefs;
+    Preferences prefs;
     auto window = std::make_unique<MainWindow>(prefs);
     // A track, so that the list has cells to read.
     window->Tracks().AddTrack("/home/ann/Music/take 1.wav", 1'764, 176'400);
@@ -101,7 +101,7 @@ TEST(AccessibleNames, EveryControlOfEveryWindowHasAName) {
 
     // The preview, not shown (its showing opens the sound device): its controls one by one.
     PreviewDialog& preview = *new PreviewDialog(
-        prefs, window->Settings(), [&]() -> const TTrackList& { return window->Tracks(); },
+        prefs, window->Settings(), [&]() -> const TrackList& { return window->Tracks(); },
         window.get());
     window->LoadTracks(preview.cboTrack);
     std::vector<std::string> unnamed;
@@ -119,7 +119,7 @@ TEST(AccessibleNames, EveryControlOfEveryWindowHasAName) {
 // What a screen reader calls the bars and the track box, and Tab through the preview: from the
 // track box to each button of its tool bar, in order, then on to the start bar.
 TEST(AccessibleNames, ToolBarsAreNamedAndTabReachesThePreviewButtons) {
-    TPreferences prefs;
+    Preferences prefs;
     auto window = std::make_unique<MainWindow>(prefs);
     const auto name = [](QWidget* widget) {
         return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
@@ -127,7 +127,7 @@ TEST(AccessibleNames, ToolBarsAreNamedAndTabReachesThePreviewButtons) {
     EXPECT_EQ(name(window->ActionToolBar), "Tool bar");
 
     PreviewDialog& preview = *new PreviewDialog(
-        prefs, window->Settings(), [&]() -> const TTrackList& { return window->Tracks(); },
+        prefs, window->Settings(), [&]() -> const TrackList& { return window->Tracks(); },
         window.get());
     EXPECT_EQ(name(preview.ActionToolBar), "Playback");
     EXPECT_EQ(preview.lblTrack->buddy(), preview.cboTrack) << "the box is labelled Track";

@@ -74,7 +74,7 @@ protected:
         EXPECT_TRUE(testing_support::CapturedErrors().empty());
     }
 
-    TPreferences prefs;
+    Preferences prefs;
 
     std::unique_ptr<MainWindow> Window;
     std::string HelpFolder;

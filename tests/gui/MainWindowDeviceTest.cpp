@@ -53,7 +53,7 @@ protected:
 
     TempDir dir;
     std::string wavFile = dir.File("one.wav");
-    TPreferences prefs;
+    Preferences prefs;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -91,7 +91,7 @@ TEST_F(MainWindowDeviceTest, StartUpProblemsAreReportedOnceAndTheFilesAreStillOp
         EXPECT_EQ(window->Tracks().Count, 1) << "the command-line file was not opened";
         ASSERT_NE(window->Devices(), nullptr);
         std::vector<std::string> devices;
-        for (const TDevice& device : window->Devices()->Devices)
+        for (const PlaybackDevice& device : window->Devices()->Devices)
             devices.push_back(device.ProductName);
         EXPECT_EQ(devices, row.devices);
         EXPECT_TRUE(window->isVisible()) << "the program runs on";

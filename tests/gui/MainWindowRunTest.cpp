@@ -62,7 +62,7 @@ TEST(MainWindowRun, LeavesItsSettingsAndTraceAndShowsTheAboutBox) {
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "Open");
 
-    TPreferences prefs;
+    Preferences prefs;
     auto window = std::make_unique<MainWindow>(prefs);
     window->show();
     QElapsedTimer waited;

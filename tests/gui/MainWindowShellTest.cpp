@@ -27,7 +27,7 @@ namespace {
 struct MainWindowFixture : ::testing::Test {
     MainWindowFixture() { window = std::make_unique<MainWindow>(prefs); }
     ~MainWindowFixture() override { window.reset(); }
-    TPreferences prefs;
+    Preferences prefs;
     std::unique_ptr<MainWindow> window;
 };
 

@@ -37,7 +37,7 @@ struct MenuStyleFixture : ::testing::Test {
     }
 
     // The Preferences command, with act run on the dialog before it closes with `result`.
-    void Preferences(int result, const std::function<void(PreferencesDialog&)>& act) {
+    void RunPreferencesDialog(int result, const std::function<void(PreferencesDialog&)>& act) {
         testing_support::OnNextModal([result, act](QWidget* modal) {
             auto* dialog = qobject_cast<PreferencesDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
@@ -57,7 +57,7 @@ struct MenuStyleFixture : ::testing::Test {
         return window->XPColorMap->UnusedColor.Resolve(QApplication::palette()).rgb();
     }
 
-    TPreferences prefs;
+    Preferences prefs;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -71,18 +71,21 @@ TEST_F(MenuStyleFixture, BarsSwitchStyleWhenThePreferencesClose) {
     EXPECT_EQ(ToolBarBackground(), XPUnused());
     const QString xpMenuBar = window->ActionMainMenuBar->styleSheet();
 
-    Preferences(QDialog::Accepted, [](PreferencesDialog& d) { d.chkXPStyles->setChecked(false); });
-    EXPECT_FALSE(window->Preferences().XPStyles);
+    RunPreferencesDialog(QDialog::Accepted,
+                         [](PreferencesDialog& d) { d.chkXPStyles->setChecked(false); });
+    EXPECT_FALSE(window->CurrentPreferences().XPStyles);
     EXPECT_EQ(ToolBarBackground(), StandardUnused);
     EXPECT_NE(window->ActionMainMenuBar->styleSheet(), xpMenuBar);
 
-    Preferences(QDialog::Accepted, [](PreferencesDialog& d) { d.chkXPStyles->setChecked(true); });
+    RunPreferencesDialog(QDialog::Accepted,
+                         [](PreferencesDialog& d) { d.chkXPStyles->setChecked(true); });
     EXPECT_EQ(ToolBarBackground(), XPUnused());
 
     // Cancel re-applies the style of the value in memory, changed or not.
     prefs.XPStyles = false;
-    Preferences(QDialog::Rejected, [](PreferencesDialog& d) { d.chkXPStyles->setChecked(true); });
-    EXPECT_FALSE(window->Preferences().XPStyles);
+    RunPreferencesDialog(QDialog::Rejected,
+                         [](PreferencesDialog& d) { d.chkXPStyles->setChecked(true); });
+    EXPECT_FALSE(window->CurrentPreferences().XPStyles);
     EXPECT_EQ(ToolBarBackground(), StandardUnused);
 }
 
@@ -113,14 +116,15 @@ TEST_F(MenuStyleFixture, StatusTipsOffStopsTheStatusBarHints) {
     EXPECT_EQ(hint(dialog.chkXPStyles, "from the dialog"), "from the dialog");
     EXPECT_EQ(hint(window.get(), "on"), "on");
 
-    Preferences(QDialog::Accepted,
-                [](PreferencesDialog& d) { d.chkStatusTips->setChecked(false); });
-    EXPECT_FALSE(window->Preferences().StatusTips);
+    RunPreferencesDialog(QDialog::Accepted,
+                         [](PreferencesDialog& d) { d.chkStatusTips->setChecked(false); });
+    EXPECT_FALSE(window->CurrentPreferences().StatusTips);
     // The panel stays empty: the last hint before the switch went with the dialog.
     EXPECT_EQ(hint(window.get(), "off"), "");
     EXPECT_EQ(hint(dialog.chkXPStyles, "off"), "");
 
-    Preferences(QDialog::Accepted, [](PreferencesDialog& d) { d.chkStatusTips->setChecked(true); });
+    RunPreferencesDialog(QDialog::Accepted,
+                         [](PreferencesDialog& d) { d.chkStatusTips->setChecked(true); });
     EXPECT_EQ(hint(window.get(), "back"), "back");
 }
 
@@ -136,11 +140,13 @@ TEST_F(MenuStyleFixture, ToolTipsOffSuppressesToolTips) {
     };
     EXPECT_EQ(tipShown(), "Open");
 
-    Preferences(QDialog::Accepted, [](PreferencesDialog& d) { d.chkToolTips->setChecked(false); });
-    EXPECT_FALSE(window->Preferences().ToolTips);
+    RunPreferencesDialog(QDialog::Accepted,
+                         [](PreferencesDialog& d) { d.chkToolTips->setChecked(false); });
+    EXPECT_FALSE(window->CurrentPreferences().ToolTips);
     EXPECT_EQ(tipShown(), "");
 
-    Preferences(QDialog::Accepted, [](PreferencesDialog& d) { d.chkToolTips->setChecked(true); });
+    RunPreferencesDialog(QDialog::Accepted,
+                         [](PreferencesDialog& d) { d.chkToolTips->setChecked(true); });
     EXPECT_EQ(tipShown(), "Open");
     QToolTip::hideText();
 }

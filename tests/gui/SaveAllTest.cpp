@@ -95,7 +95,7 @@ struct SaveAllTest : ::testing::Test {
     void EndDuringJoin(const std::function<void()>& end);
 
     TempDir dir;
-    TPreferences prefs;
+    Preferences prefs;
     std::unique_ptr<MainWindow> window;
     bool windowEnabledDuringJoin = true;
     bool joinDialogShown = false;
@@ -342,7 +342,7 @@ void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
     DuringCopyWhen(disk, inTrackThree, [&] {
         disk.Release();
         end();
-        joinEndedFirst = !window->CopyDialog->JoinEngine().HasOutFile();
+        joinEndedFirst = !window->CopyDialog->Engine().HasOutFile();
         settingsAndTrace =
             fs::exists(trace) && FileText(settings).find("[Preferences]") != std::string::npos;
     });
@@ -488,7 +488,7 @@ TEST_F(SaveAllTest, AnOutputInUseOrASheetOnItIsRefusedBeforeAnythingIsWritten) {
         void SetRange(int32_t) override {}
         void SetPosition(int32_t) override {}
     } idle;
-    TJoinEngine other(idle); // another join, started first
+    JoinEngine other(idle); // another join, started first
     other.CreateOutFile(out);
     window->ActionSaveTracks->trigger();
     other.AbandonOutFile();
@@ -529,7 +529,7 @@ TEST(JoinProgressDialogTest, LayoutAndEveryWayToCancel) {
          }) {
         bool stoppedAtStart = true;
         bool stopped = false;
-        dialog.RunJoin([&](TJoinEngine& engine) {
+        dialog.RunJoin([&](JoinEngine& engine) {
             stoppedAtStart = engine.StopRequested();
             QMetaObject::invokeMethod(&dialog, cancel, Qt::QueuedConnection);
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

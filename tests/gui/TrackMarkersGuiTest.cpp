@@ -47,7 +47,7 @@ struct TrackMarkersGui : ::testing::Test {
 
     // Shows the preferences dialog, runs act on it while it shows, then closes it with result.
     void ShowPrefs(int result, const std::function<void(PreferencesDialog&)>& act) {
-        TSettingsStore settings;
+        SettingsStore settings;
         settings.Ini = std::make_unique<RegistryIniFile>();
         PreferencesDialog dialog(prefs, mixer, settings);
         OnNextModal([&](QWidget*) {
@@ -55,11 +55,11 @@ struct TrackMarkersGui : ::testing::Test {
             dialog.done(result);
         });
         dialog.ShowModal();
-        prefs = dialog.Preferences();
+        prefs = dialog.Chosen();
     }
 
     TempDir dir;
-    TPreferences prefs;
+    Preferences prefs;
     PlaybackDevices mixer;
     std::unique_ptr<MainWindow> window;
 };
@@ -114,7 +114,7 @@ TEST_F(TrackMarkersGui, StoredInPreferencesButNotTraced) {
         EXPECT_TRUE(ini.ReadBool("Preferences", "Track Markers", false));
         EXPECT_EQ(ini.ReadInteger("Preferences", "Cue Sheet", -1), 0);
     }
-    for (const std::string& line : window->TraceFile->Lines) {
+    for (const std::string& line : window->Trace->Lines) {
         EXPECT_EQ(line.find("Track Markers"), std::string::npos) << line;
         EXPECT_EQ(line.find("Cue Sheet"), std::string::npos) << line;
     }

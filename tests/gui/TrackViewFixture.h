@@ -60,6 +60,6 @@ protected:
     std::string Total() const { return window->StatusPanel1->text().toStdString(); }
 
     testing_support::TempDir dir;
-    TPreferences prefs;
+    Preferences prefs;
     std::unique_ptr<MainWindow> window;
 };

@@ -42,7 +42,7 @@ namespace {
 constexpr uint32_t Second = 176'400; // 16-bit stereo 44.1 kHz
 
 // Header fields of hand-made refused files.
-struct TForm {
+struct HeaderFields {
     const char* RiffId = "RIFF";
     uint32_t RiffSize = 36 + 64;
     const char* WaveId = "WAVE";
@@ -51,7 +51,7 @@ struct TForm {
     uint16_t BitsPerSample = 16;
 };
 
-Bytes HeaderOnly(const TForm& form) {
+Bytes HeaderOnly(const HeaderFields& form) {
     Bytes out;
     out.insert(out.end(), form.RiffId, form.RiffId + 4);
     PutU32(out, form.RiffSize);
@@ -167,7 +167,7 @@ protected:
         if (!preview) {
             preview = std::make_unique<PreviewDialog>(
                 prefs, window->Settings(),
-                [this]() -> const TTrackList& { return window->Tracks(); });
+                [this]() -> const TrackList& { return window->Tracks(); });
             window->PreviewTrackBox = preview->cboTrack;
             window->ShowPreviewDialog = [this] {
                 preview->show();
@@ -184,7 +184,7 @@ protected:
 
     TempDir dir;
     int64_t freeSpace = int64_t{1} << 40;
-    TPreferences prefs;
+    Preferences prefs;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<PreviewDialog> preview;
 };

@@ -31,7 +31,7 @@ namespace {
 
 constexpr uint32_t B = 176'400;
 
-struct TRun {
+struct RunResult {
     int exitCode = -1;
     std::string out;
     std::string err;
@@ -46,14 +46,14 @@ std::string Contents(const std::string& name) {
 
 class BrindleJoinTest : public ::testing::Test {
 protected:
-    TRun Run(const std::vector<std::string>& args, const std::string& environment = "") {
+    RunResult Run(const std::vector<std::string>& args, const std::string& environment = "") {
         std::string command = environment + " " + Quoted(BRINDLE_JOIN_PATH);
         for (const std::string& arg : args)
             command += " " + Quoted(arg);
         command +=
             " >" + Quoted(dir.File("stdout")) + " 2>" + Quoted(dir.File("stderr")) + " </dev/null";
         const int status = std::system(command.c_str());
-        TRun run;
+        RunResult run;
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.out = Contents(dir.File("stdout"));
         run.err = Contents(dir.File("stderr"));
@@ -68,7 +68,7 @@ TEST_F(BrindleJoinTest, JoinsInArgumentOrderWithTheGap) {
     const Bytes a = WriteWav(File("a.wav"), {}, 10 * B, 1);
     const Bytes b = WriteWav(File("b.wav"), {}, 10 * B, 2);
     const Bytes c = WriteWav(File("c.wav"), {}, 10 * B, 3);
-    const TRun run =
+    const RunResult run =
         Run({"--gap", "2", "-o", File("out.wav"), File("b.wav"), File("a.wav"), File("c.wav")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "") << "no progress bar when stdout is not a terminal";
@@ -88,8 +88,8 @@ TEST_F(BrindleJoinTest, JoinsInArgumentOrderWithTheGap) {
 TEST_F(BrindleJoinTest, DeleteSourcesRemovesEachInputOnceJoined) {
     const Bytes a = WriteWav(File("a.wav"), {}, B, 1);
     const Bytes b = WriteWav(File("b.wav"), {}, B, 2);
-    const TRun run = Run({"--delete-sources", "--quiet", "-o", File("out.wav"), File("a.wav"),
-                          File("b.wav"), File("a.wav")});
+    const RunResult run = Run({"--delete-sources", "--quiet", "-o", File("out.wav"), File("a.wav"),
+                               File("b.wav"), File("a.wav")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(fs::exists(File("a.wav")));
     EXPECT_FALSE(fs::exists(File("b.wav")));
@@ -155,14 +155,14 @@ TEST_F(BrindleJoinTest, RefusalsExitWithOneAndTheMessage) {
          "Cannot create file \"" + File("missing/out.wav") + "\". No such file or directory"},
     };
     for (const Case& c : cases) {
-        const TRun run = Run(c.args);
+        const RunResult run = Run(c.args);
         EXPECT_EQ(run.exitCode, 1) << c.message;
         EXPECT_EQ(run.err, "brindle-join: " + c.message + "\n");
         EXPECT_FALSE(fs::exists(File("out.wav"))) << c.message;
     }
     std::vector<std::string> args{"-o", File("out.wav")};
     args.insert(args.end(), full.begin(), full.end());
-    const TRun run = Run(args);
+    const RunResult run = Run(args);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "brindle-join: The track list is full: at most 64 tracks can be joined.\n");
     EXPECT_EQ(ReadFileBytes(File("a.wav")), MakeWav({}, PatternAudio(B, 1)));
@@ -374,8 +374,8 @@ TEST_F(BrindleJoinTest, SourcesHoldingMoreThanTheyDeclareAreJoinedByTheirHeaderA
     const uint64_t bigLength = (uint64_t{1} << 32) + 100;
     fs::resize_file(File("big.wav"), bigLength);
 
-    const TRun run = Run({"-q", "--delete-sources", "-o", File("out.wav"), File("good.wav"),
-                          File("big.wav"), File("zero.wav")});
+    const RunResult run = Run({"-q", "--delete-sources", "-o", File("out.wav"), File("good.wav"),
+                               File("big.wav"), File("zero.wav")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, File("big.wav") +
                            " was not deleted: it holds more audio than its header declares.\n" +
@@ -401,7 +401,7 @@ TEST_F(BrindleJoinTest, SourcesHoldingMoreThanTheyDeclareAreNamedAfterAnyJoin) {
     twice.insert(twice.end(), second.begin(), second.end());
     WriteFileBytes(File("twice.wav"), twice);
 
-    const TRun run =
+    const RunResult run =
         Run({"-q", "-o", File("out.wav"), File("zero.wav"), File("good.wav"), File("twice.wav")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, File("zero.wav") +
@@ -427,7 +427,8 @@ TEST_F(BrindleJoinTest, ASecondJoinOntoTheSameOutputIsRefused) {
     ASSERT_GT(first, 0);
     WaitForAudio(File("out.wav"));
     kill(first, SIGSTOP); // still copying, held there while the second one starts
-    const TRun second = Run({"--quiet", "--delete-sources", "-o", File("out.wav"), File("b.wav")});
+    const RunResult second =
+        Run({"--quiet", "--delete-sources", "-o", File("out.wav"), File("b.wav")});
     kill(first, SIGCONT);
     EXPECT_EQ(second.exitCode, 1);
     EXPECT_EQ(second.err, "brindle-join: " + File("out.wav") +
@@ -576,7 +577,7 @@ TEST_F(BrindleJoinTest, SortJoinsTheInputsByNameOrByRecordingTime) {
         std::vector<std::string> all = c.options;
         all.insert(all.end(), {"--quiet", "-o", File("out.wav")});
         all.insert(all.end(), args.begin(), args.end());
-        const TRun run = Run(all, "TZ=UTC");
+        const RunResult run = Run(all, "TZ=UTC");
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(ReadFileBytes(File("out.wav")), c.expected)
             << (c.options.empty() ? "unsorted" : c.options[0]);
@@ -620,7 +621,7 @@ TEST_F(BrindleJoinTest, UsageErrorsAreOneLineAndAHintWithExitTwo) {
         {{"-o", File("out.wav"), File("a.wav"), "--sort"}, "option --sort needs a value"},
     };
     for (const Case& c : cases) {
-        const TRun run = Run(c.args);
+        const RunResult run = Run(c.args);
         EXPECT_EQ(run.exitCode, 2) << c.message;
         EXPECT_EQ(run.err, "brindle-join: " + c.message +
                                "\nTry 'brindle-join --help' for more information.\n");
@@ -631,13 +632,13 @@ TEST_F(BrindleJoinTest, UsageErrorsAreOneLineAndAHintWithExitTwo) {
 
 TEST_F(BrindleJoinTest, HelpAndVersionGoToStandardOutput) {
     for (const char* option : {"--version", "-V"}) {
-        const TRun run = Run({"--gap", "3", option, "--loud"});
+        const RunResult run = Run({"--gap", "3", option, "--loud"});
         EXPECT_EQ(run.exitCode, 0) << option;
         EXPECT_EQ(run.out, std::string("brindle-join ") + BRINDLE_PROJECT_VERSION + "\n");
         EXPECT_EQ(run.err, "");
     }
     for (const char* option : {"--help", "-h"}) {
-        const TRun run = Run({option, "--loud"});
+        const RunResult run = Run({option, "--loud"});
         EXPECT_EQ(run.exitCode, 0) << option;
         EXPECT_EQ(run.out.rfind("Usage: brindle-join [OPTION]... -o OUTPUT [--] INPUT...\n", 0),
                   0u);
@@ -665,7 +666,7 @@ TEST_F(BrindleJoinTest, AllFormatsIsAccepted) {
                                    File("b.wav")},
           std::vector<std::string>{"-q", "-o", File("out.wav"), File("a.wav"), "--all-formats",
                                    File("b.wav")}}) {
-        const TRun run = Run(args);
+        const RunResult run = Run(args);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(ReadFileBytes(File("out.wav")), expected);
@@ -687,7 +688,7 @@ TEST_F(BrindleJoinTest, AllFormatsJoinsFramesOfAnOddSizeWhole) {
         const FmtSpec fmt{.channels = c.channels, .bits = c.bits, .sampleRate = 8000};
         WriteFileBytes(File("a.wav"), RiffWave({FmtChunk(fmt), RiffChunk("data", a)}));
         WriteFileBytes(File("b.wav"), RiffWave({FmtChunk(fmt), RiffChunk("data", b)}));
-        const TRun run =
+        const RunResult run =
             Run({"--all-formats", "-q", "-o", File("out.wav"), File("a.wav"), File("b.wav")});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         Bytes expected(a.begin(), a.end() - a.size() % c.frame);
@@ -712,8 +713,8 @@ TEST_F(BrindleJoinTest, LongFormsAndTheEndOfOptionsJoinTheSame) {
     // "-a.wav" as a user types it, in the folder that holds it.
     const fs::path before = fs::current_path();
     fs::current_path(dir.Path());
-    const TRun run = Run({"--output=" + File("out.wav"), "-q", "--gap=1",
-                          "--cue-sheet=" + File("out.cue"), File("b.wav"), "--", "-a.wav"});
+    const RunResult run = Run({"--output=" + File("out.wav"), "-q", "--gap=1",
+                               "--cue-sheet=" + File("out.cue"), File("b.wav"), "--", "-a.wav"});
     fs::current_path(before);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     Bytes expected = b;

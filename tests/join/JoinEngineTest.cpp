@@ -52,7 +52,7 @@ protected:
 
     TempDir dir;
     RecordingProgress progress;
-    TJoinEngine engine{progress};
+    JoinEngine engine{progress};
     std::stop_source stop; // the user's cancel
 };
 
@@ -402,7 +402,7 @@ TEST_F(JoinEngineTest, PreallocationReservesRoomAndAnEarlyEndGivesItBack) {
     EXPECT_EQ(U32At(ReadFileBytes(dir.File("out.wav")), 40), 4 * B);
 
     // Where no room can be reserved (a device), the join goes on without.
-    TJoinEngine device(progress);
+    JoinEngine device(progress);
     device.CreateOutFile("/dev/null");
     device.WriteHeader(dir.File("a.wav"), 4 * B);
     device.PreallocateOutFile(44 + 4 * B);

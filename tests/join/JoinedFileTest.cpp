@@ -167,7 +167,7 @@ protected:
     void SetUp() override {
         SaveFixture::SetUp();
         job.AllFormats = true;
-        list.SetCapacity(TTrackList::MaxTracksAllFormats);
+        list.SetCapacity(TrackList::MaxTracksAllFormats);
     }
     // Writes a source of 16-bit stereo at 44.1 kHz from its chunks and lists it.
     void AddSource(const std::string& name, const std::vector<Bytes>& chunks, uint32_t audioBytes) {
@@ -306,7 +306,7 @@ TEST_F(JoinedFileTest, FilePastFourGibibytesIsAnnouncedAsRf64AndAStopMakesItRiff
     JoinSource source(dir.File("a.wav"));
     DataFileSource bytes = source.Bytes();
     const JoinedHead head = ReadJoinedHead(bytes, source.Info());
-    const uint64_t headBytes = TJoinEngine::JoinedHeadBytes(head);
+    const uint64_t headBytes = JoinEngine::JoinedHeadBytes(head);
     ASSERT_EQ(headBytes, 12u + 36 + 24 + 8);
     const size_t dataSizeAt = static_cast<size_t>(headBytes - 4);
 
@@ -454,7 +454,7 @@ TEST(JoinedMarkerChunks, PointsPastTheLast32BitFrameAreLeftOutNotWrapped) {
 // ---- 999 tracks and the CUE sheet's 99 ----
 
 TEST_F(JoinedFileTest, NineHundredNinetyNineTracksOpenAndJoinWithTheirMarkers) {
-    TTrackList opened(TTrackList::MaxTracksAllFormats);
+    TrackList opened(TrackList::MaxTracksAllFormats);
     Bytes joined;
     for (int i = 1; i <= 1000; ++i) {
         const std::string name = dir.File("t" + std::to_string(i) + ".wav");
@@ -509,22 +509,22 @@ TEST_F(JoinedFileTest, CueSheetOfMoreThan99TracksIsRefusedBeforeAnythingIsWritte
 }
 
 TEST(TrackListCapacity, FollowsTheSettingAndNeverDropsTracks) {
-    TTrackList list;
+    TrackList list;
     EXPECT_EQ(list.Capacity(), 64);
     for (int i = 0; i < 64; ++i)
         list.AddTrack("t" + std::to_string(i), 4, 4);
     list.AddTrack("65th", 4, 4); // a full list ignores the add
     EXPECT_EQ(list.Count, 64);
-    list.SetCapacity(TTrackList::CapacityFor(true));
+    list.SetCapacity(TrackList::CapacityFor(true));
     EXPECT_EQ(list.Capacity(), 999);
     list.AddTrack("65th", 4, 4);
     EXPECT_EQ(list.Count, 65);
     list.MoveTrack(64, 0);
     EXPECT_EQ(list.Entries[0].Title.Str(), "65th");
-    EXPECT_THROW(list.SetCapacity(TTrackList::CapacityFor(false)), ERangeError);
+    EXPECT_THROW(list.SetCapacity(TrackList::CapacityFor(false)), ERangeError);
     EXPECT_EQ(list.Capacity(), 999);
     EXPECT_THROW(list.MoveTrack(0, 999), ERangeError);
-    EXPECT_THROW(TTrackList(1000), ERangeError);
+    EXPECT_THROW(TrackList(1000), ERangeError);
 }
 
 } // namespace

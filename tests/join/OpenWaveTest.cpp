@@ -32,7 +32,7 @@ template <typename F> std::string ErrorOf(F&& f) {
 
 WaveFormat Format(uint16_t channels, uint32_t sampleRate) {
     return {1,
-            TSampleKind::Integer,
+            SampleKind::Integer,
             16,
             16,
             channels,
@@ -42,12 +42,12 @@ WaveFormat Format(uint16_t channels, uint32_t sampleRate) {
             static_cast<uint16_t>(channels * 2)};
 }
 
-WaveFormat AnyFormat(uint16_t channels, uint16_t bits, TSampleKind kind = TSampleKind::Integer,
+WaveFormat AnyFormat(uint16_t channels, uint16_t bits, SampleKind kind = SampleKind::Integer,
                      uint32_t sampleRate = 48000, uint32_t mask = 0) {
     const auto align = static_cast<uint16_t>(channels * bits / 8);
-    return {static_cast<uint16_t>(mask != 0                    ? 0xFFFE
-                                  : kind == TSampleKind::Float ? 3
-                                                               : 1),
+    return {static_cast<uint16_t>(mask != 0                   ? 0xFFFE
+                                  : kind == SampleKind::Float ? 3
+                                                              : 1),
             kind,
             bits,
             bits,
@@ -76,7 +76,7 @@ TEST(OpenWave, FormatTexts) {
 }
 
 TEST(OpenWave, CheckFormatComparesWithTheFirstTrack) {
-    TTrackList tracks;
+    TrackList tracks;
     CheckFormat("a.wav", Format(2, 44100), tracks, false);
     tracks.AddTrack("/x/a.wav", 100, 176400, Format(2, 44100));
 
@@ -112,8 +112,8 @@ TEST(OpenWave, CheckFormatComparesWithTheFirstTrack) {
 
 // With every format on, the list's format is matched whole and the refusal names what differs.
 TEST(OpenWave, AllFormatsMatchesTheWholeFormat) {
-    using enum TSampleKind;
-    TTrackList tracks;
+    using enum SampleKind;
+    TrackList tracks;
     const WaveFormat first = AnyFormat(2, 24);
     CheckFormat("a.wav", AnyFormat(6, 8), tracks, true); // an empty list takes any format
     tracks.AddTrack("/x/a.wav", 600, first.BytesPerSec, first);
@@ -148,7 +148,7 @@ TEST(OpenWave, AllFormatsMatchesTheWholeFormat) {
             << c.name;
 
     // Many channels: counts on both sides; another channel mask when both state one.
-    tracks = TTrackList();
+    tracks = TrackList();
     tracks.AddTrack("/x/s.wav", 600, 1, AnyFormat(6, 24, Integer, 48000, 0x3F));
     EXPECT_EQ(ErrorOf([&] { CheckFormat("b.wav", AnyFormat(2, 24), tracks, true); }),
               "b.wav has 2 channels. It should have 6 like the other files.");
@@ -156,7 +156,7 @@ TEST(OpenWave, AllFormatsMatchesTheWholeFormat) {
                   CheckFormat("b.wav", AnyFormat(6, 24, Integer, 48000, 0x60F), tracks, true);
               }),
               "b.wav has the channel mask 0x60F. It should have 0x3F like the other files.");
-    tracks = TTrackList();
+    tracks = TrackList();
     tracks.AddTrack("/x/f.wav", 600, 1, AnyFormat(1, 32, Float));
     EXPECT_EQ(ErrorOf([&] { CheckFormat("b.wav", AnyFormat(1, 32), tracks, true); }),
               "b.wav is a 32-bit integer WAV file. It should be 32-bit float like the other "
@@ -167,7 +167,7 @@ TEST(OpenWave, AllFormatsMatchesTheWholeFormat) {
 }
 
 TEST(OpenWave, FormatTextNamesRateSamplesAndChannels) {
-    using enum TSampleKind;
+    using enum SampleKind;
     EXPECT_EQ(FormatText(AnyFormat(6, 24)), "48,000 Hz \u00B7 24-bit \u00B7 6 channels");
     EXPECT_EQ(FormatText(AnyFormat(1, 32, Float, 44100)),
               "44,100 Hz \u00B7 32-bit float \u00B7 1 channel");
@@ -184,7 +184,7 @@ TEST(OpenWave, AddsTheFileAsATrackTitledWithItsPath) {
     const std::string a = dir.File("a.wav"), b = dir.File("b.wav");
     WriteWav(a, {}, 441000);
     WriteWav(b, {.channels = 1, .sampleRate = 22050}, 1000);
-    TTrackList tracks;
+    TrackList tracks;
     AddWaveFile(a, tracks, false);
     AddWaveFile(a, tracks, false); // the same file twice is two tracks
     ASSERT_EQ(tracks.Count, 2);
@@ -209,15 +209,15 @@ TEST(OpenWave, RefusesWhatTheListCannotHold) {
     TempDir dir;
     const std::string a = dir.File("a.wav");
     WriteWav(a, {}, 1764);
-    TTrackList tracks;
-    for (int i = 0; i < TTrackList::MaxTracks; ++i)
+    TrackList tracks;
+    for (int i = 0; i < TrackList::MaxTracks; ++i)
         AddWaveFile(a, tracks, false);
     EXPECT_EQ(ErrorOf([&] { AddWaveFile(a, tracks, false); }),
               "The track list is full: at most 64 tracks can be joined.");
     EXPECT_EQ(tracks.Count, 64);
 
     // A path of 256 bytes names a real, readable file, but would be stored cut to 255.
-    tracks = TTrackList();
+    tracks = TrackList();
     const std::filesystem::path folder = dir.Path() / std::string(200, 'd');
     std::filesystem::create_directory(folder);
     const std::string fileName = std::string(254 - folder.string().size(), 'f');
@@ -302,7 +302,7 @@ TEST(OpenWave, OpenPreviewAndBrindleJoinAgreeOnEveryFile) {
         const std::string name = dir.File("in.wav");
         WriteFileBytes(name, c.file);
 
-        TTrackList tracks;
+        TrackList tracks;
         EXPECT_EQ(ErrorOf([&] { AddWaveFile(name, tracks, false); }), c.openMessage);
 
         const std::string output = dir.File("out.wav");
@@ -328,7 +328,7 @@ TEST(OpenWave, OpenPreviewAndBrindleJoinAgreeOnEveryFile) {
             EXPECT_EQ(player.DataStart, static_cast<int32_t>(c.dataStart));
             EXPECT_EQ(player.DataEnd - player.DataStart, static_cast<int64_t>(audio.size()));
             Bytes played(audio.size());
-            EXPECT_EQ(player.WaveFile.Read(played.data(), played.size()), played.size());
+            EXPECT_EQ(player.File.Read(played.data(), played.size()), played.size());
             EXPECT_EQ(played, audio);
         }
         std::filesystem::remove(output);
@@ -394,31 +394,31 @@ TEST(OpenWave, RealFilesOfEveryFormatOpenPreviewAndJoinAlike) {
     struct Case {
         const char* name;
         std::string make; // a command writing the file; empty: built here
-        TSampleKind kind;
+        SampleKind kind;
         uint16_t bits;
         uint16_t channels;
         WaveContainer container = WaveContainer::Riff;
     } cases[] = {
-        {"sox 24-bit", "sox -n -r 48000 -b 24 -c 2 OUT synth 0.25 sine 440", TSampleKind::Integer,
+        {"sox 24-bit", "sox -n -r 48000 -b 24 -c 2 OUT synth 0.25 sine 440", SampleKind::Integer,
          24, 2},
         {"sox 32-bit", "sox -n -r 48000 -b 32 -e signed-integer -c 2 OUT synth 0.25 sine 440",
-         TSampleKind::Integer, 32, 2},
+         SampleKind::Integer, 32, 2},
         {"sox float", "sox -n -r 48000 -b 32 -e floating-point -c 2 OUT synth 0.25 sine 440",
-         TSampleKind::Float, 32, 2},
-        {"sox 8-bit", "sox -n -r 48000 -b 8 -c 2 OUT synth 0.25 sine 440", TSampleKind::Integer, 8,
+         SampleKind::Float, 32, 2},
+        {"sox 8-bit", "sox -n -r 48000 -b 8 -c 2 OUT synth 0.25 sine 440", SampleKind::Integer, 8,
          2},
         {"ffmpeg 6 channels", "ffmpeg -nostdin -y " + sine + " -ac 6 -c:a pcm_s16le OUT",
-         TSampleKind::Integer, 16, 6},
+         SampleKind::Integer, 16, 6},
         {"ffmpeg 64-bit float", "ffmpeg -nostdin -y " + sine + " -ac 2 -c:a pcm_f64le OUT",
-         TSampleKind::Float, 64, 2},
+         SampleKind::Float, 64, 2},
         {"ffmpeg -rf64 always", "ffmpeg -nostdin -y " + sine + " -ac 2 -rf64 always OUT",
-         TSampleKind::Integer, 16, 2, WaveContainer::Rf64},
+         SampleKind::Integer, 16, 2, WaveContainer::Rf64},
         {"ffmpeg -rf64 auto", "ffmpeg -nostdin -y " + sine + " -ac 2 -rf64 auto OUT",
-         TSampleKind::Integer, 16, 2},
+         SampleKind::Integer, 16, 2},
         {"ffmpeg -write_bext 1",
          "ffmpeg -nostdin -y " + sine + " -ac 2 -c:a pcm_s24le -write_bext 1 OUT",
-         TSampleKind::Integer, 24, 2},
-        {"field recorder: bext, iXML, fmt, data", "", TSampleKind::Integer, 24, 2},
+         SampleKind::Integer, 24, 2},
+        {"field recorder: bext, iXML, fmt, data", "", SampleKind::Integer, 24, 2},
     };
     const bool joinTakesAllFormats = BrindleJoinHasAllFormats(dir);
     for (const Case& c : cases) {
@@ -438,7 +438,7 @@ TEST(OpenWave, RealFilesOfEveryFormatOpenPreviewAndJoinAlike) {
                         "-of default=nw=1:nk=1 '" +
                             name + "'");
 
-        TTrackList tracks;
+        TrackList tracks;
         const WaveInfo info = AddWaveFile(name, tracks, true);
         EXPECT_EQ(info.Format.Kind, c.kind);
         EXPECT_EQ(info.Format.Bits, c.bits);
@@ -461,7 +461,7 @@ TEST(OpenWave, RealFilesOfEveryFormatOpenPreviewAndJoinAlike) {
         // Two tracks of the same file, joined: the audio sox decodes, twice.
         AddWaveFile(name, tracks, true);
         NoProgress progress;
-        TJoinEngine engine(progress);
+        JoinEngine engine(progress);
         SaveJob job;
         job.OutputName = dir.File("joined.wav");
         job.AllFormats = true;
@@ -477,7 +477,7 @@ TEST(OpenWave, RealFilesOfEveryFormatOpenPreviewAndJoinAlike) {
                   decoded);
 
         // Off: refused, saying that every format joins it.
-        TTrackList plain;
+        TrackList plain;
         try {
             AddWaveFile(name, plain, false);
             ADD_FAILURE() << "accepted without all formats";
@@ -513,7 +513,7 @@ TEST(OpenWave, AnUnfinishedRecordingIsRecoveredWithAllFormats) {
     WriteFileBytes(name, file);
     const uint64_t whole = audio.size() - audio.size() % 6;
 
-    TTrackList tracks;
+    TrackList tracks;
     const WaveInfo info = AddWaveFile(name, tracks, true);
     EXPECT_TRUE(info.Recovered);
     EXPECT_EQ(tracks.CurrentSize(), static_cast<int64_t>(whole));
@@ -526,7 +526,7 @@ TEST(OpenWave, AnUnfinishedRecordingIsRecoveredWithAllFormats) {
     EXPECT_EQ(GetWaveHeader(preview, true).DataBytes, whole);
 
     NoProgress progress;
-    TJoinEngine engine(progress);
+    JoinEngine engine(progress);
     SaveJob job;
     job.AllFormats = true;
     job.OutputName = dir.File("joined.wav");
@@ -545,10 +545,10 @@ TEST(OpenWave, AnUnfinishedRecordingIsRecoveredWithAllFormats) {
     // Off (so 16-bit), the same kind of file.
     const std::string plainName = dir.File("take16.wav");
     WriteFileBytes(plainName, RiffWave({FmtChunk({}), RiffChunk("data", audio, 0)}));
-    TTrackList plain;
+    TrackList plain;
     EXPECT_FALSE(AddWaveFile(plainName, plain, false).Recovered);
     EXPECT_EQ(plain.CurrentSize(), 0);
-    TJoinEngine plainEngine(progress);
+    JoinEngine plainEngine(progress);
     job.AllFormats = false;
     SaveReport plainReport;
     SaveTracks(plainEngine, plain, job, &plainReport);

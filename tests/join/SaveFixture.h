@@ -90,9 +90,9 @@ protected:
 
     testing_support::TempDir dir;
     Steps steps;
-    TJoinEngine engine{steps};
+    JoinEngine engine{steps};
     std::stop_source stop; // the user's cancel
-    TTrackList list;
+    TrackList list;
     SaveJob job;
     int64_t FreeSpace = Plenty;
     std::vector<std::string> Drives; // the drives whose free space was asked for

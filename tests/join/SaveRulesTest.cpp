@@ -29,8 +29,8 @@ namespace {
 
 constexpr uint32_t B = 176'400; // 16-bit stereo at 44.1 kHz
 
-TTrackList ListOf(const std::vector<std::pair<std::string, int64_t>>& tracks) {
-    TTrackList list;
+TrackList ListOf(const std::vector<std::pair<std::string, int64_t>>& tracks) {
+    TrackList list;
     for (const auto& [title, size] : tracks)
         list.AddTrack(title, size, B);
     return list;
@@ -59,16 +59,16 @@ TEST(SaveRules, OutputLengthCountsTracksAndGapsInWholeWords) {
         {{INT32_MAX, INT32_MAX, INT32_MAX}, 10, 3ull * (INT32_MAX - 1) + 2 * 10 * B},
     };
     for (const Case& c : cases) {
-        TTrackList list;
+        TrackList list;
         for (int64_t size : c.sizes)
             list.AddTrack("t.wav", size, B);
         EXPECT_EQ(OutputDataLength(list, c.gap, B), c.expected) << c.sizes.size() << " " << c.gap;
     }
-    const TTrackList oddRate = ListOf({{"a", 100}, {"b", 100}});
+    const TrackList oddRate = ListOf({{"a", 100}, {"b", 100}});
     EXPECT_EQ(OutputDataLength(oddRate, 1, 11'025), 200u + 11'024u);
 
     // Whole frames of the block align: tracks, gaps and the deleting need alike.
-    const TTrackList damaged = ListOf({{"a", 4 * 1000 + 2}, {"b", 4 * 500 + 3}});
+    const TrackList damaged = ListOf({{"a", 4 * 1000 + 2}, {"b", 4 * 500 + 3}});
     EXPECT_EQ(OutputDataLength(damaged, 0, B, 4), 6000u);
     EXPECT_EQ(OutputDataLength(damaged, 1, 4 * 11'025 + 2, 4), 6000u + 44'100u);
     EXPECT_EQ(DeletingSpaceNeeded(damaged, 1, 4 * 11'025 + 2, 4), 4000u + 44'100u);
@@ -85,7 +85,7 @@ TEST(SaveRules, SizeLimitAndFreeSpaceBoundaries) {
     EXPECT_FALSE(EnoughDiskSpace(0, -1));
     EXPECT_FALSE(EnoughDiskSpace(0, 0));
 
-    const TTrackList list = ListOf({{"a", 3 * B}, {"b", 7 * B}, {"c", 5 * B}});
+    const TrackList list = ListOf({{"a", 3 * B}, {"b", 7 * B}, {"c", 5 * B}});
     EXPECT_EQ(DeletingSpaceNeeded(list, 2, B), 9u * B);
     EXPECT_EQ(DeletingSpaceNeeded(list, 0, B), 7u * B);
 
@@ -181,7 +181,7 @@ TEST_F(SaveTracksTest, RefusalsComeBeforeTheOutputIsTouched) {
         huge[4 + i] = static_cast<uint8_t>((size + 36) >> (8 * i));
     }
     WriteFileBytes(dir.File("huge.wav"), huge);
-    TTrackList hugeList;
+    TrackList hugeList;
     hugeList.AddTrack(dir.File("huge.wav"), size, B);
     hugeList.AddTrack(dir.File("huge.wav"), size, B);
     ASSERT_EQ(OutputDataLength(hugeList, 0, B, 4), 2'147'483'608u);
@@ -231,7 +231,7 @@ TEST_F(SaveTracksTest, DeletingOnTheSameDriveNeedsOnlyTheLargestTrackAndAGap) {
     EXPECT_FALSE(fs::exists(Track(1)));
 
     // A file listed again later goes only after its last use: its first listing makes no room.
-    list = TTrackList();
+    list = TrackList();
     MakeTracks(2, 2);
     list.AddTrack(Track(1), 2 * B, B); // t1, t2, t1
     EXPECT_EQ(MessageOf([&] { Save(dir.File("out2.wav")); }),
@@ -293,7 +293,7 @@ TEST_F(SaveTracksTest, DeletesTheFileThatWasReadNotATrimmedNamesake) {
     const std::string blank = Track(1) + " ";
     fs::rename(Track(1), blank);
     WriteWav(Track(1), {}, B, 9); // the namesake without the blank
-    list = TTrackList();
+    list = TrackList();
     list.AddTrack(blank, B, B);
     job.DeleteFiles = true;
     Save(dir.File("out.wav"));
@@ -310,7 +310,7 @@ TEST_F(SaveTracksTest, HeaderAndChecksCountWholeFrames) {
     lying.bytesPerSec = B;
     for (const WavSpec& spec : {honest, lying}) {
         SCOPED_TRACE(spec.blockAlign);
-        list = TTrackList();
+        list = TrackList();
         const Bytes first = PatternAudio(B + 2, 1);
         WriteFileBytes(Track(1), MakeWav(spec, first));
         list.AddTrack(Track(1), B + 2, B);
@@ -356,7 +356,7 @@ TEST_F(SaveTracksTest, ASourceThatChangedDuringTheJoinIsRefusedWhereItIsCopied) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        list = TTrackList();
+        list = TrackList();
         const std::vector<Bytes> audio = MakeTracks(4, 1);
         job.DeleteFiles = true;
         job.GapLength = 1;
@@ -381,13 +381,13 @@ TEST_F(SaveTracksTest, ASourceThatChangedDuringTheJoinIsRefusedWhereItIsCopied) 
 // stood at its check; a short source (a copy still coming in) is joined with zeros and kept.
 // Each kept source is told once, after the join, with the reason.
 TEST_F(SaveTracksTest, OnlyASourceThatStoodStillIsDeleted) {
-    using TReason = KeptSource::TReason;
+    using Cause = KeptSource::Cause;
     struct Case {
         const char* what;
         std::function<void(std::vector<Bytes>& audio)> before; // before the save
         std::function<void()> atEnd;                           // once t2's audio has been copied
         std::function<void()> atStart;                         // as t2's copy starts
-        TReason reason;
+        Cause reason;
         std::string message;
     } cases[] = {
         {"audio appended while it is joined",
@@ -397,7 +397,7 @@ TEST_F(SaveTracksTest, OnlyASourceThatStoodStillIsDeleted) {
              std::ofstream out(Track(2), std::ios::binary | std::ios::app);
              out << std::string(4 * B, 'a');
          },
-         TReason::Changed,
+         Cause::Changed,
          "it changed while it was being joined."},
         {"another file renamed onto its name after its copy",
          {},
@@ -406,7 +406,7 @@ TEST_F(SaveTracksTest, OnlyASourceThatStoodStillIsDeleted) {
              fs::rename(dir.File("new.wav"), Track(2));
          },
          {},
-         TReason::Changed,
+         Cause::Changed,
          "it changed while it was being joined."},
         {"rewritten in place with the same bytes",
          {},
@@ -416,7 +416,7 @@ TEST_F(SaveTracksTest, OnlyASourceThatStoodStillIsDeleted) {
              WriteFileBytes(Track(2), same);
          },
          {},
-         TReason::Changed,
+         Cause::Changed,
          "it changed while it was being joined."},
         {"a copy still coming in",
          [&](std::vector<Bytes>& audio) {
@@ -427,12 +427,12 @@ TEST_F(SaveTracksTest, OnlyASourceThatStoodStillIsDeleted) {
          },
          {},
          {},
-         TReason::HoldsLess,
+         Cause::HoldsLess,
          "it holds less audio than its header declares."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        list = TTrackList();
+        list = TrackList();
         std::vector<Bytes> audio = MakeTracks(3, 2);
         if (c.before)
             c.before(audio);
@@ -504,7 +504,7 @@ TEST_F(SaveTracksTest, ASourceThatChangedSinceItWasOpenedIsRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        list = TTrackList();
+        list = TrackList();
         MakeTracks(3, 1);
         c.change();
         const Bytes changed = ReadFileBytes(Track(2));
@@ -516,7 +516,7 @@ TEST_F(SaveTracksTest, ASourceThatChangedSinceItWasOpenedIsRefused) {
         EXPECT_EQ(ReadFileBytes(Track(2)), changed);
     }
     // The format the list was opened with counts, also when the first track changed.
-    list = TTrackList();
+    list = TrackList();
     MakeTracks(2, 1);
     WriteWav(Track(1), mono, B, 1);
     WriteWav(Track(2), mono, B, 2);
@@ -546,7 +546,7 @@ TEST_F(SaveTracksTest, ASourceHoldingMoreThanItDeclaresIsKept) {
     SaveTracks(engine, list, job, &report);
 
     EXPECT_EQ(report.KeptSources,
-              (std::vector<KeptSource>{{Track(2), KeptSource::TReason::HoldsMore}}));
+              (std::vector<KeptSource>{{Track(2), KeptSource::Cause::HoldsMore}}));
     EXPECT_EQ(KeptSourcesText(report),
               Track(2) + " was not deleted: it holds more audio than its header declares.");
     EXPECT_FALSE(fs::exists(Track(1)));
@@ -567,7 +567,7 @@ TEST_F(SaveTracksTest, TheOldOutputStaysUntilTheNewOneIsSure) {
     job.DeleteFiles = true;
 
     Steps otherSteps;
-    TJoinEngine other(otherSteps);
+    JoinEngine other(otherSteps);
     struct Case {
         const char* what;
         std::function<void()> arrange;
@@ -601,7 +601,7 @@ TEST_F(SaveTracksTest, TheOldOutputStaysUntilTheNewOneIsSure) {
     EXPECT_EQ(fs::status(out).permissions(), fs::perms(0640));
     EXPECT_EQ(FolderNames(dir.Path().string()), std::vector<std::string>{"out.wav"});
 
-    list = TTrackList();
+    list = TrackList();
     MakeTracks(1, 1);
     job.DeleteFiles = false;
     const mode_t old = ::umask(027);
@@ -619,7 +619,7 @@ TEST_F(SaveTracksTest, ASecondJoinOntoTheSameOutputIsRefused) {
     fs::create_symlink(out, dir.File("sub/link.wav"));
     const std::string second = dir.File("second.wav");
     const Bytes secondAudio = WriteWav(second, {}, B, 7);
-    TTrackList secondList;
+    TrackList secondList;
     secondList.AddTrack(second, B, B);
 
     std::vector<std::string> refusals;
@@ -629,7 +629,7 @@ TEST_F(SaveTracksTest, ASecondJoinOntoTheSameOutputIsRefused) {
         for (const std::string& name :
              {out, dir.File("sub/../out.wav"), dir.File("sub/link.wav")}) {
             Steps otherSteps;
-            TJoinEngine other(otherSteps);
+            JoinEngine other(otherSteps);
             SaveJob otherJob;
             otherJob.OutputName = name;
             otherJob.DeleteFiles = true;
@@ -691,7 +691,7 @@ TEST_F(SaveTracksTest, AFullDiskIsToldBeforeAnyAudioIsWritten) {
 
     // Sources on that drive, deleted as they are joined, make the room as the join goes: no
     // room is reserved for the whole output then.
-    list = TTrackList();
+    list = TrackList();
     std::vector<Bytes> audio;
     for (int i = 1; i <= 2; ++i) {
         const std::string name = small + "/s" + std::to_string(i) + ".wav";

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int64_t StereoRate = 176400; // 16-bit stereo 44.1 kHz
 
-std::vector<std::string> Titles(TTrackList& list) {
+std::vector<std::string> Titles(TrackList& list) {
     std::vector<std::string> titles;
     for (int i = 0; i < list.Count; ++i) {
         list.SetCurrent(i);
@@ -19,8 +19,8 @@ std::vector<std::string> Titles(TTrackList& list) {
     return titles;
 }
 
-TTrackList Letters(const std::string& letters) {
-    TTrackList list;
+TrackList Letters(const std::string& letters) {
+    TrackList list;
     for (char c : letters)
         list.AddTrack(std::string(1, c), StereoRate, StereoRate);
     return list;
@@ -29,7 +29,7 @@ TTrackList Letters(const std::string& letters) {
 } // namespace
 
 TEST(TrackList, LengthIsTheFloorOfTenthsOfASecond) {
-    TTrackList list;
+    TrackList list;
     list.AddTrack("a", 441000, StereoRate);
     EXPECT_EQ(list.CurrentLength(), 25);
     list.AddTrack("b", 176399, StereoRate);
@@ -38,7 +38,7 @@ TEST(TrackList, LengthIsTheFloorOfTenthsOfASecond) {
 }
 
 TEST(TrackList, StartsFollowFromLengthsWhenAddedAndRecalculated) {
-    TTrackList list;
+    TrackList list;
     list.AddTrack("a", 441000, StereoRate);
     list.AddTrack("b", 176400, StereoRate);
     list.AddTrack("c", 123480, StereoRate);
@@ -54,11 +54,11 @@ TEST(TrackList, StartsFollowFromLengthsWhenAddedAndRecalculated) {
 }
 
 TEST(TrackList, CapacityIsSixtyFourAndAFullListIgnoresAdds) {
-    TTrackList list;
-    for (int i = 0; i < TTrackList::MaxTracks; ++i)
+    TrackList list;
+    for (int i = 0; i < TrackList::MaxTracks; ++i)
         list.AddTrack("t" + std::to_string(i), 1000, StereoRate);
     EXPECT_EQ(list.Count, 64);
-    TTrackList before = list;
+    TrackList before = list;
     EXPECT_NO_THROW(list.AddTrack("extra", 1000, StereoRate));
     EXPECT_EQ(list.Count, 64);
     EXPECT_EQ(Titles(list), Titles(before));
@@ -76,7 +76,7 @@ TEST(TrackList, FailedAddsLeaveTheListUnchanged) {
         {1000, 0, "Division by zero"},          // no byte rate
     };
     for (const Case& c : cases) {
-        TTrackList list = Letters("AB");
+        TrackList list = Letters("AB");
         try {
             list.AddTrack("bad", c.size, c.rate);
             ADD_FAILURE() << "no error for size " << c.size;
@@ -87,14 +87,14 @@ TEST(TrackList, FailedAddsLeaveTheListUnchanged) {
         EXPECT_EQ(list.Current, 1);
         EXPECT_EQ(Titles(list), (std::vector<std::string>{"A", "B"}));
     }
-    TTrackList list;
+    TrackList list;
     list.AddTrack("max", 2147483647LL, 2147483647LL);
     EXPECT_EQ(list.CurrentSize(), 2147483647);
     EXPECT_EQ(list.CurrentLength(), 10);
 }
 
 TEST(TrackList, StartsBeyondThirtyTwoBitsAreAnOverflow) {
-    TTrackList list;
+    TrackList list;
     list.AddTrack("a", 2000000000LL, 10); // 2,000,000,000 tenths
     list.AddTrack("b", 2000000000LL, 10); // starts at 2,000,000,000
     EXPECT_THROW(list.AddTrack("c", 2000000000LL, 10), EIntOverflow);
@@ -104,24 +104,24 @@ TEST(TrackList, StartsBeyondThirtyTwoBitsAreAnOverflow) {
 TEST(TrackList, MoveSwapAndDeleteOrders) {
     struct Case {
         const char* name;
-        void (*op)(TTrackList&);
+        void (*op)(TrackList&);
         std::vector<std::string> expected;
     } cases[] = {
-        {"move 0 to 3", [](TTrackList& l) { l.MoveTrack(0, 3); }, {"B", "C", "D", "A", "E"}},
-        {"move 3 to 0", [](TTrackList& l) { l.MoveTrack(3, 0); }, {"D", "A", "B", "C", "E"}},
-        {"move onto itself", [](TTrackList& l) { l.MoveTrack(2, 2); }, {"A", "B", "C", "D", "E"}},
-        {"swap 2 and 3", [](TTrackList& l) { l.SwapTracks(2, 3); }, {"A", "B", "D", "C", "E"}},
-        {"delete 1", [](TTrackList& l) { l.DeleteTrack(1); }, {"A", "C", "D", "E"}},
+        {"move 0 to 3", [](TrackList& l) { l.MoveTrack(0, 3); }, {"B", "C", "D", "A", "E"}},
+        {"move 3 to 0", [](TrackList& l) { l.MoveTrack(3, 0); }, {"D", "A", "B", "C", "E"}},
+        {"move onto itself", [](TrackList& l) { l.MoveTrack(2, 2); }, {"A", "B", "C", "D", "E"}},
+        {"swap 2 and 3", [](TrackList& l) { l.SwapTracks(2, 3); }, {"A", "B", "D", "C", "E"}},
+        {"delete 1", [](TrackList& l) { l.DeleteTrack(1); }, {"A", "C", "D", "E"}},
     };
     for (const Case& c : cases) {
-        TTrackList list = Letters("ABCDE");
+        TrackList list = Letters("ABCDE");
         c.op(list);
         EXPECT_EQ(Titles(list), c.expected) << c.name;
     }
 }
 
 TEST(TrackList, DeleteKeepsTheFreedSlotAndStaleStartsUntilRecalc) {
-    TTrackList list;
+    TrackList list;
     list.AddTrack("A", 441000, StereoRate); // 25
     list.AddTrack("B", 176400, StereoRate); // 10
     list.AddTrack("C", 123480, StereoRate); // 7
@@ -136,7 +136,7 @@ TEST(TrackList, DeleteKeepsTheFreedSlotAndStaleStartsUntilRecalc) {
 }
 
 TEST(TrackList, TotalSizeCountsOnlyTracksInUse) {
-    TTrackList list;
+    TrackList list;
     EXPECT_EQ(list.TotalSize(), 0u);
     list.AddTrack("a", 2147483647LL, StereoRate);
     list.AddTrack("b", 2147483647LL, StereoRate);
@@ -148,7 +148,7 @@ TEST(TrackList, TotalSizeCountsOnlyTracksInUse) {
 }
 
 TEST(TrackList, CursorStaysOnTheLastTrack) {
-    TTrackList list = Letters("A");
+    TrackList list = Letters("A");
     list.First();
     list.Next();
     EXPECT_EQ(list.Current, 0);
@@ -159,7 +159,7 @@ TEST(TrackList, CursorStaysOnTheLastTrack) {
 }
 
 TEST(TrackList, IndicesOutsideTheSlotsAreRangeErrors) {
-    TTrackList list = Letters("AB");
+    TrackList list = Letters("AB");
     list.SetCurrent(64);
     EXPECT_THROW(list.CurrentTitle(), ERangeError);
     list.SetCurrent(-1);
@@ -173,15 +173,15 @@ TEST(TrackList, IndicesOutsideTheSlotsAreRangeErrors) {
 }
 
 TEST(TrackList, TitlesAreCutTo255Characters) {
-    TTrackList list;
+    TrackList list;
     const std::string title(300, 'x');
     list.AddTrack(title, 1000, StereoRate);
     EXPECT_EQ(list.CurrentTitle(), title.substr(0, 255));
 }
 
 TEST(TrackList, ACopyIsIndependent) {
-    TTrackList list = Letters("ABC");
-    TTrackList copy = list;
+    TrackList list = Letters("ABC");
+    TrackList copy = list;
     copy.Current = 0;
     list.MoveTrack(0, 2);
     list.DeleteTrack(0);
@@ -189,7 +189,7 @@ TEST(TrackList, ACopyIsIndependent) {
 }
 
 TEST(TrackList, ReorderPutsTheTracksInTheOrderGivenOrRefusesAnOrderThatIsNoPermutation) {
-    TTrackList list = Letters("ABCD");
+    TrackList list = Letters("ABCD");
     list.Reorder({3, 0, 2, 1});
     EXPECT_EQ(Titles(list), (std::vector<std::string>{"D", "A", "C", "B"}));
 

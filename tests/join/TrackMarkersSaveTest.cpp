@@ -134,7 +134,7 @@ TEST_F(TrackMarkersSaveTest, AMarkedFileJoinsAgainAsATrackOfItsAudio) {
     Save(dir.File("marked.wav"));
     const Bytes joined = JoinedAudio();
 
-    TTrackList again;
+    TrackList again;
     AddWaveFile(dir.File("marked.wav"), again, false);
     AddWaveFile(dir.File("a.wav"), again, false);
     ASSERT_EQ(again.Count, 2);
@@ -307,7 +307,7 @@ TEST_F(TrackMarkersSaveTest, SizeAndFreeSpaceChecksCountTheMarkers) {
         huge[4 + i] = static_cast<uint8_t>((size + 36) >> (8 * i));
     }
     WriteFileBytes(dir.File("huge.wav"), huge);
-    list = TTrackList();
+    list = TrackList();
     list.AddTrack(dir.File("huge.wav"), size, B);
     list.AddTrack(dir.File("huge.wav"), size, B);
     FreeSpace = 0;

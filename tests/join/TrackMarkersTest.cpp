@@ -21,8 +21,8 @@ namespace {
 
 constexpr uint32_t B = 176'400; // 16-bit stereo at 44.1 kHz
 
-TTrackList ListOf(const std::vector<std::pair<std::string, int64_t>>& tracks) {
-    TTrackList list;
+TrackList ListOf(const std::vector<std::pair<std::string, int64_t>>& tracks) {
+    TrackList list;
     for (const auto& [title, size] : tracks)
         list.AddTrack(title, size, B);
     return list;
@@ -55,7 +55,7 @@ TEST(TrackMarkers, LabelIsTheFileNameWithoutFolderAndExtensionInValidUtf8) {
 
 TEST(TrackMarkers, LayoutCountsWholeFramesAndTheGapBeforeEveryTrackButTheFirst) {
     // The second track is damaged: 2 bytes past its last whole frame of 4.
-    const TTrackList list = ListOf({{"/d/a.wav", 10 * B}, {"/d/b.wav", 5 * B + 2}, {"c", 4}});
+    const TrackList list = ListOf({{"/d/a.wav", 10 * B}, {"/d/b.wav", 5 * B + 2}, {"c", 4}});
     const std::vector<TrackSpan> spans = TrackLayout(list, 2 * B, 4);
     ASSERT_EQ(spans.size(), 3u);
     const uint64_t second = 44'100; // frames a second
@@ -78,7 +78,7 @@ TEST(TrackMarkers, LayoutCountsWholeFramesAndTheGapBeforeEveryTrackButTheFirst) 
 }
 
 TEST(TrackMarkers, ChunksReadBackAsCuePointsLabelsAndRegions) {
-    const TTrackList list =
+    const TrackList list =
         ListOf({{"/x/Intro.wav", 2 * B}, {"/x/Ab.wav", B}, {"/x/Évasion.wav", 3 * B}});
     const std::vector<TrackSpan> spans = TrackLayout(list, B, 4);
     for (const uint32_t dataSize : {0u, 6u, 7u}) { // an odd data chunk is followed by its pad
@@ -131,9 +131,9 @@ TEST(CueSheet, TimesAreCdFramesRoundedDown) {
 }
 
 TEST(CueSheet, TextNamesTheFileAndEachTrackWithItsGap) {
-    const TTrackList list = ListOf({{"/x/Intro.wav", 2 * B + 17'640},
-                                    {"/x/Say \"hi\".wav", B},
-                                    {"/x/Line\nbreak.wav", 3 * B}});
+    const TrackList list = ListOf({{"/x/Intro.wav", 2 * B + 17'640},
+                                   {"/x/Say \"hi\".wav", B},
+                                   {"/x/Line\nbreak.wav", 3 * B}});
     const std::string text =
         CueSheetText("/out/My \"Show\".wav", TrackLayout(list, 2 * B, 4), 44'100);
     EXPECT_EQ(text, "FILE \"My 'Show'.wav\" WAVE\n"

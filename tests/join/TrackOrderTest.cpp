@@ -279,7 +279,7 @@ TEST_F(RecordingTimeTest, FfmpegBextChunksAreRead) {
 }
 
 TEST(SortTracks, ReordersTheListAndReportsWhereEachTrackWent) {
-    TTrackList list;
+    TrackList list;
     const std::vector<std::string> titles = {"/r/take10.wav", "/r/take2.wav", "/r/Take1.wav"};
     for (std::size_t i = 0; i < titles.size(); ++i)
         list.AddTrack(titles[i], static_cast<int64_t>(176'400 * (i + 1)), 176'400);

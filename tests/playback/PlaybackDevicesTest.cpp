@@ -28,13 +28,13 @@ std::vector<std::string> PcmNames(const std::vector<ListedDevice>& devices) {
 
 std::vector<std::string> Names(const DeviceList& devices) {
     std::vector<std::string> names;
-    for (const TDevice& d : devices)
+    for (const PlaybackDevice& d : devices)
         names.push_back(d.ProductName);
     return names;
 }
 
 // Name hints as a desktop with PipeWire, one analogue card and one HDMI output reports them.
-const std::vector<THint> DesktopHints = {
+const std::vector<DeviceHint> DesktopHints = {
     {"null", "Discard all samples (playback) or generate zero samples (capture)", ""},
     {"default", "Default ALSA Output (currently PipeWire Media Server)", ""},
     {"lavrate", "Rate Converter Plugin Using Libav/FFmpeg Library", ""},
@@ -90,10 +90,10 @@ TEST(DeviceListing, NamesAreTheFirstDescriptionLineCutTo32Characters) {
 }
 
 TEST(DeviceListing, TheDefaultOutputIsListedWhenNothingElseIs) {
-    const THint pulseDefault{"default", "Playback/recording through the PulseAudio sound server",
-                             ""};
+    const DeviceHint pulseDefault{"default",
+                                  "Playback/recording through the PulseAudio sound server", ""};
     struct Row {
-        std::vector<THint> hints;
+        std::vector<DeviceHint> hints;
         std::vector<std::string> names;
     };
     const Row rows[] = {
@@ -191,7 +191,7 @@ TEST_F(PlaybackDevicesTest, PcmOfTheUsersOwnConfigurationIsListed) {
         << AlsaPcmText({"brindletest", "Brindle Test Output", dir.File("a.raw")});
     mixer.RefreshDevices();
     EXPECT_EQ(mixer.StoredDevice("Brindle Test Output"), "brindletest");
-    for (const TDevice& d : mixer.Devices)
+    for (const PlaybackDevice& d : mixer.Devices)
         EXPECT_NE(d.ProductName.rfind("Discard all samples", 0), 0u) << "null is never listed";
 }
 

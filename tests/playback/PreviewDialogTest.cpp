@@ -56,7 +56,7 @@ protected:
         window = std::make_unique<MainWindow>(prefs);
         prefs.PlaybackName = "testcard";
         dialog = std::make_unique<PreviewDialog>(
-            prefs, window->Settings(), [this]() -> const TTrackList& { return window->Tracks(); });
+            prefs, window->Settings(), [this]() -> const TrackList& { return window->Tracks(); });
     }
     ~PreviewTest() override {
         dialog.reset();
@@ -131,7 +131,7 @@ protected:
     std::string cardFile = dir.File("card.raw");
     std::string defaultFile = dir.File("default.raw");
     uint32_t ticks = 5000;
-    TPreferences prefs;
+    Preferences prefs;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<PreviewDialog> dialog;
 };
@@ -231,8 +231,8 @@ TEST_F(PreviewTest, ToolBarTakesTheStyleChosenInThePreferences) {
         SCOPED_TRACE(xp);
         prefs.XPStyles = xp;
         ShowDialog();
-        const TColorMap& map =
-            xp ? static_cast<const TColorMap&>(*dialog->ColorMap) : dialog->StandardColorMap;
+        const ColorMap& map =
+            xp ? static_cast<const ColorMap&>(*dialog->XpColors) : dialog->StandardColorMap;
         EXPECT_EQ(dialog->ActionToolBar->styleSheet(),
                   ColorMapStyleSheet(map, xp, QApplication::palette()));
         dialog->close();

@@ -82,7 +82,7 @@ protected:
         window = std::make_unique<MainWindow>(prefs);
         prefs.PlaybackName = GetParam().pulse ? "pulse" : "testcard";
         dialog = std::make_unique<PreviewDialog>(
-            prefs, window->Settings(), [this]() -> const TTrackList& { return window->Tracks(); });
+            prefs, window->Settings(), [this]() -> const TrackList& { return window->Tracks(); });
     }
     void TearDown() override {
         dialog.reset();
@@ -92,7 +92,7 @@ protected:
     TempDir dir;
     std::string cardFile = dir.File("card.raw");
     std::optional<PulseServer> server;
-    TPreferences prefs;
+    Preferences prefs;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<PreviewDialog> dialog;
 };

@@ -26,7 +26,7 @@ TEST(Path, SplitsIntoItsParts) {
         {"", "", "", "", ""},
     };
     for (const Case& c : cases) {
-        TPath path;
+        FilePath path;
         path.SetFullName(c.path);
         EXPECT_EQ(path.FullName, c.path);
         EXPECT_EQ(path.Dir, c.dir) << c.path;
@@ -40,7 +40,7 @@ TEST(Path, DriveIsTheMountPointEvenForFoldersNotYetMade) {
     TempDir tmp;
     const std::string mount = MountPointOf(tmp.Path().string());
     ASSERT_FALSE(mount.empty());
-    TPath path;
+    FilePath path;
     path.SetFullName(tmp.File("not/yet/made/out.wav"));
     EXPECT_EQ(path.Drive, mount);
     // Another file system is another drive.
@@ -53,7 +53,7 @@ TEST(Path, DriveIsTheMountPointEvenForFoldersNotYetMade) {
 }
 
 TEST(Path, SetDirNormalisesAndKeepsTheName) {
-    TPath path;
+    FilePath path;
     path.SetFullName("/old/a.wav");
     path.SetDir("/music/");
     EXPECT_EQ(path.Dir, "/music");
@@ -63,19 +63,19 @@ TEST(Path, SetDirNormalisesAndKeepsTheName) {
     EXPECT_EQ(path.Dir, "/");
     EXPECT_EQ(path.FullName, "/a.wav");
 
-    TPath empty;
+    FilePath empty;
     empty.SetDir("/music/");
     EXPECT_EQ(empty.FullName, "/music/");
     EXPECT_EQ(empty.Dir, "/music");
 
-    TPath none;
+    FilePath none;
     none.SetDir("");
     EXPECT_EQ(none.FullName, "");
     EXPECT_EQ(none.Dir, "");
 }
 
 TEST(Path, RelativeOrEmptyDirStaysOnTheOldDrive) {
-    TPath path;
+    FilePath path;
     path.SetFullName("/proc/old/a.wav"); // drive /proc
     path.SetDir("music");
     EXPECT_EQ(path.FullName, "/proc/music/a.wav");
@@ -87,7 +87,7 @@ TEST(Path, RelativeOrEmptyDirStaysOnTheOldDrive) {
 
 TEST(Path, FreeSpaceOfTheDrive) {
     TempDir tmp;
-    TPath path;
+    FilePath path;
     path.SetFullName(tmp.File("out.wav"));
     EXPECT_GT(path.FreeSpace(), 0);
     path.SetFullName("relative.wav");

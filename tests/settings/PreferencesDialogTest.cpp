@@ -81,7 +81,7 @@ struct PrefsFixture : ::testing::Test {
                 dialog->done(result);
         });
         const int shown = dialog->ShowModal();
-        prefs = dialog->Preferences();
+        prefs = dialog->Chosen();
         return shown;
     }
 
@@ -97,8 +97,8 @@ struct PrefsFixture : ::testing::Test {
     }
 
     PlaybackDevices mixer;
-    TSettingsStore settings;
-    TPreferences prefs;
+    SettingsStore settings;
+    Preferences prefs;
     std::unique_ptr<PreferencesDialog> dialog;
 };
 

@@ -83,20 +83,20 @@ void AskForToolTip(QWidget& widget) {
 }
 
 // One run of the program's memory (main window, preferences) over the one stored key.
-struct SettingsStore : ::testing::Test {
-    SettingsStore() {
+struct SettingsStoreTest : ::testing::Test {
+    SettingsStoreTest() {
         std::filesystem::remove_all(IniName());
         SetTraceFolder(traceDir.Path().string());
         StartRun();
     }
-    ~SettingsStore() override {
+    ~SettingsStoreTest() override {
         EndRun();
         SetTraceFolder("");
         std::filesystem::remove_all(IniName());
     }
     void StartRun() {
         // A new run starts from the first run's values.
-        prefs = TPreferences();
+        prefs = Preferences();
         ApplyToolTips(true);
         window = std::make_unique<MainWindow>(prefs);
     }
@@ -110,13 +110,13 @@ struct SettingsStore : ::testing::Test {
     }
 
     testing_support::TempDir traceDir;
-    TPreferences prefs;
+    Preferences prefs;
     std::unique_ptr<MainWindow> window;
 };
 
 } // namespace
 
-TEST_F(SettingsStore, FirstRunCreatesTheKeyAndTakesTheDefaults) {
+TEST_F(SettingsStoreTest, FirstRunCreatesTheKeyAndTakesTheDefaults) {
     window->move(1, 1);
     for (int column = 0; column < 5; ++column)
         window->lstTracks->setColumnWidth(column, 10);
@@ -145,7 +145,7 @@ TEST_F(SettingsStore, FirstRunCreatesTheKeyAndTakesTheDefaults) {
     EXPECT_EQ(prefs.PreferenceTab, 0);
 }
 
-TEST_F(SettingsStore, EveryValueSurvivesARestartAndThePreferencesAreTraced) {
+TEST_F(SettingsStoreTest, EveryValueSurvivesARestartAndThePreferencesAreTraced) {
     window->LoadStoredSettings();
     prefs.WaveDir.SetDir("/srv/wave dir");
     prefs.LastFile.SetDir("/srv/last");
@@ -167,20 +167,20 @@ TEST_F(SettingsStore, EveryValueSurvivesARestartAndThePreferencesAreTraced) {
     window->StoreSettings();
 
     EXPECT_FALSE(window->Settings().Ini);
-    EXPECT_EQ(window->TraceFile->Lines, (std::vector<std::string>{
-                                            "Preferences",
-                                            "Wave Directory /srv/wave dir",
-                                            "Last Directory /srv/last",
-                                            "Target Directory /srv/target",
-                                            "Last Used Directory 0 ",
-                                            "Same as Wave Directory 0 ",
-                                            "Gap Length 7 ",
-                                            "Tool Tips 0 ",
-                                            "Status Tips 0 ",
-                                            "XP Styles 0 ",
-                                            "Delete Files 1 ",
-                                            std::string(42, '-'),
-                                        }));
+    EXPECT_EQ(window->Trace->Lines, (std::vector<std::string>{
+                                        "Preferences",
+                                        "Wave Directory /srv/wave dir",
+                                        "Last Directory /srv/last",
+                                        "Target Directory /srv/target",
+                                        "Last Used Directory 0 ",
+                                        "Same as Wave Directory 0 ",
+                                        "Gap Length 7 ",
+                                        "Tool Tips 0 ",
+                                        "Status Tips 0 ",
+                                        "XP Styles 0 ",
+                                        "Delete Files 1 ",
+                                        std::string(42, '-'),
+                                    }));
 
     Restart();
     window->LoadStoredSettings();
@@ -201,7 +201,7 @@ TEST_F(SettingsStore, EveryValueSurvivesARestartAndThePreferencesAreTraced) {
     EXPECT_EQ(ColumnWidths(*window), (std::vector<int>{101, 102, 103, 104, 105}));
 }
 
-TEST_F(SettingsStore, MaximisedAndMinimisedClosingKeepTheLastNormalPlacement) {
+TEST_F(SettingsStoreTest, MaximisedAndMinimisedClosingKeepTheLastNormalPlacement) {
     window->LoadStoredSettings();
     window->move(40, 30);
     window->resize(500, 350);
@@ -240,7 +240,7 @@ TEST_F(SettingsStore, MaximisedAndMinimisedClosingKeepTheLastNormalPlacement) {
     EXPECT_EQ(Stored("Left"), 40);
 }
 
-TEST_F(SettingsStore, FlagsCountByTheirLowestByteAndTextIsReadAsDecimal) {
+TEST_F(SettingsStoreTest, FlagsCountByTheirLowestByteAndTextIsReadAsDecimal) {
     WriteStore("[Preferences]\n"
                "Tool%20Tips=dword:00000100\n"
                "Delete%20Files=1\n"
@@ -255,7 +255,7 @@ TEST_F(SettingsStore, FlagsCountByTheirLowestByteAndTextIsReadAsDecimal) {
 
 // "All Formats" in [Preferences]: a DWORD 0/1 like the other switches, off at first, set through
 // the Preferences command and read back at the next start.
-TEST_F(SettingsStore, AllFormatsIsStoredAsAFlagOffAtFirst) {
+TEST_F(SettingsStoreTest, AllFormatsIsStoredAsAFlagOffAtFirst) {
     const auto storedLine = [] {
         std::ifstream file(IniName());
         for (std::string line; std::getline(file, line);)
@@ -277,7 +277,7 @@ TEST_F(SettingsStore, AllFormatsIsStoredAsAFlagOffAtFirst) {
         dialog.OKBtn->click();
     });
     window->ActionPreferences->trigger();
-    EXPECT_TRUE(window->Preferences().AllFormats);
+    EXPECT_TRUE(window->CurrentPreferences().AllFormats);
     window->StoreSettings();
     EXPECT_EQ(storedLine(), "All%20Formats=dword:00000001");
     Restart();
@@ -301,7 +301,7 @@ TEST_F(SettingsStore, AllFormatsIsStoredAsAFlagOffAtFirst) {
     }
 }
 
-TEST_F(SettingsStore, RefusedValuesAreNamedWithTheFileAndTheRestIsLoadedAndKept) {
+TEST_F(SettingsStoreTest, RefusedValuesAreNamedWithTheFileAndTheRestIsLoadedAndKept) {
     WriteStore("[Preferences]\n"
                "Wave%20Directory=dword:00000001\n"
                "Target%20Directory=/home/pat/Music, live\n"
@@ -348,7 +348,7 @@ TEST_F(SettingsStore, RefusedValuesAreNamedWithTheFileAndTheRestIsLoadedAndKept)
 
 // Widths the user set win; the widths earlier versions wrote at every exit, set or not, are
 // taken as never set, so that the columns follow their contents.
-TEST_F(SettingsStore, ColumnWidthsTheUserSetWinAndTheOldUnsetOnesFollowTheContents) {
+TEST_F(SettingsStoreTest, ColumnWidthsTheUserSetWinAndTheOldUnsetOnesFollowTheContents) {
     struct Row {
         const char* store;
         std::vector<int> own;
@@ -383,7 +383,7 @@ TEST_F(SettingsStore, ColumnWidthsTheUserSetWinAndTheOldUnsetOnesFollowTheConten
     }
 }
 
-TEST_F(SettingsStore, NumbersOutOfRangeAreBroughtIntoRange) {
+TEST_F(SettingsStoreTest, NumbersOutOfRangeAreBroughtIntoRange) {
     struct Row {
         const char* store;
         int32_t gap, tab;
@@ -413,7 +413,7 @@ TEST_F(SettingsStore, NumbersOutOfRangeAreBroughtIntoRange) {
     }
 }
 
-TEST_F(SettingsStore, APositionOffTheScreenComesBackCentredAndOneAtItsEdgeOnIt) {
+TEST_F(SettingsStoreTest, APositionOffTheScreenComesBackCentredAndOneAtItsEdgeOnIt) {
     window->LoadStoredSettings();
     const QRect screen = Screen();
     QWidget dialog;
@@ -457,7 +457,7 @@ TEST_F(SettingsStore, APositionOffTheScreenComesBackCentredAndOneAtItsEdgeOnIt) 
 // A window larger than the screen (a size stored at another scale factor or on a larger screen)
 // is moved onto it and shrunk to it, as far as its minimum size allows; one that cannot shrink
 // shows its top-left corner, where its title bar is.
-TEST_F(SettingsStore, AWindowLargerThanTheScreenIsMovedAndShrunkOntoIt) {
+TEST_F(SettingsStoreTest, AWindowLargerThanTheScreenIsMovedAndShrunkOntoIt) {
     window->LoadStoredSettings();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize larger = screen.size() + QSize(300, 200);
@@ -493,7 +493,7 @@ TEST_F(SettingsStore, AWindowLargerThanTheScreenIsMovedAndShrunkOntoIt) {
     EXPECT_EQ(window->geometry(), screen);
 }
 
-TEST_F(SettingsStore, ToolTipsSwitchOffApplicationWide) {
+TEST_F(SettingsStoreTest, ToolTipsSwitchOffApplicationWide) {
     TipTarget target;
     target.setToolTip(QStringLiteral("tip"));
     WriteStore("[Preferences]\nTool%20Tips=dword:00000000\n");
@@ -505,18 +505,18 @@ TEST_F(SettingsStore, ToolTipsSwitchOffApplicationWide) {
     EXPECT_EQ(target.Requests, 1);
 }
 
-TEST_F(SettingsStore, SavingWithoutALoadLeavesTheStoredValuesAlone) {
+TEST_F(SettingsStoreTest, SavingWithoutALoadLeavesTheStoredValuesAlone) {
     WriteStore("[Preferences]\nLast%20Used%20Directory=dword:00000001\n");
     const std::string before = FileText(IniName());
     window->StoreSettings(); // never loaded
     EXPECT_EQ(FileText(IniName()), before);
-    ASSERT_FALSE(window->TraceFile->Lines.empty());
-    EXPECT_EQ(window->TraceFile->Lines.front(), "Preferences");
+    ASSERT_FALSE(window->Trace->Lines.empty());
+    EXPECT_EQ(window->Trace->Lines.front(), "Preferences");
 }
 
 // A settings file that cannot be written: the user is told once, in plain words, and the program
 // goes on; the dialogs' positions and the exit fail silently after that.
-TEST_F(SettingsStore, AFileThatCannotBeWrittenIsReportedOnceAndTheProgramGoesOn) {
+TEST_F(SettingsStoreTest, AFileThatCannotBeWrittenIsReportedOnceAndTheProgramGoesOn) {
     window->LoadStoredSettings();
     std::filesystem::remove(IniName());
     std::filesystem::create_directories(IniName()); // a folder: no file can be written there
@@ -530,7 +530,7 @@ TEST_F(SettingsStore, AFileThatCannotBeWrittenIsReportedOnceAndTheProgramGoesOn)
     EXPECT_EQ(testing_support::CapturedErrors(),
               std::vector<std::string>{"Brindle cannot save its settings in " + IniName() +
                                        ": Is a directory."});
-    EXPECT_FALSE(window->TraceFile->Lines.empty()) << "the preferences are still traced";
+    EXPECT_FALSE(window->Trace->Lines.empty()) << "the preferences are still traced";
 
     // The next run reports it again, once (after the load's own report of a file it cannot read).
     Guarded([this] { window->LoadStoredSettings(); });

@@ -110,7 +110,7 @@ TEST(XPColorMap, UpdateColorsDerivesEveryColourFromThePalette) {
 
     PaletteScope scope(TestPalette());
     XPColorMapEx map(nullptr);
-    using K = MapColor::TKind;
+    using K = MapColor::ColorKind;
     struct Expect {
         const char* name;
         const MapColor& colour;
@@ -162,11 +162,11 @@ TEST(XPColorMap, FollowsAChangeOfTheApplicationPalette) {
 
 TEST(StandardColorMap, HoldsTheDesignColours) {
     PaletteScope scope(TestPalette());
-    const TColorMap map = MakeStandardColorMap();
-    EXPECT_EQ(map.HighlightColor, MapColor::System(TSystemColor::BtnHighlight));
+    const ColorMap map = MakeStandardColorMap();
+    EXPECT_EQ(map.HighlightColor, MapColor::System(SystemColor::BtnHighlight));
     EXPECT_EQ(map.UnusedColor, MapColor::Rgb(249, 248, 243));
-    EXPECT_EQ(map.MenuColor, MapColor::System(TSystemColor::Menu));
-    EXPECT_EQ(map.SelectedColor, MapColor::System(TSystemColor::Highlight));
+    EXPECT_EQ(map.MenuColor, MapColor::System(SystemColor::Menu));
+    EXPECT_EQ(map.SelectedColor, MapColor::System(SystemColor::Highlight));
     // References follow the palette at drawing time.
     EXPECT_EQ(Rgb(map.SelectedColor), qRgb(49, 106, 197));
     EXPECT_EQ(Rgb(map.MenuColor), qRgb(241, 242, 243));
@@ -176,7 +176,7 @@ TEST(ApplyColorMap, ToolBarIsDrawnInTheUnusedColourOfEitherMap) {
     PaletteScope scope(TestPalette());
     XPColorMapEx xp(nullptr);
     struct Case {
-        TColorMap map;
+        ColorMap map;
         bool xpStyle;
         QRgb background;
     } cases[] = {

@@ -47,7 +47,7 @@ struct TraceFolders : ::testing::Test {
 
 TEST_F(TraceFolders, LinesEndInCrLfValuesKeepATrailingBlankAndPendingTextIsDropped) {
     {
-        TTraceFile trace("BrindleTrace.txt");
+        TraceFile trace("BrindleTrace.txt");
         trace.Write("a");
         trace.Write("b");
         trace.NewLine();
@@ -71,16 +71,16 @@ TEST_F(TraceFolders, LinesEndInCrLfValuesKeepATrailingBlankAndPendingTextIsDropp
 }
 
 TEST_F(TraceFolders, NothingWrittenGivesAnEmptyFileAndEachRunReplacesTheLast) {
-    { TTraceFile first("BrindleTrace.txt"); }
+    { TraceFile first("BrindleTrace.txt"); }
     ASSERT_TRUE(std::filesystem::exists(TraceName()));
     EXPECT_EQ(FileText(TraceName()), "");
     {
-        TTraceFile first("BrindleTrace.txt");
+        TraceFile first("BrindleTrace.txt");
         first.WriteLn("first run, a much longer line than the second run writes");
         first.WriteLn("first run again");
     }
     {
-        TTraceFile second("BrindleTrace.txt");
+        TraceFile second("BrindleTrace.txt");
         second.WriteLn("second");
     }
     EXPECT_EQ(FileText(TraceName()), "second\r\n");
@@ -88,7 +88,7 @@ TEST_F(TraceFolders, NothingWrittenGivesAnEmptyFileAndEachRunReplacesTheLast) {
 
 TEST_F(TraceFolders, AnUnwritableProgramFolderSendsTheTraceToTheStateFolder) {
     SetTraceFolder(program.File("no-such-folder"));
-    TTraceFile trace("BrindleTrace.txt");
+    TraceFile trace("BrindleTrace.txt");
     trace.WriteLn("Brindle");
     trace.Close();
     EXPECT_EQ(FileText(FallbackName()), "Brindle\r\n");
@@ -101,7 +101,7 @@ TEST_F(TraceFolders, NoWritablePlaceRaisesFromCloseButNotFromTheDestructor) {
     setenv("XDG_STATE_HOME", state_.File("blocked").c_str(), 1);
     const std::string expected = state_.File("blocked") + "/Brindle/BrindleTrace.txt";
     {
-        TTraceFile trace("BrindleTrace.txt");
+        TraceFile trace("BrindleTrace.txt");
         trace.WriteLn("lost");
         try {
             trace.Close();
@@ -111,7 +111,7 @@ TEST_F(TraceFolders, NoWritablePlaceRaisesFromCloseButNotFromTheDestructor) {
         }
         trace.Close(); // spent: does nothing
     }
-    TTraceFile unclosed("BrindleTrace.txt");
+    TraceFile unclosed("BrindleTrace.txt");
     unclosed.WriteLn("lost too");
     // Leaving scope must not raise.
 }

@@ -111,7 +111,7 @@ TEST(WaveLib, ReadWaveHeaderAcceptsAndRefusesFilesInCheckingOrder) {
     for (const HeaderCase& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFileBytes(name, c.file);
-        TWaveFile f;
+        WaveFile f;
         f.OpenForRead(name);
         f.Seek(3); // the reader rewinds by itself
         if (c.error.empty()) {
@@ -161,7 +161,7 @@ TEST(WaveLib, DataChunkHeaderCutByTheEnd) {
     file[file.size() - 1] = 0x01;
     TempDir dir;
     WriteFileBytes(dir.File("cut.wav"), file);
-    TWaveFile f;
+    WaveFile f;
     f.OpenForRead(dir.File("cut.wav"));
     ReadWaveHeader(f);
     EXPECT_EQ(f.Header.DataSize, 0x0100u);
@@ -175,7 +175,7 @@ TEST(WaveLib, DataSizeBeyondTheFileIsAcceptedAndReadsAsZeros) {
     const std::string name = dir.File("short.wav");
     Bytes file = RiffWave({FmtChunk({}), RiffChunk("data", {0x11, 0x22}, 1000)});
     WriteFileBytes(name, file);
-    TWaveFile f;
+    WaveFile f;
     f.OpenForRead(name);
     ReadWaveHeader(f);
     EXPECT_EQ(f.Header.DataSize, 1000u);
@@ -187,7 +187,7 @@ TEST(WaveLib, DataSizeBeyondTheFileIsAcceptedAndReadsAsZeros) {
 TEST(WaveLib, WrittenHeaderIsTheCanonical44BytesAndReadsBackUnchanged) {
     TempDir dir;
     const std::string name = dir.File("out.wav");
-    TWaveFile out;
+    WaveFile out;
     out.CreateForWrite(name);
     out.Header.FormatTag = 1;
     out.Header.Channels = 2;
@@ -219,7 +219,7 @@ TEST(WaveLib, WrittenHeaderIsTheCanonical44BytesAndReadsBackUnchanged) {
     sent.WaveId = {'W', 'A', 'V', 'E'};
     sent.FmtId = {'f', 'm', 't', ' '};
     sent.DataId = {'d', 'a', 't', 'a'};
-    TWaveFile in;
+    WaveFile in;
     in.OpenForRead(name);
     ReadWaveHeader(in);
     EXPECT_EQ(in.Header, sent);
@@ -314,7 +314,7 @@ TEST(WaveLib, ReadSourceTailTellsWhatCouldBeAudioFromWhatCannot) {
         file.insert(file.end(), c.after.begin(), c.after.end());
         TempDir dir;
         WriteFileBytes(dir.File("a.wav"), file);
-        TWaveFile wave;
+        WaveFile wave;
         wave.OpenForRead(dir.File("a.wav"));
         ReadWaveHeader(wave);
         EXPECT_EQ(ReadSourceTail(wave, wave.Position()), c.expected);
@@ -325,7 +325,7 @@ TEST(WaveLib, ReadSourceTailTellsWhatCouldBeAudioFromWhatCannot) {
 TEST(WaveLib, RefusalsNameTheFileTheyAreAbout) {
     TempDir dir;
     WriteFileBytes(dir.File("empty.wav"), {});
-    TWaveFile wave;
+    WaveFile wave;
     wave.OpenForRead(dir.File("empty.wav"));
     try {
         ReadWaveHeader(wave);
@@ -358,7 +358,7 @@ Bytes Joined(std::initializer_list<Bytes> parts) {
 // Each chunk is reported with its id, declared size and offset; a chunk that does not fit into
 // the range is reported and ends the walk, and so does the end of the range.
 TEST(ChunkWalker, ReportsEachChunkAndWhyTheWalkEnded) {
-    using TStop = ChunkWalker::TStop;
+    using WalkState = ChunkWalker::WalkState;
     struct Seen {
         std::string id;
         uint32_t size;
@@ -371,77 +371,77 @@ TEST(ChunkWalker, ReportsEachChunkAndWhyTheWalkEnded) {
         uint64_t begin;
         uint64_t end; // UINT64_MAX: the whole source
         std::vector<Seen> expected;
-        TStop stop;
+        WalkState stop;
     };
     const Case cases[] = {
-        {"nothing in the range", Bytes(6, 1), 6, UINT64_MAX, {}, TStop::End},
+        {"nothing in the range", Bytes(6, 1), 6, UINT64_MAX, {}, WalkState::End},
         {"two chunks that fill the range",
          Joined({RawChunk("LIST", 4, 4), RawChunk("junk", 0, 0)}),
          0,
          UINT64_MAX,
          {{"LIST", 4, 0}, {"junk", 0, 12}},
-         TStop::End},
+         WalkState::End},
         {"an odd chunk and its pad byte",
          Joined({Bytes(4, 0), RawChunk("id3 ", 3, 4), RawChunk("data", 2, 2)}),
          4,
          UINT64_MAX,
          {{"id3 ", 3, 4}, {"data", 2, 16}},
-         TStop::End},
+         WalkState::End},
         {"the pad byte of the last chunk missing",
          RawChunk("id3 ", 3, 3),
          0,
          UINT64_MAX,
          {{"id3 ", 3, 0}},
-         TStop::End},
+         WalkState::End},
         {"ids are not judged",
          Joined({RawChunk(std::string("\0a\tb", 4), 0, 0), RawChunk("LIST", 0, 0)}),
          0,
          UINT64_MAX,
          {{std::string("\0a\tb", 4), 0, 0}, {"LIST", 0, 8}},
-         TStop::End},
+         WalkState::End},
         {"a body running past the end",
          Joined({RawChunk("LIST", 2, 2), RawChunk("junk", 40, 39)}),
          0,
          UINT64_MAX,
          {{"LIST", 2, 0}, {"junk", 40, 10}},
-         TStop::BodyCut},
+         WalkState::BodyCut},
         {"a size near 4 GiB",
          RawChunk("LIST", 0xFFFFFFFFu, 4),
          0,
          UINT64_MAX,
          {{"LIST", 0xFFFFFFFFu, 0}},
-         TStop::BodyCut},
+         WalkState::BodyCut},
         {"a header cut by the end, its missing bytes as zero",
          Joined({RawChunk("LIST", 0, 0), Bytes{'a', 'b', 'c', 'd', 7}}),
          0,
          UINT64_MAX,
          {{"LIST", 0, 0}, {"abcd", 7, 8}},
-         TStop::HeaderCut},
+         WalkState::HeaderCut},
         {"a range that ends before the source: bytes past it are not read",
          Joined({RawChunk("LIST", 0, 0), RawChunk("junk", 4, 4)}),
          0,
          16,
          {{"LIST", 0, 0}, {"junk", 4, 8}},
-         TStop::BodyCut},
+         WalkState::BodyCut},
         {"a range that ends mid-header",
          Joined({RawChunk("LIST", 0, 0), RawChunk("junk", 4, 4)}),
          0,
          11,
          {{"LIST", 0, 0}, {std::string("jun\0", 4), 0, 8}},
-         TStop::HeaderCut},
+         WalkState::HeaderCut},
         {"a range past the source's end is cut to it",
          RawChunk("LIST", 4, 4),
          0,
          100,
          {{"LIST", 4, 0}},
-         TStop::End},
+         WalkState::End},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MemorySource source(c.bytes);
         ChunkWalker walker(source, c.begin, c.end);
         std::vector<Seen> seen;
-        while (const std::optional<TChunk> chunk = walker.Next())
+        while (const std::optional<ChunkHeader> chunk = walker.Next())
             seen.push_back({IdToString(chunk->Id), chunk->Size, chunk->Offset});
         EXPECT_EQ(seen, c.expected);
         EXPECT_EQ(walker.Stop(), c.stop);
@@ -469,16 +469,16 @@ TEST(ChunkWalker, FindsChunksPastFourGiBInASparseFile) {
         ASSERT_EQ(::pwrite(fd, data.data(), data.size(), static_cast<off_t>(third)), 12);
         ::close(fd);
     }
-    TWaveFile file;
+    WaveFile file;
     file.OpenForRead(name);
     ASSERT_EQ(file.FileLength(), third + 12);
     DataFileSource source(file);
     ChunkWalker walker(source, 12, source.Length());
     std::vector<uint64_t> offsets;
-    while (const std::optional<TChunk> chunk = walker.Next())
+    while (const std::optional<ChunkHeader> chunk = walker.Next())
         offsets.push_back(chunk->Offset);
     EXPECT_EQ(offsets, (std::vector<uint64_t>{12, 36, second, third}));
-    EXPECT_EQ(walker.Stop(), ChunkWalker::TStop::End);
+    EXPECT_EQ(walker.Stop(), ChunkWalker::WalkState::End);
 
     const WaveInfo info = ReadWave(source);
     EXPECT_TRUE(info.Accepted());
@@ -504,7 +504,7 @@ struct AnyFormatCase {
     uint64_t fmtOffset = 12;
 };
 
-WaveFormat Plain(uint16_t tag, TSampleKind kind, uint16_t bits, uint16_t channels = 2,
+WaveFormat Plain(uint16_t tag, SampleKind kind, uint16_t bits, uint16_t channels = 2,
                  uint32_t mask = 0, uint16_t validBits = 0) {
     const auto align = static_cast<uint16_t>(channels * bits / 8);
     return {tag,   kind,           bits, validBits != 0 ? validBits : bits, channels, mask,
@@ -517,7 +517,7 @@ WaveFormat Plain(uint16_t tag, TSampleKind kind, uint16_t bits, uint16_t channel
 // refused says why in the reader's style. With it off, each of them is refused as before, and
 // marked as one that every format would take.
 TEST(WaveLib, AllFormatsReadsEveryUncompressedWav) {
-    using enum TSampleKind;
+    using enum SampleKind;
     const Bytes fmt = FmtChunk({});
     const Bytes data = DataChunk(100);
     const Bytes ext24 = ExtensibleFmtChunk(1, 6, 24, 44100, 0x3F, 20);
