@@ -97,11 +97,11 @@ MainWindow::MainWindow(Preferences& preferences, std::vector<std::string> argume
     ConnectTrackCommands();
     ConnectOpenCommands();
     ConnectStyleCommands();
-    Guarded([this] { FormCreate(); });
+    Guarded([this] { CreateControls(); });
 }
 
 MainWindow::~MainWindow() {
-    Guarded([this] { FormDestroy(); });
+    Guarded([this] { OnDestroy(); });
 }
 
 void MainWindow::CreateActions() {
@@ -134,12 +134,11 @@ void MainWindow::CreateActions() {
     ActionSaveTracks->setEnabled(false);
     ActionPreviewTracks->setEnabled(false);
 
-    connect(ActionExit, &QAction::triggered, this, Guard([this] { ActionExitExecute(); }));
-    connect(ActionAbout, &QAction::triggered, this, Guard([this] { ActionAboutExecute(); }));
-    connect(ActionHomePage, &QAction::triggered, this, Guard([this] { ActionHomePageExecute(); }));
-    connect(ActionContents, &QAction::triggered, this, Guard([this] { ActionContentsExecute(); }));
-    connect(ActionSaveTracks, &QAction::triggered, this,
-            Guard([this] { ActionSaveTracksExecute(); }));
+    connect(ActionExit, &QAction::triggered, this, Guard([this] { ExitProgram(); }));
+    connect(ActionAbout, &QAction::triggered, this, Guard([this] { ShowAbout(); }));
+    connect(ActionHomePage, &QAction::triggered, this, Guard([this] { OpenHomePage(); }));
+    connect(ActionContents, &QAction::triggered, this, Guard([this] { ShowHelpContents(); }));
+    connect(ActionSaveTracks, &QAction::triggered, this, Guard([this] { SaveAll(); }));
 }
 
 void MainWindow::CreateMenus() {
@@ -257,7 +256,7 @@ bool MainWindow::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
-void MainWindow::FormCreate() {
+void MainWindow::CreateControls() {
     // The help "file" is the folder of help pages found beside the program or in its share
     // folder; F1 and the contents command end in the help handler.
     HTMLHelp().HelpFile = LocateHelpFolder(QCoreApplication::applicationDirPath().toStdString());
@@ -306,10 +305,10 @@ void MainWindow::showEvent(QShowEvent* event) {
     // The first showing's steps run once the window is on screen, so that an error box raised
     // by them stands over it.
     QMetaObject::invokeMethod(
-        this, [this] { Guarded([this] { FormShow(); }); }, Qt::QueuedConnection);
+        this, [this] { Guarded([this] { OnShow(); }); }, Qt::QueuedConnection);
 }
 
-void MainWindow::FormShow() {
+void MainWindow::OnShow() {
     // A stored value that must be refused is reported, and the start-up goes on with the rest.
     Guarded([this] { LoadStoredSettings(); });
     ApplyMenuStyle();
@@ -340,7 +339,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         if (CopyDialog->Joining())
             CopyDialog->CancelAndWait();
     }
-    Guarded([this] { FormClose(); });
+    Guarded([this] { OnClose(); });
     event->accept();
 }
 
@@ -357,7 +356,7 @@ void MainWindow::EndSession() {
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
-void MainWindow::FormClose() {
+void MainWindow::OnClose() {
     // Neither a failed settings write nor a trace that cannot be written stops the closing.
     Guarded([this] { StoreSettings(); });
     Guarded([this] {
@@ -369,23 +368,23 @@ void MainWindow::FormClose() {
     MixerObject.reset();
 }
 
-void MainWindow::FormDestroy() {
+void MainWindow::OnDestroy() {
     XPColorMap.reset();
 }
 
-void MainWindow::ActionContentsExecute() {
+void MainWindow::ShowHelpContents() {
     HTMLHelp().ShowContents();
 }
 
-void MainWindow::ActionAboutExecute() {
+void MainWindow::ShowAbout() {
     AboutDialog about;
     about.exec();
 }
 
-void MainWindow::ActionHomePageExecute() {
+void MainWindow::OpenHomePage() {
     ShellOpen(this, MakerHomePage);
 }
 
-void MainWindow::ActionExitExecute() {
+void MainWindow::ExitProgram() {
     close();
 }

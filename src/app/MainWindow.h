@@ -33,7 +33,7 @@ class QToolBar;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // FormCreate: builds the window and creates the process-wide objects. `preferences` is the
+    // CreateControls: builds the window and creates the process-wide objects. `preferences` is the
     // program's one value, read into at the first showing, changed by the Preferences command and
     // stored when the window closes; it must outlive the window. `arguments` are the WAV files
     // named on the command line, opened at the first showing.
@@ -89,7 +89,7 @@ public:
 
     // --- Save command (MainWindowSave.cpp) ---
     // Save All: asks for the output name, then joins every track into it.
-    void ActionSaveTracksExecute();
+    void SaveAll();
     // The folder the save dialog starts in.
     FilePath OutputDir;
     // The join dialog Save All shows, made with the window.
@@ -102,7 +102,7 @@ public:
 
 private:
     std::string SaveFileName;    // the last output chosen, proposed again
-    bool SaveRunning = false;    // inside ActionSaveTracksExecute
+    bool SaveRunning = false;    // inside SaveAll
     bool CloseAfterSave = false; // the window closed while it ran
     // --- end of save command ---
 
@@ -118,10 +118,10 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void FormCreate();
-    void FormShow();
-    void FormClose();
-    void FormDestroy();
+    void CreateControls();
+    void OnShow();
+    void OnClose();
+    void OnDestroy();
 
     void CreateActions();
     void CreateMenus();
@@ -129,10 +129,10 @@ private:
     void CreateTrackView();
     void CreateStatusBar();
 
-    void ActionExitExecute();
-    void ActionAboutExecute();
-    void ActionHomePageExecute();
-    void ActionContentsExecute();
+    void ExitProgram();
+    void ShowAbout();
+    void OpenHomePage();
+    void ShowHelpContents();
     // Empties status panel 0, as when the pointer has left the control whose hint it showed.
     void ClearStatusHint();
 
@@ -146,27 +146,27 @@ private:
 
 public:
     // --- Track list view and editing commands (MainWindowTracks.cpp) ---
-    void ActionNewExecute();
+    void NewList();
     // Removes the selected track; the row in its place (or the new last row) is selected.
-    void ActionDeleteExecute();
+    void DeleteSelectedTrack();
     // Swap the selected track with the one above (below); the moved track stays selected.
-    void ActionMoveUpExecute();
-    void ActionMoveDownExecute();
+    void MoveTrackUp();
+    void MoveTrackDown();
     // Sort the whole list by file name (numbers in order) or by recording time; the selected
     // track stays selected wherever it lands.
-    void ActionSortByNameExecute();
-    void ActionSortByTimeExecute();
+    void SortByName();
+    void SortByRecordingTime();
     // Fills the preview dialog's track box and shows the dialog; nothing while disabled.
-    void ActionPreviewTracksExecute();
+    void OpenPreview();
     // A drop onto the view is accepted exactly when the dragged object is a list view.
-    bool lstTracksDragOver(QObject* source) const;
+    bool TrackListDragOver(QObject* source) const;
     // Moves the selected track to the row at `position` (viewport coordinates) and selects it
     // there; nothing happens below the last row or without a selected row.
-    void lstTracksDragDrop(const QPoint& position);
+    void TrackListDrop(const QPoint& position);
     // The application's pointer becomes the hand over a row and the default pointer elsewhere.
-    void lstTracksMouseMove(const QPoint& position);
+    void TrackListMouseMove(const QPoint& position);
     // Enables exactly the commands that apply to the track list and the selection as they are.
-    void ActionListUpdate();
+    void UpdateCommands();
     // Fills `box` with the track titles and selects the selected row's track, else the first.
     void LoadTracks(QComboBox* box);
     // Index of the selected row, -1 when none.
@@ -199,10 +199,10 @@ public:
     void ShowRecovered();
     std::vector<std::string> Recovered; // the batch's recovered files, in the order opened
     // The open dialog, then the chosen files as one batch.
-    void ActionOpenExecute();
+    void ChooseFilesToOpen();
     // Files dropped from a file manager: the local files among the URLs, any extension, as one
     // batch opened after the drop has finished.
-    bool WMDropFiles(QDropEvent* event);
+    bool DropFiles(QDropEvent* event);
     // The open dialog, made at its first use.
     QFileDialog* dlgOpenData = nullptr;
     // Replaces showing the open dialog (tests answer it): gets the dialog as set up and returns
@@ -224,7 +224,7 @@ public:
     void ApplyMenuStyle();
     // Shows the preferences dialog; when it has closed, whatever its result, applies what it
     // returns.
-    void ActionPreferencesExecute();
+    void EditPreferences();
     // Takes `preferences` as the program's and puts them into effect: tool tips, menu style,
     // status-bar hints, and the tracks' starts and ends for the gap (the selected row stays
     // selected).

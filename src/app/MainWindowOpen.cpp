@@ -35,7 +35,7 @@ std::vector<std::string> LocalFiles(const QMimeData* data) {
 } // namespace
 
 void MainWindow::ConnectOpenCommands() {
-    connect(ActionOpen, &QAction::triggered, this, Guard([this] { ActionOpenExecute(); }));
+    connect(ActionOpen, &QAction::triggered, this, Guard([this] { ChooseFilesToOpen(); }));
     setAcceptDrops(true);
     EventHooks.push_back(std::make_unique<EventHook>(this, [this](QEvent* event) {
         bool consumed = false;
@@ -46,7 +46,7 @@ void MainWindow::ConnectOpenCommands() {
                 consumed = FileDragOver(static_cast<QDragMoveEvent*>(event));
                 break;
             case QEvent::Drop:
-                consumed = WMDropFiles(static_cast<QDropEvent*>(event));
+                consumed = DropFiles(static_cast<QDropEvent*>(event));
                 break;
             default:
                 break;
@@ -66,7 +66,7 @@ bool MainWindow::FileDragOver(QDragMoveEvent* event) {
     return true;
 }
 
-bool MainWindow::WMDropFiles(QDropEvent* event) {
+bool MainWindow::DropFiles(QDropEvent* event) {
     std::vector<std::string> names = LocalFiles(event->mimeData());
     if (names.empty()) {
         event->ignore();
@@ -141,7 +141,7 @@ void MainWindow::CreateOpenDialog() {
     dlgOpenData->setSizeGripEnabled(true);
 }
 
-void MainWindow::ActionOpenExecute() {
+void MainWindow::ChooseFilesToOpen() {
     if (!dlgOpenData)
         CreateOpenDialog();
     dlgOpenData->selectFile(QString());

@@ -45,7 +45,7 @@ private:
 
 } // namespace
 
-void MainWindow::ActionSaveTracksExecute() {
+void MainWindow::SaveAll() {
     const SaveCommand command(SaveRunning, CloseAfterSave);
     if (Prefs.TargetDir.Dir.empty() || Prefs.SameAsWaveDir)
         OutputDir.SetDir(Prefs.LastFile.Dir);

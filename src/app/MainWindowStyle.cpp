@@ -13,8 +13,7 @@
 #include <QToolBar>
 
 void MainWindow::ConnectStyleCommands() {
-    connect(ActionPreferences, &QAction::triggered, this,
-            Guard([this] { ActionPreferencesExecute(); }));
+    connect(ActionPreferences, &QAction::triggered, this, Guard([this] { EditPreferences(); }));
     for (QAction* entry : ActionMainMenuBar->actions())
         if (QMenu* menu = entry->menu())
             connect(menu, &QMenu::aboutToShow, this, Guard([this] { ActionMainMenuBarPopup(); }));
@@ -33,7 +32,7 @@ void MainWindow::ApplyMenuStyle() {
     ApplyColorMap(ActionToolBar, map, xp);
 }
 
-void MainWindow::ActionPreferencesExecute() {
+void MainWindow::EditPreferences() {
     // Over the window, whose status bar shows its hints.
     PreferencesDialog dialog(Prefs, *MixerObject, Store, this);
     dialog.ShowModal();

@@ -46,25 +46,22 @@ uint64_t BytesToKB(uint64_t bytes) {
 
 void MainWindow::ConnectTrackCommands() {
     TrackPicture = ImageListIcon(14);
-    connect(ActionNew, &QAction::triggered, this, Guard([this] { ActionNewExecute(); }));
-    connect(ActionDelete, &QAction::triggered, this, Guard([this] { ActionDeleteExecute(); }));
-    connect(ActionMoveUp, &QAction::triggered, this, Guard([this] { ActionMoveUpExecute(); }));
-    connect(ActionMoveDown, &QAction::triggered, this, Guard([this] { ActionMoveDownExecute(); }));
-    connect(ActionPreviewTracks, &QAction::triggered, this,
-            Guard([this] { ActionPreviewTracksExecute(); }));
-    connect(ActionSortByName, &QAction::triggered, this,
-            Guard([this] { ActionSortByNameExecute(); }));
-    connect(ActionSortByTime, &QAction::triggered, this,
-            Guard([this] { ActionSortByTimeExecute(); }));
+    connect(ActionNew, &QAction::triggered, this, Guard([this] { NewList(); }));
+    connect(ActionDelete, &QAction::triggered, this, Guard([this] { DeleteSelectedTrack(); }));
+    connect(ActionMoveUp, &QAction::triggered, this, Guard([this] { MoveTrackUp(); }));
+    connect(ActionMoveDown, &QAction::triggered, this, Guard([this] { MoveTrackDown(); }));
+    connect(ActionPreviewTracks, &QAction::triggered, this, Guard([this] { OpenPreview(); }));
+    connect(ActionSortByName, &QAction::triggered, this, Guard([this] { SortByName(); }));
+    connect(ActionSortByTime, &QAction::triggered, this, Guard([this] { SortByRecordingTime(); }));
 
     // The enabled states follow every change of the selection (the list's changes end in
     // ShowTracks, which updates them too) and are refreshed before a menu opens.
     connect(lstTracks->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            Guard([this] { ActionListUpdate(); }));
+            Guard([this] { UpdateCommands(); }));
     for (QMenu* menu : ActionMainMenuBar->findChildren<QMenu*>())
-        connect(menu, &QMenu::aboutToShow, this, Guard([this] { ActionListUpdate(); }));
+        connect(menu, &QMenu::aboutToShow, this, Guard([this] { UpdateCommands(); }));
 
-    // The view starts a drag of the selected row by itself; the drop is ours (lstTracksDragDrop)
+    // The view starts a drag of the selected row by itself; the drop is ours (TrackListDrop)
     // and is accepted as a copy, so the view never removes the dragged row on its own.
     lstTracks->setDragDropMode(QAbstractItemView::DragOnly);
     lstTracks->setDefaultDropAction(Qt::CopyAction);
@@ -81,13 +78,13 @@ void MainWindow::ConnectTrackCommands() {
             SetHandPointer(false);
         return false;
     }));
-    ActionListUpdate();
+    UpdateCommands();
 }
 
 bool MainWindow::TrackViewEvent(QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseMove:
-        lstTracksMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
+        TrackListMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
         return false;
     case QEvent::Leave:
         // Restored as the pointer leaves the view, so the hand never stays over the menus, the
@@ -97,7 +94,7 @@ bool MainWindow::TrackViewEvent(QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (lstTracksDragOver(drag->source())) {
+        if (TrackListDragOver(drag->source())) {
             drag->setDropAction(Qt::CopyAction);
             drag->accept();
         } else {
@@ -107,12 +104,12 @@ bool MainWindow::TrackViewEvent(QEvent* event) {
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        if (lstTracksDragOver(drop->source())) {
+        if (TrackListDragOver(drop->source())) {
             drop->setDropAction(Qt::CopyAction);
             drop->accept();
-            lstTracksDragDrop(drop->position().toPoint());
+            TrackListDrop(drop->position().toPoint());
         } else {
-            WMDropFiles(drop);
+            DropFiles(drop);
         }
         return true;
     }
@@ -162,7 +159,7 @@ void MainWindow::ShowTracks() {
                               ? QString::fromStdString(FormatText(tracks.Format))
                               : QString());
     lstTracks->FitColumns();
-    ActionListUpdate();
+    UpdateCommands();
     // Every command ends here: the keys go back to the list.
     lstTracks->setFocus();
 }
@@ -177,13 +174,13 @@ int MainWindow::SelectedRow() const {
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-void MainWindow::ActionNewExecute() {
+void MainWindow::NewList() {
     ClearTracks();
     List = std::make_unique<TrackList>();
     ShowTracks();
 }
 
-void MainWindow::ActionDeleteExecute() {
+void MainWindow::DeleteSelectedTrack() {
     const int row = SelectedRow();
     if (row < 0)
         return;
@@ -193,7 +190,7 @@ void MainWindow::ActionDeleteExecute() {
         lstTracks->selectRow(std::min(row, lstTracks->rowCount() - 1));
 }
 
-void MainWindow::ActionMoveUpExecute() {
+void MainWindow::MoveTrackUp() {
     const int row = SelectedRow();
     if (row <= 0)
         return;
@@ -202,7 +199,7 @@ void MainWindow::ActionMoveUpExecute() {
     lstTracks->selectRow(row - 1);
 }
 
-void MainWindow::ActionMoveDownExecute() {
+void MainWindow::MoveTrackDown() {
     const int row = SelectedRow();
     if (row < 0 || row >= lstTracks->rowCount() - 1)
         return;
@@ -211,11 +208,11 @@ void MainWindow::ActionMoveDownExecute() {
     lstTracks->selectRow(row + 1);
 }
 
-void MainWindow::ActionSortByNameExecute() {
+void MainWindow::SortByName() {
     SortTracksBy(TrackOrder::Name);
 }
 
-void MainWindow::ActionSortByTimeExecute() {
+void MainWindow::SortByRecordingTime() {
     SortTracksBy(TrackOrder::RecordingTime);
 }
 
@@ -231,11 +228,11 @@ void MainWindow::SortTracksBy(TrackOrder order) {
     }
 }
 
-bool MainWindow::lstTracksDragOver(QObject* source) const {
+bool MainWindow::TrackListDragOver(QObject* source) const {
     return qobject_cast<QAbstractItemView*>(source) != nullptr;
 }
 
-void MainWindow::lstTracksDragDrop(const QPoint& position) {
+void MainWindow::TrackListDrop(const QPoint& position) {
     const int target = lstTracks->rowAt(position.y());
     const int row = SelectedRow();
     if (target < 0 || row < 0)
@@ -245,7 +242,7 @@ void MainWindow::lstTracksDragDrop(const QPoint& position) {
     lstTracks->selectRow(target);
 }
 
-void MainWindow::lstTracksMouseMove(const QPoint& position) {
+void MainWindow::TrackListMouseMove(const QPoint& position) {
     SetHandPointer(lstTracks->indexAt(position).isValid());
 }
 
@@ -260,7 +257,7 @@ void MainWindow::SetHandPointer(bool hand) {
         QGuiApplication::restoreOverrideCursor();
 }
 
-void MainWindow::ActionListUpdate() {
+void MainWindow::UpdateCommands() {
     const bool hasTracks = List && List->Count != 0;
     const int rows = lstTracks->rowCount();
     const int row = SelectedRow();
@@ -287,7 +284,7 @@ void MainWindow::LoadTracks(QComboBox* box) {
         box->setCurrentIndex(row);
 }
 
-void MainWindow::ActionPreviewTracksExecute() {
+void MainWindow::OpenPreview() {
     if (!ActionPreviewTracks->isEnabled())
         return;
     if (PreviewTrackBox)

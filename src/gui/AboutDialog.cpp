@@ -100,7 +100,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     lblWebSite = new LinkLabel(QString::fromUtf8(MakerWebSite), this);
     lblWebSite->setObjectName(QStringLiteral("lblWebSite"));
     lblWebSite->OnClick = [this] {
-        lblWebSiteClick();
+        OpenWebSite();
     };
 
     lblMail = new QLabel(QStringLiteral("e-mail:"), this);
@@ -108,7 +108,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     lblEmail = new LinkLabel(QString::fromUtf8(MakerEmail), this);
     lblEmail->setObjectName(QStringLiteral("lblEmail"));
     lblEmail->OnClick = [this] {
-        lblEmailClick();
+        WriteEmail();
     };
 
     btnOK = new QPushButton(QStringLiteral("OK"), this);
@@ -150,10 +150,10 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
 
 void AboutDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    Guarded([this] { FormShow(); });
+    Guarded([this] { OnShow(); });
 }
 
-void AboutDialog::FormShow() {
+void AboutDialog::OnShow() {
     Version->setText(QStringLiteral("Version ") + QString::fromStdString(FileVersionText()));
     ProductName->setText(QStringLiteral("Brindle"));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -164,10 +164,10 @@ void AboutDialog::OpenLink(const std::string& address) {
     ShellOpen(this, address);
 }
 
-void AboutDialog::lblWebSiteClick() {
+void AboutDialog::OpenWebSite() {
     OpenLink(MakerHomePage);
 }
 
-void AboutDialog::lblEmailClick() {
+void AboutDialog::WriteEmail() {
     OpenLink(MakerMailTo);
 }

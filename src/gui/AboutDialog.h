@@ -42,9 +42,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FormShow();
-    void lblWebSiteClick();
-    void lblEmailClick();
+    void OnShow();
+    void OpenWebSite();
+    void WriteEmail();
 };
 
 // The program's icon drawn at size x size pixels.

@@ -145,7 +145,7 @@ void JoinProgressDialog::showEvent(QShowEvent* event) {
 }
 
 void JoinProgressDialog::closeEvent(QCloseEvent* event) {
-    Guarded([this] { FormClose(); });
+    Guarded([this] { OnClose(); });
     if (Running && !Ended)
         event->ignore();
     else
@@ -160,7 +160,7 @@ void JoinProgressDialog::CancelBtnClick() {
     CancelJoin();
 }
 
-void JoinProgressDialog::FormClose() {
+void JoinProgressDialog::OnClose() {
     CancelJoin();
 }
 

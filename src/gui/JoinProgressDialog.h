@@ -61,7 +61,7 @@ protected:
 
 private:
     void CancelBtnClick();
-    void FormClose();
+    void OnClose();
     // The bar and the caption as the worker left them; at most ProgressRedrawMs apart.
     void ShowProgress();
     void JoinEnded();

@@ -86,15 +86,14 @@ PreferencesDialog::PreferencesDialog(const Preferences& preferences, PlaybackDev
     for (QAbstractButton* button : PageControl->findChildren<QAbstractButton*>())
         if (!QKeySequence::mnemonic(button->text()).isEmpty())
             button->installEventFilter(this);
-    connect(spdBrowseWave, &QToolButton::clicked, this, Guard([this] { spdBrowseWaveClick(); }));
-    connect(spdBrowseMP3, &QToolButton::clicked, this, Guard([this] { spdBrowseMP3Click(); }));
-    connect(udGapLength, &QSpinBox::editingFinished, this, Guard([this] { edtGapLengthExit(); }));
-    connect(radLastUsed, &QRadioButton::clicked, this, Guard([this] { radLastUsedClick(); }));
-    connect(radWaveDirectory, &QRadioButton::clicked, this,
-            Guard([this] { radWaveDirectoryClick(); }));
-    connect(radSameAsWave, &QRadioButton::clicked, this, Guard([this] { radSameAsWaveClick(); }));
+    connect(spdBrowseWave, &QToolButton::clicked, this, Guard([this] { BrowseWaveFolder(); }));
+    connect(spdBrowseMP3, &QToolButton::clicked, this, Guard([this] { BrowseTargetFolder(); }));
+    connect(udGapLength, &QSpinBox::editingFinished, this, Guard([this] { GapLengthEdited(); }));
+    connect(radLastUsed, &QRadioButton::clicked, this, Guard([this] { LastUsedChosen(); }));
+    connect(radWaveDirectory, &QRadioButton::clicked, this, Guard([this] { WaveFolderChosen(); }));
+    connect(radSameAsWave, &QRadioButton::clicked, this, Guard([this] { SameAsWaveChosen(); }));
     connect(radTargetDirectory, &QRadioButton::clicked, this,
-            Guard([this] { radTargetDirectoryClick(); }));
+            Guard([this] { TargetFolderChosen(); }));
 }
 
 PreferencesDialog::~PreferencesDialog() = default;
@@ -228,12 +227,12 @@ QWidget* PreferencesDialog::CreateOptionsPage() {
 }
 
 int PreferencesDialog::ShowModal() {
-    FormShow();
+    OnShow();
     return exec();
 }
 
 void PreferencesDialog::done(int result) {
-    Guarded([&] { FormClose(result); });
+    Guarded([&] { OnClose(result); });
     QDialog::done(result);
 }
 
@@ -272,7 +271,7 @@ QAbstractButton* PreferencesDialog::PageMnemonicButton(const QKeySequence& key) 
     return nullptr;
 }
 
-void PreferencesDialog::FormShow() {
+void PreferencesDialog::OnShow() {
     Settings.ReadFormPosition(this, "Pref");
     FillDeviceList();
     edtWaveDirectory->setText(QString::fromStdString(Values.WaveDir.Dir));
@@ -297,7 +296,7 @@ void PreferencesDialog::FormShow() {
     setProperty("HelpContext", PageHelpContext[PageControl->currentIndex()]);
 }
 
-void PreferencesDialog::FormClose(int result) {
+void PreferencesDialog::OnClose(int result) {
     if (result == QDialog::Accepted) {
         StoreDevice();
         // Both directories are taken whichever radio button is checked.
@@ -343,20 +342,20 @@ void PreferencesDialog::StoreDevice() {
     Values.PlaybackName = cbxPlaybackDevice->currentData().toString().toStdString();
 }
 
-void PreferencesDialog::spdBrowseWaveClick() {
+void PreferencesDialog::BrowseWaveFolder() {
     // Starts at the directory held in memory, not at what is typed in the box.
     std::string directory = Values.WaveDir.Dir;
     if (BrowseForDirectory("Default Wave Directory", "", directory))
         edtWaveDirectory->setText(QString::fromStdString(directory));
 }
 
-void PreferencesDialog::spdBrowseMP3Click() {
+void PreferencesDialog::BrowseTargetFolder() {
     std::string directory = Values.TargetDir.Dir;
     if (BrowseForDirectory("Target Directory", "", directory))
         edtMP3Directory->setText(QString::fromStdString(directory));
 }
 
-void PreferencesDialog::edtGapLengthExit() {
+void PreferencesDialog::GapLengthEdited() {
     // The box shows the value OK will take.
     edtGapLength->setText(QString::number(udGapLength->value()));
 }
@@ -367,19 +366,19 @@ void PreferencesDialog::PageControlChange() {
         setProperty("HelpContext", PageHelpContext[page]);
 }
 
-void PreferencesDialog::radLastUsedClick() {
+void PreferencesDialog::LastUsedChosen() {
     EnableWaveDir(false);
 }
 
-void PreferencesDialog::radWaveDirectoryClick() {
+void PreferencesDialog::WaveFolderChosen() {
     EnableWaveDir(true);
 }
 
-void PreferencesDialog::radSameAsWaveClick() {
+void PreferencesDialog::SameAsWaveChosen() {
     EnableTargetDir(false);
 }
 
-void PreferencesDialog::radTargetDirectoryClick() {
+void PreferencesDialog::TargetFolderChosen() {
     EnableTargetDir(true);
 }
 

@@ -40,7 +40,7 @@ public:
                       SettingsStore& settings, QWidget* parent = nullptr);
     ~PreferencesDialog() override;
 
-    // FormShow, then the dialog modally; FormClose runs as it closes. An error of FormShow
+    // OnShow, then the dialog modally; OnClose runs as it closes. An error of OnShow
     // (a stored page or gap out of range) leaves here before the dialog shows.
     int ShowModal();
     // The values the dialog was given, as the user confirmed them with OK since.
@@ -86,16 +86,16 @@ protected:
     QAbstractButton* PageMnemonicButton(const QKeySequence& key) const;
 
 private:
-    void FormShow();
-    void FormClose(int result);
-    void spdBrowseWaveClick();
-    void spdBrowseMP3Click();
-    void edtGapLengthExit();
+    void OnShow();
+    void OnClose(int result);
+    void BrowseWaveFolder();
+    void BrowseTargetFolder();
+    void GapLengthEdited();
     void PageControlChange();
-    void radLastUsedClick();
-    void radWaveDirectoryClick();
-    void radSameAsWaveClick();
-    void radTargetDirectoryClick();
+    void LastUsedChosen();
+    void WaveFolderChosen();
+    void SameAsWaveChosen();
+    void TargetFolderChosen();
 
     void FillDeviceList();
     void StoreDevice();

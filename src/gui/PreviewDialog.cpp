@@ -146,17 +146,17 @@ PreviewDialog::PreviewDialog(const Preferences& preferences, SettingsStore& sett
     PlayTimer->setObjectName(QStringLiteral("PlayTimer"));
     PlayTimer->setInterval(1000);
 
-    connect(cboTrack, &QComboBox::activated, this, Guard([this] { cboTrackClick(); }));
+    connect(cboTrack, &QComboBox::activated, this, Guard([this] { TrackChosen(); }));
     connect(TrackBarPlay, &QSlider::valueChanged, this, Guard([this] { TrackBarPlayChange(); }));
     connect(PlayTimer, &QTimer::timeout, this, Guard([this] { PlayTimerTimer(); }));
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ActionPlay, &QAction::triggered, this, Guard([this] { ActionPlayExecute(); }));
-    connect(ActionStop, &QAction::triggered, this, Guard([this] { ActionStopExecute(); }));
-    connect(ActionPause, &QAction::triggered, this, Guard([this] { ActionPauseExecute(); }));
-    connect(ActionNext, &QAction::triggered, this, Guard([this] { ActionNextExecute(); }));
-    connect(ActionPrevious, &QAction::triggered, this, Guard([this] { ActionPreviousExecute(); }));
+    connect(ActionPlay, &QAction::triggered, this, Guard([this] { PlayTrack(); }));
+    connect(ActionStop, &QAction::triggered, this, Guard([this] { StopTrack(); }));
+    connect(ActionPause, &QAction::triggered, this, Guard([this] { PauseTrack(); }));
+    connect(ActionNext, &QAction::triggered, this, Guard([this] { NextTrack(); }));
+    connect(ActionPrevious, &QAction::triggered, this, Guard([this] { PreviousTrack(); }));
 
-    Guarded([this] { FormCreate(); });
+    Guarded([this] { CreateControls(); });
 }
 
 void PreviewDialog::LayOut() {
@@ -217,7 +217,7 @@ PreviewDialog::~PreviewDialog() {
     QObject::disconnect(IdleHook);
 }
 
-void PreviewDialog::FormCreate() {
+void PreviewDialog::CreateControls() {
     PlayTime.PlayedLabel = lblTimePlayed;
     PlayTime.RemainingLabel = lblTimeRemaining;
     PlayTime.TrackBar = TrackBarPlay;
@@ -230,10 +230,10 @@ void PreviewDialog::FormCreate() {
 void PreviewDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
+        Guarded([this] { OnShow(); });
 }
 
-void PreviewDialog::FormShow() {
+void PreviewDialog::OnShow() {
     Settings.ReadFormPosition(this, "Prev");
     ApplyToolBarStyle();
     Player = std::make_unique<WaveOut>();
@@ -253,18 +253,18 @@ void PreviewDialog::FormShow() {
     QObject::disconnect(IdleHook);
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
         IdleHook = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
-                           Guard([this] { ActionListUpdate(); }));
-    ActionListUpdate();
+                           Guard([this] { UpdateCommands(); }));
+    UpdateCommands();
     // The modal loop that follows paints the dialog; pending events are not pumped here, where
     // a close let in would free the engine while the showing still sets it up.
 }
 
 void PreviewDialog::done(int result) {
-    Guarded([this] { FormClose(); });
+    Guarded([this] { OnClose(); });
     QDialog::done(result);
 }
 
-void PreviewDialog::FormClose() {
+void PreviewDialog::OnClose() {
     if (!Player)
         return; // never shown
     QObject::disconnect(IdleHook);
@@ -281,7 +281,7 @@ bool PreviewDialog::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::ShortcutOverride:
         // Before Qt looks the key up, so that Ctrl+P reaches the action the state gives it to.
-        Guarded([this] { ActionListUpdate(); });
+        Guarded([this] { UpdateCommands(); });
         break;
     case QEvent::StatusTip:
         // The long hints go to the owner's status bar, as the main window's own do.
@@ -321,12 +321,12 @@ void PreviewDialog::StopPlaying() {
     PlayTime.ShowTimes();
 }
 
-void PreviewDialog::cboTrackClick() {
+void PreviewDialog::TrackChosen() {
     SelectTrack(cboTrack->currentIndex());
-    ActionListUpdate();
+    UpdateCommands();
 }
 
-void PreviewDialog::ActionPlayExecute() {
+void PreviewDialog::PlayTrack() {
     if (Player->FileOpen)
         Player->CloseWaveFile();
     Player->OpenWaveFile(Tracks->CurrentTitle());
@@ -344,34 +344,34 @@ void PreviewDialog::ActionPlayExecute() {
     } catch (const std::exception& e) {
         ShowMessage(QString::fromStdString(e.what()));
     }
-    ActionListUpdate();
+    UpdateCommands();
 }
 
-void PreviewDialog::ActionStopExecute() {
+void PreviewDialog::StopTrack() {
     StopPlaying();
-    ActionListUpdate();
+    UpdateCommands();
 }
 
-void PreviewDialog::ActionPauseExecute() {
+void PreviewDialog::PauseTrack() {
     if (!Player->Playing) {
-        ActionPlayExecute();
+        PlayTrack();
         return;
     }
     Player->TogglePause();
     PlayTime.ToggleTiming();
-    ActionListUpdate();
+    UpdateCommands();
 }
 
-void PreviewDialog::ActionNextExecute() {
+void PreviewDialog::NextTrack() {
     cboTrack->setCurrentIndex(std::min(cboTrack->currentIndex() + 1, cboTrack->count() - 1));
     SelectTrack(cboTrack->currentIndex());
-    ActionListUpdate();
+    UpdateCommands();
 }
 
-void PreviewDialog::ActionPreviousExecute() {
+void PreviewDialog::PreviousTrack() {
     cboTrack->setCurrentIndex(std::max(cboTrack->currentIndex() - 1, 0));
     SelectTrack(cboTrack->currentIndex());
-    ActionListUpdate();
+    UpdateCommands();
 }
 
 void PreviewDialog::TrackBarPlayChange() {
@@ -382,7 +382,7 @@ void PreviewDialog::TrackBarPlayChange() {
     StopPlaying();
     PlayTime.TakeStartFromBar();
     PlayTime.ShowTimes();
-    ActionListUpdate();
+    UpdateCommands();
 }
 
 void PreviewDialog::PlayTimerTimer() {
@@ -391,7 +391,7 @@ void PreviewDialog::PlayTimerTimer() {
     if (Player->Playing) {
         PlayTime.ShowProgress();
         PlayTime.ShowTimes();
-        ActionListUpdate();
+        UpdateCommands();
     } else {
         PlaybackRanOut();
     }
@@ -403,10 +403,10 @@ void PreviewDialog::PlaybackRanOut() {
     Player->CloseDevice();
     PlayTime.Rewind();
     PlayTime.ShowTimes();
-    ActionListUpdate();
+    UpdateCommands();
 }
 
-void PreviewDialog::ActionListUpdate() {
+void PreviewDialog::UpdateCommands() {
     if (!Player || !Tracks)
         return;
     ActionPlay->setEnabled(!Player->Playing);

@@ -30,7 +30,7 @@ class SettingsStore;
 class PreviewDialog : public QDialog {
     Q_OBJECT
 public:
-    // FormCreate: builds the controls and ties PlayTime to the bar, the labels and the timer.
+    // CreateControls: builds the controls and ties PlayTime to the bar, the labels and the timer.
     // The tool bar takes its style from `preferences` at each showing; the dialog keeps its place
     // in `settings`; both must outlive the dialog. Each showing copies the list `tracks` gives
     // then (New replaces the list).
@@ -46,7 +46,7 @@ public:
     void StopPlaying();
 
     // Event handlers, driven by the controls and by tests.
-    void cboTrackClick();
+    void TrackChosen();
     // A change the user made: stops a playback and takes the new start from the bar. A change
     // made by the playback's progress is ignored.
     void TrackBarPlayChange();
@@ -57,16 +57,16 @@ public:
     void PlaybackRanOut();
     // Enables the commands for the state of the engine and the current track, and gives Ctrl+P
     // back to Play once it is enabled.
-    void ActionListUpdate();
+    void UpdateCommands();
     // Opens the current track (its errors go to the error box), then starts it from the bar's
     // start; a failure from there on is shown in a plain message box.
-    void ActionPlayExecute();
-    void ActionStopExecute();
+    void PlayTrack();
+    void StopTrack();
     // Pauses or resumes a playback; on an idle dialog it starts one.
-    void ActionPauseExecute();
+    void PauseTrack();
     // Step to the next (previous) track, staying on the last (first).
-    void ActionNextExecute();
-    void ActionPreviousExecute();
+    void NextTrack();
+    void PreviousTrack();
 
     QLabel* lblTrack = nullptr;
     QComboBox* cboTrack = nullptr;
@@ -96,7 +96,7 @@ public:
     ColorMap StandardColorMap = MakeStandardColorMap();
 
 public slots:
-    // Every way of closing ends here: FormClose, then the dialog closes.
+    // Every way of closing ends here: OnClose, then the dialog closes.
     void done(int result) override;
 
 protected:
@@ -105,12 +105,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void FormCreate();
+    void CreateControls();
     // Arranges the controls and sizes the dialog for the font in use.
     void LayOut();
     void FitToFont();
-    void FormShow();
-    void FormClose();
+    void OnShow();
+    void OnClose();
     void ApplyToolBarStyle();
     void PassCtrlP();
     void ShowMessage(const QString& message);
@@ -118,5 +118,5 @@ private:
     const Preferences& Prefs;
     SettingsStore& Settings;
     std::function<const TrackList&()> SourceTracks;
-    QMetaObject::Connection IdleHook; // ActionListUpdate whenever the GUI goes idle
+    QMetaObject::Connection IdleHook; // UpdateCommands whenever the GUI goes idle
 };

@@ -39,7 +39,7 @@ template <typename F> void Guarded(F&& f) {
     }
 }
 
-// f wrapped in Guarded, for connecting to signals: Guard([this] { ActionOpenExecute(); }).
+// f wrapped in Guarded, for connecting to signals: Guard([this] { ChooseFilesToOpen(); }).
 // The signal's arguments are passed on when f takes them and dropped when it takes none.
 template <typename F> auto Guard(F f) {
     return [f = std::move(f)](auto&&... args) {

@@ -116,7 +116,7 @@ TEST_F(TrackViewTest, CommandsLeaveTheSelectionAndTheEnabledCommandsOfTheirTable
          "New Remove Down Save Preview Sort SortTime"},
         {"no selection", [&] { view->clearSelection(); }, "A.wav C.wav D.wav", -1,
          "New Save Preview Sort SortTime"},
-        {"Remove without a selection does nothing", [&] { window->ActionDeleteExecute(); },
+        {"Remove without a selection does nothing", [&] { window->DeleteSelectedTrack(); },
          "A.wav C.wav D.wav", -1, "New Save Preview Sort SortTime"},
         {"New", [&] { window->ActionNew->trigger(); }, "", -1, ""},
     };
@@ -247,20 +247,20 @@ TEST_F(TrackViewTest, DraggingARowMovesItsTrack) {
     window->OpenFiles(files);
     window->show();
     QTableWidget* view = window->lstTracks;
-    EXPECT_TRUE(window->lstTracksDragOver(view));
-    EXPECT_FALSE(window->lstTracksDragOver(window.get()));
-    EXPECT_FALSE(window->lstTracksDragOver(nullptr));
+    EXPECT_TRUE(window->TrackListDragOver(view));
+    EXPECT_FALSE(window->TrackListDragOver(window.get()));
+    EXPECT_FALSE(window->TrackListDragOver(nullptr));
 
     view->selectRow(0);
-    window->lstTracksDragDrop(view->visualRect(view->model()->index(3, 2)).center());
+    window->TrackListDrop(view->visualRect(view->model()->index(3, 2)).center());
     EXPECT_EQ(Names(), "B.wav C.wav D.wav A.wav E.wav");
     EXPECT_EQ(window->SelectedRow(), 3);
     EXPECT_EQ(Column(3)[3], "  0:00.3");
 
     const QRect last = view->visualRect(view->model()->index(4, 0));
-    window->lstTracksDragDrop(QPoint(last.center().x(), last.bottom() + 10));
+    window->TrackListDrop(QPoint(last.center().x(), last.bottom() + 10));
     EXPECT_EQ(Names(), "B.wav C.wav D.wav A.wav E.wav") << "below the last row";
-    window->lstTracksDragDrop(view->visualRect(view->model()->index(3, 0)).center());
+    window->TrackListDrop(view->visualRect(view->model()->index(3, 0)).center());
     EXPECT_EQ(Names(), "B.wav C.wav D.wav A.wav E.wav") << "onto itself";
     EXPECT_EQ(window->SelectedRow(), 3);
 }

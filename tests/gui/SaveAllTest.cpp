@@ -299,7 +299,7 @@ TEST_F(SaveAllTest, TheJoinReadsItsOwnCopyOfTheTrackList) {
         modalWindow = QGuiApplication::modalWindow();
         windowEnabled = window->isEnabled();
         dialogShown = window->CopyDialog->isVisible();
-        window->ActionNewExecute();
+        window->NewList();
     });
     window->ActionSaveTracks->trigger();
 

@@ -269,7 +269,7 @@ TEST_F(PreviewTest, OpensOnTheSelectedTrackOrTheFirst) {
             EXPECT_EQ(dialog->ActionNext->isEnabled(), c.track < 2);
             dialog->btnOK->click();
         });
-        window->ActionPreviewTracksExecute();
+        window->OpenPreview();
         EXPECT_TRUE(seen);
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
         EXPECT_EQ(dialog->Player, nullptr) << "the engine lives for one showing";
@@ -382,10 +382,10 @@ TEST_F(PreviewTest, NextAndPreviousStopAtTheEndsAndStopAPlayback) {
     const Step steps[] = {
         {[&] { dialog->ActionNext->trigger(); }, 1, "00h 00m 02s"},
         {[&] { dialog->ActionNext->trigger(); }, 2, "00h 00m 03s"},
-        {[&] { dialog->ActionNextExecute(); }, 2, "00h 00m 03s"},
+        {[&] { dialog->NextTrack(); }, 2, "00h 00m 03s"},
         {[&] { dialog->ActionPrevious->trigger(); }, 1, "00h 00m 02s"},
         {[&] { dialog->ActionPrevious->trigger(); }, 0, "00h 00m 10s"},
-        {[&] { dialog->ActionPreviousExecute(); }, 0, "00h 00m 10s"},
+        {[&] { dialog->PreviousTrack(); }, 0, "00h 00m 10s"},
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         SCOPED_TRACE(i);
@@ -447,7 +447,7 @@ TEST_F(PreviewTest, CommandsWaitingDuringAStopAreCarriedOutAfterIt) {
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
         dialog->cboTrack->setCurrentIndex(c.track);
-        dialog->cboTrackClick();
+        dialog->TrackChosen();
         dialog->ActionPlay->trigger();
         ASSERT_GT(dialog->Player->Queued, 0);
 
