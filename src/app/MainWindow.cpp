@@ -224,30 +224,30 @@ void MainWindow::CreateTrackView() {
 
 void MainWindow::CreateStatusBar() {
     // Panel 0 (hints) takes the width the total leaves; panel 1 is as wide as its text.
-    StatusPanel0 = new StatusHintPanel(this);
-    StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
-    StatusPanel1 = new QLabel(this);
-    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
-    StatusPanel1->setMinimumWidth(50);
+    StatusHint = new StatusHintPanel(this);
+    StatusHint->setObjectName(QStringLiteral("StatusHint"));
+    StatusTotalSize = new QLabel(this);
+    StatusTotalSize->setObjectName(QStringLiteral("StatusTotalSize"));
+    StatusTotalSize->setMinimumWidth(50);
     statusBar()->setAccessibleName(QStringLiteral("Status bar"));
-    statusBar()->addWidget(StatusPanel0, 1);
+    statusBar()->addWidget(StatusHint, 1);
     StatusFormat = new QLabel(this);
     StatusFormat->setObjectName(QStringLiteral("StatusFormat"));
     StatusFormat->hide();
     statusBar()->addPermanentWidget(StatusFormat);
-    statusBar()->addPermanentWidget(StatusPanel1);
+    statusBar()->addPermanentWidget(StatusTotalSize);
 }
 
 void MainWindow::ClearStatusHint() {
-    StatusPanel0->SetHint(QString());
+    StatusHint->SetHint(QString());
 }
 
 bool MainWindow::event(QEvent* event) {
     // Status panel 0 shows the long hint of the command under the mouse while automatic hints
     // are on.
     if (event->type() == QEvent::StatusTip) {
-        StatusPanel0->SetHint(StatusAutoHint ? static_cast<QStatusTipEvent*>(event)->tip()
-                                             : QString());
+        StatusHint->SetHint(StatusAutoHint ? static_cast<QStatusTipEvent*>(event)->tip()
+                                           : QString());
         return true;
     }
     // Back from a dialog: its last hint is not about anything in this window.

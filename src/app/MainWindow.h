@@ -83,9 +83,9 @@ public:
     QMenuBar* ActionMainMenuBar = nullptr;
     QToolBar* ActionToolBar = nullptr;
     TrackView* lstTracks = nullptr;
-    StatusHintPanel* StatusPanel0 = nullptr; // hints
-    QLabel* StatusPanel1 = nullptr;          // total size
-    QLabel* StatusFormat = nullptr;          // the list's format, with every format joined
+    StatusHintPanel* StatusHint = nullptr; // hints
+    QLabel* StatusTotalSize = nullptr;     // total size
+    QLabel* StatusFormat = nullptr;        // the list's format, with every format joined
 
     // --- Save command (MainWindowSave.cpp) ---
     // Save All: asks for the output name, then joins every track into it.

@@ -153,7 +153,8 @@ void MainWindow::ShowTracks() {
     }
     if (SelectedRow() < 0 && lstTracks->rowCount() > 0)
         lstTracks->selectRow(0);
-    StatusPanel1->setText(QStringLiteral("Total Size: %1 KB").arg(BytesToKB(tracks.TotalSize())));
+    StatusTotalSize->setText(
+        QStringLiteral("Total Size: %1 KB").arg(BytesToKB(tracks.TotalSize())));
     StatusFormat->setVisible(Prefs.AllFormats && tracks.Count > 0);
     StatusFormat->setText(StatusFormat->isVisibleTo(this)
                               ? QString::fromStdString(FormatText(tracks.Format))

@@ -38,11 +38,11 @@ JoinProgressDialog::JoinProgressDialog(QWidget* parent) : QDialog(parent) {
     setFixedSize(313, 101);
     setProperty("HelpContext", 32);
 
-    Bevel1 = new QFrame(this);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setFrameShape(QFrame::Box);
-    Bevel1->setFrameShadow(QFrame::Sunken);
-    Bevel1->setGeometry(8, 8, 297, 49);
+    ProgressBox = new QFrame(this);
+    ProgressBox->setObjectName(QStringLiteral("ProgressBox"));
+    ProgressBox->setFrameShape(QFrame::Box);
+    ProgressBox->setFrameShadow(QFrame::Sunken);
+    ProgressBox->setGeometry(8, 8, 297, 49);
 
     ProgressCopy = new QProgressBar(this);
     ProgressCopy->setObjectName(QStringLiteral("ProgressCopy"));

@@ -48,7 +48,7 @@ public:
     // A cancel was asked for since the last join started.
     bool Cancelled() const { return StopSource.stop_requested(); }
 
-    QFrame* Bevel1 = nullptr;
+    QFrame* ProgressBox = nullptr;
     QProgressBar* ProgressCopy = nullptr;
     QPushButton* CancelBtn = nullptr;
 

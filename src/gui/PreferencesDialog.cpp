@@ -86,8 +86,8 @@ PreferencesDialog::PreferencesDialog(const Preferences& preferences, PlaybackDev
     for (QAbstractButton* button : PageControl->findChildren<QAbstractButton*>())
         if (!QKeySequence::mnemonic(button->text()).isEmpty())
             button->installEventFilter(this);
-    connect(spdBrowseWave, &QToolButton::clicked, this, Guard([this] { BrowseWaveFolder(); }));
-    connect(spdBrowseMP3, &QToolButton::clicked, this, Guard([this] { BrowseTargetFolder(); }));
+    connect(btnBrowseWave, &QToolButton::clicked, this, Guard([this] { BrowseWaveFolder(); }));
+    connect(btnBrowseTarget, &QToolButton::clicked, this, Guard([this] { BrowseTargetFolder(); }));
     connect(udGapLength, &QSpinBox::editingFinished, this, Guard([this] { GapLengthEdited(); }));
     connect(radLastUsed, &QRadioButton::clicked, this, Guard([this] { LastUsedChosen(); }));
     connect(radWaveDirectory, &QRadioButton::clicked, this, Guard([this] { WaveFolderChosen(); }));
@@ -112,7 +112,7 @@ QWidget* PreferencesDialog::CreateDirectoriesPage() {
     edtWaveDirectory = Named(new QLineEdit(GroupWave), "edtWaveDirectory");
     edtWaveDirectory->setProperty("HelpContext", 44);
     SetHint(edtWaveDirectory, "|The directory where the original recording is stored");
-    spdBrowseWave = BrowseButton(GroupWave, "spdBrowseWave");
+    btnBrowseWave = BrowseButton(GroupWave, "btnBrowseWave");
 
     grpTarget =
         Named(new QGroupBox(QStringLiteral("Target Directory"), tabDirectories), "grpTarget");
@@ -122,10 +122,10 @@ QWidget* PreferencesDialog::CreateDirectoriesPage() {
     radTargetDirectory =
         Named(new QRadioButton(QStringLiteral("Directory:"), grpTarget), "radTargetDirectory");
     SetHint(radTargetDirectory, "|Save the files in a specific directory");
-    edtMP3Directory = Named(new QLineEdit(grpTarget), "edtMP3Directory");
-    edtMP3Directory->setProperty("HelpContext", 44);
-    SetHint(edtMP3Directory, "|The directory where the track files will be saved");
-    spdBrowseMP3 = BrowseButton(grpTarget, "spdBrowseMP3");
+    edtTargetDirectory = Named(new QLineEdit(grpTarget), "edtTargetDirectory");
+    edtTargetDirectory->setProperty("HelpContext", 44);
+    SetHint(edtTargetDirectory, "|The directory where the track files will be saved");
+    btnBrowseTarget = BrowseButton(grpTarget, "btnBrowseTarget");
 
     // Each group: the "last/same" choice on one line, "Directory:" with its box and browse button
     // on the next.
@@ -138,8 +138,8 @@ QWidget* PreferencesDialog::CreateDirectoriesPage() {
         grid->addWidget(browse, 1, 2);
         grid->setColumnStretch(1, 1);
     };
-    lay(GroupWave, radLastUsed, radWaveDirectory, edtWaveDirectory, spdBrowseWave);
-    lay(grpTarget, radSameAsWave, radTargetDirectory, edtMP3Directory, spdBrowseMP3);
+    lay(GroupWave, radLastUsed, radWaveDirectory, edtWaveDirectory, btnBrowseWave);
+    lay(grpTarget, radSameAsWave, radTargetDirectory, edtTargetDirectory, btnBrowseTarget);
 
     auto* page = new QVBoxLayout(tabDirectories);
     page->addWidget(GroupWave);
@@ -275,7 +275,7 @@ void PreferencesDialog::OnShow() {
     Settings.ReadFormPosition(this, "Pref");
     FillDeviceList();
     edtWaveDirectory->setText(QString::fromStdString(Values.WaveDir.Dir));
-    edtMP3Directory->setText(QString::fromStdString(Values.TargetDir.Dir));
+    edtTargetDirectory->setText(QString::fromStdString(Values.TargetDir.Dir));
     udGapLength->setValue(RangeChecked<int16_t>(Values.GapLength));
     chkToolTips->setChecked(Values.ToolTips);
     chkStatusTips->setChecked(Values.StatusTips);
@@ -301,7 +301,7 @@ void PreferencesDialog::OnClose(int result) {
         StoreDevice();
         // Both directories are taken whichever radio button is checked.
         Values.WaveDir.SetDir(Text(edtWaveDirectory));
-        Values.TargetDir.SetDir(Text(edtMP3Directory));
+        Values.TargetDir.SetDir(Text(edtTargetDirectory));
         Values.GapLength = RangeChecked<int16_t>(udGapLength->value());
         Values.ToolTips = chkToolTips->isChecked();
         Values.StatusTips = chkStatusTips->isChecked();
@@ -352,7 +352,7 @@ void PreferencesDialog::BrowseWaveFolder() {
 void PreferencesDialog::BrowseTargetFolder() {
     std::string directory = Values.TargetDir.Dir;
     if (BrowseForDirectory("Target Directory", "", directory))
-        edtMP3Directory->setText(QString::fromStdString(directory));
+        edtTargetDirectory->setText(QString::fromStdString(directory));
 }
 
 void PreferencesDialog::GapLengthEdited() {
@@ -384,10 +384,10 @@ void PreferencesDialog::TargetFolderChosen() {
 
 void PreferencesDialog::EnableWaveDir(bool enabled) {
     edtWaveDirectory->setEnabled(enabled);
-    spdBrowseWave->setEnabled(enabled);
+    btnBrowseWave->setEnabled(enabled);
 }
 
 void PreferencesDialog::EnableTargetDir(bool enabled) {
-    edtMP3Directory->setEnabled(enabled);
-    spdBrowseMP3->setEnabled(enabled);
+    edtTargetDirectory->setEnabled(enabled);
+    btnBrowseTarget->setEnabled(enabled);
 }

@@ -54,12 +54,12 @@ public:
     QRadioButton* radLastUsed = nullptr;
     QRadioButton* radWaveDirectory = nullptr;
     QLineEdit* edtWaveDirectory = nullptr;
-    QToolButton* spdBrowseWave = nullptr;
+    QToolButton* btnBrowseWave = nullptr;
     QGroupBox* grpTarget = nullptr;
     QRadioButton* radSameAsWave = nullptr;
     QRadioButton* radTargetDirectory = nullptr;
-    QLineEdit* edtMP3Directory = nullptr;
-    QToolButton* spdBrowseMP3 = nullptr;
+    QLineEdit* edtTargetDirectory = nullptr;
+    QToolButton* btnBrowseTarget = nullptr;
     QWidget* tabSettings = nullptr;
     QLabel* lblPlaybackDevice = nullptr;
     QComboBox* cbxPlaybackDevice = nullptr;

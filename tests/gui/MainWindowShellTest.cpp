@@ -166,18 +166,18 @@ TEST_F(MainWindowFixture, StatusPanelShowsTheLongHintInTheWidthTheTotalLeaves) {
         QApplication::sendEvent(window.get(), &event);
     };
     tip(window->ActionOpen->statusTip());
-    EXPECT_EQ(window->StatusPanel0->text(), "Open the WAV file(s)");
+    EXPECT_EQ(window->StatusHint->text(), "Open the WAV file(s)");
 
     // Panel 0 reaches up to the total, which keeps its whole text, at any window width.
-    window->StatusPanel1->setText(QStringLiteral("Total Size: 1234567 KB"));
+    window->StatusTotalSize->setText(QStringLiteral("Total Size: 1234567 KB"));
     for (int width : {462, 700}) {
         window->resize(width, 290);
         QApplication::processEvents();
-        const QRect hints = window->StatusPanel0->geometry();
-        const QRect total = window->StatusPanel1->geometry();
+        const QRect hints = window->StatusHint->geometry();
+        const QRect total = window->StatusTotalSize->geometry();
         EXPECT_GT(hints.width(), 300 * (width - 462) / 700) << width;
         EXPECT_LE(hints.right(), total.left()) << width;
-        EXPECT_GE(total.right() - total.left() + 1, window->StatusPanel1->sizeHint().width());
+        EXPECT_GE(total.right() - total.left() + 1, window->StatusTotalSize->sizeHint().width());
         EXPECT_GT(total.left() - hints.right(), 0) << width;
         EXPECT_LT(total.left() - hints.right(), 40) << "no unused room between them, " << width;
     }
@@ -187,11 +187,11 @@ TEST_F(MainWindowFixture, StatusPanelShowsTheLongHintInTheWidthTheTotalLeaves) {
     const QString longHint = QStringLiteral("Look for the recordings in the same directory as "
                                             "before, and then once more in that same directory");
     tip(longHint);
-    EXPECT_EQ(window->StatusPanel0->Hint(), longHint);
-    EXPECT_TRUE(window->StatusPanel0->text().endsWith(QChar(0x2026)))
-        << window->StatusPanel0->text().toStdString();
-    EXPECT_LE(window->StatusPanel0->fontMetrics().horizontalAdvance(window->StatusPanel0->text()),
-              window->StatusPanel0->contentsRect().width());
+    EXPECT_EQ(window->StatusHint->Hint(), longHint);
+    EXPECT_TRUE(window->StatusHint->text().endsWith(QChar(0x2026)))
+        << window->StatusHint->text().toStdString();
+    EXPECT_LE(window->StatusHint->fontMetrics().horizontalAdvance(window->StatusHint->text()),
+              window->StatusHint->contentsRect().width());
 
     // The pointer on a tool bar button shows its hint; leaving the button clears it.
     QWidget* open = window->ActionToolBar->widgetForAction(window->ActionOpen);
@@ -199,10 +199,10 @@ TEST_F(MainWindowFixture, StatusPanelShowsTheLongHintInTheWidthTheTotalLeaves) {
     QEnterEvent enter(QPointF(2, 2), open->mapToGlobal(QPointF(2, 2)),
                       open->mapToGlobal(QPointF(2, 2)));
     QApplication::sendEvent(open, &enter);
-    EXPECT_EQ(window->StatusPanel0->text(), "Open the WAV file(s)");
+    EXPECT_EQ(window->StatusHint->text(), "Open the WAV file(s)");
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(open, &leave);
-    EXPECT_EQ(window->StatusPanel0->text(), "");
+    EXPECT_EQ(window->StatusHint->text(), "");
 }
 
 TEST_F(MainWindowFixture, DialogHintsGoWithTheDialogAndNoneShowWhileStatusHelpIsOff) {
@@ -210,7 +210,7 @@ TEST_F(MainWindowFixture, DialogHintsGoWithTheDialogAndNoneShowWhileStatusHelpIs
     const auto hintOnWindow = [this] {
         QStatusTipEvent event(window->ActionOpen->statusTip());
         QApplication::sendEvent(window.get(), &event);
-        return window->StatusPanel0->text().toStdString();
+        return window->StatusHint->text().toStdString();
     };
     struct Case {
         bool statusHelp;              // switch as the dialog opens
@@ -231,13 +231,13 @@ TEST_F(MainWindowFixture, DialogHintsGoWithTheDialogAndNoneShowWhileStatusHelpIs
             auto& dialog = dynamic_cast<PreferencesDialog&>(*modal);
             QStatusTipEvent tip(dialog.chkDeleteFiles->statusTip());
             QApplication::sendEvent(dialog.chkDeleteFiles, &tip);
-            inDialog = window->StatusPanel0->text().toStdString();
+            inDialog = window->StatusHint->text().toStdString();
             dialog.chkStatusTips->setChecked(c.statusHelpAfter);
             dialog.done(QDialog::Accepted);
         });
         window->ActionPreferences->trigger();
         EXPECT_EQ(inDialog, c.hintInDialog);
-        EXPECT_EQ(window->StatusPanel0->text(), "") << "the dialog's hint went with it";
+        EXPECT_EQ(window->StatusHint->text(), "") << "the dialog's hint went with it";
         EXPECT_EQ(hintOnWindow(), c.hintAfterClosing);
     }
 }

@@ -109,7 +109,7 @@ TEST_F(MenuStyleFixture, StatusTipsOffStopsTheStatusBarHints) {
     const auto hint = [&](QWidget* target, const char* text) {
         QStatusTipEvent event(QString::fromLatin1(text));
         QApplication::sendEvent(target, &event);
-        return window->StatusPanel0->text().toStdString();
+        return window->StatusHint->text().toStdString();
     };
     // The dialog's hints show in the main window's status bar.
     PreferencesDialog dialog(prefs, *window->Devices(), window->Settings(), window.get());

@@ -57,7 +57,7 @@ protected:
         return names;
     }
 
-    std::string Total() const { return window->StatusPanel1->text().toStdString(); }
+    std::string Total() const { return window->StatusTotalSize->text().toStdString(); }
 
     testing_support::TempDir dir;
     Preferences prefs;

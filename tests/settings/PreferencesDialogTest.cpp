@@ -114,8 +114,8 @@ TEST_F(PrefsFixture, FirstShowingAfterAFirstRun) {
         EXPECT_FALSE(d.radWaveDirectory->isChecked());
         EXPECT_TRUE(d.radSameAsWave->isChecked());
         EXPECT_FALSE(d.radTargetDirectory->isChecked());
-        for (QWidget* w : std::initializer_list<QWidget*>{d.edtWaveDirectory, d.spdBrowseWave,
-                                                          d.edtMP3Directory, d.spdBrowseMP3})
+        for (QWidget* w : std::initializer_list<QWidget*>{d.edtWaveDirectory, d.btnBrowseWave,
+                                                          d.edtTargetDirectory, d.btnBrowseTarget})
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
         EXPECT_EQ(d.edtGapLength->text(), "0");
         EXPECT_EQ(d.udGapLength->value(), 0);
@@ -150,7 +150,7 @@ TEST_F(PrefsFixture, PagesControlsAndHints) {
     EXPECT_TRUE(dialog->OKBtn->isDefault());
     EXPECT_EQ(dialog->CancelBtn->text(), "Cancel");
     EXPECT_EQ(dialog->edtWaveDirectory->property("HelpContext").toInt(), 44);
-    EXPECT_EQ(dialog->edtMP3Directory->property("HelpContext").toInt(), 44);
+    EXPECT_EQ(dialog->edtTargetDirectory->property("HelpContext").toInt(), 44);
 
     struct Hint {
         QWidget* widget;
@@ -160,12 +160,12 @@ TEST_F(PrefsFixture, PagesControlsAndHints) {
         {dialog->radLastUsed, "", "Look for the recordings in the same directory as before"},
         {dialog->radWaveDirectory, "", "Look for the recordings in a specific directory"},
         {dialog->edtWaveDirectory, "", "The directory where the original recording is stored"},
-        {dialog->spdBrowseWave, "Browse Directories", "Select the directory from a list"},
-        {dialog->spdBrowseMP3, "Browse Directories", "Select the directory from a list"},
+        {dialog->btnBrowseWave, "Browse Directories", "Select the directory from a list"},
+        {dialog->btnBrowseTarget, "Browse Directories", "Select the directory from a list"},
         {dialog->radSameAsWave, "",
          "Save the files in the same directory as the original recording"},
         {dialog->radTargetDirectory, "", "Save the files in a specific directory"},
-        {dialog->edtMP3Directory, "", "The directory where the track files will be saved"},
+        {dialog->edtTargetDirectory, "", "The directory where the track files will be saved"},
         {dialog->cbxPlaybackDevice, "", "Select the audio device to use for playback"},
         {dialog->edtGapLength, "", "Add extra silence at the start of each track"},
         {dialog->chkXPStyles, "", "Windows XP look and feel for menus and toolbars"},
@@ -254,12 +254,12 @@ TEST_F(PrefsFixture, OkStoresEveryValue) {
     const int result = Show(QDialog::Accepted, [&](PreferencesDialog& d) {
         d.radWaveDirectory->click();
         EXPECT_TRUE(d.edtWaveDirectory->isEnabled());
-        EXPECT_TRUE(d.spdBrowseWave->isEnabled());
+        EXPECT_TRUE(d.btnBrowseWave->isEnabled());
         d.edtWaveDirectory->setText(QString::fromStdString(wave.Path().string() + "/"));
         d.radTargetDirectory->click();
-        EXPECT_TRUE(d.edtMP3Directory->isEnabled());
-        EXPECT_TRUE(d.spdBrowseMP3->isEnabled());
-        d.edtMP3Directory->setText(QString::fromStdString(target.Path().string()));
+        EXPECT_TRUE(d.edtTargetDirectory->isEnabled());
+        EXPECT_TRUE(d.btnBrowseTarget->isEnabled());
+        d.edtTargetDirectory->setText(QString::fromStdString(target.Path().string()));
         d.cbxPlaybackDevice->setCurrentIndex(1);
         d.udGapLength->setValue(7);
         d.chkXPStyles->setChecked(false);
@@ -294,7 +294,7 @@ TEST_F(PrefsFixture, OkStoresEveryValue) {
         EXPECT_EQ(d.cbxPlaybackDevice->currentText(), "Test Card B");
         EXPECT_EQ(d.udGapLength->value(), 7);
         EXPECT_TRUE(d.radWaveDirectory->isChecked());
-        EXPECT_TRUE(d.edtMP3Directory->isEnabled());
+        EXPECT_TRUE(d.edtTargetDirectory->isEnabled());
     });
 }
 
@@ -391,9 +391,10 @@ TEST_F(PrefsFixture, BrowseStartsAtTheDirectoryHeldNotTheTypedText) {
         QToolButton* PreferencesDialog::*button;
         const char* title;
     } cases[] = {
-        {&PreferencesDialog::edtWaveDirectory, &PreferencesDialog::spdBrowseWave,
+        {&PreferencesDialog::edtWaveDirectory, &PreferencesDialog::btnBrowseWave,
          "Default Wave Directory"},
-        {&PreferencesDialog::edtMP3Directory, &PreferencesDialog::spdBrowseMP3, "Target Directory"},
+        {&PreferencesDialog::edtTargetDirectory, &PreferencesDialog::btnBrowseTarget,
+         "Target Directory"},
     };
     for (const Case& c : cases) {
         std::string seenTitle, seenStart;
