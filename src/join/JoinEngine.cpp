@@ -280,8 +280,7 @@ void JoinEngine::AppendFile(JoinSource& source) {
         RaiseCancel();
     WaveFile& inFile = source.File;
     const WaveHeader& header = source.Header();
-    // Positioned there by its header check already, its first audio bytes buffered with the
-    // header; the kernel copy then starts on a page boundary.
+    // Positioned there by its header check already, its first audio bytes buffered.
     if (inFile.Position() != source.DataStart)
         inFile.Seek(source.DataStart);
     SetJoiningCaption(source.FileName());
@@ -304,8 +303,13 @@ void JoinEngine::AppendFile(JoinSource& source) {
     };
     uint64_t stepped = 0; // bytes covered by the steps made
     for (uint64_t copied = 0; copied < bytes;) {
-        const auto run = static_cast<uint32_t>(std::min<uint64_t>(
+        auto run = static_cast<uint32_t>(std::min<uint64_t>(
             {bytes - copied, std::max<uint64_t>(RunBytes, 2), uint64_t{UINT32_MAX} - 1}));
+        // A long run ends on an alignment multiple of the output, so that the kernel copies of
+        // the runs after it start on one; shortened by less than half, it still measures the
+        // speed for the next.
+        if (run >= 2 * DataFile::CopyAlignBytes && copied + run < bytes)
+            run -= static_cast<uint32_t>((OutFile->Position() + run) % DataFile::CopyAlignBytes);
         const auto began = std::chrono::steady_clock::now();
         OutFile->CopyFrom(inFile, run);
         RunBytes = NextRunBytes(run, std::chrono::steady_clock::now() - began);

@@ -245,8 +245,12 @@ void DataFile::CopyStream(DataFile& source, uint32_t n) {
         off_t in = source.Position_;
         off_t out = Position_;
         size_t moved = 0;
+        // A long copy that starts off an alignment multiple goes up to it first.
+        const uint64_t offAlign = Position_ % CopyAlignBytes;
+        const size_t want =
+            n >= 2 * CopyAlignBytes && offAlign != 0 ? CopyAlignBytes - offAlign : n;
         if (inKernel) {
-            const ssize_t copied = CopyRange()(source.fd_, &in, fd_, &out, n, 0);
+            const ssize_t copied = CopyRange()(source.fd_, &in, fd_, &out, want, 0);
             if (copied < 0 && errno == EINTR)
                 continue;
             if (copied < 0) {
@@ -260,8 +264,7 @@ void DataFile::CopyStream(DataFile& source, uint32_t n) {
         } else {
             if (block.empty())
                 block.resize(std::min<size_t>(n, LargeBlock));
-            const ssize_t got =
-                ::pread(source.fd_, block.data(), std::min<size_t>(n, block.size()), in);
+            const ssize_t got = ::pread(source.fd_, block.data(), std::min(want, block.size()), in);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)

@@ -40,6 +40,12 @@ bool StampOfPath(const std::string& name, FileStamp& stamp);
 class DataFile {
 public:
     static constexpr int BufferSize = 8192;
+    // The kernel copies between files in pieces of 64 KiB, and the output's page cache takes each
+    // piece in folios as large as the piece's place allows: pieces on multiples of this in the
+    // output (with the source at the same place within its pages) go into 64 KiB folios, pieces
+    // off them into folios of 4 to 32 KiB, which copies about a seventh slower. CopyFrom starts
+    // its long kernel copies on such a multiple; a caller copying in runs should end them there.
+    static constexpr uint32_t CopyAlignBytes = 64 << 10;
 
     DataFile() = default;
     // Closes the file. A failing final flush is not raised from here: call Close to learn of it.

@@ -11,6 +11,8 @@
 #include <stop_token>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace testing_support;
@@ -374,6 +376,57 @@ TEST_F(JoinEngineTest, EverySourceStartsWithARunSizedByTheSpeedSoFar) {
     ASSERT_GT(cancelCall, firstSourceCalls);
     EXPECT_LE(disk.Calls() - cancelCall, 3) << "the first run of the second source";
     EXPECT_EQ(std::filesystem::file_size(dir.File("out.wav")), 44 + 4 * B);
+}
+
+// Every kernel copy of the join: where in the output it starts and how long it is.
+std::vector<std::pair<off_t, size_t>> KernelCopies;
+
+ssize_t RecordKernelCopy(int fdIn, off_t* offIn, int fdOut, off_t* offOut, size_t length,
+                         unsigned flags) {
+    KernelCopies.emplace_back(*offOut, length);
+    return ::copy_file_range(fdIn, offIn, fdOut, offOut, length, flags);
+}
+
+class RecordKernelCopies {
+public:
+    RecordKernelCopies() {
+        KernelCopies.clear();
+        SetCopyRangeHook(&RecordKernelCopy);
+    }
+    ~RecordKernelCopies() { SetCopyRangeHook(nullptr); }
+};
+
+// The kernel copies in pieces of 64 KiB, and the output's page cache takes a piece in one folio
+// only when it lies on a 64 KiB multiple: every long copy starts on one, and the runs end on one,
+// so that a source needs at most one short copy up to a multiple.
+TEST_F(JoinEngineTest, KernelCopiesStartOn64KiBMultiplesOfTheOutput) {
+    const Bytes first = WriteWav(dir.File("a.wav"), {}, 17 * B, 1);
+    const Bytes second = WriteWav(dir.File("b.wav"), {}, 23 * B, 2);
+    {
+        const RecordKernelCopies record;
+        engine.CreateOutFile(dir.File("out.wav"));
+        engine.WriteHeader(dir.File("a.wav"), 41 * B);
+        engine.AppendFile(dir.File("a.wav"));
+        engine.WriteSilence(1);
+        engine.AppendFile(dir.File("b.wav"));
+        engine.CloseFile();
+    }
+
+    Bytes audio = first;
+    audio.resize(18 * B);
+    audio.insert(audio.end(), second.begin(), second.end());
+    EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, audio));
+    constexpr off_t Align = 64 << 10;
+    int upToAMultiple = 0;
+    for (const auto& [at, length] : KernelCopies) {
+        if (length >= 2 * Align) {
+            EXPECT_EQ(at % Align, 0) << "a copy of " << length << " bytes at " << at;
+        }
+        if (at % Align != 0 && (at + static_cast<off_t>(length)) % Align == 0)
+            ++upToAMultiple;
+    }
+    EXPECT_LE(upToAMultiple, 2);
+    EXPECT_GT(KernelCopies.size(), 2u);
 }
 
 // Room for the whole output is reserved without changing its length, so that a killed join
