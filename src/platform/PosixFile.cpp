@@ -18,7 +18,7 @@ std::string UserFileName(const std::string& fileName) {
     return ec ? fileName : full.lexically_normal().string();
 }
 
-int OpenFileForReading(const std::string& fileName, int64_t& size) {
+UniqueFd OpenFileForReading(const std::string& fileName, int64_t& size) {
     // O_NONBLOCK keeps a FIFO from blocking the open; it changes nothing for regular files.
     UniqueFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.Valid())
@@ -32,7 +32,7 @@ int OpenFileForReading(const std::string& fileName, int64_t& size) {
     if (failure != 0)
         RaiseFileOpenError(UserFileName(fileName), failure);
     size = st.st_size;
-    return fd.Release();
+    return fd;
 }
 
 void RaiseFileReadError(const std::string& fileName, const std::string& reason) {

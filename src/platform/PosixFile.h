@@ -1,6 +1,8 @@
 #pragma once
 // Opening files for reading through the operating system, with the platform's error texts.
 
+#include "platform/UniqueFd.h"
+
 #include <cstdint>
 #include <string>
 
@@ -10,7 +12,7 @@ std::string UserFileName(const std::string& fileName);
 // Opens an existing file for reading and returns its descriptor; `size` receives its length.
 // "Cannot open file "NAME". REASON" when it cannot be opened or is a folder. A FIFO never
 // blocks the open.
-int OpenFileForReading(const std::string& fileName, int64_t& size);
+UniqueFd OpenFileForReading(const std::string& fileName, int64_t& size);
 
 // Raises EInOutError "Cannot read file "NAME". REASON".
 [[noreturn]] void RaiseFileReadError(const std::string& fileName, const std::string& reason);

@@ -23,9 +23,7 @@ void ByteFile::Open(const std::string& name) {
 }
 
 void ByteFile::Close() {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    fd_.Reset();
     name_.clear();
 }
 
@@ -37,12 +35,12 @@ size_t ByteFile::Read(uint8_t* bytes, size_t count) {
 }
 
 void ByteFile::Seek(int64_t offset) {
-    if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0)
+    if (::lseek(fd_.Get(), static_cast<off_t>(offset), SEEK_SET) < 0)
         RaiseIOError(errno);
 }
 
 int64_t ByteFile::Position() const {
-    const off_t position = ::lseek(fd_, 0, SEEK_CUR);
+    const off_t position = ::lseek(fd_.Get(), 0, SEEK_CUR);
     if (position < 0)
         RaiseIOError(errno);
     return position;
@@ -54,7 +52,7 @@ void ByteFile::RaiseIOError(int errnoValue) const {
 
 uint64_t ByteFile::Length() {
     struct stat status {};
-    if (::fstat(fd_, &status) != 0)
+    if (::fstat(fd_.Get(), &status) != 0)
         RaiseIOError(errno);
     return static_cast<uint64_t>(status.st_size);
 }
@@ -63,7 +61,7 @@ size_t ByteFile::ReadAt(uint64_t offset, uint8_t* bytes, size_t n) {
     size_t done = 0;
     while (done < n) {
         const ssize_t got =
-            ::pread(fd_, bytes + done, n - done, RangeChecked<off_t>(offset + done));
+            ::pread(fd_.Get(), bytes + done, n - done, RangeChecked<off_t>(offset + done));
         if (got == 0)
             break;
         if (got < 0) {

@@ -2,6 +2,7 @@
 // A file read as plain bytes, one request to the system per read: the preview's track and the
 // files the sort orders look into.
 
+#include "platform/UniqueFd.h"
 #include "wave/ByteSource.h"
 
 #include <cstddef>
@@ -21,7 +22,7 @@ public:
     void Open(const std::string& name);
     // Does nothing when not open.
     void Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_.Valid(); }
     const std::string& Name() const { return name_; }
 
     // Reads up to count bytes at the current position and returns how many were read: fewer
@@ -39,6 +40,6 @@ public:
 private:
     [[noreturn]] void RaiseIOError(int errnoValue) const;
 
-    int fd_ = -1;
+    UniqueFd fd_;
     std::string name_;
 };

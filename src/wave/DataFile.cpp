@@ -50,7 +50,7 @@ bool StampOfPath(const std::string& name, FileStamp& stamp) {
 
 FileStamp DataFile::Stamp() const {
     struct stat st {};
-    if (::fstat(fd_, &st) != 0)
+    if (::fstat(fd_.Get(), &st) != 0)
         RaiseReadError(SystemErrorText(errno));
     return StampOf(st);
 }
@@ -85,7 +85,7 @@ void DataFile::CreateForWrite(const std::string& fileName) {
 void DataFile::AdoptForWrite(UniqueFd fd, const std::string& fileName) {
     ReleaseStream();
     fileName_ = fileName;
-    fd_ = fd.Release();
+    fd_ = std::move(fd);
     FileLength_ = 0;
     Position_ = 0;
     PositionLimit_ = UINT32_MAX;
@@ -107,7 +107,7 @@ void DataFile::FillBuffer(uint64_t streamPos) {
     // Reads at the explicit offset keep the stream position right even after a failed read.
     size_t delivered = 0;
     while (delivered < Buffer.size()) {
-        const ssize_t n = ::pread(fd_, Buffer.data() + delivered, Buffer.size() - delivered,
+        const ssize_t n = ::pread(fd_.Get(), Buffer.data() + delivered, Buffer.size() - delivered,
                                   static_cast<off_t>(streamPos) + static_cast<off_t>(delivered));
         if (n < 0) {
             if (errno == EINTR)
@@ -151,7 +151,7 @@ size_t DataFile::ReadAt(uint64_t offset, uint8_t* bytes, size_t n) {
     size_t done = 0;
     while (done < n) {
         const ssize_t got =
-            ::pread(fd_, bytes + done, n - done, RangeChecked<off_t>(offset + done));
+            ::pread(fd_.Get(), bytes + done, n - done, RangeChecked<off_t>(offset + done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -250,7 +250,7 @@ void DataFile::CopyStream(DataFile& source, uint32_t n) {
         const size_t want =
             n >= 2 * CopyAlignBytes && offAlign != 0 ? CopyAlignBytes - offAlign : n;
         if (inKernel) {
-            const ssize_t copied = CopyRange()(source.fd_, &in, fd_, &out, want, 0);
+            const ssize_t copied = CopyRange()(source.fd_.Get(), &in, fd_.Get(), &out, want, 0);
             if (copied < 0 && errno == EINTR)
                 continue;
             if (copied < 0) {
@@ -264,7 +264,8 @@ void DataFile::CopyStream(DataFile& source, uint32_t n) {
         } else {
             if (block.empty())
                 block.resize(std::min<size_t>(n, LargeBlock));
-            const ssize_t got = ::pread(source.fd_, block.data(), std::min(want, block.size()), in);
+            const ssize_t got =
+                ::pread(source.fd_.Get(), block.data(), std::min(want, block.size()), in);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
@@ -273,7 +274,7 @@ void DataFile::CopyStream(DataFile& source, uint32_t n) {
                 source.RaiseReadError("Read beyond end of file");
             while (moved < static_cast<size_t>(got)) {
                 const ssize_t put =
-                    ::pwrite(fd_, block.data() + moved, static_cast<size_t>(got) - moved,
+                    ::pwrite(fd_.Get(), block.data() + moved, static_cast<size_t>(got) - moved,
                              out + static_cast<off_t>(moved));
                 if (put < 0 && errno == EINTR)
                     continue;
@@ -295,27 +296,27 @@ void DataFile::CopyStream(DataFile& source, uint32_t n) {
 void DataFile::Truncate(uint64_t position) {
     CheckRange(position, 0, Position_);
     Flush();
-    if (fd_ < 0)
+    if (!fd_.Valid())
         RaiseWriteError(EBADF);
-    if (::ftruncate(fd_, static_cast<off_t>(position)) != 0)
+    if (::ftruncate(fd_.Get(), static_cast<off_t>(position)) != 0)
         RaiseWriteError(errno);
     Position_ = position;
 }
 
 void DataFile::Sync() {
     Flush();
-    if (fd_ < 0)
+    if (!fd_.Valid())
         RaiseWriteError(EBADF);
-    if (::fsync(fd_) != 0)
+    if (::fsync(fd_.Get()) != 0)
         RaiseWriteError(errno);
 }
 
 bool DataFile::Preallocate(uint64_t size) {
-    if (fd_ < 0)
+    if (!fd_.Valid())
         RaiseWriteError(EBADF);
     const off_t length = RangeChecked<off_t>(size);
     for (;;) {
-        if (::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, length) == 0)
+        if (::fallocate(fd_.Get(), FALLOC_FL_KEEP_SIZE, 0, length) == 0)
             return true;
         switch (errno) {
         case EINTR:
@@ -348,7 +349,7 @@ void DataFile::Flush() {
     const off_t offset = static_cast<off_t>(Position_) - static_cast<off_t>(pending);
     size_t accepted = 0;
     while (accepted < pending) {
-        const ssize_t n = ::pwrite(fd_, Buffer.data() + accepted, pending - accepted,
+        const ssize_t n = ::pwrite(fd_.Get(), Buffer.data() + accepted, pending - accepted,
                                    offset + static_cast<off_t>(accepted));
         if (n < 0 && errno == EINTR)
             continue;
@@ -365,7 +366,7 @@ void DataFile::Flush() {
 }
 
 void DataFile::Close() {
-    if (fd_ < 0)
+    if (!fd_.Valid())
         return;
     std::exception_ptr flushError;
     if (Writing) {
@@ -375,12 +376,9 @@ void DataFile::Close() {
             flushError = std::current_exception();
         }
     }
-    const int fd = fd_;
-    fd_ = -1;
-    // Some file systems report a failed delayed write only here. EINTR still releases the
-    // descriptor on Linux, and must not be retried.
-    const bool closed = ::close(fd) == 0 || errno == EINTR;
-    const int failure = closed ? 0 : errno;
+    // Some file systems report a failed delayed write only here.
+    const int failure = fd_.Close();
+    const bool closed = failure == 0;
     if (flushError)
         std::rethrow_exception(flushError);
     if (Writing && !closed)
@@ -388,9 +386,7 @@ void DataFile::Close() {
 }
 
 void DataFile::ReleaseStream() noexcept {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    fd_.Reset();
 }
 
 void DataFile::RaiseReadError(const std::string& reason) const {

@@ -159,7 +159,7 @@ public:
     // The stamp of the open file as it stands now; EInOutError naming it when it cannot be told.
     FileStamp Stamp() const;
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_.Valid(); }
     uint64_t Position() const { return Position_; }
     // The whole length in 64 bits: a file of 4 GiB or more is not taken modulo 4 GiB.
     uint64_t FileLength() const { return FileLength_; }
@@ -189,6 +189,6 @@ private:
     // system's reason.
     [[noreturn]] void RaiseWriteError(int errnoValue) const;
 
-    int fd_ = -1;
+    UniqueFd fd_;
     std::string fileName_;
 };
