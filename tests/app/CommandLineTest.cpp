@@ -70,38 +70,26 @@ TEST(ProgramArgumentsTest, SplitsToolkitOptionsFilesAndTheEndOfOptions) {
     }
 }
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
 // Runs the built program with no display of any kind, as from a text console or over ssh.
-RunResult RunWithoutDisplay(const std::vector<std::string>& args) {
+ShellRun RunWithoutDisplay(const std::vector<std::string>& args) {
     TempDir dir;
     std::string command =
         "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + std::string(BRINDLE_PATH) + "'";
     for (const std::string& arg : args)
         command += " '" + arg + "'";
-    command += " >" + dir.File("out") + " 2>" + dir.File("err") + " </dev/null";
-    const int status = std::system(command.c_str());
-    RunResult run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = FileText(dir.File("out"));
-    run.err = FileText(dir.File("err"));
-    return run;
+    return RunShell(command, dir.Path().string());
 }
 
 TEST(ProgramCommandLineTest, HelpVersionAndUsageErrorsNeedNoDisplay) {
     const std::string version = std::string("brindle ") + BRINDLE_PROJECT_VERSION + "\n";
     for (const char* option : {"--version", "-V"}) {
-        const RunResult run = RunWithoutDisplay({option});
+        const ShellRun run = RunWithoutDisplay({option});
         EXPECT_EQ(run.exitCode, 0) << option << run.err;
         EXPECT_EQ(run.out, version) << option;
         EXPECT_EQ(run.err, "") << option;
     }
     for (const char* option : {"--help", "-h"}) {
-        const RunResult run = RunWithoutDisplay({"a.wav", option});
+        const ShellRun run = RunWithoutDisplay({"a.wav", option});
         EXPECT_EQ(run.exitCode, 0) << option << run.err;
         EXPECT_EQ(run.out.rfind("Usage: brindle [OPTION]... [--] [FILE.wav]...\n", 0), 0u)
             << run.out;
@@ -120,7 +108,7 @@ TEST(ProgramCommandLineTest, HelpVersionAndUsageErrorsNeedNoDisplay) {
          "brindle: option -style needs a value\nTry 'brindle --help' for more information.\n"},
     };
     for (const Case& c : errors) {
-        const RunResult run = RunWithoutDisplay(c.args);
+        const ShellRun run = RunWithoutDisplay(c.args);
         EXPECT_EQ(run.exitCode, 2) << c.args[0];
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, c.err);

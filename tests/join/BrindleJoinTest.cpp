@@ -31,33 +31,13 @@ namespace {
 
 constexpr uint32_t B = 176'400;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Contents(const std::string& name) {
-    std::ifstream in(name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class BrindleJoinTest : public ::testing::Test {
 protected:
-    RunResult Run(const std::vector<std::string>& args, const std::string& environment = "") {
+    ShellRun Run(const std::vector<std::string>& args, const std::string& environment = "") {
         std::string command = environment + " " + Quoted(BRINDLE_JOIN_PATH);
         for (const std::string& arg : args)
             command += " " + Quoted(arg);
-        command +=
-            " >" + Quoted(dir.File("stdout")) + " 2>" + Quoted(dir.File("stderr")) + " </dev/null";
-        const int status = std::system(command.c_str());
-        RunResult run;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = Contents(dir.File("stdout"));
-        run.err = Contents(dir.File("stderr"));
-        return run;
+        return RunShell(command, dir.Path().string());
     }
     std::string File(const std::string& name) const { return dir.File(name); }
 
@@ -68,7 +48,7 @@ TEST_F(BrindleJoinTest, JoinsInArgumentOrderWithTheGap) {
     const Bytes a = WriteWav(File("a.wav"), {}, 10 * B, 1);
     const Bytes b = WriteWav(File("b.wav"), {}, 10 * B, 2);
     const Bytes c = WriteWav(File("c.wav"), {}, 10 * B, 3);
-    const RunResult run =
+    const ShellRun run =
         Run({"--gap", "2", "-o", File("out.wav"), File("b.wav"), File("a.wav"), File("c.wav")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "") << "no progress bar when stdout is not a terminal";
@@ -88,8 +68,8 @@ TEST_F(BrindleJoinTest, JoinsInArgumentOrderWithTheGap) {
 TEST_F(BrindleJoinTest, DeleteSourcesRemovesEachInputOnceJoined) {
     const Bytes a = WriteWav(File("a.wav"), {}, B, 1);
     const Bytes b = WriteWav(File("b.wav"), {}, B, 2);
-    const RunResult run = Run({"--delete-sources", "--quiet", "-o", File("out.wav"), File("a.wav"),
-                               File("b.wav"), File("a.wav")});
+    const ShellRun run = Run({"--delete-sources", "--quiet", "-o", File("out.wav"), File("a.wav"),
+                              File("b.wav"), File("a.wav")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(fs::exists(File("a.wav")));
     EXPECT_FALSE(fs::exists(File("b.wav")));
@@ -155,14 +135,14 @@ TEST_F(BrindleJoinTest, RefusalsExitWithOneAndTheMessage) {
          "Cannot create file \"" + File("missing/out.wav") + "\". No such file or directory"},
     };
     for (const Case& c : cases) {
-        const RunResult run = Run(c.args);
+        const ShellRun run = Run(c.args);
         EXPECT_EQ(run.exitCode, 1) << c.message;
         EXPECT_EQ(run.err, "brindle-join: " + c.message + "\n");
         EXPECT_FALSE(fs::exists(File("out.wav"))) << c.message;
     }
     std::vector<std::string> args{"-o", File("out.wav")};
     args.insert(args.end(), full.begin(), full.end());
-    const RunResult run = Run(args);
+    const ShellRun run = Run(args);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "brindle-join: The track list is full: at most 64 tracks can be joined.\n");
     EXPECT_EQ(ReadFileBytes(File("a.wav")), MakeWav({}, PatternAudio(B, 1)));
@@ -224,7 +204,7 @@ TEST_F(BrindleJoinTest, CtrlCCancelsLikeTheCancelButton) {
     WaitForAudio(File("out.wav"), 2 * B);
     kill(pid, SIGINT);
     EXPECT_EQ(ExitCodeOf(pid), 1);
-    EXPECT_EQ(Contents(File("stderr")), "brindle-join: Copying Cancelled\n");
+    EXPECT_EQ(FileText(File("stderr")), "brindle-join: Copying Cancelled\n");
 
     // A valid WAV file of whole two-second stretches copied so far.
     const Bytes out = ReadFileBytes(File("out.wav"));
@@ -265,7 +245,7 @@ TEST_F(BrindleJoinTest, TermHangUpAndASecondCtrlCEndTheJoinLikeCancel) {
         for (const int signal : signals)
             kill(pid, signal);
         EXPECT_EQ(ExitCodeOf(pid), 1);
-        EXPECT_EQ(Contents(File("stderr")), "brindle-join: Copying Cancelled\n");
+        EXPECT_EQ(FileText(File("stderr")), "brindle-join: Copying Cancelled\n");
 
         const Bytes out = ReadFileBytes(File("out.wav"));
         ASSERT_GE(out.size(), 44u);
@@ -309,7 +289,7 @@ TEST_F(BrindleJoinTest, CtrlCBetweenShortSourcesOrInAGapCancels) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(pid, SIGINT);
     EXPECT_EQ(ExitCodeOf(pid), 1);
-    EXPECT_EQ(Contents(File("stderr")), "brindle-join: Copying Cancelled\n");
+    EXPECT_EQ(FileText(File("stderr")), "brindle-join: Copying Cancelled\n");
 
     int deleted = 0;
     while (deleted < Inputs && !fs::exists(File("in" + std::to_string(deleted) + ".wav")))
@@ -351,7 +331,7 @@ TEST_F(BrindleJoinTest, OnASlowDiskCtrlCEndsTheJoinSoon) {
         kill(pid, SIGINT);
         EXPECT_EQ(ExitCodeOf(pid), 1);
         const auto took = std::chrono::steady_clock::now() - requested;
-        EXPECT_EQ(Contents(File("stderr")), "brindle-join: Copying Cancelled\n");
+        EXPECT_EQ(FileText(File("stderr")), "brindle-join: Copying Cancelled\n");
         // The target is 100 ms; the bound leaves room for a busy machine, and is still far below
         // one run of a fixed megabyte (a second at 1 MB/s) or of 64 KB at 100 KB/s.
         EXPECT_LT(took, std::chrono::milliseconds(300))
@@ -374,8 +354,8 @@ TEST_F(BrindleJoinTest, SourcesHoldingMoreThanTheyDeclareAreJoinedByTheirHeaderA
     const uint64_t bigLength = (uint64_t{1} << 32) + 100;
     fs::resize_file(File("big.wav"), bigLength);
 
-    const RunResult run = Run({"-q", "--delete-sources", "-o", File("out.wav"), File("good.wav"),
-                               File("big.wav"), File("zero.wav")});
+    const ShellRun run = Run({"-q", "--delete-sources", "-o", File("out.wav"), File("good.wav"),
+                              File("big.wav"), File("zero.wav")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, File("big.wav") +
                            " was not deleted: it holds more audio than its header declares.\n" +
@@ -401,7 +381,7 @@ TEST_F(BrindleJoinTest, SourcesHoldingMoreThanTheyDeclareAreNamedAfterAnyJoin) {
     twice.insert(twice.end(), second.begin(), second.end());
     WriteFileBytes(File("twice.wav"), twice);
 
-    const RunResult run =
+    const ShellRun run =
         Run({"-q", "-o", File("out.wav"), File("zero.wav"), File("good.wav"), File("twice.wav")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, File("zero.wav") +
@@ -427,7 +407,7 @@ TEST_F(BrindleJoinTest, ASecondJoinOntoTheSameOutputIsRefused) {
     ASSERT_GT(first, 0);
     WaitForAudio(File("out.wav"));
     kill(first, SIGSTOP); // still copying, held there while the second one starts
-    const RunResult second =
+    const ShellRun second =
         Run({"--quiet", "--delete-sources", "-o", File("out.wav"), File("b.wav")});
     kill(first, SIGCONT);
     EXPECT_EQ(second.exitCode, 1);
@@ -463,9 +443,9 @@ TEST_F(BrindleJoinTest, OnlySourcesOnTheOutputsDiskMakeRoomWhenDeleted) {
     if (code == 99)
         GTEST_SKIP() << "cannot mount a tmpfs here";
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(Contents(File("stderr")),
+    EXPECT_EQ(FileText(File("stderr")),
               "brindle-join: There is not enough free disk space to save the file.\n");
-    EXPECT_EQ(Contents(File("listing")), "one.wav\n");
+    EXPECT_EQ(FileText(File("listing")), "one.wav\n");
     EXPECT_EQ(ReadFileBytes(File("big1.wav")), MakeWav({}, big));
     EXPECT_TRUE(fs::exists(File("big2.wav")));
 }
@@ -483,7 +463,7 @@ TEST_F(BrindleJoinTest, TheOutputAndItsFolderAreSyncedBeforeASourceIsDeleted) {
         Quoted(File("a.wav")) + " " + Quoted(File("b.wav")) + " 2>/dev/null";
     if (std::system(command.c_str()) != 0 || !fs::exists(File("trace")))
         GTEST_SKIP() << "strace cannot trace here";
-    std::istringstream trace(Contents(File("trace")));
+    std::istringstream trace(FileText(File("trace")));
     const std::string folder = "<" + dir.Path().string() + ">";
     const std::string file = "<" + File("out.wav") + ">";
     bool fileSynced = false;
@@ -501,12 +481,12 @@ TEST_F(BrindleJoinTest, TheOutputAndItsFolderAreSyncedBeforeASourceIsDeleted) {
             EXPECT_TRUE(folderSynced) << line;
         }
     }
-    EXPECT_TRUE(deleted) << Contents(File("trace"));
+    EXPECT_TRUE(deleted) << FileText(File("trace"));
 }
 
 // What the README says to do after kill -9, done to a join that was killed.
 TEST_F(BrindleJoinTest, TheReadmeRecipeRepairsAKilledJoin) {
-    const std::string readme = Contents(BRINDLE_README);
+    const std::string readme = FileText(BRINDLE_README);
     const auto start = readme.find("```sh\n", readme.find("### After `kill -9`"));
     ASSERT_NE(start, std::string::npos);
     const auto end = readme.find("```\n", start + 6);
@@ -577,7 +557,7 @@ TEST_F(BrindleJoinTest, SortJoinsTheInputsByNameOrByRecordingTime) {
         std::vector<std::string> all = c.options;
         all.insert(all.end(), {"--quiet", "-o", File("out.wav")});
         all.insert(all.end(), args.begin(), args.end());
-        const RunResult run = Run(all, "TZ=UTC");
+        const ShellRun run = Run(all, "TZ=UTC");
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(ReadFileBytes(File("out.wav")), c.expected)
             << (c.options.empty() ? "unsorted" : c.options[0]);
@@ -621,7 +601,7 @@ TEST_F(BrindleJoinTest, UsageErrorsAreOneLineAndAHintWithExitTwo) {
         {{"-o", File("out.wav"), File("a.wav"), "--sort"}, "option --sort needs a value"},
     };
     for (const Case& c : cases) {
-        const RunResult run = Run(c.args);
+        const ShellRun run = Run(c.args);
         EXPECT_EQ(run.exitCode, 2) << c.message;
         EXPECT_EQ(run.err, "brindle-join: " + c.message +
                                "\nTry 'brindle-join --help' for more information.\n");
@@ -632,13 +612,13 @@ TEST_F(BrindleJoinTest, UsageErrorsAreOneLineAndAHintWithExitTwo) {
 
 TEST_F(BrindleJoinTest, HelpAndVersionGoToStandardOutput) {
     for (const char* option : {"--version", "-V"}) {
-        const RunResult run = Run({"--gap", "3", option, "--loud"});
+        const ShellRun run = Run({"--gap", "3", option, "--loud"});
         EXPECT_EQ(run.exitCode, 0) << option;
         EXPECT_EQ(run.out, std::string("brindle-join ") + BRINDLE_PROJECT_VERSION + "\n");
         EXPECT_EQ(run.err, "");
     }
     for (const char* option : {"--help", "-h"}) {
-        const RunResult run = Run({option, "--loud"});
+        const ShellRun run = Run({option, "--loud"});
         EXPECT_EQ(run.exitCode, 0) << option;
         EXPECT_EQ(run.out.rfind("Usage: brindle-join [OPTION]... -o OUTPUT [--] INPUT...\n", 0),
                   0u);
@@ -666,7 +646,7 @@ TEST_F(BrindleJoinTest, AllFormatsIsAccepted) {
                                    File("b.wav")},
           std::vector<std::string>{"-q", "-o", File("out.wav"), File("a.wav"), "--all-formats",
                                    File("b.wav")}}) {
-        const RunResult run = Run(args);
+        const ShellRun run = Run(args);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(ReadFileBytes(File("out.wav")), expected);
@@ -688,7 +668,7 @@ TEST_F(BrindleJoinTest, AllFormatsJoinsFramesOfAnOddSizeWhole) {
         const FmtSpec fmt{.channels = c.channels, .bits = c.bits, .sampleRate = 8000};
         WriteFileBytes(File("a.wav"), RiffWave({FmtChunk(fmt), RiffChunk("data", a)}));
         WriteFileBytes(File("b.wav"), RiffWave({FmtChunk(fmt), RiffChunk("data", b)}));
-        const RunResult run =
+        const ShellRun run =
             Run({"--all-formats", "-q", "-o", File("out.wav"), File("a.wav"), File("b.wav")});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         Bytes expected(a.begin(), a.end() - a.size() % c.frame);
@@ -713,8 +693,8 @@ TEST_F(BrindleJoinTest, LongFormsAndTheEndOfOptionsJoinTheSame) {
     // "-a.wav" as a user types it, in the folder that holds it.
     const fs::path before = fs::current_path();
     fs::current_path(dir.Path());
-    const RunResult run = Run({"--output=" + File("out.wav"), "-q", "--gap=1",
-                               "--cue-sheet=" + File("out.cue"), File("b.wav"), "--", "-a.wav"});
+    const ShellRun run = Run({"--output=" + File("out.wav"), "-q", "--gap=1",
+                              "--cue-sheet=" + File("out.cue"), File("b.wav"), "--", "-a.wav"});
     fs::current_path(before);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     Bytes expected = b;

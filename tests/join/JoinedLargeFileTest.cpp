@@ -63,13 +63,10 @@ protected:
     }
     // Runs a shell command line; returns its exit code, its output in `out`.
     int Shell(const std::string& command, std::string* out = nullptr) {
-        const std::string outFile = dir.File("stdout");
-        const int status = std::system(
-            (command + " >" + Quoted(outFile) + " 2>" + Quoted(dir.File("stderr")) + " </dev/null")
-                .c_str());
+        const ShellRun run = RunShell(command, dir.Path().string());
         if (out)
-            *out = FileText(outFile);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            *out = run.out;
+        return run.exitCode;
     }
     // The frame count each installed reader finds in the file.
     void ExpectFrames(const std::string& file, uint64_t frames) {

@@ -238,12 +238,10 @@ namespace {
 // brindle-join's exit code and what it printed to stderr.
 std::pair<int, std::string> RunJoin(const TempDir& dir, const std::string& input,
                                     const std::string& output) {
-    const std::string err = dir.File("stderr");
-    const std::string command = std::string("'") + BRINDLE_JOIN_PATH + "' --quiet -o '" + output +
-                                "' '" + input + "' 2>'" + err + "' </dev/null";
-    const int status = std::system(command.c_str());
-    const Bytes text = ReadFileBytes(err);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(text.begin(), text.end())};
+    const ShellRun run =
+        RunShell(Quoted(BRINDLE_JOIN_PATH) + " --quiet -o " + Quoted(output) + " " + Quoted(input),
+                 dir.Path().string());
+    return {run.exitCode, run.err};
 }
 
 } // namespace

@@ -25,14 +25,11 @@ class TrackMarkersToolsTest : public ::testing::Test {
 protected:
     // Runs a shell command line; returns its exit code, its output in `out`.
     int Shell(const std::string& command, std::string* out = nullptr) {
-        const std::string outFile = dir.File("stdout");
-        const int status = std::system(
-            (command + " >" + Quoted(outFile) + " 2>" + Quoted(dir.File("stderr")) + " </dev/null")
-                .c_str());
+        const ShellRun run = RunShell(command, dir.Path().string());
         if (out)
-            *out = FileText(outFile);
-        err = FileText(dir.File("stderr"));
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            *out = run.out;
+        err = run.err;
+        return run.exitCode;
     }
     int Join(const std::vector<std::string>& args) {
         std::string command = Quoted(BRINDLE_JOIN_PATH);

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -160,6 +161,18 @@ std::string Quoted(const std::string& text) {
 
 bool Installed(const std::string& program) {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+ShellRun RunShell(const std::string& command, const std::string& folder) {
+    const std::string out = folder + "/stdout";
+    const std::string err = folder + "/stderr";
+    const int status =
+        std::system((command + " >" + Quoted(out) + " 2>" + Quoted(err) + " </dev/null").c_str());
+    ShellRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = FileText(out);
+    run.err = FileText(err);
+    return run;
 }
 
 } // namespace testing_support

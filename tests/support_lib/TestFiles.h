@@ -73,6 +73,16 @@ std::string Quoted(const std::string& text);
 // Whether sh finds program on the PATH.
 bool Installed(const std::string& program);
 
+// What a command line did: its exit code (-1 when it did not exit), its output and its errors.
+struct ShellRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+// Runs command under sh with no input, its output and errors kept in files "stdout" and "stderr"
+// of folder (replaced at each run).
+ShellRun RunShell(const std::string& command, const std::string& folder);
+
 } // namespace testing_support
 
 // "ASAN_OPTIONS=..." for a program started with a library preloaded: a sanitized build would
