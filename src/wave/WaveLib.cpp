@@ -233,28 +233,36 @@ void FillHeaderFormat(const WaveFormat& f, WaveHeader& h) {
     h.BitsPerSample = f.Bits;
 }
 
-WaveInfo ReadAnyWave(ByteSource& source) {
+// A reading of the first 12 bytes as they stand: the container's id and size and the form type.
+WaveInfo ReadContainerIds(ByteSource& source, uint64_t length) {
     WaveInfo info;
-    WaveHeader& h = info.Header;
-    const uint64_t length = source.Length();
-    const auto refuse = [&info](WaveRefusal refusal, const ChunkId& found = {}) {
-        info.Refusal = refusal;
-        info.FoundId = found;
-        return info;
-    };
-
     const ChunkHeader riff = ChunkWalker(source, 0, length).Next().value_or(ChunkHeader{});
-    h.RiffId = riff.Id;
-    h.RiffSize = riff.Size;
+    info.Header.RiffId = riff.Id;
+    info.Header.RiffSize = riff.Size;
+    ReadZeroFilled(source, length, 8, info.Header.WaveId.data(), info.Header.WaveId.size());
+    return info;
+}
+
+// info refused for refusal, found being the id that was met where another was expected.
+WaveInfo Refused(WaveInfo& info, WaveRefusal refusal, const ChunkId& found = {}) {
+    info.Refusal = refusal;
+    info.FoundId = found;
+    return info;
+}
+
+WaveInfo ReadAnyWave(ByteSource& source) {
+    const uint64_t length = source.Length();
+    WaveInfo info = ReadContainerIds(source, length);
+    WaveHeader& h = info.Header;
+
     if (IdIsAnyCase(h.RiffId, "RF64"))
         info.Container = WaveContainer::Rf64;
     else if (IdIsAnyCase(h.RiffId, "BW64"))
         info.Container = WaveContainer::Bw64;
     else if (!IdIsAnyCase(h.RiffId, "RIFF"))
-        return refuse(WaveRefusal::NotRiff, h.RiffId);
-    ReadZeroFilled(source, length, 8, h.WaveId.data(), h.WaveId.size());
+        return Refused(info, WaveRefusal::NotRiff, h.RiffId);
     if (!IdIsAnyCase(h.WaveId, "WAVE"))
-        return refuse(WaveRefusal::NotWave, h.WaveId);
+        return Refused(info, WaveRefusal::NotWave, h.WaveId);
 
     ChunkWalker chunks(source, 12, length);
     std::optional<uint64_t> ds64DataSize;
@@ -262,7 +270,7 @@ WaveInfo ReadAnyWave(ByteSource& source) {
         const std::optional<ChunkHeader> ds64 = chunks.Next();
         if (!ds64 || !IdIsAnyCase(ds64->Id, "ds64") || ds64->Size < Ds64Bytes ||
             chunks.Stop() != ChunkWalker::WalkState::Running)
-            return refuse(WaveRefusal::NoDs64, ds64 ? ds64->Id : ChunkId{});
+            return Refused(info, WaveRefusal::NoDs64, ds64 ? ds64->Id : ChunkId{});
         std::array<uint8_t, Ds64Bytes> sizes{};
         ReadZeroFilled(source, length, ds64->BodyOffset(), sizes.data(), sizes.size());
         ds64DataSize = QWord(&sizes[8]);
@@ -276,7 +284,7 @@ WaveInfo ReadAnyWave(ByteSource& source) {
         const ChunkId id = chunk ? chunk->Id : ChunkId{};
         if (!chunk || id[0] == 0) {
             h.DataId = id;
-            return refuse(fmtFound ? WaveRefusal::NoData : WaveRefusal::NoFmt, id);
+            return Refused(info, fmtFound ? WaveRefusal::NoData : WaveRefusal::NoFmt, id);
         }
         if (!fmtFound && IdIsAnyCase(id, "fmt ")) {
             fmtFound = true;
@@ -290,14 +298,14 @@ WaveInfo ReadAnyWave(ByteSource& source) {
             const WaveRefusal refusal = ReadFormat(body, chunk->Size, info);
             FillHeaderFormat(info.Format, h);
             if (refusal != WaveRefusal::None)
-                return refuse(refusal);
+                return Refused(info, refusal);
             continue;
         }
         if (!IsDataChunkId(id))
             continue;
         h.DataId = id;
         if (!fmtFound)
-            return refuse(WaveRefusal::NoFmt, id);
+            return Refused(info, WaveRefusal::NoFmt, id);
         h.DataSize = chunk->Size;
         info.DataOffset = chunk->BodyOffset();
         info.DataBytes = ds64DataSize && chunk->Size == UINT32_MAX ? *ds64DataSize : chunk->Size;
@@ -319,31 +327,22 @@ WaveInfo ReadAnyWave(ByteSource& source) {
 }
 
 WaveInfo ReadPcm16Wave(ByteSource& source) {
-    WaveInfo info;
-    WaveHeader& h = info.Header;
     const uint64_t length = source.Length();
-    const auto refuse = [&info](WaveRefusal refusal, const ChunkId& found = {}) {
-        info.Refusal = refusal;
-        info.FoundId = found;
-        return info;
-    };
+    WaveInfo info = ReadContainerIds(source, length);
+    WaveHeader& h = info.Header;
 
     // The RIFF chunk spans the file; its declared size is looked at only for the 2 GB limit.
-    const ChunkHeader riff = ChunkWalker(source, 0, length).Next().value_or(ChunkHeader{});
-    h.RiffId = riff.Id;
     if (!IdIsAnyCase(h.RiffId, "RIFF"))
-        return refuse(WaveRefusal::NotRiff, h.RiffId);
-    h.RiffSize = riff.Size;
+        return Refused(info, WaveRefusal::NotRiff, h.RiffId);
     if (h.RiffSize > static_cast<uint32_t>(INT32_MAX))
-        return refuse(WaveRefusal::TooLarge);
-    ReadZeroFilled(source, length, 8, h.WaveId.data(), h.WaveId.size());
+        return Refused(info, WaveRefusal::TooLarge);
     if (!IdIsAnyCase(h.WaveId, "WAVE"))
-        return refuse(WaveRefusal::NotWave, h.WaveId);
+        return Refused(info, WaveRefusal::NotWave, h.WaveId);
 
     const ChunkHeader fmt = ChunkWalker(source, 12, length).Next().value_or(ChunkHeader{});
     h.FmtId = fmt.Id;
     if (!IdIsAnyCase(h.FmtId, "fmt "))
-        return refuse(WaveRefusal::NoFmt, h.FmtId);
+        return Refused(info, WaveRefusal::NoFmt, h.FmtId);
     info.FmtOffset = fmt.Offset;
     h.FmtSize = fmt.Size;
     // The 16 bytes of the PCM format are read even when the chunk declares fewer.
@@ -351,14 +350,14 @@ WaveInfo ReadPcm16Wave(ByteSource& source) {
     ReadZeroFilled(source, length, fmt.BodyOffset(), format.data(), format.size());
     h.FormatTag = Word(&format[0]);
     if (h.FormatTag != 1)
-        return refuse(WaveRefusal::NotPcm);
+        return Refused(info, WaveRefusal::NotPcm);
     h.Channels = Word(&format[2]);
     h.SampleRate = DWord(&format[4]);
     h.BytesPerSec = DWord(&format[8]);
     h.BlockAlign = Word(&format[12]);
     h.BitsPerSample = Word(&format[14]);
     if (h.BitsPerSample != 16)
-        return refuse(WaveRefusal::NotSixteenBit);
+        return Refused(info, WaveRefusal::NotSixteenBit);
     // Chunk sizes are signed 32-bit counts.
     const uint64_t afterFmt =
         RangeChecked<int32_t>(h.FmtSize) > 16 ? fmt.NextOffset() : fmt.BodyOffset() + format.size();
@@ -370,7 +369,7 @@ WaveInfo ReadPcm16Wave(ByteSource& source) {
         const std::optional<ChunkHeader> chunk = chunks.Next();
         h.DataId = chunk ? chunk->Id : ChunkId{};
         if (!chunk || chunk->Id[0] == 0)
-            return refuse(WaveRefusal::NoData, h.DataId);
+            return Refused(info, WaveRefusal::NoData, h.DataId);
         if (IsDataChunkId(chunk->Id)) {
             h.DataSize = chunk->Size;
             info.DataOffset = chunk->BodyOffset();
