@@ -33,6 +33,28 @@ namespace {
 // Help contexts of the pages, by page index.
 constexpr int PageHelpContext[] = {44, 43, 49};
 
+// Each on/off preference and the check box that shows it.
+struct SwitchBox {
+    QCheckBox* PreferencesDialog::*Box;
+    bool Preferences::*Value;
+};
+constexpr SwitchBox Switches[] = {
+    {&PreferencesDialog::chkToolTips, &Preferences::ToolTips},
+    {&PreferencesDialog::chkStatusTips, &Preferences::StatusTips},
+    {&PreferencesDialog::chkXPStyles, &Preferences::XPStyles},
+    {&PreferencesDialog::chkDeleteFiles, &Preferences::DeleteFiles},
+    {&PreferencesDialog::chkTrackMarkers, &Preferences::TrackMarkers},
+    {&PreferencesDialog::chkCueSheet, &Preferences::CueSheet},
+    {&PreferencesDialog::chkAllFormats, &Preferences::AllFormats},
+};
+
+// A check box on page, with its object name and its hint "short|long".
+QCheckBox* CheckBox(QWidget* page, const char* text, const char* name, const char* hint) {
+    auto* box = Named(new QCheckBox(QString::fromUtf8(text), page), name);
+    SetHint(box, hint);
+    return box;
+}
+
 QToolButton* BrowseButton(QWidget* parent, const char* name) {
     auto* button = Named(new QToolButton(parent), name);
     button->setAutoRaise(true);
@@ -171,22 +193,16 @@ QWidget* PreferencesDialog::CreateSettingsPage() {
     SetHint(edtGapLength, "|Add extra silence at the start of each track");
     lblSilence->setBuddy(udGapLength);
     lblSeconds = Named(new QLabel(QStringLiteral("Seconds"), tabSettings), "lblSeconds");
-    chkTrackMarkers =
-        Named(new QCheckBox(QStringLiteral("Mark each track in the joined file"), tabSettings),
-              "chkTrackMarkers");
-    SetHint(chkTrackMarkers, "Track markers|Mark where each track starts in the joined file, "
-                             "for audio editors");
-    chkCueSheet = Named(
-        new QCheckBox(QStringLiteral("Write a CUE sheet beside the joined file"), tabSettings),
-        "chkCueSheet");
-    SetHint(chkCueSheet, "CUE sheet|Write the tracks into a CUE sheet beside the joined file, "
-                         "for CD burning and players");
-    chkAllFormats =
-        Named(new QCheckBox(QStringLiteral("Join every uncompressed WAV format"), tabSettings),
-              "chkAllFormats");
+    chkTrackMarkers = CheckBox(tabSettings, "Mark each track in the joined file", "chkTrackMarkers",
+                               "Track markers|Mark where each track starts in the joined file, "
+                               "for audio editors");
+    chkCueSheet = CheckBox(tabSettings, "Write a CUE sheet beside the joined file", "chkCueSheet",
+                           "CUE sheet|Write the tracks into a CUE sheet beside the joined file, "
+                           "for CD burning and players");
+    chkAllFormats = CheckBox(tabSettings, "Join every uncompressed WAV format", "chkAllFormats",
+                             "All formats|Also join 24-bit, 32-bit, float, many-channel and RF64 "
+                             "WAV files, not only 16-bit PCM");
     chkAllFormats->setAccessibleName(chkAllFormats->text());
-    SetHint(chkAllFormats, "All formats|Also join 24-bit, 32-bit, float, many-channel and RF64 "
-                           "WAV files, not only 16-bit PCM");
 
     auto* grid = new QGridLayout(tabSettings);
     grid->addWidget(lblPlaybackDevice, 0, 0);
@@ -206,18 +222,14 @@ QWidget* PreferencesDialog::CreateOptionsPage() {
     tabOptions = Named(new QWidget, "tabOptions");
     tabOptions->setProperty("HelpContext", PageHelpContext[2]);
 
-    chkXPStyles =
-        Named(new QCheckBox(QStringLiteral("Use &XP style menus"), tabOptions), "chkXPStyles");
-    SetHint(chkXPStyles, "|Windows XP look and feel for menus and toolbars");
-    chkDeleteFiles = Named(new QCheckBox(QStringLiteral("&Delete files progressively"), tabOptions),
-                           "chkDeleteFiles");
-    SetHint(chkDeleteFiles, "|Delete the original files as they are saved");
+    chkXPStyles = CheckBox(tabOptions, "Use &XP style menus", "chkXPStyles",
+                           "|Windows XP look and feel for menus and toolbars");
+    chkDeleteFiles = CheckBox(tabOptions, "&Delete files progressively", "chkDeleteFiles",
+                              "|Delete the original files as they are saved");
     chkToolTips =
-        Named(new QCheckBox(QStringLiteral("Show &tool tips"), tabOptions), "chkToolTips");
-    SetHint(chkToolTips, "|Display short hints for buttons");
-    chkStatusTips =
-        Named(new QCheckBox(QStringLiteral("Show &status bar help"), tabOptions), "chkStatusTips");
-    SetHint(chkStatusTips, "|Display usage help in the status bar ");
+        CheckBox(tabOptions, "Show &tool tips", "chkToolTips", "|Display short hints for buttons");
+    chkStatusTips = CheckBox(tabOptions, "Show &status bar help", "chkStatusTips",
+                             "|Display usage help in the status bar ");
 
     auto* column = new QVBoxLayout(tabOptions);
     for (QCheckBox* box : {chkXPStyles, chkDeleteFiles, chkToolTips, chkStatusTips})
@@ -277,13 +289,8 @@ void PreferencesDialog::OnShow() {
     edtWaveDirectory->setText(QString::fromStdString(Values.WaveDir.Dir));
     edtTargetDirectory->setText(QString::fromStdString(Values.TargetDir.Dir));
     udGapLength->setValue(RangeChecked<int16_t>(Values.GapLength));
-    chkToolTips->setChecked(Values.ToolTips);
-    chkStatusTips->setChecked(Values.StatusTips);
-    chkXPStyles->setChecked(Values.XPStyles);
-    chkDeleteFiles->setChecked(Values.DeleteFiles);
-    chkTrackMarkers->setChecked(Values.TrackMarkers);
-    chkCueSheet->setChecked(Values.CueSheet);
-    chkAllFormats->setChecked(Values.AllFormats);
+    for (const SwitchBox& s : Switches)
+        (this->*s.Box)->setChecked(Values.*s.Value);
     radLastUsed->setChecked(Values.LastUsedDir);
     radWaveDirectory->setChecked(!Values.LastUsedDir);
     EnableWaveDir(radWaveDirectory->isChecked());
@@ -303,13 +310,8 @@ void PreferencesDialog::OnClose(int result) {
         Values.WaveDir.SetDir(Text(edtWaveDirectory));
         Values.TargetDir.SetDir(Text(edtTargetDirectory));
         Values.GapLength = RangeChecked<int16_t>(udGapLength->value());
-        Values.ToolTips = chkToolTips->isChecked();
-        Values.StatusTips = chkStatusTips->isChecked();
-        Values.XPStyles = chkXPStyles->isChecked();
-        Values.DeleteFiles = chkDeleteFiles->isChecked();
-        Values.TrackMarkers = chkTrackMarkers->isChecked();
-        Values.CueSheet = chkCueSheet->isChecked();
-        Values.AllFormats = chkAllFormats->isChecked();
+        for (const SwitchBox& s : Switches)
+            Values.*s.Value = (this->*s.Box)->isChecked();
         Values.LastUsedDir = radLastUsed->isChecked();
         Values.SameAsWaveDir = radSameAsWave->isChecked();
         Values.PreferenceTab = PageControl->currentIndex();
