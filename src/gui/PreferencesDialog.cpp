@@ -124,17 +124,17 @@ QWidget* PreferencesDialog::CreateDirectoriesPage() {
     tabDirectories = Named(new QWidget, "tabDirectories");
     tabDirectories->setProperty("HelpContext", PageHelpContext[0]);
 
-    GroupWave = Named(new QGroupBox(QStringLiteral("Wave Directory"), tabDirectories), "GroupWave");
-    radLastUsed = Named(new QRadioButton(QStringLiteral("The wave directory last used"), GroupWave),
+    grpWave = Named(new QGroupBox(QStringLiteral("Wave Directory"), tabDirectories), "grpWave");
+    radLastUsed = Named(new QRadioButton(QStringLiteral("The wave directory last used"), grpWave),
                         "radLastUsed");
     SetHint(radLastUsed, "|Look for the recordings in the same directory as before");
     radWaveDirectory =
-        Named(new QRadioButton(QStringLiteral("Directory:"), GroupWave), "radWaveDirectory");
+        Named(new QRadioButton(QStringLiteral("Directory:"), grpWave), "radWaveDirectory");
     SetHint(radWaveDirectory, "|Look for the recordings in a specific directory");
-    edtWaveDirectory = Named(new QLineEdit(GroupWave), "edtWaveDirectory");
+    edtWaveDirectory = Named(new QLineEdit(grpWave), "edtWaveDirectory");
     edtWaveDirectory->setProperty("HelpContext", 44);
     SetHint(edtWaveDirectory, "|The directory where the original recording is stored");
-    btnBrowseWave = BrowseButton(GroupWave, "btnBrowseWave");
+    btnBrowseWave = BrowseButton(grpWave, "btnBrowseWave");
 
     grpTarget =
         Named(new QGroupBox(QStringLiteral("Target Directory"), tabDirectories), "grpTarget");
@@ -160,11 +160,11 @@ QWidget* PreferencesDialog::CreateDirectoriesPage() {
         grid->addWidget(browse, 1, 2);
         grid->setColumnStretch(1, 1);
     };
-    lay(GroupWave, radLastUsed, radWaveDirectory, edtWaveDirectory, btnBrowseWave);
+    lay(grpWave, radLastUsed, radWaveDirectory, edtWaveDirectory, btnBrowseWave);
     lay(grpTarget, radSameAsWave, radTargetDirectory, edtTargetDirectory, btnBrowseTarget);
 
     auto* page = new QVBoxLayout(tabDirectories);
-    page->addWidget(GroupWave);
+    page->addWidget(grpWave);
     page->addWidget(grpTarget);
     page->addStretch();
     return tabDirectories;

@@ -50,7 +50,7 @@ public:
     QPushButton* CancelBtn = nullptr;
     QTabWidget* PageControl = nullptr;
     QWidget* tabDirectories = nullptr;
-    QGroupBox* GroupWave = nullptr;
+    QGroupBox* grpWave = nullptr;
     QRadioButton* radLastUsed = nullptr;
     QRadioButton* radWaveDirectory = nullptr;
     QLineEdit* edtWaveDirectory = nullptr;

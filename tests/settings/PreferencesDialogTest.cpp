@@ -132,7 +132,7 @@ TEST_F(PrefsFixture, PagesControlsAndHints) {
     EXPECT_EQ(dialog->PageControl->tabText(0), "&Directories");
     EXPECT_EQ(dialog->PageControl->tabText(1), "&Settings");
     EXPECT_EQ(dialog->PageControl->tabText(2), "&Options");
-    EXPECT_EQ(dialog->GroupWave->title(), "Wave Directory");
+    EXPECT_EQ(dialog->grpWave->title(), "Wave Directory");
     EXPECT_EQ(dialog->grpTarget->title(), "Target Directory");
     EXPECT_EQ(dialog->radLastUsed->text(), "The wave directory last used");
     EXPECT_EQ(dialog->radSameAsWave->text(), "Same as the wave directory");
