@@ -330,7 +330,7 @@ int main(int argc, char** argv) {
     }
     try {
         return Join(options);
-    } catch (EWaveRefusal& e) {
+    } catch (WaveRefusalError& e) {
         if (e.AllFormatsWouldAccept)
             e.SetHint("Use --all-formats to join such a file.");
         PrintError(e);

@@ -323,7 +323,7 @@ void MainWindow::OnShow() {
     // reported, and the files named on the command line are opened all the same.
     MixerObject->RefreshDevices();
     if (MixerObject->Devices.empty())
-        Guarded([] { throw ESoundCardError("Soundcard playback device not found"); });
+        Guarded([] { throw SoundCardError("Soundcard playback device not found"); });
     Prefs.PlaybackName = MixerObject->StoredDevice(Prefs.PlaybackName);
     OpenCommandLineFiles();
 }

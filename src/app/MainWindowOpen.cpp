@@ -93,7 +93,7 @@ void MainWindow::OpenFile(const std::string& fileName) {
     try {
         if (AddWaveFile(fileName, tracks, Prefs.AllFormats).Recovered)
             Recovered.push_back(fileName);
-    } catch (EWaveRefusal& e) {
+    } catch (WaveRefusalError& e) {
         if (e.AllFormatsWouldAccept)
             e.SetHint("Turn on \"Join every uncompressed WAV format\" in Preferences to join such "
                       "a file.");

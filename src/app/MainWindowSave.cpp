@@ -100,7 +100,7 @@ void MainWindow::SaveAll() {
         CopyDialog->RunJoin([tracks = Tracks(), job = std::move(job), &report](JoinEngine& engine) {
             SaveTracks(engine, tracks, job, &report);
         });
-    } catch (const ECancel&) {
+    } catch (const JoinCancelled&) {
         // The cancel that closing the window made is no news to the user.
         if (!CloseAfterSave)
             throw;

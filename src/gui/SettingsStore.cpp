@@ -307,7 +307,7 @@ void SettingsStore::ReadMainWindow(MainWindowLayout& window) {
             [&] {
                 const int32_t stored = ReadSetting(name, ContentsWidth);
                 if (stored < -2) {
-                    ERangeError error(std::string("Range check error for '") + name + "'");
+                    RangeError error(std::string("Range check error for '") + name + "'");
                     error.SetFile(Ini ? Ini->FileName() : "");
                     throw error;
                 }
@@ -382,7 +382,7 @@ void SettingsStore::Load(Preferences& preferences, MainWindowLayout& window) {
         std::string message;
         for (const WriteRefusal& refusal : refusals)
             message += (message.empty() ? "" : "; ") + refusal.Message;
-        EConvertError error(message);
+        ConvertError error(message);
         for (const WriteRefusal& refusal : refusals)
             error.SetFile(refusal.FileName, refusal.Reason);
         throw error;

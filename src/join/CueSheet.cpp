@@ -29,8 +29,8 @@ std::string TwoDigits(uint64_t n) {
 }
 
 [[noreturn]] void RaiseWriteError(const std::string& fileName, int errnoValue) {
-    throw EFileError("Cannot write file \"" + UserFileName(fileName) + "\". " +
-                     SystemErrorText(errnoValue));
+    throw FileError("Cannot write file \"" + UserFileName(fileName) + "\". " +
+                    SystemErrorText(errnoValue));
 }
 
 } // namespace
@@ -71,8 +71,8 @@ void CheckCueSheetCanName(const std::string& wavFileName) {
     if (std::any_of(name.begin(), name.end(), [](char c) {
             return c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
         }))
-        throw EWaveError("The CUE sheet cannot name " + UserFileName(wavFileName) +
-                         ": a name in it cannot hold a double quote or a line break.");
+        throw WaveError("The CUE sheet cannot name " + UserFileName(wavFileName) +
+                        ": a name in it cannot hold a double quote or a line break.");
 }
 
 void CueSheetFile::Prepare(const std::string& fileName, const std::string& text) {

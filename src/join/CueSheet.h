@@ -24,7 +24,7 @@ std::string CueSheetText(const std::string& wavFileName, const std::vector<Track
 // of its own (added when it has none, or when its own is ".cue").
 std::string CueSheetBeside(const std::string& wavFileName);
 
-// Raises EWaveError "The CUE sheet cannot name NAME: a name in it cannot hold a double quote or
+// Raises WaveError "The CUE sheet cannot name NAME: a name in it cannot hold a double quote or
 // a line break." when the joined file's name (without its folder) holds a double quote or a
 // control character, which the sheet's FILE line could not give exactly.
 void CheckCueSheetCanName(const std::string& wavFileName);

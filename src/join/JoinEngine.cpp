@@ -180,7 +180,7 @@ void JoinEngine::CreateOutFile(const std::string& fileName) {
         if (std::filesystem::is_directory(target))
             RaiseFileCreateError(UserFileName(fileName), EISDIR);
         if (const int error = Claim.Acquire(target); error == EWOULDBLOCK)
-            throw EWaveError(OutputInUseMessage(fileName));
+            throw WaveError(OutputInUseMessage(fileName));
         else if (error != 0)
             RaiseFileCreateError(UserFileName(fileName), error);
         int error = 0;
@@ -207,7 +207,7 @@ void JoinEngine::PlaceOutFile() {
     if (TempFileName.empty())
         return;
     if (::rename(TempFileName.c_str(), OutFileName.c_str()) != 0) {
-        EFileError error("Error writing file");
+        FileError error("Error writing file");
         error.SetFile(OutFile->FileName(), SystemErrorText(errno));
         throw error;
     }
@@ -317,7 +317,7 @@ void JoinEngine::AppendFile(JoinSource& source) {
         for (; bytesPerStep != 0 && stepped + bytesPerStep <= copied; stepped += bytesPerStep) {
             try {
                 StepProgress();
-            } catch (const ECancel&) {
+            } catch (const JoinCancelled&) {
                 cutBackTo(stepped + bytesPerStep);
                 throw;
             }
@@ -420,7 +420,7 @@ void JoinEngine::StepProgress() {
 }
 
 void JoinEngine::RaiseCancel() {
-    throw ECancel("Copying Cancelled");
+    throw JoinCancelled("Copying Cancelled");
 }
 
 void JoinEngine::SetJoiningCaption(const std::string& fileName) {

@@ -76,7 +76,7 @@ public:
     // Claims fileName against every other join (of this or another process) and creates the
     // output under a temporary name beside it (".NAME.brindle-XXXXXX"), so that a file already
     // there stays as it is until PlaceOutFile. A symlink at fileName is followed: the join goes
-    // to the file it names. A device or FIFO is opened and written in place. EWaveError
+    // to the file it names. A device or FIFO is opened and written in place. WaveError
     // OutputInUseMessage when another join holds the claim; the platform's create error when
     // the file cannot be made. On failure no output remains and the error propagates.
     void CreateOutFile(const std::string& fileName);
@@ -86,7 +86,7 @@ public:
     bool StopRequested() const { return Stop.stop_requested(); }
 
     // Gives the output its name, replacing the file there; the first SyncOutFile makes that
-    // durable. Call once every check and the preallocation have passed. EFileError "Error
+    // durable. Call once every check and the preallocation have passed. FileError "Error
     // writing file" when the rename fails. CloseFile places an output not yet placed.
     void PlaceOutFile();
     // Writes the output header: the first source's format with DataSize = total and
@@ -110,17 +110,17 @@ public:
     // Copies the source's audio to the end of the output: its checked DataSize cut to whole
     // frames of the output's format (WholeFrameBytes), zeros past the end of a short file. One
     // progress step per BytesPerSec words of the output. A cancel request standing before the
-    // copy raises ECancel "Copying Cancelled" with nothing copied; one made during the copy is
-    // honoured at a step, or between two steps as soon as the copy notices it (the copy moves
-    // in runs of about 25 ms sized from the speed measured so far in this join, however slow
-    // the disk), with the output cut back to the audio up to the last step made. A request
-    // after the last run lets the source finish.
+    // copy raises JoinCancelled "Copying Cancelled" with nothing copied; one made during the copy
+    // is honoured at a step, or between two steps as soon as the copy notices it (the copy moves in
+    // runs of about 25 ms sized from the speed measured so far in this join, however slow the
+    // disk), with the output cut back to the audio up to the last step made. A request after the
+    // last run lets the source finish.
     void AppendFile(JoinSource& source);
     // The same for a source opened here.
     void AppendFile(const std::string& fileName);
     // Appends seconds x BytesPerSec bytes of silence, cut to whole frames ("Range check error"
     // before anything is written when the product lies outside 0..2^32 - 1). No progress; a
-    // cancel request cuts the output back to where the silence began and raises ECancel.
+    // cancel request cuts the output back to where the silence began and raises JoinCancelled.
     void WriteSilence(int32_t seconds);
     // Appends RIFF chunks after the audio (already announced to WriteHeader) and flushes them.
     // When they do not all reach the file, the output is cut back to the end of the audio
@@ -131,13 +131,13 @@ public:
     void CloseFile();
 
     // Reserves room on the device for an output of `size` bytes (header included) without
-    // changing its length, so that a full disk shows before any audio is written: EWaveError
+    // changing its length, so that a full disk shows before any audio is written: WaveError
     // "There is not enough free disk space to save the file." Where the file system cannot
     // reserve room, the join goes on without. Call after CreateOutFile.
     void PreallocateOutFile(uint64_t size);
     // Makes every byte written so far durable: flushes the buffer and syncs the file to disk,
     // and the first time also the output's folder, so that the new file's name survives a
-    // power cut. EFileError "Error writing file" when any of it fails.
+    // power cut. FileError "Error writing file" when any of it fails.
     void SyncOutFile();
     // Ends a join that stopped early (cancel or failure): closes the output without raising
     // and rewrites its header sizes to the audio that actually reached the file, cut to whole

@@ -50,8 +50,8 @@ void CheckFormat(const std::string& shortName, const WaveFormat& format, const T
         return;
     const WaveFormat& ref = tracks.Format;
     const auto refuse = [&](const std::string& is, const std::string& shouldBe) {
-        throw EWaveError(shortName + is + " WAV file. It should be " + shouldBe +
-                         " like the other files.");
+        throw WaveError(shortName + is + " WAV file. It should be " + shouldBe +
+                        " like the other files.");
     };
     // Channels first: a file that differs in both reports only its channels.
     if (format.Channels != ref.Channels) {
@@ -59,9 +59,9 @@ void CheckFormat(const std::string& shortName, const WaveFormat& format, const T
             return channels == 1 || channels == 2;
         };
         if (allFormats && !(monoOrStereo(format.Channels) && monoOrStereo(ref.Channels)))
-            throw EWaveError(shortName + " has " + ChannelCountText(format.Channels) +
-                             ". It should have " + std::to_string(ref.Channels) +
-                             " like the other files.");
+            throw WaveError(shortName + " has " + ChannelCountText(format.Channels) +
+                            ". It should have " + std::to_string(ref.Channels) +
+                            " like the other files.");
         refuse(" is a " + ChannelText(format.Channels), ChannelText(ref.Channels));
     }
     if (allFormats && (format.Kind != ref.Kind || format.Bits != ref.Bits)) {
@@ -73,9 +73,8 @@ void CheckFormat(const std::string& shortName, const WaveFormat& format, const T
     // A mask of 0 places the channels as the plain format does.
     if (allFormats && format.ChannelMask != ref.ChannelMask && format.ChannelMask != 0 &&
         ref.ChannelMask != 0)
-        throw EWaveError(shortName + " has the channel mask " + MaskText(format.ChannelMask) +
-                         ". It should have " + MaskText(ref.ChannelMask) +
-                         " like the other files.");
+        throw WaveError(shortName + " has the channel mask " + MaskText(format.ChannelMask) +
+                        ". It should have " + MaskText(ref.ChannelMask) + " like the other files.");
 }
 
 std::string RecoveredMessage(const std::string& name) {
@@ -85,9 +84,8 @@ std::string RecoveredMessage(const std::string& name) {
 WaveInfo AddWaveFile(const std::string& name, TrackList& tracks, bool allFormats) {
     // A title holds at most 255 characters; a cut path would name a file that does not exist.
     if (name.size() > ShortString::MaxLength)
-        throw EWaveError("The path of \"" + name +
-                         "\" is too long: a track's path can be at most " +
-                         std::to_string(ShortString::MaxLength) + " bytes long.");
+        throw WaveError("The path of \"" + name + "\" is too long: a track's path can be at most " +
+                        std::to_string(ShortString::MaxLength) + " bytes long.");
     WaveFile file;
     file.OpenForRead(name);
     const WaveInfo info = ReadWaveHeader(file, allFormats);
@@ -95,8 +93,8 @@ WaveInfo AddWaveFile(const std::string& name, TrackList& tracks, bool allFormats
     CheckFormat(slash == std::string::npos ? name : name.substr(slash + 1), info.Format, tracks,
                 allFormats);
     if (tracks.Count == tracks.Capacity())
-        throw EWaveError("The track list is full: at most " + std::to_string(tracks.Capacity()) +
-                         " tracks can be joined.");
+        throw WaveError("The track list is full: at most " + std::to_string(tracks.Capacity()) +
+                        " tracks can be joined.");
     // "Division by zero" (no byte rate) and "Range check error" name no file; say which.
     AboutFile(name, [&] {
         // Without all formats a track holds at most 2 GB, as the join does.

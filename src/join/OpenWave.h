@@ -17,7 +17,7 @@ std::string RateText(int64_t sampleRate);
 // 32-bit float · 1 channel".
 std::string FormatText(const WaveFormat& format);
 
-// Raises EWaveError when `tracks` is not empty and `format` differs from the list's Format. With
+// Raises WaveError when `tracks` is not empty and `format` differs from the list's Format. With
 // allFormats off only the channels, then the sample rate, are compared ("b.wav is a Mono WAV
 // file. It should be Stereo like the other files."). With it on the whole format is, in this
 // order: channels ("b.wav has 6 channels. It should have 2 like the other files.", or the Mono
@@ -35,5 +35,5 @@ std::string RecoveredMessage(const std::string& name);
 // sets the list's Format. Returns what the reader found (Recovered: an unfinished recording
 // listed with all of its audio). The file is closed on every way out. Raises on any refusal,
 // including a full list and a path too long to be stored as a title; the list is then
-// unchanged. A refusal that the all-formats reader would lift is an EWaveRefusal saying so.
+// unchanged. A refusal that the all-formats reader would lift is an WaveRefusalError saying so.
 WaveInfo AddWaveFile(const std::string& name, TrackList& tracks, bool allFormats);

@@ -141,10 +141,10 @@ Sources OpenSources(const TrackList& tracks, const SaveJob& job) {
         std::unique_ptr<JoinSource> source;
         try {
             source = std::make_unique<JoinSource>(title, job.AllFormats);
-        } catch (const EWaveError&) {
-            throw EWaveError(ChangedSourceMessage(title));
-        } catch (const ERangeError&) {
-            throw EWaveError(ChangedSourceMessage(title));
+        } catch (const WaveError&) {
+            throw WaveError(ChangedSourceMessage(title));
+        } catch (const RangeError&) {
+            throw WaveError(ChangedSourceMessage(title));
         }
         // Plain PCM compares as it always did, channels and rate.
         const WaveFormat& format = source->Info().Format;
@@ -153,7 +153,7 @@ Sources OpenSources(const TrackList& tracks, const SaveJob& job) {
         if (std::cmp_not_equal(source->DataBytes(), tracks.Entries[static_cast<size_t>(i)].Size) ||
             format.Channels != listed.Channels || format.SampleRate != listed.SampleRate ||
             (job.AllFormats && (format.Kind != listed.Kind || format.Bits != listed.Bits)))
-            throw EWaveError(ChangedSourceMessage(title));
+            throw WaveError(ChangedSourceMessage(title));
         sources.push_back(std::move(source));
     }
     return sources;
@@ -180,7 +180,7 @@ TrackOutputs PlanTrackOutputs(const TrackList& tracks, const SaveJob& job, const
         return outputs;
     if (!job.CueSheetName.empty()) {
         if (tracks.Count > MaxCueSheetTracks)
-            throw EWaveError("A CUE sheet holds at most 99 tracks.");
+            throw WaveError("A CUE sheet holds at most 99 tracks.");
         CheckCueSheetPlace(job.CueSheetName, job.OutputName, tracks);
         CheckCueSheetCanName(job.OutputName);
     }
@@ -296,7 +296,7 @@ int64_t FreeSpaceOf(const std::string& drive) {
 void CheckOutputNotASource(const std::string& outputName, const TrackList& tracks) {
     for (int i = 0; i < tracks.Count; ++i) {
         if (SameFile(outputName, TitleOf(tracks, i)))
-            throw EWaveError("The output file cannot be one of the tracks being joined.");
+            throw WaveError("The output file cannot be one of the tracks being joined.");
     }
 }
 
@@ -307,7 +307,7 @@ void CheckCueSheetPlace(const std::string& cueName, const std::string& outputNam
     const Place output = PlaceOf(FollowLinks(outputName));
     if (UserFileName(cueName) == UserFileName(outputName) || PlaceOf(cueName) == output ||
         PlaceOf(FollowLinks(cueName)) == output || SameFile(cueName, outputName))
-        throw EWaveError("The CUE sheet cannot be the joined file itself.");
+        throw WaveError("The CUE sheet cannot be the joined file itself.");
     CheckOutputNotASource(cueName, tracks);
 }
 
@@ -349,9 +349,9 @@ void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
     CheckRange(tracks.Count, 1, TrackList::MaxTracksAllFormats);
     // A list filled while every format was joined, saved once that is off again.
     if (tracks.Count > TrackList::CapacityFor(job.AllFormats))
-        throw EWaveError("The track list is full: at most " +
-                         std::to_string(TrackList::CapacityFor(job.AllFormats)) +
-                         " tracks can be joined.");
+        throw WaveError("The track list is full: at most " +
+                        std::to_string(TrackList::CapacityFor(job.AllFormats)) +
+                        " tracks can be joined.");
     Sources sources = OpenSources(tracks, job);
     const WaveHeader format = sources.front()->Header();
     const uint32_t bytesPerSec = format.BytesPerSec;
@@ -363,11 +363,11 @@ void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
     const uint64_t dataLength = OutputDataLength(tracks, job.GapLength, bytesPerSec, frameBytes);
     // With every format joined a file past 4 GiB becomes RF64: no limit but the disk's.
     if (!job.AllFormats && !WithinSize(dataLength, MaxJoinedFileSize))
-        throw EWaveError("The total WAV file size cannot be larger than 2Gb.");
+        throw WaveError("The total WAV file size cannot be larger than 2Gb.");
     const TrackOutputs outputs = PlanTrackOutputs(tracks, job, format, dataLength, sources);
     if (!job.AllFormats &&
         !WithinSize(CheckedAdd<uint64_t>(dataLength, outputs.Chunks.size()), MaxJoinedFileSize))
-        throw EWaveError("The total WAV file size cannot be larger than 2Gb.");
+        throw WaveError("The total WAV file size cannot be larger than 2Gb.");
     // The whole file: its header (as written with every format; the 44 bytes of the canonical
     // one are not counted without), the audio and the chunks after it.
     const uint64_t besidesAudio =
@@ -383,7 +383,7 @@ void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
                   : dataLength,
         besidesAudio);
     if (!EnoughDiskSpace(needed, FreeSpaceOf(outputDrive)))
-        throw EWaveError("There is not enough free disk space to save the file.");
+        throw WaveError("There is not enough free disk space to save the file.");
 
     engine.CreateOutFile(job.OutputName);
     CueSheetFile cueSheet;
@@ -403,7 +403,7 @@ void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
         for (int i = 0; i < tracks.Count; ++i) {
             JoinSource& source = *sources[static_cast<size_t>(i)];
             if (!source.Unchanged())
-                throw EWaveError(ChangedSourceMessage(source.FileName()));
+                throw WaveError(ChangedSourceMessage(source.FileName()));
             if (i > 0 && job.GapLength != 0)
                 engine.WriteSilence(job.GapLength);
             engine.AppendFile(source);

@@ -87,11 +87,11 @@ using FreeSpaceHook = std::function<int64_t(const std::string& drive)>;
 void SetFreeSpaceHook(FreeSpaceHook hook);
 int64_t FreeSpaceOf(const std::string& drive);
 
-// Raises EWaveError "The output file cannot be one of the tracks being joined." when
+// Raises WaveError "The output file cannot be one of the tracks being joined." when
 // outputName names the same file as a track (also through another path or a link).
 void CheckOutputNotASource(const std::string& outputName, const TrackList& tracks);
 
-// Raises EWaveError when the CUE sheet cueName would be the joined file outputName, by any path
+// Raises WaveError when the CUE sheet cueName would be the joined file outputName, by any path
 // (a symlink either way, a symlinked folder, a bind mount, a hard link), also while the joined
 // file does not exist yet: "The CUE sheet cannot be the joined file itself."; or one of the
 // tracks: "The output file cannot be one of the tracks being joined.".

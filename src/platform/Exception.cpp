@@ -3,15 +3,15 @@
 #include <cstring>
 
 void RaiseRangeError() {
-    throw ERangeError("Range check error");
+    throw RangeError("Range check error");
 }
 
 void RaiseIntOverflow() {
-    throw EIntOverflow("Integer overflow");
+    throw IntOverflowError("Integer overflow");
 }
 
 void RaiseDivByZero() {
-    throw EDivByZero("Division by zero");
+    throw DivByZeroError("Division by zero");
 }
 
 std::string SystemErrorText(int errnoValue) {
@@ -22,15 +22,16 @@ std::string SystemErrorText(int errnoValue) {
 }
 
 void RaiseFileOpenError(const std::string& fileName, int errnoValue) {
-    throw EFOpenError("Cannot open file \"" + fileName + "\". " + SystemErrorText(errnoValue));
+    throw FileOpenError("Cannot open file \"" + fileName + "\". " + SystemErrorText(errnoValue));
 }
 
 void RaiseFileCreateError(const std::string& fileName, int errnoValue) {
-    throw EFCreateError("Cannot create file \"" + fileName + "\". " + SystemErrorText(errnoValue));
+    throw FileCreateError("Cannot create file \"" + fileName + "\". " +
+                          SystemErrorText(errnoValue));
 }
 
 void RaiseListIndexError(long long index) {
-    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    throw ListIndexError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
 std::string PrintableText(const std::string& text) {

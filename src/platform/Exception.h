@@ -43,19 +43,19 @@ private:
         using Exception::Exception;                                                                \
     }
 
-BRINDLE_EXCEPTION_KIND(EFileError);      // a short write
-BRINDLE_EXCEPTION_KIND(EWaveError);      // WAV refusals, size and disk-space refusals, MM errors
-BRINDLE_EXCEPTION_KIND(ECancel);         // the user cancelled a join
-BRINDLE_EXCEPTION_KIND(ESoundCardError); // no playback device at start-up
-BRINDLE_EXCEPTION_KIND(ERangeError);     // "Range check error"
-BRINDLE_EXCEPTION_KIND(EIntOverflow);    // "Integer overflow"
-BRINDLE_EXCEPTION_KIND(EDivByZero);      // "Division by zero"
-BRINDLE_EXCEPTION_KIND(EFOpenError);     // "Cannot open file ..."
-BRINDLE_EXCEPTION_KIND(EFCreateError);   // "Cannot create file ..."
-BRINDLE_EXCEPTION_KIND(EInOutError);     // a failed read or seek of an open file
-BRINDLE_EXCEPTION_KIND(EListError);      // "List index out of bounds (%d)"
-BRINDLE_EXCEPTION_KIND(EConvertError);   // a value of the wrong stored type
-BRINDLE_EXCEPTION_KIND(ERegistryError);  // the settings store could not write
+BRINDLE_EXCEPTION_KIND(FileError);        // a short write
+BRINDLE_EXCEPTION_KIND(WaveError);        // WAV refusals, size and disk-space refusals, MM errors
+BRINDLE_EXCEPTION_KIND(JoinCancelled);    // the user cancelled a join
+BRINDLE_EXCEPTION_KIND(SoundCardError);   // no playback device at start-up
+BRINDLE_EXCEPTION_KIND(RangeError);       // "Range check error"
+BRINDLE_EXCEPTION_KIND(IntOverflowError); // "Integer overflow"
+BRINDLE_EXCEPTION_KIND(DivByZeroError);   // "Division by zero"
+BRINDLE_EXCEPTION_KIND(FileOpenError);    // "Cannot open file ..."
+BRINDLE_EXCEPTION_KIND(FileCreateError);  // "Cannot create file ..."
+BRINDLE_EXCEPTION_KIND(InOutError);       // a failed read or seek of an open file
+BRINDLE_EXCEPTION_KIND(ListIndexError);   // "List index out of bounds (%d)"
+BRINDLE_EXCEPTION_KIND(ConvertError);     // a value of the wrong stored type
+BRINDLE_EXCEPTION_KIND(RegistryError);    // the settings store could not write
 
 #undef BRINDLE_EXCEPTION_KIND
 

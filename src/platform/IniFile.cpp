@@ -340,7 +340,7 @@ StoredValue Stored(const std::string& fileName, const std::string& section,
 }
 
 [[noreturn]] void RaiseInvalidType(const std::string& fileName, const std::string& ident) {
-    EConvertError error("Invalid data type for '" + ident + "'");
+    ConvertError error("Invalid data type for '" + ident + "'");
     error.SetFile(fileName);
     throw error;
 }
@@ -360,7 +360,7 @@ bool ParseDecimal(const std::string& text, int32_t& value) {
 
 [[noreturn]] void RaiseWriteError(const std::string& fileName, const std::string& section,
                                   int errnoValue) {
-    ERegistryError error("Failed to create key " + section);
+    RegistryError error("Failed to create key " + section);
     error.SetFile(fileName, SystemErrorText(errnoValue));
     throw error;
 }

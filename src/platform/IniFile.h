@@ -54,7 +54,7 @@ public:
 
     // Errors: a file that exists but cannot be read raises "Cannot open file "NAME". REASON"
     // at every read and write (nothing is written over what could not be read); a write that
-    // cannot replace the file raises ERegistryError "Failed to create key SECTION" naming the
+    // cannot replace the file raises RegistryError "Failed to create key SECTION" naming the
     // file and the system's reason. Every error names the file.
 
 private:

@@ -36,7 +36,7 @@ UniqueFd OpenFileForReading(const std::string& fileName, int64_t& size) {
 }
 
 void RaiseFileReadError(const std::string& fileName, const std::string& reason) {
-    throw EInOutError("Cannot read file \"" + UserFileName(fileName) + "\". " + reason);
+    throw InOutError("Cannot read file \"" + UserFileName(fileName) + "\". " + reason);
 }
 
 int TrySyncFolderOf(const std::string& fileName) {
@@ -53,7 +53,7 @@ int TrySyncFolderOf(const std::string& fileName) {
 
 void SyncFolderOf(const std::string& fileName) {
     if (const int failure = TrySyncFolderOf(fileName); failure != 0) {
-        EFileError error("Error writing file");
+        FileError error("Error writing file");
         error.SetFile(std::filesystem::path(UserFileName(fileName)).parent_path().string(),
                       SystemErrorText(failure));
         throw error;

@@ -14,11 +14,11 @@ std::string UserFileName(const std::string& fileName);
 // blocks the open.
 UniqueFd OpenFileForReading(const std::string& fileName, int64_t& size);
 
-// Raises EInOutError "Cannot read file "NAME". REASON".
+// Raises InOutError "Cannot read file "NAME". REASON".
 [[noreturn]] void RaiseFileReadError(const std::string& fileName, const std::string& reason);
 
 // Makes the entry of fileName in its folder durable (fsync of the folder). A file system that
-// cannot sync a folder is taken as having nothing to sync; any other failure raises EFileError
+// cannot sync a folder is taken as having nothing to sync; any other failure raises FileError
 // "Error writing file" naming the folder and the system's reason.
 void SyncFolderOf(const std::string& fileName);
 // SyncFolderOf without raising: 0, or the errno of the failure.

@@ -48,10 +48,10 @@ std::string MMErrorText(int32_t code) {
 
 void CheckMMResult(int32_t code, const std::string& context) {
     if (code != 0)
-        throw EWaveError(MMErrorText(code) + "\r\n" + context);
+        throw WaveError(MMErrorText(code) + "\r\n" + context);
 }
 
 void CheckCondition(bool ok, const std::string& message) {
     if (!ok)
-        throw EWaveError("Error: " + message);
+        throw WaveError("Error: " + message);
 }

@@ -15,16 +15,16 @@ WaveInfo GetWaveHeader(ByteFile& file, bool allFormats) {
     case WaveRefusal::None:
         break;
     case WaveRefusal::TooLarge:
-        throw EWaveError(WaveTooLargeMessage);
+        throw WaveError(WaveTooLargeMessage);
     case WaveRefusal::NotPcm:
-        throw EWaveError(WaveNotPcmMessage);
+        throw WaveError(WaveNotPcmMessage);
     case WaveRefusal::NotSixteenBit:
         CheckCondition(false, "WAV file must be 16-bit format");
         break;
     case WaveRefusal::BadBits:
     case WaveRefusal::BadChannels:
     case WaveRefusal::BadBlockAlign:
-        throw EWaveError(WaveRefusalMessage(info));
+        throw WaveError(WaveRefusalMessage(info));
     case WaveRefusal::NotRiff:
     case WaveRefusal::NotWave:
     case WaveRefusal::NoDs64:

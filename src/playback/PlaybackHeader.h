@@ -9,7 +9,7 @@
 
 // Reads the header from the start of the file with the one WAV reader and fills header. On
 // return the file stands at the first audio byte and dataStart holds that offset. Refusals raise
-// EWaveError with the preview's texts ("Error: invalid WAV header" for a damaged structure,
+// WaveError with the preview's texts ("Error: invalid WAV header" for a damaged structure,
 // "Error: WAV file must be 16-bit format", or the 2 GB and PCM texts of WaveLib), and a file
 // that is not mono or stereo, which the preview does not play, "Error: WAV file must be 1 or 2
 // channels"; the file is left open for the caller to close.

@@ -6,7 +6,7 @@
 // this program); it starts none of its own. The PCM is non-blocking, so no call waits for the
 // device: the caller writes what the device takes and comes back later for the rest.
 //
-// Failures raise EWaveError with a multimedia error text and the step that failed, on two lines
+// Failures raise WaveError with a multimedia error text and the step that failed, on two lines
 // ("Another program is using the soundcard" / "Opening wave device").
 
 #include <array>

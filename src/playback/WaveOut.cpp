@@ -128,7 +128,7 @@ void WaveOut::OpenDevice() {
         return;
     // A machine without any output is told so in words, not by a device name.
     if (OutputListing::ListOutputs().empty())
-        throw EWaveError("No sound output is available");
+        throw WaveError("No sound output is available");
     Output.open(DeviceName.empty() ? SoundOutput::DefaultDevice : DeviceName, OutputFormat(),
                 FileName);
     BytesPlayed = 0;

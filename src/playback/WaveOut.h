@@ -39,7 +39,7 @@ public:
     void SetEndTime(int32_t ms) { EndTime = ms; }
 
     // Opens the track and reads its format. Raises the file error or the header reader's
-    // EWaveError; the file is then left closed.
+    // WaveError; the file is then left closed.
     void OpenWaveFile(const std::string& name);
     // Opens a track whose header has been read already: audio of `format` from byte
     // `dataStart`, `dataBytes` long (its reads end at the file's end). Raises the file error;

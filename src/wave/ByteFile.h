@@ -26,14 +26,14 @@ public:
     const std::string& Name() const { return name_; }
 
     // Reads up to count bytes at the current position and returns how many were read: fewer
-    // only at the end of the file. Any other failure raises EInOutError naming the file.
+    // only at the end of the file. Any other failure raises InOutError naming the file.
     size_t Read(uint8_t* bytes, size_t count);
-    // Moves to absolute byte offset (may lie past the end); EInOutError on failure.
+    // Moves to absolute byte offset (may lie past the end); InOutError on failure.
     void Seek(int64_t offset);
     int64_t Position() const;
 
     // The byte source: the file's length now, and reads at an offset that leave the position
-    // alone. Failures raise EInOutError naming the file.
+    // alone. Failures raise InOutError naming the file.
     uint64_t Length() override;
     size_t ReadAt(uint64_t offset, uint8_t* bytes, size_t n) override;
 

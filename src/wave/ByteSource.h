@@ -15,7 +15,7 @@ public:
     // The number of bytes the source holds now.
     virtual uint64_t Length() = 0;
     // Copies up to n bytes from offset into bytes and returns how many were copied: fewer only
-    // at the end of the source. A failed read raises the source's own error (EInOutError
+    // at the end of the source. A failed read raises the source's own error (InOutError
     // naming the file); the bytes not copied are left as they were.
     virtual size_t ReadAt(uint64_t offset, uint8_t* bytes, size_t n) = 0;
 };
@@ -41,7 +41,7 @@ private:
 
 // A data file opened for reading, seen as it was when opened: its length is the FileLength
 // recorded then, so bytes appended since read as past the end. A file cut shorter since raises
-// EInOutError "Read beyond end of file", as the file's own buffered reads do.
+// InOutError "Read beyond end of file", as the file's own buffered reads do.
 class DataFileSource final : public ByteSource {
 public:
     explicit DataFileSource(DataFile& file) : file_(file) {}

@@ -323,7 +323,7 @@ bool DataFile::Preallocate(uint64_t size) {
             continue;
         case ENOSPC:
         case EDQUOT:
-            throw EWaveError("There is not enough free disk space to save the file.");
+            throw WaveError("There is not enough free disk space to save the file.");
         case EOPNOTSUPP:
         case ENOSYS:
         case ENODEV: // not a regular file (a device such as /dev/full)
@@ -394,7 +394,7 @@ void DataFile::RaiseReadError(const std::string& reason) const {
 }
 
 void DataFile::RaiseWriteError(int errnoValue) const {
-    EFileError error("Error writing file");
+    FileError error("Error writing file");
     error.SetFile(fileName_, errnoValue != 0 ? SystemErrorText(errnoValue) : std::string());
     throw error;
 }

@@ -70,7 +70,7 @@ public:
 
     // Reads at or past FileLength yield 0 and consume nothing. A refill that delivers fewer
     // bytes than remain before FileLength (read error, file truncated while open) raises
-    // EInOutError naming the file.
+    // InOutError naming the file.
     uint8_t ReadByte() {
         if (Position_ >= FileLength_)
             return 0;
@@ -95,7 +95,7 @@ public:
     // refills) and returns how many of the bytes came from the file.
     uint32_t ReadBlock(uint8_t* dst, uint32_t n);
     // Read side: up to n bytes at an absolute offset (64-bit: also beyond 4 GiB), fewer only at
-    // the end of the file; Position and the buffer do not move. EInOutError on a failed read.
+    // the end of the file; Position and the buffer do not move. InOutError on a failed read.
     size_t ReadAt(uint64_t offset, uint8_t* bytes, size_t n);
     // Consumes n bytes as n successive ReadByte calls would, without handing them out.
     void Skip(uint32_t n);
@@ -133,7 +133,7 @@ public:
     // not through the 8192-byte buffers: the fast path for copying audio data.
     void CopyFrom(DataFile& source, uint32_t n);
     // Writing side: cuts the file back to `position` (at most Position), dropping every byte
-    // after it, pending or written; the next write goes there. EFileError "Error writing
+    // after it, pending or written; the next write goes there. FileError "Error writing
     // file" when the stream refuses.
     void Truncate(uint64_t position);
     // Writing side: lets Position go up to `limit` (a file that may pass 4 GiB, whose header
@@ -141,22 +141,22 @@ public:
     void SetPositionLimit(uint64_t limit) { PositionLimit_ = limit; }
     // Writing side: reserves room on the device for a file of `size` bytes without changing
     // its length (fallocate with FALLOC_FL_KEEP_SIZE), so that the writes up to it cannot run
-    // out of space. Returns false when the file system cannot reserve room; raises EWaveError
+    // out of space. Returns false when the file system cannot reserve room; raises WaveError
     // "There is not enough free disk space to save the file." when the room is not there, and
-    // EFileError "Error writing file" on any other failure.
+    // FileError "Error writing file" on any other failure.
     bool Preallocate(uint64_t size);
 
-    // Writes the pending bytes; EFileError "Error writing file" when the stream does not take
+    // Writes the pending bytes; FileError "Error writing file" when the stream does not take
     // them all (the pending bytes then stay in the buffer).
     void Flush();
-    // Flush, then makes the file's data durable on its device (fsync). EFileError "Error
+    // Flush, then makes the file's data durable on its device (fsync). FileError "Error
     // writing file" when either fails.
     void Sync();
     // Flushes when writing and releases the stream; does nothing without a stream. The stream
     // is released even when the final flush fails; that failure is raised afterwards.
     void Close();
 
-    // The stamp of the open file as it stands now; EInOutError naming it when it cannot be told.
+    // The stamp of the open file as it stands now; InOutError naming it when it cannot be told.
     FileStamp Stamp() const;
 
     bool IsOpen() const { return fd_.Valid(); }
@@ -185,7 +185,7 @@ private:
     uint32_t BytesBeforeEnd(uint32_t n) const;
     void ReleaseStream() noexcept;
     [[noreturn]] void RaiseReadError(const std::string& reason) const;
-    // EFileError "Error writing file" naming this file and, when errnoValue is not 0, the
+    // FileError "Error writing file" naming this file and, when errnoValue is not 0, the
     // system's reason.
     [[noreturn]] void RaiseWriteError(int errnoValue) const;
 

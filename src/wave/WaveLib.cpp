@@ -450,7 +450,7 @@ WaveInfo ReadWaveHeader(WaveFile& file, bool allFormats) {
         const WaveInfo info = ReadWave(source, allFormats);
         file.Header = info.Header;
         if (!info.Accepted())
-            throw EWaveRefusal(WaveRefusalMessage(info), info.AllFormatsWouldAccept);
+            throw WaveRefusalError(WaveRefusalMessage(info), info.AllFormatsWouldAccept);
         file.Seek(RangeChecked<uint32_t>(std::min(info.DataOffset, file.FileLength())));
         return info;
     });

@@ -188,18 +188,18 @@ SourceTail ReadSourceTail(WaveFile& file, uint32_t dataStart);
 SourceTail ReadSourceTail(ByteSource& source, uint64_t dataStart, uint64_t dataBytes,
                           bool declared64);
 
-// An EWaveError for a refused file: WaveRefusalMessage, marked when the reader with allFormats
+// An WaveError for a refused file: WaveRefusalMessage, marked when the reader with allFormats
 // on would take the file (so that callers can say how to join it).
-class EWaveRefusal : public EWaveError {
+class WaveRefusalError : public WaveError {
 public:
-    EWaveRefusal(const std::string& message, bool allFormatsWouldAccept)
-        : EWaveError(message), AllFormatsWouldAccept(allFormatsWouldAccept) {}
+    WaveRefusalError(const std::string& message, bool allFormatsWouldAccept)
+        : WaveError(message), AllFormatsWouldAccept(allFormatsWouldAccept) {}
     bool AllFormatsWouldAccept;
 };
 
 // ReadWave on a file opened for reading: fills Header and positions the file at the first audio
 // byte (at its end when the file is cut short before it), and returns what was read. Raises
-// EWaveRefusal with WaveRefusalMessage on a refused file (and "Range check error" for a chunk
+// WaveRefusalError with WaveRefusalMessage on a refused file (and "Range check error" for a chunk
 // size of 2^31 or more, or audio starting at 2^31 or later), naming the file as its FileName;
 // the file stays open.
 WaveInfo ReadWaveHeader(WaveFile& file, bool allFormats = false);

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const Exception& e) {
         joinError = e.Message();
         // A read error names the file in its message; every refusal names it beside.
-        Require(e.FileName() == mem.Path() || dynamic_cast<const EInOutError*>(&e) != nullptr,
+        Require(e.FileName() == mem.Path() || dynamic_cast<const InOutError*>(&e) != nullptr,
                 "a refusal names its file");
     }
 

@@ -158,7 +158,7 @@ void CheckSheet(const std::string& sheet, const std::string& wavName,
     bool nameable = true;
     try {
         CheckCueSheetCanName(wavName);
-    } catch (const EWaveError&) {
+    } catch (const WaveError&) {
         nameable = false;
     }
     Check(nameable == (base == file),
@@ -209,14 +209,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 (spans.back().FirstFrame + spans.back().Frames) * std::max<uint16_t>(blockAlign, 1);
         try {
             CheckChunks(TrackMarkerChunks(spans, dataSize), spans, dataSize);
-        } catch (const ERangeError&) {
+        } catch (const RangeError&) {
             // A frame past 32 bits: the join refuses such a file before writing.
         }
         if (!spans.empty())
             CheckSheet(CueSheetText(wavName, spans, sampleRate), wavName, spans);
-    } catch (const ERangeError&) {
-    } catch (const EIntOverflow&) {
-    } catch (const EDivByZero&) {
+    } catch (const RangeError&) {
+    } catch (const IntOverflowError&) {
+    } catch (const DivByZeroError&) {
     }
     return 0;
 }

@@ -141,9 +141,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ReadWaveHeader(wave);
         got.header = wave.Header;
         got.position = wave.Position();
-    } catch (const EWaveError& e) {
+    } catch (const WaveError& e) {
         got.error = e.Message();
-    } catch (const ERangeError& e) {
+    } catch (const RangeError& e) {
         got.error = e.Message();
     }
     // Any other exception leaves this function and fails the run.
@@ -157,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fromMemory.header = info.Header;
             fromMemory.position = static_cast<uint32_t>(std::min<uint64_t>(info.DataOffset, size));
         }
-    } catch (const ERangeError& e) {
+    } catch (const RangeError& e) {
         fromMemory.error = e.Message();
     }
 
@@ -167,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string anyFileError;
     try {
         anyFromFile = ReadWaveHeader(wave, true);
-    } catch (const EWaveRefusal& e) {
+    } catch (const WaveRefusalError& e) {
         anyFileError = e.Message();
         if (e.AllFormatsWouldAccept) {
             std::fprintf(stderr, "a refusal of the all-formats reader marked as lifted\n");
@@ -188,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const WaveInfo plain = ReadWave(memory, false);
         liftedRight = plain.Accepted() ? !plain.AllFormatsWouldAccept
                                        : plain.AllFormatsWouldAccept == any.Accepted();
-    } catch (const ERangeError&) {
+    } catch (const RangeError&) {
     }
     if (!sameAny || !sound || !liftedRight) {
         std::fprintf(stderr, "all formats: file and memory %s, format %s, lifted mark %s\n",

@@ -177,7 +177,7 @@ TEST_F(JoinEngineTest, SilenceIsWholeWordsAndNeverNegative) {
             EXPECT_EQ(e.Message(), "Range check error");
             throw;
         },
-        ERangeError);
+        RangeError);
     engine.CloseFile();
     EXPECT_EQ(std::filesystem::file_size(dir.File("out.wav")), 44u);
 }
@@ -194,7 +194,7 @@ TEST_F(JoinEngineTest, CancelStopsAtTheNextStepAndLeavesAValidPartialFile) {
     try {
         engine.AppendFile(dir.File("long.wav"));
         FAIL() << "not cancelled";
-    } catch (const ECancel& e) {
+    } catch (const JoinCancelled& e) {
         EXPECT_EQ(e.Message(), "Copying Cancelled");
     }
     engine.AbandonOutFile();
@@ -213,7 +213,7 @@ TEST_F(JoinEngineTest, FailuresNameTheirCause) {
     zeroRate.sampleRate = 0;
     WriteWav(dir.File("zero.wav"), zeroRate, 8);
 
-    EXPECT_THROW(engine.CreateOutFile(dir.File("missing/out.wav")), EFCreateError);
+    EXPECT_THROW(engine.CreateOutFile(dir.File("missing/out.wav")), FileCreateError);
     EXPECT_FALSE(engine.HasOutFile());
     std::filesystem::create_directory(dir.File("folder.wav"));
     EXPECT_EQ(MessageOf([&] { engine.CreateOutFile(dir.File("folder.wav")); }),
@@ -225,11 +225,11 @@ TEST_F(JoinEngineTest, FailuresNameTheirCause) {
     try {
         engine.AppendFile(dir.File("zero.wav"));
         FAIL() << "no error";
-    } catch (const EDivByZero& e) {
+    } catch (const DivByZeroError& e) {
         EXPECT_EQ(e.FileName(), dir.File("zero.wav"))
             << "the message names no file: the error does";
     }
-    EXPECT_THROW(engine.AppendFile(dir.File("none.wav")), EFOpenError);
+    EXPECT_THROW(engine.AppendFile(dir.File("none.wav")), FileOpenError);
     engine.CloseFile();
     EXPECT_EQ(std::filesystem::file_size(dir.File("out.wav")), 44u) << "nothing copied";
 }
@@ -242,7 +242,7 @@ TEST_F(JoinEngineTest, AWriteTheDeviceRefusesIsAnErrorWritingFile) {
         engine.AppendFile(dir.File("a.wav"));
         engine.CloseFile();
         FAIL() << "no error";
-    } catch (const EFileError& e) {
+    } catch (const FileError& e) {
         EXPECT_EQ(e.Message(), "Error writing file");
         EXPECT_EQ(e.FileName(), "/dev/full");
         EXPECT_EQ(e.Reason(), "No space left on device");
@@ -255,7 +255,7 @@ TEST_F(JoinEngineTest, TotalsThatCannotBeAnnouncedOverflow) {
     WriteWav(dir.File("a.wav"), {}, 4);
     engine.CreateOutFile(dir.File("out.wav"));
     // The whole file, header included, must stay addressable in 32 bits.
-    EXPECT_THROW(engine.WriteHeader(dir.File("a.wav"), UINT32_MAX - 43), EIntOverflow);
+    EXPECT_THROW(engine.WriteHeader(dir.File("a.wav"), UINT32_MAX - 43), IntOverflowError);
     engine.WriteHeader(dir.File("a.wav"), UINT32_MAX - 44);
     EXPECT_EQ(engine.OutHeader().RiffSize, UINT32_MAX - 8);
 }
@@ -288,7 +288,7 @@ TEST_F(JoinEngineTest, ACancelInALaterCopyRunCutsBackToItsStep) {
         if (progress.Positions.back() == CancelStep)
             stop.request_stop();
     };
-    EXPECT_THROW(engine.AppendFile(dir.File("long.wav")), ECancel);
+    EXPECT_THROW(engine.AppendFile(dir.File("long.wav")), JoinCancelled);
     engine.AbandonOutFile();
     const Bytes out = ReadFileBytes(dir.File("out.wav"));
     ASSERT_EQ(out.size(), 44 + CancelStep * 2 * B);
@@ -308,7 +308,7 @@ TEST_F(JoinEngineTest, ACancelOnASlowDiskStopsAfterTheRunInHandAtTheLastStep) {
         if (call == CancelCall)
             stop.request_stop();
     };
-    EXPECT_THROW(engine.AppendFile(dir.File("long.wav")), ECancel);
+    EXPECT_THROW(engine.AppendFile(dir.File("long.wav")), JoinCancelled);
     engine.AbandonOutFile();
 
     // A run takes about 25 ms: here at most three copies of 10 ms each.
@@ -346,7 +346,7 @@ TEST_F(JoinEngineTest, ACancelBetweenSourcesOrInAGapWritesNothingMore) {
         engine.PlaceOutFile();
         engine.AppendFile(dir.File("a.wav"));
         stop.request_stop();
-        EXPECT_THROW(c.next(), ECancel);
+        EXPECT_THROW(c.next(), JoinCancelled);
         engine.AbandonOutFile();
         EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, first));
     }
@@ -371,7 +371,7 @@ TEST_F(JoinEngineTest, EverySourceStartsWithARunSizedByTheSpeedSoFar) {
     };
     engine.AppendFile(dir.File("a.wav"));
     const int firstSourceCalls = disk.Calls();
-    EXPECT_THROW(engine.AppendFile(dir.File("b.wav")), ECancel);
+    EXPECT_THROW(engine.AppendFile(dir.File("b.wav")), JoinCancelled);
     engine.AbandonOutFile();
     ASSERT_GT(cancelCall, firstSourceCalls);
     EXPECT_LE(disk.Calls() - cancelCall, 3) << "the first run of the second source";

@@ -479,7 +479,7 @@ TEST(OpenWave, RealFilesOfEveryFormatOpenPreviewAndJoinAlike) {
         try {
             AddWaveFile(name, plain, false);
             ADD_FAILURE() << "accepted without all formats";
-        } catch (const EWaveRefusal& e) {
+        } catch (const WaveRefusalError& e) {
             EXPECT_TRUE(e.AllFormatsWouldAccept) << e.Message();
         }
         const auto [exitCode, printed] = RunJoin(dir, name, dir.File("out.wav"));

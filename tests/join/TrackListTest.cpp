@@ -97,7 +97,7 @@ TEST(TrackList, StartsBeyondThirtyTwoBitsAreAnOverflow) {
     TrackList list;
     list.AddTrack("a", 2000000000LL, 10); // 2,000,000,000 tenths
     list.AddTrack("b", 2000000000LL, 10); // starts at 2,000,000,000
-    EXPECT_THROW(list.AddTrack("c", 2000000000LL, 10), EIntOverflow);
+    EXPECT_THROW(list.AddTrack("c", 2000000000LL, 10), IntOverflowError);
     EXPECT_EQ(list.Count, 2);
 }
 
@@ -161,14 +161,14 @@ TEST(TrackList, CursorStaysOnTheLastTrack) {
 TEST(TrackList, IndicesOutsideTheSlotsAreRangeErrors) {
     TrackList list = Letters("AB");
     list.SetCurrent(64);
-    EXPECT_THROW(list.CurrentTitle(), ERangeError);
+    EXPECT_THROW(list.CurrentTitle(), RangeError);
     list.SetCurrent(-1);
-    EXPECT_THROW(list.CurrentSize(), ERangeError);
+    EXPECT_THROW(list.CurrentSize(), RangeError);
     list.SetCurrent(63); // a slot, not a track: readable
     EXPECT_EQ(list.CurrentSize(), 0);
-    EXPECT_THROW(list.MoveTrack(0, 64), ERangeError);
-    EXPECT_THROW(list.SwapTracks(-1, 1), ERangeError);
-    EXPECT_THROW(list.DeleteTrack(2), ERangeError);
+    EXPECT_THROW(list.MoveTrack(0, 64), RangeError);
+    EXPECT_THROW(list.SwapTracks(-1, 1), RangeError);
+    EXPECT_THROW(list.DeleteTrack(2), RangeError);
     EXPECT_EQ(Titles(list), (std::vector<std::string>{"A", "B"}));
 }
 
@@ -201,7 +201,7 @@ TEST(TrackList, ReorderPutsTheTracksInTheOrderGivenOrRefusesAnOrderThatIsNoPermu
         {-1, 0, 1, 2},
     };
     for (const std::vector<int>& order : refused) {
-        EXPECT_THROW(list.Reorder(order), ERangeError) << order.size();
+        EXPECT_THROW(list.Reorder(order), RangeError) << order.size();
         EXPECT_EQ(Titles(list), (std::vector<std::string>{"D", "A", "C", "B"}));
     }
 }

@@ -21,10 +21,10 @@ TEST(ErrorBox, AddsAFinalPeriodOnlyWhenMissing) {
 TEST(ErrorBox, GuardShowsTheErrorAndGoesOn) {
     ClearErrors();
     bool after = false;
-    Guarded([] { throw EWaveError("Copying Cancelled"); });
+    Guarded([] { throw WaveError("Copying Cancelled"); });
     auto slot = Guard([](int value) {
         if (value > 1)
-            throw ERangeError("Range check error");
+            throw RangeError("Range check error");
     });
     slot(1);
     slot(2);
@@ -40,16 +40,16 @@ TEST(ErrorBox, GuardShowsTheErrorAndGoesOn) {
 TEST(ErrorBox, TheFileAnErrorIsAboutGoesOnASecondLine) {
     ClearErrors();
     Guarded([] {
-        EFileError error("Error writing file");
+        FileError error("Error writing file");
         error.SetFile("/media/usb/out.wav", "No space left on device");
         throw error;
     });
     Guarded([] {
         AboutFile("/home/me/empty.wav", [] {
-            throw EWaveError(std::string("WAV Header error: RIFF expected, \0\0\0\0 found.", 44));
+            throw WaveError(std::string("WAV Header error: RIFF expected, \0\0\0\0 found.", 44));
         });
     });
-    Guarded([] { throw EFOpenError("Cannot open file \"/x.wav\". No such file or directory"); });
+    Guarded([] { throw FileOpenError("Cannot open file \"/x.wav\". No such file or directory"); });
     EXPECT_EQ(CapturedErrors(),
               (std::vector<std::string>{
                   "Error writing file.\n/media/usb/out.wav: No space left on device",

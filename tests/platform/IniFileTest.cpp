@@ -112,7 +112,7 @@ TEST_F(IniFileTest, ValuesOfAnotherTypeAreRefusedByNameAndFile) {
         try {
             row.read();
             ADD_FAILURE() << "accepted: " << row.message;
-        } catch (const EConvertError& e) {
+        } catch (const ConvertError& e) {
             EXPECT_EQ(e.Message(), row.message);
             EXPECT_EQ(e.FileName(), IniName());
         }

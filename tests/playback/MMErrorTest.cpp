@@ -56,7 +56,7 @@ TEST(MMErrorText, GivesEachCodeItsTextAndOthersTheirNumber) {
 std::string Raised(void (*raise)()) {
     try {
         raise();
-    } catch (const EWaveError& e) {
+    } catch (const WaveError& e) {
         return e.what();
     }
     return "(nothing raised)";

@@ -313,7 +313,7 @@ TEST_F(WaveOutTest, AFormatTheOutputCannotTakeIsRefusedNamingTheFile) {
         try {
             out.Play();
             ADD_FAILURE() << "played";
-        } catch (const EWaveError& e) {
+        } catch (const WaveError& e) {
             EXPECT_EQ(e.Message(),
                       "WAV device not supported\r\nOpening wave device for \"" + name + "\"");
         }
@@ -400,7 +400,7 @@ TEST_F(WaveOutTest, EndTimeStopsThePlayback) {
 
 TEST_F(WaveOutTest, FailedOpeningsLeaveTheEngineClosed) {
     WaveOut out;
-    EXPECT_THROW(out.OpenWaveFile(dir.File("missing.wav")), EFOpenError);
+    EXPECT_THROW(out.OpenWaveFile(dir.File("missing.wav")), FileOpenError);
     EXPECT_FALSE(out.FileOpen);
     EXPECT_TRUE(out.EndOfData);
 
@@ -410,7 +410,7 @@ TEST_F(WaveOutTest, FailedOpeningsLeaveTheEngineClosed) {
     try {
         out.OpenWaveFile(dir.File("wrong.wav"));
         FAIL() << "accepted a wrong header";
-    } catch (const EWaveError& e) {
+    } catch (const WaveError& e) {
         EXPECT_STREQ(e.what(), "Error: invalid WAV header");
     }
     EXPECT_FALSE(out.FileOpen);
@@ -421,7 +421,7 @@ TEST_F(WaveOutTest, FailedOpeningsLeaveTheEngineClosed) {
     try {
         out.Play();
         FAIL() << "opened a device that does not exist";
-    } catch (const EWaveError& e) {
+    } catch (const WaveError& e) {
         EXPECT_STREQ(e.what(), "No device driver present\r\nOpening wave device \"usbcard\"");
     }
     EXPECT_FALSE(out.DeviceOpen);
@@ -429,7 +429,7 @@ TEST_F(WaveOutTest, FailedOpeningsLeaveTheEngineClosed) {
     try {
         out.TogglePause();
         FAIL() << "paused a closed device";
-    } catch (const EWaveError& e) {
+    } catch (const WaveError& e) {
         EXPECT_STREQ(e.what(), "Device handle is invalid\r\nWhile pausing");
     }
     EXPECT_FALSE(out.Paused);
@@ -460,7 +460,7 @@ TEST_F(WaveOutTest, ListedOutputsAreOpenedOnlyWhenPlayed) {
     try {
         broken.Play();
         ADD_FAILURE() << "the device opened";
-    } catch (const EWaveError& e) {
+    } catch (const WaveError& e) {
         EXPECT_NE(e.Message().find("\r\nOpening wave device"), std::string::npos) << e.Message();
     }
     EXPECT_FALSE(broken.DeviceOpen);
@@ -472,7 +472,7 @@ TEST_F(WaveOutTest, ListedOutputsAreOpenedOnlyWhenPlayed) {
     try {
         none.Play();
         ADD_FAILURE() << "played without an output";
-    } catch (const EWaveError& e) {
+    } catch (const WaveError& e) {
         EXPECT_EQ(e.Message(), "No sound output is available");
     }
     EXPECT_FALSE(none.DeviceOpen);

@@ -69,7 +69,7 @@ TEST(BlendColors, ChannelOutsideAByteIsARangeError) {
         try {
             BlendColors(first, second, percentage);
             ADD_FAILURE() << percentage;
-        } catch (const ERangeError& e) {
+        } catch (const RangeError& e) {
             EXPECT_STREQ(e.what(), "Range check error");
         }
     }

@@ -106,7 +106,7 @@ TEST_F(TraceFolders, NoWritablePlaceRaisesFromCloseButNotFromTheDestructor) {
         try {
             trace.Close();
             ADD_FAILURE() << "Close did not raise";
-        } catch (const EFCreateError& e) {
+        } catch (const FileCreateError& e) {
             EXPECT_EQ(e.Message(), "Cannot create file \"" + expected + "\". Not a directory");
         }
         trace.Close(); // spent: does nothing

@@ -130,7 +130,7 @@ TEST(DataFileCopy, ARefusedWriteIsAnErrorWritingFileSyncFlushesAndTruncateCutsBa
     try {
         full.CopyFrom(source, 50'000);
         FAIL() << "no error";
-    } catch (const EFileError& e) {
+    } catch (const FileError& e) {
         EXPECT_EQ(e.Message(), "Error writing file");
         EXPECT_EQ(e.FileName(), "/dev/full");
         EXPECT_EQ(e.Reason(), "No space left on device");
@@ -148,7 +148,7 @@ TEST(DataFileCopy, ARefusedWriteIsAnErrorWritingFileSyncFlushesAndTruncateCutsBa
     out.WriteDWord(0x01020304);
     out.Truncate(3);
     EXPECT_EQ(out.Position(), 3u);
-    EXPECT_THROW(out.Truncate(4), ERangeError);
+    EXPECT_THROW(out.Truncate(4), RangeError);
     out.WriteByte(9);
     out.Close();
     EXPECT_EQ(ReadFileBytes(dir.File("out.bin")), (Bytes{36, 7, 4, 9}));

@@ -145,7 +145,7 @@ TEST(DataFile, FileTruncatedWhileOpenIsAReadError) {
     EXPECT_TRUE(std::equal(first.begin(), first.end(), data.begin())); // from the first refill
     const std::string expected = "Cannot read file \"" + name + "\". Read beyond end of file";
     EXPECT_EQ(MessageOf([&] { f.ReadByte(); }), expected);
-    EXPECT_THROW(f.ReadByte(), EInOutError);
+    EXPECT_THROW(f.ReadByte(), InOutError);
     EXPECT_EQ(f.Position(), 8192u);
     f.Close();
     EXPECT_FALSE(f.IsOpen());
@@ -263,7 +263,7 @@ TEST(DataFile, FailedFlushKeepsPendingBytesAndCloseStillReleasesTheFile) {
     f.CreateForWrite("/dev/full");
     f.WriteString("RIFF");
     EXPECT_EQ(MessageOf([&] { f.Flush(); }), "Error writing file");
-    EXPECT_THROW(f.Flush(), EFileError); // still pending
+    EXPECT_THROW(f.Flush(), FileError); // still pending
     EXPECT_TRUE(f.IsOpen());
     EXPECT_EQ(MessageOf([&] { f.Close(); }), "Error writing file");
     EXPECT_FALSE(f.IsOpen());
@@ -281,7 +281,7 @@ TEST(DataFile, PositionMayNotPassTheLast32BitOffset) {
 
     f.SetPosition(0xFFFFFFFDu);
     const uint8_t three[3] = {1, 2, 3};
-    EXPECT_THROW(f.WriteBlock(three, 3), EIntOverflow);
+    EXPECT_THROW(f.WriteBlock(three, 3), IntOverflowError);
     EXPECT_EQ(f.Position(), 0xFFFFFFFFu); // the two bytes that fit were taken
     f.Close();
 }

@@ -145,7 +145,7 @@ TEST(PlaybackReaders, OpenAndReadFailuresNameTheFile) {
     try {
         file.Open(missing);
         FAIL() << "opened a missing file";
-    } catch (const EFOpenError& e) {
+    } catch (const FileOpenError& e) {
         EXPECT_EQ(std::string(e.what()),
                   "Cannot open file \"" + missing + "\". No such file or directory");
     }

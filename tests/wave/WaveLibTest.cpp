@@ -129,16 +129,16 @@ TEST(WaveLib, ReadWaveHeaderAcceptsAndRefusesFilesInCheckingOrder) {
             } catch (const Exception& e) {
                 EXPECT_EQ(e.Message(), c.error);
                 if (c.error == "Range check error")
-                    EXPECT_NE(dynamic_cast<const ERangeError*>(&e), nullptr);
+                    EXPECT_NE(dynamic_cast<const RangeError*>(&e), nullptr);
                 else
-                    EXPECT_NE(dynamic_cast<const EWaveError*>(&e), nullptr);
+                    EXPECT_NE(dynamic_cast<const WaveError*>(&e), nullptr);
             }
             EXPECT_TRUE(f.IsOpen());
         }
 
         MemorySource memory(c.file);
         if (c.error == "Range check error") {
-            EXPECT_THROW(ReadWave(memory), ERangeError);
+            EXPECT_THROW(ReadWave(memory), RangeError);
             continue;
         }
         const WaveInfo info = ReadWave(memory);
@@ -330,7 +330,7 @@ TEST(WaveLib, RefusalsNameTheFileTheyAreAbout) {
     try {
         ReadWaveHeader(wave);
         FAIL() << "accepted";
-    } catch (const EWaveError& e) {
+    } catch (const WaveError& e) {
         EXPECT_EQ(e.Message(), HeaderError("RIFF", FourZeros));
         EXPECT_EQ(e.FileName(), dir.File("empty.wav"));
         EXPECT_EQ(e.Reason(), "");
