@@ -48,11 +48,12 @@ constexpr SwitchBox Switches[] = {
     {&PreferencesDialog::chkAllFormats, &Preferences::AllFormats},
 };
 
-// A check box on page, with its object name and its hint "short|long".
-QCheckBox* CheckBox(QWidget* page, const char* text, const char* name, const char* hint) {
-    auto* box = Named(new QCheckBox(QString::fromUtf8(text), page), name);
-    SetHint(box, hint);
-    return box;
+// A check box or radio button on parent, with its object name and its hint "short|long".
+template <typename Button>
+Button* MakeButton(QWidget* parent, const char* text, const char* name, const char* hint) {
+    auto* button = Named(new Button(QString::fromUtf8(text), parent), name);
+    SetHint(button, hint);
+    return button;
 }
 
 QToolButton* BrowseButton(QWidget* parent, const char* name) {
@@ -125,12 +126,11 @@ QWidget* PreferencesDialog::CreateDirectoriesPage() {
     tabDirectories->setProperty("HelpContext", PageHelpContext[0]);
 
     grpWave = Named(new QGroupBox(QStringLiteral("Wave Directory"), tabDirectories), "grpWave");
-    radLastUsed = Named(new QRadioButton(QStringLiteral("The wave directory last used"), grpWave),
-                        "radLastUsed");
-    SetHint(radLastUsed, "|Look for the recordings in the same directory as before");
-    radWaveDirectory =
-        Named(new QRadioButton(QStringLiteral("Directory:"), grpWave), "radWaveDirectory");
-    SetHint(radWaveDirectory, "|Look for the recordings in a specific directory");
+    radLastUsed =
+        MakeButton<QRadioButton>(grpWave, "The wave directory last used", "radLastUsed",
+                                 "|Look for the recordings in the same directory as before");
+    radWaveDirectory = MakeButton<QRadioButton>(grpWave, "Directory:", "radWaveDirectory",
+                                                "|Look for the recordings in a specific directory");
     edtWaveDirectory = Named(new QLineEdit(grpWave), "edtWaveDirectory");
     edtWaveDirectory->setProperty("HelpContext", 44);
     SetHint(edtWaveDirectory, "|The directory where the original recording is stored");
@@ -138,12 +138,11 @@ QWidget* PreferencesDialog::CreateDirectoriesPage() {
 
     grpTarget =
         Named(new QGroupBox(QStringLiteral("Target Directory"), tabDirectories), "grpTarget");
-    radSameAsWave = Named(new QRadioButton(QStringLiteral("Same as the wave directory"), grpTarget),
-                          "radSameAsWave");
-    SetHint(radSameAsWave, "|Save the files in the same directory as the original recording");
-    radTargetDirectory =
-        Named(new QRadioButton(QStringLiteral("Directory:"), grpTarget), "radTargetDirectory");
-    SetHint(radTargetDirectory, "|Save the files in a specific directory");
+    radSameAsWave =
+        MakeButton<QRadioButton>(grpTarget, "Same as the wave directory", "radSameAsWave",
+                                 "|Save the files in the same directory as the original recording");
+    radTargetDirectory = MakeButton<QRadioButton>(grpTarget, "Directory:", "radTargetDirectory",
+                                                  "|Save the files in a specific directory");
     edtTargetDirectory = Named(new QLineEdit(grpTarget), "edtTargetDirectory");
     edtTargetDirectory->setProperty("HelpContext", 44);
     SetHint(edtTargetDirectory, "|The directory where the track files will be saved");
@@ -193,15 +192,18 @@ QWidget* PreferencesDialog::CreateSettingsPage() {
     SetHint(edtGapLength, "|Add extra silence at the start of each track");
     lblSilence->setBuddy(udGapLength);
     lblSeconds = Named(new QLabel(QStringLiteral("Seconds"), tabSettings), "lblSeconds");
-    chkTrackMarkers = CheckBox(tabSettings, "Mark each track in the joined file", "chkTrackMarkers",
-                               "Track markers|Mark where each track starts in the joined file, "
-                               "for audio editors");
-    chkCueSheet = CheckBox(tabSettings, "Write a CUE sheet beside the joined file", "chkCueSheet",
-                           "CUE sheet|Write the tracks into a CUE sheet beside the joined file, "
-                           "for CD burning and players");
-    chkAllFormats = CheckBox(tabSettings, "Join every uncompressed WAV format", "chkAllFormats",
-                             "All formats|Also join 24-bit, 32-bit, float, many-channel and RF64 "
-                             "WAV files, not only 16-bit PCM");
+    chkTrackMarkers =
+        MakeButton<QCheckBox>(tabSettings, "Mark each track in the joined file", "chkTrackMarkers",
+                              "Track markers|Mark where each track starts in the joined file, "
+                              "for audio editors");
+    chkCueSheet = MakeButton<QCheckBox>(
+        tabSettings, "Write a CUE sheet beside the joined file", "chkCueSheet",
+        "CUE sheet|Write the tracks into a CUE sheet beside the joined file, "
+        "for CD burning and players");
+    chkAllFormats =
+        MakeButton<QCheckBox>(tabSettings, "Join every uncompressed WAV format", "chkAllFormats",
+                              "All formats|Also join 24-bit, 32-bit, float, many-channel and RF64 "
+                              "WAV files, not only 16-bit PCM");
     chkAllFormats->setAccessibleName(chkAllFormats->text());
 
     auto* grid = new QGridLayout(tabSettings);
@@ -222,14 +224,15 @@ QWidget* PreferencesDialog::CreateOptionsPage() {
     tabOptions = Named(new QWidget, "tabOptions");
     tabOptions->setProperty("HelpContext", PageHelpContext[2]);
 
-    chkXPStyles = CheckBox(tabOptions, "Use &XP style menus", "chkXPStyles",
-                           "|Windows XP look and feel for menus and toolbars");
-    chkDeleteFiles = CheckBox(tabOptions, "&Delete files progressively", "chkDeleteFiles",
+    chkXPStyles = MakeButton<QCheckBox>(tabOptions, "Use &XP style menus", "chkXPStyles",
+                                        "|Windows XP look and feel for menus and toolbars");
+    chkDeleteFiles =
+        MakeButton<QCheckBox>(tabOptions, "&Delete files progressively", "chkDeleteFiles",
                               "|Delete the original files as they are saved");
-    chkToolTips =
-        CheckBox(tabOptions, "Show &tool tips", "chkToolTips", "|Display short hints for buttons");
-    chkStatusTips = CheckBox(tabOptions, "Show &status bar help", "chkStatusTips",
-                             "|Display usage help in the status bar ");
+    chkToolTips = MakeButton<QCheckBox>(tabOptions, "Show &tool tips", "chkToolTips",
+                                        "|Display short hints for buttons");
+    chkStatusTips = MakeButton<QCheckBox>(tabOptions, "Show &status bar help", "chkStatusTips",
+                                          "|Display usage help in the status bar ");
 
     auto* column = new QVBoxLayout(tabOptions);
     for (QCheckBox* box : {chkXPStyles, chkDeleteFiles, chkToolTips, chkStatusTips})
