@@ -1,6 +1,6 @@
 #include "gui/AboutDialog.h"
 
-#include "gui/Execute.h"
+#include "gui/ShellOpen.h"
 #include "platform/ErrorBox.h"
 #include "support/Maker.h"
 #include "support/VersionInfo.h"

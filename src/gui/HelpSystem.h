@@ -1,7 +1,7 @@
 #pragma once
 // The application's help: its help file, its help event, and HelpHandler, the handler every help
 // request of the program ends in. F1 on a control or a highlighted menu command becomes a
-// context request (OnHelp); the Help menu's contents command asks for the table of contents.
+// context request (HelpKeys); the Help menu's contents command asks for the table of contents.
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "gui/PreferencesDialog.h"
 
 #include "gui/Directories.h"
-#include "gui/Hint.h"
 #include "gui/SettingsStore.h"
+#include "gui/WidgetHints.h"
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"

@@ -1,9 +1,9 @@
 #include "gui/PreviewDialog.h"
 
 #include "gui/CommandIcon.h"
-#include "gui/Hint.h"
 #include "gui/SettingsStore.h"
 #include "gui/TrackTitle.h"
+#include "gui/WidgetHints.h"
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
 

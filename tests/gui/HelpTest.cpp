@@ -2,10 +2,10 @@
 // contents command, and the help pages themselves.
 
 #include "app/MainWindow.h"
+#include "gui/HelpKeys.h"
 #include "gui/HelpSystem.h"
 #include "gui/HelpViewer.h"
 #include "gui/HtmlHlp.h"
-#include "gui/OnHelp.h"
 #include "gui/PreferencesDialog.h"
 #include "gui/SettingsStore.h"
 #include "platform/IniFile.h"

@@ -1,4 +1,4 @@
-#include "gui/Execute.h"
+#include "gui/ShellOpen.h"
 
 #include <QDesktopServices>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "gui/OnHelp.h"
+#include "gui/HelpKeys.h"
 
 #include "gui/HelpSystem.h"
 #include "platform/ErrorBox.h"
