@@ -266,7 +266,7 @@ void MainWindow::CreateControls() {
     });
     InstallHelpKeys();
     Trace = std::make_unique<TraceFile>("BrindleTrace.txt");
-    MixerObject = std::make_unique<PlaybackDevices>();
+    OutputDevices = std::make_unique<PlaybackDevices>();
     CreateColorMap();
     List = std::make_unique<TrackList>();
 }
@@ -321,10 +321,10 @@ void MainWindow::OnShow() {
     }
     // Without a sound output the program runs on without playback: the missing output is
     // reported, and the files named on the command line are opened all the same.
-    MixerObject->RefreshDevices();
-    if (MixerObject->Devices.empty())
+    OutputDevices->RefreshDevices();
+    if (OutputDevices->Devices.empty())
         Guarded([] { throw SoundCardError("Soundcard playback device not found"); });
-    Prefs.PlaybackName = MixerObject->StoredDevice(Prefs.PlaybackName);
+    Prefs.PlaybackName = OutputDevices->StoredDevice(Prefs.PlaybackName);
     OpenCommandLineFiles();
 }
 
@@ -365,7 +365,7 @@ void MainWindow::OnClose() {
             trace->Close();
     });
     List.reset();
-    MixerObject.reset();
+    OutputDevices.reset();
 }
 
 void MainWindow::OnDestroy() {

@@ -48,7 +48,7 @@ public:
     // The process-wide track list (replaced by New).
     TrackList& Tracks() { return *List; }
     // The playback devices, from the window's creation to its closing; null before and after.
-    PlaybackDevices* Devices() const { return MixerObject.get(); }
+    PlaybackDevices* Devices() const { return OutputDevices.get(); }
 
     // The settings store, from the window's creation to its destruction; the dialogs keep their
     // places in it.
@@ -140,7 +140,7 @@ private:
     SettingsStore Store;
     std::vector<std::string> Arguments;
     std::unique_ptr<TrackList> List;
-    std::unique_ptr<PlaybackDevices> MixerObject;
+    std::unique_ptr<PlaybackDevices> OutputDevices;
     bool Shown = false;
     bool StatusAutoHint = true;
 

@@ -34,7 +34,7 @@ void MainWindow::ApplyMenuStyle() {
 
 void MainWindow::EditPreferences() {
     // Over the window, whose status bar shows its hints.
-    PreferencesDialog dialog(Prefs, *MixerObject, Store, this);
+    PreferencesDialog dialog(Prefs, *OutputDevices, Store, this);
     dialog.ShowModal();
     ApplyPreferences(dialog.Chosen());
 }
