@@ -37,6 +37,8 @@ void MainWindow::EditPreferences() {
     PreferencesDialog dialog(Prefs, *OutputDevices, Store, this);
     dialog.ShowModal();
     ApplyPreferences(dialog.Chosen());
+    // Kept at once, not only at exit.
+    Store.Commit(Prefs, Layout());
 }
 
 void MainWindow::ApplyPreferences(const Preferences& preferences) {

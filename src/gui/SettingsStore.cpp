@@ -18,12 +18,54 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace {
 
 const std::string PreferencesSection = "Preferences";
 const std::string Setting = "Setting";
+
+// Every preference the store keeps, in the order it writes them: its section, its key, the field
+// of Preferences that holds it and whether the trace shows it. Load, save and the trace all go by
+// this table.
+using PreferenceField = std::variant<FilePath Preferences::*, std::string Preferences::*,
+                                     bool Preferences::*, int32_t Preferences::*>;
+struct StoredPreference {
+    const std::string& Section;
+    const char* Key;
+    PreferenceField Field;
+    bool Traced = true;
+};
+const StoredPreference StoredPreferences[] = {
+    {PreferencesSection, "Wave Directory", &Preferences::WaveDir},
+    {PreferencesSection, "Last Directory", &Preferences::LastFile},
+    {PreferencesSection, "Target Directory", &Preferences::TargetDir},
+    {PreferencesSection, "Last Used Directory", &Preferences::LastUsedDir},
+    {PreferencesSection, "Same as Wave Directory", &Preferences::SameAsWaveDir},
+    // An ALSA name; a name stored by an earlier version is turned into one once the main window
+    // has listed the devices.
+    {PreferencesSection, "Playback Name", &Preferences::PlaybackName, false},
+    {PreferencesSection, "Gap Length", &Preferences::GapLength},
+    {PreferencesSection, "Tool Tips", &Preferences::ToolTips},
+    {PreferencesSection, "Status Tips", &Preferences::StatusTips},
+    {PreferencesSection, "XP Styles", &Preferences::XPStyles},
+    {PreferencesSection, "Delete Files", &Preferences::DeleteFiles},
+    {PreferencesSection, "Track Markers", &Preferences::TrackMarkers, false},
+    {PreferencesSection, "Cue Sheet", &Preferences::CueSheet, false},
+    {PreferencesSection, "All Formats", &Preferences::AllFormats, false},
+    // Written after the main window's place, which shares its section.
+    {Setting, "PreferenceTab", &Preferences::PreferenceTab, false},
+};
+
+// Calls one of the visitors with the field of p that `stored` names.
+template <typename P, typename... F>
+void VisitField(P& p, const StoredPreference& stored, F&&... visitors) {
+    struct Overloads : F... {
+        using F::operator()...;
+    } overloads{visitors...};
+    std::visit([&](auto member) { overloads(p.*member); }, stored.Field);
+}
 
 // The five columns' widths; -1 (the default) leaves a column to its contents.
 const char* const Columns[] = {"TrackTitle", "TrackSize", "TrackLength", "TrackStart", "TrackEnd"};
@@ -337,45 +379,34 @@ void SettingsStore::Load(Preferences& preferences, MainWindowLayout& window) {
         SettingsStore& Store;
         ~EndLoad() { Store.Refusals = nullptr; }
     } endLoad{*this};
-    // Each value is read on its own: one that must be refused keeps its default, and every
-    // other value is still read, so that the exit writes back what the user stored.
-    const auto text = [&](const char* ident) {
-        return Tolerant([&] { return ini.ReadString(PreferencesSection, ident, ""); },
-                        std::string());
-    };
-    const auto flag = [&](const std::string& section, const char* ident, bool def) {
-        return Tolerant([&] { return ini.ReadBool(section, ident, def); }, def);
-    };
-    const auto number = [&](const std::string& section, const char* ident, int32_t def) {
-        return Tolerant([&] { return ini.ReadInteger(section, ident, def); }, def);
-    };
-
+    // Each value is read on its own: one that must be refused keeps its default (the value held
+    // now), and every other value is still read, so that the exit writes back what the user
+    // stored.
     Preferences& p = preferences;
-    p.WaveDir.SetDir(text("Wave Directory"));
-    p.TargetDir.SetDir(text("Target Directory"));
-    p.LastFile.SetDir(text("Last Directory"));
-
-    p.LastUsedDir = flag(PreferencesSection, "Last Used Directory", true);
-    p.SameAsWaveDir = flag(PreferencesSection, "Same as Wave Directory", true);
-
-    // An ALSA name; a name stored by an earlier version is turned into one once the main
-    // window has listed the devices.
-    p.PlaybackName = text("Playback Name");
-
-    // Each default is the value held now. Numbers typed by hand are brought into the range the
-    // program works with.
-    p.GapLength = ClampedGapLength(number(PreferencesSection, "Gap Length", p.GapLength));
-    p.ToolTips = flag(PreferencesSection, "Tool Tips", p.ToolTips);
+    for (const StoredPreference& stored : StoredPreferences) {
+        const std::string& section = stored.Section;
+        const char* key = stored.Key;
+        VisitField(
+            p, stored,
+            [&](FilePath& path) {
+                path.SetDir(
+                    Tolerant([&] { return ini.ReadString(section, key, path.Dir); }, path.Dir));
+            },
+            [&](std::string& text) {
+                text = Tolerant([&] { return ini.ReadString(section, key, text); }, text);
+            },
+            [&](bool& flag) {
+                flag = Tolerant([&] { return ini.ReadBool(section, key, flag); }, flag);
+            },
+            [&](int32_t& number) {
+                number = Tolerant([&] { return ini.ReadInteger(section, key, number); }, number);
+            });
+    }
+    // Numbers typed by hand are brought into the range the program works with.
+    p.GapLength = ClampedGapLength(p.GapLength);
+    p.PreferenceTab = ClampedPreferenceTab(p.PreferenceTab);
     ApplyToolTips(p.ToolTips);
-    p.StatusTips = flag(PreferencesSection, "Status Tips", p.StatusTips);
-    p.XPStyles = flag(PreferencesSection, "XP Styles", p.XPStyles);
-    p.DeleteFiles = flag(PreferencesSection, "Delete Files", p.DeleteFiles);
-    p.TrackMarkers = flag(PreferencesSection, "Track Markers", p.TrackMarkers);
-    p.CueSheet = flag(PreferencesSection, "Cue Sheet", p.CueSheet);
-    p.AllFormats = flag(PreferencesSection, "All Formats", p.AllFormats);
-
     ReadMainWindow(window);
-    p.PreferenceTab = ClampedPreferenceTab(number(Setting, "PreferenceTab", 0));
 
     if (!refusals.empty()) {
         // One report for the file: each refused value by its name, then the file.
@@ -391,25 +422,31 @@ void SettingsStore::Load(Preferences& preferences, MainWindowLayout& window) {
 
 // Every setting, in the store's order.
 void SettingsStore::WriteAll(const Preferences& p, const MainWindowLayout& window) {
-    {
-        RegistryIniFile& ini = *Ini;
-        ini.WriteString(PreferencesSection, "Wave Directory", p.WaveDir.Dir);
-        ini.WriteString(PreferencesSection, "Last Directory", p.LastFile.Dir);
-        ini.WriteString(PreferencesSection, "Target Directory", p.TargetDir.Dir);
-        ini.WriteBool(PreferencesSection, "Last Used Directory", p.LastUsedDir);
-        ini.WriteBool(PreferencesSection, "Same as Wave Directory", p.SameAsWaveDir);
-        ini.WriteString(PreferencesSection, "Playback Name", p.PlaybackName);
-        ini.WriteInteger(PreferencesSection, "Gap Length", p.GapLength);
-        ini.WriteBool(PreferencesSection, "Tool Tips", p.ToolTips);
-        ini.WriteBool(PreferencesSection, "Status Tips", p.StatusTips);
-        ini.WriteBool(PreferencesSection, "XP Styles", p.XPStyles);
-        ini.WriteBool(PreferencesSection, "Delete Files", p.DeleteFiles);
-        ini.WriteBool(PreferencesSection, "Track Markers", p.TrackMarkers);
-        ini.WriteBool(PreferencesSection, "Cue Sheet", p.CueSheet);
-        ini.WriteBool(PreferencesSection, "All Formats", p.AllFormats);
-        WriteMainWindow(window);
-        ini.WriteInteger(Setting, "PreferenceTab", p.PreferenceTab);
-    }
+    RegistryIniFile& ini = *Ini;
+    const auto write = [&](const StoredPreference& stored) {
+        const std::string& section = stored.Section;
+        const char* key = stored.Key;
+        VisitField(
+            p, stored, [&](const FilePath& path) { ini.WriteString(section, key, path.Dir); },
+            [&](const std::string& text) { ini.WriteString(section, key, text); },
+            [&](bool flag) { ini.WriteBool(section, key, flag); },
+            [&](int32_t number) { ini.WriteInteger(section, key, number); });
+    };
+    for (const StoredPreference& stored : StoredPreferences)
+        if (&stored.Section == &PreferencesSection)
+            write(stored);
+    WriteMainWindow(window);
+    for (const StoredPreference& stored : StoredPreferences)
+        if (&stored.Section != &PreferencesSection)
+            write(stored);
+}
+
+void SettingsStore::Commit(const Preferences& preferences, const MainWindowLayout& window) {
+    if (Ini)
+        WriteGuarded([&] {
+            WriteAll(preferences, window);
+            Ini->Flush();
+        });
 }
 
 void SettingsStore::Save(const Preferences& preferences, const MainWindowLayout& window,
@@ -425,7 +462,7 @@ void SettingsStore::Save(const Preferences& preferences, const MainWindowLayout&
             std::unique_ptr<RegistryIniFile>& File;
             ~ReleaseAtExit() { File.reset(); }
         } release{Ini};
-        WriteGuarded([&] { WriteAll(preferences, window); });
+        Commit(preferences, window);
     }
     if (trace)
         TraceSettings(preferences, *trace);
@@ -433,24 +470,21 @@ void SettingsStore::Save(const Preferences& preferences, const MainWindowLayout&
 
 void TraceSettings(const Preferences& preferences, TraceFile& trace) {
     trace.WriteLn("Preferences");
-    const auto directory = [&trace](const char* name, const std::string& dir) {
-        trace.Write(name);
-        trace.WriteLn(dir);
-    };
-    directory("Wave Directory", preferences.WaveDir.Dir);
-    directory("Last Directory", preferences.LastFile.Dir);
-    directory("Target Directory", preferences.TargetDir.Dir);
-    const auto value = [&trace](const char* name, int64_t number) {
-        trace.Write(name);
-        trace.WriteInt(number);
-        trace.NewLine();
-    };
-    value("Last Used Directory", preferences.LastUsedDir);
-    value("Same as Wave Directory", preferences.SameAsWaveDir);
-    value("Gap Length", preferences.GapLength);
-    value("Tool Tips", preferences.ToolTips);
-    value("Status Tips", preferences.StatusTips);
-    value("XP Styles", preferences.XPStyles);
-    value("Delete Files", preferences.DeleteFiles);
+    for (const StoredPreference& stored : StoredPreferences) {
+        if (!stored.Traced)
+            continue;
+        trace.Write(stored.Key);
+        VisitField(
+            preferences, stored, [&](const FilePath& path) { trace.WriteLn(path.Dir); },
+            [&](const std::string& text) { trace.WriteLn(text); },
+            [&](bool flag) {
+                trace.WriteInt(flag);
+                trace.NewLine();
+            },
+            [&](int32_t number) {
+                trace.WriteInt(number);
+                trace.NewLine();
+            });
+    }
     trace.WriteSeparator();
 }

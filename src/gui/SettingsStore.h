@@ -39,10 +39,13 @@ public:
     // (none when null). Does not write the store when Load never ran, so that initial values
     // never replace the user's stored ones.
     //
-    // Every write here and in WriteFormPosition/WriteFormSize goes on when the file cannot be
-    // written: the first failure after Load is shown once, as "Brindle cannot save its settings
-    // in FILE: REASON", later ones not at all.
+    // WriteFormPosition/WriteFormSize only change the values held; Save and Commit write the
+    // file. Each goes on when the file cannot be written: the first failure after Load is shown
+    // once, as "Brindle cannot save its settings in FILE: REASON", later ones not at all.
     void Save(const Preferences& preferences, const MainWindowLayout& window, TraceFile* trace);
+    // Writes every setting and the places dialogs stored since, in one rewrite of the file that
+    // happens only when a value changed; the store stays open. Failures as for Save.
+    void Commit(const Preferences& preferences, const MainWindowLayout& window);
 
     // Positions are those of the window's frame as the user sees it (the window manager's title
     // bar and borders included), so that a window comes back exactly where it was. A window not

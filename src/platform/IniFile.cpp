@@ -21,15 +21,6 @@ namespace {
 const std::string NumberTag = "dword:";
 const std::string TextTag = "sz:";
 
-// One line of the file as it was read, so that a write keeps every other line as it stands.
-struct IniLine {
-    enum LineKind { SectionLine, Pair, Other } Kind = Other;
-    std::string Section; // the section's name, or the section the line lies in
-    std::string Key;     // Pair: the name, unescaped
-    std::string Value;   // Pair: the raw text after "="
-    std::string Text;    // the whole line as written
-};
-
 int HexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -256,15 +247,13 @@ std::vector<IniLine> ParseLines(const std::string& data) {
     return lines;
 }
 
-// The lines of the file now; none when it does not exist. A file that exists but cannot be
-// read raises the platform's open error.
-std::vector<IniLine> ReadLines(const std::string& fileName) {
+// The lines of the file; none when it does not exist. Returns the system's error number when the
+// file exists but cannot be read, 0 otherwise.
+int ReadLines(const std::string& fileName, std::vector<IniLine>& lines) {
+    lines.clear();
     const UniqueFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.Valid()) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return {};
-        RaiseFileOpenError(fileName, errno);
-    }
+    if (!fd.Valid())
+        return errno == ENOENT || errno == ENOTDIR ? 0 : errno;
     std::string data;
     char buffer[8192];
     for (;;) {
@@ -272,12 +261,13 @@ std::vector<IniLine> ReadLines(const std::string& fileName) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            RaiseFileOpenError(fileName, errno);
+            return errno;
         if (n == 0)
             break;
         data.append(buffer, static_cast<size_t>(n));
     }
-    return ParseLines(data);
+    lines = ParseLines(data);
+    return 0;
 }
 
 enum class ValueKind { Absent, Number, Text, Other };
@@ -313,9 +303,8 @@ bool IsOtherType(const std::string& text) {
     return false;
 }
 
-StoredValue Stored(const std::string& fileName, const std::string& section,
+StoredValue Stored(const std::vector<IniLine>& lines, const std::string& section,
                    const std::string& ident) {
-    const std::vector<IniLine> lines = ReadLines(fileName);
     const IniLine* found = nullptr;
     for (const IniLine& line : lines)
         if (line.Kind == IniLine::Pair && line.Section == section && line.Key == ident)
@@ -365,14 +354,6 @@ bool ParseDecimal(const std::string& text, int32_t& value) {
     throw error;
 }
 
-// Replaces the file with `data`: a new file beside it, synced, renamed over it.
-void ReplaceFile(const std::string& fileName, const std::string& section, const std::string& data) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(fileName).parent_path(), ec);
-    if (const WriteResult result = WriteFileSafely(fileName, data, 0600); result.Error != 0)
-        RaiseWriteError(fileName, section, result.Error);
-}
-
 } // namespace
 
 std::string UserSettingsFileName() {
@@ -397,11 +378,20 @@ RegistryIniFile::RegistryIniFile(std::string fileName) : File(std::move(fileName
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(File).parent_path(), ec);
     const UniqueFd created(::open(File.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
+    ReadError = ReadLines(File, Lines);
+}
+
+RegistryIniFile::~RegistryIniFile() = default;
+
+const std::vector<IniLine>& RegistryIniFile::ReadableLines() const {
+    if (ReadError != 0)
+        RaiseFileOpenError(File, ReadError);
+    return Lines;
 }
 
 std::string RegistryIniFile::ReadString(const std::string& section, const std::string& ident,
                                         const std::string& def) const {
-    const StoredValue stored = Stored(File, section, ident);
+    const StoredValue stored = Stored(ReadableLines(), section, ident);
     switch (stored.Kind) {
     case ValueKind::Absent:
         return def;
@@ -414,7 +404,7 @@ std::string RegistryIniFile::ReadString(const std::string& section, const std::s
 
 int32_t RegistryIniFile::ReadInteger(const std::string& section, const std::string& ident,
                                      int32_t def) const {
-    const StoredValue stored = Stored(File, section, ident);
+    const StoredValue stored = Stored(ReadableLines(), section, ident);
     switch (stored.Kind) {
     case ValueKind::Absent:
         return def;
@@ -447,7 +437,7 @@ void RegistryIniFile::WriteString(const std::string& section, const std::string&
 
 void RegistryIniFile::WriteInteger(const std::string& section, const std::string& ident,
                                    int32_t value) {
-    if (Stored(File, section, ident).Kind == ValueKind::Text) {
+    if (Stored(ReadableLines(), section, ident).Kind == ValueKind::Text) {
         WriteString(section, ident, std::to_string(value));
         return;
     }
@@ -462,12 +452,17 @@ void RegistryIniFile::WriteBool(const std::string& section, const std::string& i
 
 void RegistryIniFile::Put(const std::string& section, const std::string& ident,
                           const std::string& text) {
-    std::vector<IniLine> lines = ReadLines(File);
+    ReadableLines();
+    std::vector<IniLine>& lines = Lines;
     const std::string pair = EscapedName(ident) + "=" + text;
     bool replaced = false;
     for (IniLine& line : lines)
         if (line.Kind == IniLine::Pair && line.Section == section && line.Key == ident) {
-            line.Text = pair;
+            if (line.Value != text) {
+                line.Text = pair;
+                line.Value = text;
+                MarkChanged(section);
+            }
             replaced = true;
         }
     if (!replaced) {
@@ -493,9 +488,25 @@ void RegistryIniFile::Put(const std::string& section, const std::string& ident,
         }
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt),
                      IniLine{IniLine::Pair, section, ident, text, pair});
+        MarkChanged(section);
     }
+}
+
+void RegistryIniFile::MarkChanged(const std::string& section) {
+    if (ChangedSection.empty())
+        ChangedSection = section;
+}
+
+void RegistryIniFile::Flush() {
+    if (ChangedSection.empty())
+        return;
+    ReadableLines();
     std::string data;
-    for (const IniLine& line : lines)
+    for (const IniLine& line : Lines)
         data += line.Text + "\n";
-    ReplaceFile(File, section, data);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(File).parent_path(), ec);
+    if (const WriteResult result = WriteFileSafely(File, data, 0600); result.Error != 0)
+        RaiseWriteError(File, ChangedSection, result.Error);
+    ChangedSection.clear();
 }

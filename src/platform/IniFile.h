@@ -15,19 +15,35 @@
 // - a value written as "@ByteArray(...)", "@Variant(...)" and the like is a value of another
 //   type, which no read accepts.
 // Lines that are neither a section, a "name=value" pair nor a comment are kept as they are and
-// otherwise ignored. Every read sees the file as it is now; every write replaces the file at
-// once (a new file renamed over the old one), so a failed write never leaves half a file.
+// otherwise ignored. The file is read once, when it is opened; writes change the values held
+// and Flush writes them all at once (a new file, synced, renamed over the old one), so that a
+// failed write never leaves half a file and a run rewrites the file only when a value changed.
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// One line of the file as it was read, so that a write keeps every other line as it stands.
+struct IniLine {
+    enum LineKind { SectionLine, Pair, Other } Kind = Other;
+    std::string Section; // the section's name, or the section the line lies in
+    std::string Key;     // Pair: the name, unescaped
+    std::string Value;   // Pair: the raw text after "="
+    std::string Text;    // the whole line as written
+};
 
 class RegistryIniFile {
 public:
     // Opens the key of organisation "Harrowgate", application "Brindle", creating the empty file
-    // when it is missing. Never reports an error.
+    // when it is missing, and reads it. Never reports an error: one that kept the file from being
+    // read is raised by every later read, write and Flush.
     RegistryIniFile();
     // The same over another file (tests).
     explicit RegistryIniFile(std::string fileName);
+    // Changes not flushed are dropped.
+    ~RegistryIniFile();
+    RegistryIniFile(const RegistryIniFile&) = delete;
+    RegistryIniFile& operator=(const RegistryIniFile&) = delete;
 
     // Set once a failed write of this store has been told to the user, who hears of it once.
     bool WriteFailureReported = false;
@@ -49,19 +65,30 @@ public:
     // WriteInteger of 1 or 0.
     void WriteBool(const std::string& section, const std::string& ident, bool value);
 
+    // Writes the file when a value changed since it was read or last flushed; does nothing
+    // otherwise. A failed write keeps the changes for a later Flush.
+    void Flush();
+
     // Full name of the file behind the key.
     const std::string& FileName() const { return File; }
 
     // Errors: a file that exists but cannot be read raises "Cannot open file "NAME". REASON"
-    // at every read and write (nothing is written over what could not be read); a write that
-    // cannot replace the file raises RegistryError "Failed to create key SECTION" naming the
-    // file and the system's reason. Every error names the file.
+    // at every read, write and Flush (nothing is written over what could not be read); a Flush
+    // that cannot replace the file raises RegistryError "Failed to create key SECTION" (the
+    // first section changed) naming the file and the system's reason. Every error names the
+    // file.
 
 private:
-    // Stores the raw value text of section/ident and replaces the file.
+    // Stores the raw value text of section/ident among the lines held.
     void Put(const std::string& section, const std::string& ident, const std::string& text);
+    // The lines held; raises the error that kept the file from being read.
+    const std::vector<IniLine>& ReadableLines() const;
+    void MarkChanged(const std::string& section);
 
     std::string File;
+    std::vector<IniLine> Lines;
+    int ReadError = 0;          // errno of a file that exists but could not be read
+    std::string ChangedSection; // the first section changed since the last flush; empty: none
 };
 
 // The settings file of organisation "Harrowgate", application "Brindle" in the user's

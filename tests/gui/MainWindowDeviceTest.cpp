@@ -33,7 +33,9 @@ protected:
 
     void StoreDeviceName(const std::string& name) {
         std::filesystem::remove(SettingsFileName());
-        RegistryIniFile().WriteString("Preferences", "Playback Name", name);
+        RegistryIniFile settings;
+        settings.WriteString("Preferences", "Playback Name", name);
+        settings.Flush();
     }
 
     static void WriteFileText(const std::string& name, const std::string& text) {

@@ -52,8 +52,12 @@ TEST_F(IniFileTest, OpeningCreatesTheKeyAndValuesRoundTripWithTheirTypes) {
         ini.WriteInteger("Setting", "Top", -1);
         ini.WriteInteger("Setting", "Width", 462);
         ini.WriteBool("Preferences", "Tool Tips", false);
+        // Held until flushed, and read back as written.
+        EXPECT_EQ(FileText(), "");
+        EXPECT_EQ(ini.ReadInteger("Setting", "Width", 0), 462);
+        ini.Flush();
     }
-    // Written at once, numbers and text told apart in the file.
+    // Numbers and text told apart in the file.
     const std::string text = FileText();
     EXPECT_NE(text.find("[Setting]"), std::string::npos);
     EXPECT_NE(text.find("Top=dword:ffffffff"), std::string::npos);
@@ -148,6 +152,7 @@ TEST_F(IniFileTest, HandEditedTextIsReadWholeAndStrayLinesNeverBlockAWrite) {
         ini.WriteInteger("Setting", "Top", 10);
         ini.WriteString("Preferences", "Wave Directory", "/home/pat/Music, live");
         ini.WriteInteger("Preferences", "Gap Length", 7);
+        ini.Flush();
     }
     const std::string text = FileText();
     for (const char* kept : {"; notes of my own\n", "this line has no equals sign\n", "stray\n",
@@ -180,6 +185,7 @@ TEST_F(IniFileTest, TheStoredFormatIsKept) {
             EXPECT_EQ(ini.ReadString("Preferences", ident, "absent"), texts[i]) << i;
             ini.WriteString("Preferences", "Again " + std::to_string(i), texts[i]);
         }
+        ini.Flush();
     }
     QSettings qt(QString::fromStdString(IniName()), QSettings::IniFormat);
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -194,6 +200,7 @@ TEST_F(IniFileTest, AnIntegerOverAnExistingTextValueIsWrittenAsText) {
         RegistryIniFile ini;
         ini.WriteInteger("Preferences", "Gap Length", 5);
         ini.WriteInteger("Preferences", "Delete Files", 1);
+        ini.Flush();
     }
     const std::string text = FileText();
     EXPECT_NE(text.find("Gap%20Length=5"), std::string::npos) << text;
@@ -227,6 +234,7 @@ TEST_F(IniFileTest, SettingsFileErrorsNameTheFileAndTheReason) {
         RegistryIniFile ini;
         try {
             ini.WriteInteger("Setting", "Top", 1);
+            ini.Flush();
             ADD_FAILURE() << "the write did not fail";
         } catch (const Exception& e) {
             EXPECT_EQ(e.Message(), row.message);

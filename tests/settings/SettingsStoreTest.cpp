@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -199,6 +201,37 @@ TEST_F(SettingsStoreTest, EveryValueSurvivesARestartAndThePreferencesAreTraced) 
     EXPECT_EQ(window->pos(), QPoint(40, 30));
     EXPECT_EQ(window->size(), QSize(500, 350));
     EXPECT_EQ(ColumnWidths(*window), (std::vector<int>{101, 102, 103, 104, 105}));
+}
+
+// The file is read once and written once: a run that changes nothing leaves it as it is, and
+// dialogs closing during a run only change what the exit then writes in one go.
+TEST_F(SettingsStoreTest, TheFileIsRewrittenOnlyWhenAValueChanged) {
+    const auto inode = [] {
+        struct stat st {};
+        EXPECT_EQ(::stat(IniName().c_str(), &st), 0);
+        return st.st_ino;
+    };
+    window->LoadStoredSettings();
+    window->StoreSettings();
+    const ino_t first = inode();
+
+    Restart();
+    window->LoadStoredSettings();
+    window->StoreSettings();
+    EXPECT_EQ(inode(), first) << "nothing changed, yet the file was replaced";
+
+    Restart();
+    window->LoadStoredSettings();
+    QWidget dialog;
+    dialog.move(33, 44);
+    window->Settings().WriteFormPosition(&dialog, "Pref");
+    EXPECT_EQ(inode(), first) << "a dialog's place is kept until the settings are saved";
+    prefs.GapLength = 4;
+    window->StoreSettings();
+    EXPECT_NE(inode(), first);
+    const std::string text = FileText(IniName());
+    EXPECT_NE(text.find("Gap%20Length=dword:00000004"), std::string::npos) << text;
+    EXPECT_NE(text.find("PrefLeft="), std::string::npos) << text;
 }
 
 TEST_F(SettingsStoreTest, MaximisedAndMinimisedClosingKeepTheLastNormalPlacement) {
@@ -444,14 +477,17 @@ TEST_F(SettingsStoreTest, APositionOffTheScreenComesBackCentredAndOneAtItsEdgeOn
     }
 
     // Written as it is, negative or not; but only in the normal state.
+    const auto held = [&](const char* ident) {
+        return window->Settings().Ini->ReadInteger("Setting", ident, -12345);
+    };
     dialog.move(-20, -10);
     window->Settings().WriteFormPosition(&dialog, "Pref");
-    EXPECT_EQ(Stored("PrefTop"), -10);
-    EXPECT_EQ(Stored("PrefLeft"), -20);
+    EXPECT_EQ(held("PrefTop"), -10);
+    EXPECT_EQ(held("PrefLeft"), -20);
     dialog.move(50, 60);
     dialog.setWindowState(Qt::WindowMaximized);
     window->Settings().WriteFormPosition(&dialog, "Pref");
-    EXPECT_EQ(Stored("PrefTop"), -10);
+    EXPECT_EQ(held("PrefTop"), -10);
 }
 
 // A window larger than the screen (a size stored at another scale factor or on a larger screen)
