@@ -1,6 +1,7 @@
 #include "playback/PlaybackHeader.h"
 
 #include "platform/Checked.h"
+#include "platform/Translation.h"
 #include "playback/MMError.h"
 
 namespace {
@@ -15,9 +16,9 @@ WaveInfo GetWaveHeader(ByteFile& file, bool allFormats) {
     case WaveRefusal::None:
         break;
     case WaveRefusal::TooLarge:
-        throw WaveError(WaveTooLargeMessage);
+        throw WaveError(Translated(WaveTooLargeMessage));
     case WaveRefusal::NotPcm:
-        throw WaveError(WaveNotPcmMessage);
+        throw WaveError(Translated(WaveNotPcmMessage));
     case WaveRefusal::NotSixteenBit:
         CheckCondition(false, "WAV file must be 16-bit format");
         break;
