@@ -5,518 +5,518 @@
     <name>AboutDialog</name>
     <message>
         <source>About Brindle</source>
-        <translation type="unfinished"></translation>
+        <translation>О программе Brindle</translation>
     </message>
     <message>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия</translation>
     </message>
     <message>
         <source>Home:</source>
-        <translation type="unfinished"></translation>
+        <translation>Сайт:</translation>
     </message>
     <message>
         <source>e-mail:</source>
-        <translation type="unfinished"></translation>
+        <translation>Эл. почта:</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Version %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия %1</translation>
     </message>
 </context>
 <context>
     <name>HelpWindow</name>
     <message>
         <source>Brindle Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Справка Brindle</translation>
     </message>
     <message>
         <source>Navigation</source>
-        <translation type="unfinished"></translation>
+        <translation>Навигация</translation>
     </message>
     <message>
         <source>&amp;Back</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Назад</translation>
     </message>
     <message>
         <source>&amp;Forward</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Вперёд</translation>
     </message>
     <message>
         <source>&amp;Contents</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Содержание</translation>
     </message>
     <message>
         <source>&lt;h1&gt;Page not found&lt;/h1&gt;&lt;p&gt;The help page %1 is missing.&lt;/p&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;h1&gt;Страница не найдена&lt;/h1&gt;&lt;p&gt;Страница справки %1 отсутствует.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
     <name>JoinProgressDialog</name>
     <message>
         <source>Saving Wave File</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранение WAV-файла</translation>
     </message>
     <message>
         <source>Progress</source>
-        <translation type="unfinished"></translation>
+        <translation>Ход выполнения</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>&amp;New</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Создать</translation>
     </message>
     <message>
         <source>New|Clear the list of WAV files</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать|Очистить список WAV-файлов</translation>
     </message>
     <message>
         <source>&amp;Open...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Открыть...</translation>
     </message>
     <message>
         <source>Open|Open the WAV file(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть|Открыть WAV-файл(ы)</translation>
     </message>
     <message>
         <source>Pre&amp;view Tracks...</source>
-        <translation type="unfinished"></translation>
+        <translation>Прослушать &amp;дорожки...</translation>
     </message>
     <message>
         <source>Preview Tracks|Listen to each track</source>
-        <translation type="unfinished"></translation>
+        <translation>Прослушать дорожки|Прослушать каждую дорожку</translation>
     </message>
     <message>
         <source>&amp;Save All...</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить &amp;всё...</translation>
     </message>
     <message>
         <source>Save All|Save the joined WAV files</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить всё|Сохранить объединённые WAV-файлы</translation>
     </message>
     <message>
         <source>E&amp;xit</source>
-        <translation type="unfinished"></translation>
+        <translation>В&amp;ыход</translation>
     </message>
     <message>
         <source>Exit|Terminate Brindle</source>
-        <translation type="unfinished"></translation>
+        <translation>Выход|Завершить работу Brindle</translation>
     </message>
     <message>
         <source>Move &amp;Up</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Вверх</translation>
     </message>
     <message>
         <source>Move Up|Move selected file up the list</source>
-        <translation type="unfinished"></translation>
+        <translation>Вверх|Переместить выбранный файл вверх по списку</translation>
     </message>
     <message>
         <source>&amp;Move Down</source>
-        <translation type="unfinished"></translation>
+        <translation>В&amp;низ</translation>
     </message>
     <message>
         <source>Move Down|Move the selected file down the list</source>
-        <translation type="unfinished"></translation>
+        <translation>Вниз|Переместить выбранный файл вниз по списку</translation>
     </message>
     <message>
         <source>&amp;Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Убрать</translation>
     </message>
     <message>
         <source>Remove|Remove the selected file from the list</source>
-        <translation type="unfinished"></translation>
+        <translation>Убрать|Убрать выбранный файл из списка</translation>
     </message>
     <message>
         <source>Sort by &amp;Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Сортировать по &amp;имени</translation>
     </message>
     <message>
         <source>Sort by Name|Sort the files by name, take2 before take10</source>
-        <translation type="unfinished"></translation>
+        <translation>Сортировать по имени|Отсортировать файлы по имени, take2 перед take10</translation>
     </message>
     <message>
         <source>Sort by Recording &amp;Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Сортировать по времени &amp;записи</translation>
     </message>
     <message>
         <source>Sort by Recording Time|Sort the files by the time they were recorded</source>
-        <translation type="unfinished"></translation>
+        <translation>Сортировать по времени записи|Отсортировать файлы по времени их записи</translation>
     </message>
     <message>
         <source>&amp;Preferences...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Настройки...</translation>
     </message>
     <message>
         <source>Preferences|Set preferred options</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки|Задать предпочтительные параметры</translation>
     </message>
     <message>
         <source>&amp;Contents and Index</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Содержание и указатель</translation>
     </message>
     <message>
         <source>Help Contents|Display the on-line help</source>
-        <translation type="unfinished"></translation>
+        <translation>Содержание справки|Показать электронную справку</translation>
     </message>
     <message>
         <source>Harrowgate &amp;Software Home Page</source>
-        <translation type="unfinished"></translation>
+        <translation>Сайт Harrowgate &amp;Software</translation>
     </message>
     <message>
         <source>&amp;About...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;О программе...</translation>
     </message>
     <message>
         <source>About|Brindle Version number, web site etc.</source>
-        <translation type="unfinished"></translation>
+        <translation>О программе|Номер версии Brindle, сайт и т. д.</translation>
     </message>
     <message>
         <source>Menu bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Строка меню</translation>
     </message>
     <message>
         <source>&amp;File</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Файл</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Правка</translation>
     </message>
     <message>
         <source>&amp;Options</source>
-        <translation type="unfinished"></translation>
+        <translation>П&amp;араметры</translation>
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Справка</translation>
     </message>
     <message>
         <source>Tool bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Панель инструментов</translation>
     </message>
     <message>
         <source>Tracks</source>
-        <translation type="unfinished"></translation>
+        <translation>Дорожки</translation>
     </message>
     <message>
         <source>Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Название</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Размер</translation>
     </message>
     <message>
         <source>Length</source>
-        <translation type="unfinished"></translation>
+        <translation>Длительность</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Начало</translation>
     </message>
     <message>
         <source>End</source>
-        <translation type="unfinished"></translation>
+        <translation>Конец</translation>
     </message>
     <message>
         <source>Status bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Строка состояния</translation>
     </message>
     <message>
         <source>Soundcard playback device not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство воспроизведения звуковой карты не найдено</translation>
     </message>
     <message>
         <source>Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join such a file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Чтобы объединить такой файл, включите в настройках «Объединять все несжатые форматы WAV».</translation>
     </message>
     <message>
         <source>Open File</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть файл</translation>
     </message>
     <message>
         <source>WAV files (*.wav)</source>
-        <translation type="unfinished"></translation>
+        <translation>Файлы WAV (*.wav)</translation>
     </message>
     <message>
         <source>All Files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Все файлы (*)</translation>
     </message>
     <message>
         <source>WAV Files (*.wav)</source>
-        <translation type="unfinished"></translation>
+        <translation>Файлы WAV (*.wav)</translation>
     </message>
     <message>
         <source>All files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Все файлы (*)</translation>
     </message>
     <message>
         <source>Total Size: %1 KB</source>
-        <translation type="unfinished"></translation>
+        <translation>Общий размер: %1 КБ</translation>
     </message>
 </context>
 <context>
     <name>PreferencesDialog</name>
     <message>
         <source>Browse Directories|Select the directory from a list</source>
-        <translation type="unfinished"></translation>
+        <translation>Обзор папок|Выбрать папку из списка</translation>
     </message>
     <message>
         <source>Browse Directories</source>
-        <translation type="unfinished"></translation>
+        <translation>Обзор папок</translation>
     </message>
     <message>
         <source>Preferences</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки</translation>
     </message>
     <message>
         <source>&amp;Directories</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Папки</translation>
     </message>
     <message>
         <source>&amp;Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Настройки</translation>
     </message>
     <message>
         <source>&amp;Options</source>
-        <translation type="unfinished"></translation>
+        <translation>П&amp;араметры</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Wave Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Папка WAV-файлов</translation>
     </message>
     <message>
         <source>The wave directory last used</source>
-        <translation type="unfinished"></translation>
+        <translation>Последняя использованная папка WAV-файлов</translation>
     </message>
     <message>
         <source>|Look for the recordings in the same directory as before</source>
-        <translation type="unfinished"></translation>
+        <translation>|Искать записи в той же папке, что и раньше</translation>
     </message>
     <message>
         <source>Directory:</source>
-        <translation type="unfinished"></translation>
+        <translation>Папка:</translation>
     </message>
     <message>
         <source>|Look for the recordings in a specific directory</source>
-        <translation type="unfinished"></translation>
+        <translation>|Искать записи в заданной папке</translation>
     </message>
     <message>
         <source>|The directory where the original recording is stored</source>
-        <translation type="unfinished"></translation>
+        <translation>|Папка, в которой хранится исходная запись</translation>
     </message>
     <message>
         <source>Target Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Папка назначения</translation>
     </message>
     <message>
         <source>Same as the wave directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Та же, что и папка WAV-файлов</translation>
     </message>
     <message>
         <source>|Save the files in the same directory as the original recording</source>
-        <translation type="unfinished"></translation>
+        <translation>|Сохранять файлы в той же папке, что и исходную запись</translation>
     </message>
     <message>
         <source>|Save the files in a specific directory</source>
-        <translation type="unfinished"></translation>
+        <translation>|Сохранять файлы в заданной папке</translation>
     </message>
     <message>
         <source>|The directory where the track files will be saved</source>
-        <translation type="unfinished"></translation>
+        <translation>|Папка, в которую будут сохранены файлы дорожек</translation>
     </message>
     <message>
         <source>Playback Device:</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство воспроизведения:</translation>
     </message>
     <message>
         <source>|Select the audio device to use for playback</source>
-        <translation type="unfinished"></translation>
+        <translation>|Выбрать звуковое устройство для воспроизведения</translation>
     </message>
     <message>
         <source>Gap between tracks:</source>
-        <translation type="unfinished"></translation>
+        <translation>Пауза между дорожками:</translation>
     </message>
     <message>
         <source>Gap between tracks</source>
-        <translation type="unfinished"></translation>
+        <translation>Пауза между дорожками</translation>
     </message>
     <message>
         <source>|Add extra silence at the start of each track</source>
-        <translation type="unfinished"></translation>
+        <translation>|Добавить тишину в начало каждой дорожки</translation>
     </message>
     <message>
         <source>Seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>секунд</translation>
     </message>
     <message>
         <source>Mark each track in the joined file</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмечать каждую дорожку в объединённом файле</translation>
     </message>
     <message>
         <source>Track markers|Mark where each track starts in the joined file, for audio editors</source>
-        <translation type="unfinished"></translation>
+        <translation>Метки дорожек|Отмечать для звуковых редакторов, где в объединённом файле начинается каждая дорожка</translation>
     </message>
     <message>
         <source>Write a CUE sheet beside the joined file</source>
-        <translation type="unfinished"></translation>
+        <translation>Записывать CUE-файл рядом с объединённым файлом</translation>
     </message>
     <message>
         <source>CUE sheet|Write the tracks into a CUE sheet beside the joined file, for CD burning and players</source>
-        <translation type="unfinished"></translation>
+        <translation>CUE-файл|Записывать дорожки в CUE-файл рядом с объединённым файлом, для записи CD и плееров</translation>
     </message>
     <message>
         <source>Join every uncompressed WAV format</source>
-        <translation type="unfinished"></translation>
+        <translation>Объединять все несжатые форматы WAV</translation>
     </message>
     <message>
         <source>All formats|Also join 24-bit, 32-bit, float, many-channel and RF64 WAV files, not only 16-bit PCM</source>
-        <translation type="unfinished"></translation>
+        <translation>Все форматы|Объединять также 24- и 32-битные, вещественные, многоканальные WAV-файлы и RF64, а не только 16-битный PCM</translation>
     </message>
     <message>
         <source>Use &amp;XP style menus</source>
-        <translation type="unfinished"></translation>
+        <translation>Меню в стиле &amp;XP</translation>
     </message>
     <message>
         <source>|Windows XP look and feel for menus and toolbars</source>
-        <translation type="unfinished"></translation>
+        <translation>|Внешний вид Windows XP для меню и панелей инструментов</translation>
     </message>
     <message>
         <source>&amp;Delete files progressively</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Удалять файлы по мере объединения</translation>
     </message>
     <message>
         <source>|Delete the original files as they are saved</source>
-        <translation type="unfinished"></translation>
+        <translation>|Удалять исходные файлы по мере их сохранения</translation>
     </message>
     <message>
         <source>Show &amp;tool tips</source>
-        <translation type="unfinished"></translation>
+        <translation>Показывать по&amp;дсказки</translation>
     </message>
     <message>
         <source>|Display short hints for buttons</source>
-        <translation type="unfinished"></translation>
+        <translation>|Показывать краткие подсказки к кнопкам</translation>
     </message>
     <message>
         <source>Show &amp;status bar help</source>
-        <translation type="unfinished"></translation>
+        <translation>Показывать справку в строке &amp;состояния</translation>
     </message>
     <message>
         <source>|Display usage help in the status bar </source>
-        <translation type="unfinished"></translation>
+        <translation>|Показывать справку по работе в строке состояния </translation>
     </message>
     <message>
         <source>Default Wave Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Папка WAV-файлов по умолчанию</translation>
     </message>
 </context>
 <context>
     <name>PreviewDialog</name>
     <message>
         <source>Preview Tracks</source>
-        <translation type="unfinished"></translation>
+        <translation>Прослушивание дорожек</translation>
     </message>
     <message>
         <source>Track</source>
-        <translation type="unfinished"></translation>
+        <translation>Дорожка</translation>
     </message>
     <message>
         <source>|Select a track to listen to</source>
-        <translation type="unfinished"></translation>
+        <translation>|Выбрать дорожку для прослушивания</translation>
     </message>
     <message>
         <source>Play</source>
-        <translation type="unfinished"></translation>
+        <translation>Играть</translation>
     </message>
     <message>
         <source>Play|Play the current track</source>
-        <translation type="unfinished"></translation>
+        <translation>Играть|Воспроизвести текущую дорожку</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Стоп</translation>
     </message>
     <message>
         <source>Stop|Stop playing</source>
-        <translation type="unfinished"></translation>
+        <translation>Стоп|Остановить воспроизведение</translation>
     </message>
     <message>
         <source>Pause</source>
-        <translation type="unfinished"></translation>
+        <translation>Пауза</translation>
     </message>
     <message>
         <source>Pause|Pause playing</source>
-        <translation type="unfinished"></translation>
+        <translation>Пауза|Приостановить воспроизведение</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>Следующая</translation>
     </message>
     <message>
         <source>Next|Next track</source>
-        <translation type="unfinished"></translation>
+        <translation>Следующая|Следующая дорожка</translation>
     </message>
     <message>
         <source>Previous</source>
-        <translation type="unfinished"></translation>
+        <translation>Предыдущая</translation>
     </message>
     <message>
         <source>Previous|Previous track</source>
-        <translation type="unfinished"></translation>
+        <translation>Предыдущая|Предыдущая дорожка</translation>
     </message>
     <message>
         <source>Playback</source>
-        <translation type="unfinished"></translation>
+        <translation>Воспроизведение</translation>
     </message>
     <message>
         <source>Set Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Начальная позиция</translation>
     </message>
     <message>
         <source>Set Start|Set the start time of the playback</source>
-        <translation type="unfinished"></translation>
+        <translation>Начальная позиция|Задать время начала воспроизведения</translation>
     </message>
     <message>
         <source>Time </source>
-        <translation type="unfinished"></translation>
+        <translation>Время </translation>
     </message>
     <message>
         <source>Played</source>
-        <translation type="unfinished"></translation>
+        <translation>Прошло</translation>
     </message>
     <message>
         <source>Remaining</source>
-        <translation type="unfinished"></translation>
+        <translation>Осталось</translation>
     </message>
     <message>
         <source>|Time played so far</source>
-        <translation type="unfinished"></translation>
+        <translation>|Время, уже проигранное</translation>
     </message>
     <message>
         <source>|Time left to play</source>
-        <translation type="unfinished"></translation>
+        <translation>|Время, оставшееся до конца</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 </TS>
