@@ -5,518 +5,518 @@
     <name>AboutDialog</name>
     <message>
         <source>About Brindle</source>
-        <translation type="unfinished"></translation>
+        <translation>À propos de Brindle</translation>
     </message>
     <message>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Version</translation>
     </message>
     <message>
         <source>Home:</source>
-        <translation type="unfinished"></translation>
+        <translation>Site :</translation>
     </message>
     <message>
         <source>e-mail:</source>
-        <translation type="unfinished"></translation>
+        <translation>Courriel :</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Version %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Version %1</translation>
     </message>
 </context>
 <context>
     <name>HelpWindow</name>
     <message>
         <source>Brindle Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Aide de Brindle</translation>
     </message>
     <message>
         <source>Navigation</source>
-        <translation type="unfinished"></translation>
+        <translation>Navigation</translation>
     </message>
     <message>
         <source>&amp;Back</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Précédent</translation>
     </message>
     <message>
         <source>&amp;Forward</source>
-        <translation type="unfinished"></translation>
+        <translation>S&amp;uivant</translation>
     </message>
     <message>
         <source>&amp;Contents</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Sommaire</translation>
     </message>
     <message>
         <source>&lt;h1&gt;Page not found&lt;/h1&gt;&lt;p&gt;The help page %1 is missing.&lt;/p&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;h1&gt;Page introuvable&lt;/h1&gt;&lt;p&gt;La page d’aide %1 est absente.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
     <name>JoinProgressDialog</name>
     <message>
         <source>Saving Wave File</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrement du fichier WAV</translation>
     </message>
     <message>
         <source>Progress</source>
-        <translation type="unfinished"></translation>
+        <translation>Progression</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>&amp;New</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Nouveau</translation>
     </message>
     <message>
         <source>New|Clear the list of WAV files</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouveau|Vider la liste des fichiers WAV</translation>
     </message>
     <message>
         <source>&amp;Open...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Ouvrir...</translation>
     </message>
     <message>
         <source>Open|Open the WAV file(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir|Ouvrir un ou plusieurs fichiers WAV</translation>
     </message>
     <message>
         <source>Pre&amp;view Tracks...</source>
-        <translation type="unfinished"></translation>
+        <translation>É&amp;couter les pistes...</translation>
     </message>
     <message>
         <source>Preview Tracks|Listen to each track</source>
-        <translation type="unfinished"></translation>
+        <translation>Écouter les pistes|Écouter chaque piste</translation>
     </message>
     <message>
         <source>&amp;Save All...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Enregistrer tout...</translation>
     </message>
     <message>
         <source>Save All|Save the joined WAV files</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer tout|Enregistrer les fichiers WAV réunis</translation>
     </message>
     <message>
         <source>E&amp;xit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Quitter</translation>
     </message>
     <message>
         <source>Exit|Terminate Brindle</source>
-        <translation type="unfinished"></translation>
+        <translation>Quitter|Fermer Brindle</translation>
     </message>
     <message>
         <source>Move &amp;Up</source>
-        <translation type="unfinished"></translation>
+        <translation>Vers le &amp;haut</translation>
     </message>
     <message>
         <source>Move Up|Move selected file up the list</source>
-        <translation type="unfinished"></translation>
+        <translation>Vers le haut|Monter le fichier sélectionné dans la liste</translation>
     </message>
     <message>
         <source>&amp;Move Down</source>
-        <translation type="unfinished"></translation>
+        <translation>Vers le &amp;bas</translation>
     </message>
     <message>
         <source>Move Down|Move the selected file down the list</source>
-        <translation type="unfinished"></translation>
+        <translation>Vers le bas|Descendre le fichier sélectionné dans la liste</translation>
     </message>
     <message>
         <source>&amp;Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Retirer</translation>
     </message>
     <message>
         <source>Remove|Remove the selected file from the list</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer|Retirer de la liste le fichier sélectionné</translation>
     </message>
     <message>
         <source>Sort by &amp;Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Trier par &amp;nom</translation>
     </message>
     <message>
         <source>Sort by Name|Sort the files by name, take2 before take10</source>
-        <translation type="unfinished"></translation>
+        <translation>Trier par nom|Trier les fichiers par nom, take2 avant take10</translation>
     </message>
     <message>
         <source>Sort by Recording &amp;Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Trier par &amp;date d’enregistrement</translation>
     </message>
     <message>
         <source>Sort by Recording Time|Sort the files by the time they were recorded</source>
-        <translation type="unfinished"></translation>
+        <translation>Trier par date d’enregistrement|Trier les fichiers selon le moment où ils ont été enregistrés</translation>
     </message>
     <message>
         <source>&amp;Preferences...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Préférences...</translation>
     </message>
     <message>
         <source>Preferences|Set preferred options</source>
-        <translation type="unfinished"></translation>
+        <translation>Préférences|Régler les options préférées</translation>
     </message>
     <message>
         <source>&amp;Contents and Index</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Sommaire et index</translation>
     </message>
     <message>
         <source>Help Contents|Display the on-line help</source>
-        <translation type="unfinished"></translation>
+        <translation>Sommaire de l’aide|Afficher l’aide en ligne</translation>
     </message>
     <message>
         <source>Harrowgate &amp;Software Home Page</source>
-        <translation type="unfinished"></translation>
+        <translation>Site &amp;web de Harrowgate Software</translation>
     </message>
     <message>
         <source>&amp;About...</source>
-        <translation type="unfinished"></translation>
+        <translation>À &amp;propos...</translation>
     </message>
     <message>
         <source>About|Brindle Version number, web site etc.</source>
-        <translation type="unfinished"></translation>
+        <translation>À propos|Numéro de version de Brindle, site web, etc.</translation>
     </message>
     <message>
         <source>Menu bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Barre de menus</translation>
     </message>
     <message>
         <source>&amp;File</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Fichier</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>É&amp;dition</translation>
     </message>
     <message>
         <source>&amp;Options</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Options</translation>
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Aide</translation>
     </message>
     <message>
         <source>Tool bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Barre d’outils</translation>
     </message>
     <message>
         <source>Tracks</source>
-        <translation type="unfinished"></translation>
+        <translation>Pistes</translation>
     </message>
     <message>
         <source>Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Titre</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille</translation>
     </message>
     <message>
         <source>Length</source>
-        <translation type="unfinished"></translation>
+        <translation>Durée</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Début</translation>
     </message>
     <message>
         <source>End</source>
-        <translation type="unfinished"></translation>
+        <translation>Fin</translation>
     </message>
     <message>
         <source>Status bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Barre d’état</translation>
     </message>
     <message>
         <source>Soundcard playback device not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun périphérique de lecture de carte son trouvé</translation>
     </message>
     <message>
         <source>Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join such a file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Activez « Réunir tous les formats WAV non compressés » dans les Préférences pour réunir un tel fichier.</translation>
     </message>
     <message>
         <source>Open File</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir un fichier</translation>
     </message>
     <message>
         <source>WAV files (*.wav)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichiers WAV (*.wav)</translation>
     </message>
     <message>
         <source>All Files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Tous les fichiers (*)</translation>
     </message>
     <message>
         <source>WAV Files (*.wav)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichiers WAV (*.wav)</translation>
     </message>
     <message>
         <source>All files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Tous les fichiers (*)</translation>
     </message>
     <message>
         <source>Total Size: %1 KB</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille totale : %1 Ko</translation>
     </message>
 </context>
 <context>
     <name>PreferencesDialog</name>
     <message>
         <source>Browse Directories|Select the directory from a list</source>
-        <translation type="unfinished"></translation>
+        <translation>Parcourir les dossiers|Choisir le dossier dans une liste</translation>
     </message>
     <message>
         <source>Browse Directories</source>
-        <translation type="unfinished"></translation>
+        <translation>Parcourir les dossiers</translation>
     </message>
     <message>
         <source>Preferences</source>
-        <translation type="unfinished"></translation>
+        <translation>Préférences</translation>
     </message>
     <message>
         <source>&amp;Directories</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Dossiers</translation>
     </message>
     <message>
         <source>&amp;Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Réglages</translation>
     </message>
     <message>
         <source>&amp;Options</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Options</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>Wave Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Dossier des WAV</translation>
     </message>
     <message>
         <source>The wave directory last used</source>
-        <translation type="unfinished"></translation>
+        <translation>Le dernier dossier de WAV utilisé</translation>
     </message>
     <message>
         <source>|Look for the recordings in the same directory as before</source>
-        <translation type="unfinished"></translation>
+        <translation>|Chercher les enregistrements dans le même dossier que la dernière fois</translation>
     </message>
     <message>
         <source>Directory:</source>
-        <translation type="unfinished"></translation>
+        <translation>Dossier :</translation>
     </message>
     <message>
         <source>|Look for the recordings in a specific directory</source>
-        <translation type="unfinished"></translation>
+        <translation>|Chercher les enregistrements dans un dossier donné</translation>
     </message>
     <message>
         <source>|The directory where the original recording is stored</source>
-        <translation type="unfinished"></translation>
+        <translation>|Le dossier où se trouve l’enregistrement d’origine</translation>
     </message>
     <message>
         <source>Target Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Dossier de destination</translation>
     </message>
     <message>
         <source>Same as the wave directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Le même que le dossier des WAV</translation>
     </message>
     <message>
         <source>|Save the files in the same directory as the original recording</source>
-        <translation type="unfinished"></translation>
+        <translation>|Enregistrer les fichiers dans le même dossier que l’enregistrement d’origine</translation>
     </message>
     <message>
         <source>|Save the files in a specific directory</source>
-        <translation type="unfinished"></translation>
+        <translation>|Enregistrer les fichiers dans un dossier donné</translation>
     </message>
     <message>
         <source>|The directory where the track files will be saved</source>
-        <translation type="unfinished"></translation>
+        <translation>|Le dossier où les fichiers des pistes seront enregistrés</translation>
     </message>
     <message>
         <source>Playback Device:</source>
-        <translation type="unfinished"></translation>
+        <translation>Périphérique de lecture :</translation>
     </message>
     <message>
         <source>|Select the audio device to use for playback</source>
-        <translation type="unfinished"></translation>
+        <translation>|Choisir le périphérique audio pour la lecture</translation>
     </message>
     <message>
         <source>Gap between tracks:</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause entre les pistes :</translation>
     </message>
     <message>
         <source>Gap between tracks</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause entre les pistes</translation>
     </message>
     <message>
         <source>|Add extra silence at the start of each track</source>
-        <translation type="unfinished"></translation>
+        <translation>|Ajouter du silence au début de chaque piste</translation>
     </message>
     <message>
         <source>Seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>secondes</translation>
     </message>
     <message>
         <source>Mark each track in the joined file</source>
-        <translation type="unfinished"></translation>
+        <translation>Marquer chaque piste dans le fichier réuni</translation>
     </message>
     <message>
         <source>Track markers|Mark where each track starts in the joined file, for audio editors</source>
-        <translation type="unfinished"></translation>
+        <translation>Marqueurs de piste|Marquer le début de chaque piste dans le fichier réuni, pour les éditeurs audio</translation>
     </message>
     <message>
         <source>Write a CUE sheet beside the joined file</source>
-        <translation type="unfinished"></translation>
+        <translation>Écrire une feuille CUE à côté du fichier réuni</translation>
     </message>
     <message>
         <source>CUE sheet|Write the tracks into a CUE sheet beside the joined file, for CD burning and players</source>
-        <translation type="unfinished"></translation>
+        <translation>Feuille CUE|Écrire les pistes dans une feuille CUE à côté du fichier réuni, pour la gravure de CD et les lecteurs</translation>
     </message>
     <message>
         <source>Join every uncompressed WAV format</source>
-        <translation type="unfinished"></translation>
+        <translation>Réunir tous les formats WAV non compressés</translation>
     </message>
     <message>
         <source>All formats|Also join 24-bit, 32-bit, float, many-channel and RF64 WAV files, not only 16-bit PCM</source>
-        <translation type="unfinished"></translation>
+        <translation>Tous les formats|Réunir aussi les fichiers WAV 24 bits, 32 bits, à virgule flottante, multicanaux et RF64, pas seulement le PCM 16 bits</translation>
     </message>
     <message>
         <source>Use &amp;XP style menus</source>
-        <translation type="unfinished"></translation>
+        <translation>Menus de style &amp;XP</translation>
     </message>
     <message>
         <source>|Windows XP look and feel for menus and toolbars</source>
-        <translation type="unfinished"></translation>
+        <translation>|Apparence de Windows XP pour les menus et les barres d’outils</translation>
     </message>
     <message>
         <source>&amp;Delete files progressively</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Supprimer les fichiers au fur et à mesure</translation>
     </message>
     <message>
         <source>|Delete the original files as they are saved</source>
-        <translation type="unfinished"></translation>
+        <translation>|Supprimer les fichiers d’origine à mesure qu’ils sont enregistrés</translation>
     </message>
     <message>
         <source>Show &amp;tool tips</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher les &amp;info-bulles</translation>
     </message>
     <message>
         <source>|Display short hints for buttons</source>
-        <translation type="unfinished"></translation>
+        <translation>|Afficher de brèves indications sur les boutons</translation>
     </message>
     <message>
         <source>Show &amp;status bar help</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher l’aide dans la &amp;barre d’état</translation>
     </message>
     <message>
         <source>|Display usage help in the status bar </source>
-        <translation type="unfinished"></translation>
+        <translation>|Afficher l’aide à l’utilisation dans la barre d’état </translation>
     </message>
     <message>
         <source>Default Wave Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Dossier des WAV par défaut</translation>
     </message>
 </context>
 <context>
     <name>PreviewDialog</name>
     <message>
         <source>Preview Tracks</source>
-        <translation type="unfinished"></translation>
+        <translation>Écouter les pistes</translation>
     </message>
     <message>
         <source>Track</source>
-        <translation type="unfinished"></translation>
+        <translation>Piste</translation>
     </message>
     <message>
         <source>|Select a track to listen to</source>
-        <translation type="unfinished"></translation>
+        <translation>|Choisir une piste à écouter</translation>
     </message>
     <message>
         <source>Play</source>
-        <translation type="unfinished"></translation>
+        <translation>Lecture</translation>
     </message>
     <message>
         <source>Play|Play the current track</source>
-        <translation type="unfinished"></translation>
+        <translation>Lecture|Lire la piste en cours</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrêt</translation>
     </message>
     <message>
         <source>Stop|Stop playing</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrêt|Arrêter la lecture</translation>
     </message>
     <message>
         <source>Pause</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause</translation>
     </message>
     <message>
         <source>Pause|Pause playing</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause|Mettre la lecture en pause</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>Suivante</translation>
     </message>
     <message>
         <source>Next|Next track</source>
-        <translation type="unfinished"></translation>
+        <translation>Suivante|Piste suivante</translation>
     </message>
     <message>
         <source>Previous</source>
-        <translation type="unfinished"></translation>
+        <translation>Précédente</translation>
     </message>
     <message>
         <source>Previous|Previous track</source>
-        <translation type="unfinished"></translation>
+        <translation>Précédente|Piste précédente</translation>
     </message>
     <message>
         <source>Playback</source>
-        <translation type="unfinished"></translation>
+        <translation>Lecture</translation>
     </message>
     <message>
         <source>Set Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Position de départ</translation>
     </message>
     <message>
         <source>Set Start|Set the start time of the playback</source>
-        <translation type="unfinished"></translation>
+        <translation>Position de départ|Régler le moment où commence la lecture</translation>
     </message>
     <message>
         <source>Time </source>
-        <translation type="unfinished"></translation>
+        <translation>Temps </translation>
     </message>
     <message>
         <source>Played</source>
-        <translation type="unfinished"></translation>
+        <translation>Écoulé</translation>
     </message>
     <message>
         <source>Remaining</source>
-        <translation type="unfinished"></translation>
+        <translation>Restant</translation>
     </message>
     <message>
         <source>|Time played so far</source>
-        <translation type="unfinished"></translation>
+        <translation>|Temps déjà lu</translation>
     </message>
     <message>
         <source>|Time left to play</source>
-        <translation type="unfinished"></translation>
+        <translation>|Temps qui reste à lire</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 </TS>
