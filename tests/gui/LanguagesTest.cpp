@@ -133,8 +133,8 @@ TEST(Languages, MnemonicsAreUniqueInEveryWindowInEveryLanguage) {
                                     QStringLiteral(BRINDLE_TRANSLATIONS)))
             << language;
         QCoreApplication::installTranslator(&translator);
-        // The windows are made in the language: the File menu is not called "&File".
-        EXPECT_NE(QCoreApplication::translate("MainWindow", "&File"), QStringLiteral("&File"))
+        // The windows are made in the language: the Edit menu is not called "&Edit".
+        EXPECT_NE(QCoreApplication::translate("MainWindow", "&Edit"), QStringLiteral("&Edit"))
             << language;
         EXPECT_EQ(Clashes(), std::vector<std::string>{}) << language;
         QCoreApplication::removeTranslator(&translator);
