@@ -519,4 +519,11 @@
         <translation>OK</translation>
     </message>
 </context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>Brindle cannot save its settings in %1: %2</source>
+        <translation>Brindle kann seine Einstellungen nicht in %1 speichern: %2</translation>
+    </message>
+</context>
 </TS>

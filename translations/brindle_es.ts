@@ -519,4 +519,11 @@
         <translation>Aceptar</translation>
     </message>
 </context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>Brindle cannot save its settings in %1: %2</source>
+        <translation>Brindle no puede guardar sus ajustes en %1: %2</translation>
+    </message>
+</context>
 </TS>

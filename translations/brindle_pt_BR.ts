@@ -519,4 +519,11 @@
         <translation>OK</translation>
     </message>
 </context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>Brindle cannot save its settings in %1: %2</source>
+        <translation>O Brindle não consegue salvar as configurações em %1: %2</translation>
+    </message>
+</context>
 </TS>

@@ -519,4 +519,11 @@
         <translation>确定</translation>
     </message>
 </context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>Brindle cannot save its settings in %1: %2</source>
+        <translation>Brindle 无法将设置保存到 %1：%2</translation>
+    </message>
+</context>
 </TS>

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* InvalidHeader = "invalid WAV header";
+constexpr const char* InvalidHeader = TranslatableText("invalid WAV header");
 
 } // namespace
 
@@ -20,7 +20,7 @@ WaveInfo GetWaveHeader(ByteFile& file, bool allFormats) {
     case WaveRefusal::NotPcm:
         throw WaveError(Translated(WaveNotPcmMessage));
     case WaveRefusal::NotSixteenBit:
-        CheckCondition(false, "WAV file must be 16-bit format");
+        CheckCondition(false, Translated("WAV file must be 16-bit format"));
         break;
     case WaveRefusal::BadBits:
     case WaveRefusal::BadChannels:
@@ -31,11 +31,11 @@ WaveInfo GetWaveHeader(ByteFile& file, bool allFormats) {
     case WaveRefusal::NoDs64:
     case WaveRefusal::NoFmt:
     case WaveRefusal::NoData:
-        CheckCondition(false, InvalidHeader);
+        CheckCondition(false, Translated(InvalidHeader));
         break;
     }
     CheckCondition(allFormats || info.Header.Channels == 1 || info.Header.Channels == 2,
-                   "WAV file must be 1 or 2 channels");
+                   Translated("WAV file must be 1 or 2 channels"));
     file.Seek(RangeChecked<int64_t>(info.DataOffset));
     return info;
 }
