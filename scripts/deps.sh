@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(
     cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config
-    qt6-base-dev libqt6svg6 libgl-dev libasound2-dev libasound2-plugins alsa-utils
+    qt6-base-dev libqt6svg6 qt6-tools-dev qt6-l10n-tools qt6-translations-l10n gettext locales
+    libgl-dev libasound2-dev libasound2-plugins alsa-utils
     pulseaudio
     libgtest-dev libgmock-dev
     xvfb xauth xdotool openbox libx11-dev desktop-file-utils fonts-dejavu-core strace x11-apps netpbm
@@ -20,4 +21,19 @@ if ((${#missing[@]})); then
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# The locales the language tests start the programs in (LANG=de_DE.UTF-8, ru_RU.UTF-8).
+wanted=(de_DE.UTF-8 ru_RU.UTF-8)
+absent=()
+for l in "${wanted[@]}"; do
+    locale -a | grep -qix "${l/.UTF-8/.utf8}" || absent+=("$l")
+done
+if ((${#absent[@]})); then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    for l in "${absent[@]}"; do
+        $sudo sed -i "s/^# *\($l UTF-8\)/\1/" /etc/locale.gen
+        grep -qx "$l UTF-8" /etc/locale.gen || echo "$l UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
+    done
+    $sudo locale-gen >/dev/null
 fi

@@ -6,8 +6,11 @@
 #include "join/SaveRules.h"
 #include "join/TrackList.h"
 #include "join/TrackOrder.h"
+#include "platform/Translation.h"
 #include "settings/Preferences.h"
 #include "support/CommandLine.h"
+#include "support/HelpMap.h"
+#include "support/Tracer.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -15,6 +18,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <clocale>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -33,7 +37,7 @@ constexpr int ExitUsage = 2;
 const char* const Program = "brindle-join";
 
 // Lists every form the parser takes: the bash completion reads its option lines.
-const char* const UsageText =
+const char* const UsageText = TranslatableText(
     "Usage: brindle-join [OPTION]... -o OUTPUT [--] INPUT...\n"
     "Joins 16-bit PCM WAV files of one format into OUTPUT, in the order given or sorted\n"
     "as --sort says.\n"
@@ -63,7 +67,7 @@ const char* const UsageText =
     "2 on a usage error.\n"
     "Ctrl+C, SIGTERM and SIGHUP cancel the join; the output then holds what was copied so far\n"
     "and its header says so, and inputs not yet joined are kept. A second Ctrl+C changes\n"
-    "nothing.\n";
+    "nothing.\n");
 
 struct Options {
     int32_t Gap = 0;
@@ -87,8 +91,9 @@ int32_t ParseGap(std::string_view text) {
     int32_t gap = -1;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), gap);
     if (error != std::errc() || end != text.data() + text.size() || !ValidGapLength(gap))
-        throw BadUsage{"the gap must be a whole number of seconds from 0 to 10, not '" +
-                       std::string(text) + "'"};
+        throw BadUsage{
+            FillIn(Translated("the gap must be a whole number of seconds from 0 to 10, not '%1'"),
+                   {text})};
     return gap;
 }
 
@@ -97,7 +102,7 @@ TrackOrder ParseSort(std::string_view text) {
         return TrackOrder::Name;
     if (text == "time")
         return TrackOrder::RecordingTime;
-    throw BadUsage{"the sort order must be name or time, not '" + std::string(text) + "'"};
+    throw BadUsage{FillIn(Translated("the sort order must be name or time, not '%1'"), {text})};
 }
 
 // Options and inputs may come in any order; --help and --version end the parsing at once.
@@ -111,7 +116,7 @@ Options ParseArguments(int argc, char** argv) {
             if (arg.size() > option.size())
                 return arg.substr(option.size() + 1);
             if (i + 1 >= argc)
-                throw BadUsage{"option " + std::string(option) + " needs a value"};
+                throw BadUsage{FillIn(Translated("option %1 needs a value"), {option})};
             return argv[++i];
         };
         const auto is = [&](std::string_view option) {
@@ -138,7 +143,7 @@ Options ParseArguments(int argc, char** argv) {
         } else if (is("--cue-sheet")) {
             const std::string_view name = value("--cue-sheet");
             if (name.empty())
-                throw BadUsage{"option --cue-sheet needs a file name"};
+                throw BadUsage{FillIn(Translated("option %1 needs a file name"), {"--cue-sheet"})};
             options.CueSheet = name;
         } else if (is("--sort")) {
             options.Sort = ParseSort(value("--sort"));
@@ -146,20 +151,20 @@ Options ParseArguments(int argc, char** argv) {
             options.Quiet = true;
         } else if (arg == "-o" || is("--output")) {
             if (!options.Output.empty())
-                throw BadUsage{"only one output file can be given"};
+                throw BadUsage{Translated("only one output file can be given")};
             const std::string_view option = arg == "-o" ? "-o" : "--output";
             const std::string_view name = value(option);
             if (name.empty())
-                throw BadUsage{"option " + std::string(option) + " needs a file name"};
+                throw BadUsage{FillIn(Translated("option %1 needs a file name"), {option})};
             options.Output = name;
         } else {
-            throw BadUsage{"unknown option '" + std::string(arg) + "'"};
+            throw BadUsage{FillIn(Translated("unknown option '%1'"), {arg})};
         }
     }
     if (options.Output.empty())
-        throw BadUsage{"no output file given (-o OUTPUT)"};
+        throw BadUsage{Translated("no output file given (-o OUTPUT)")};
     if (options.Inputs.empty())
-        throw BadUsage{"no input files given"};
+        throw BadUsage{Translated("no input files given")};
     return options;
 }
 
@@ -317,6 +322,8 @@ int Join(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    UseMessageCatalogue(LocateDataFolder(ProgramFolder(), "locale"));
     Options options;
     try {
         options = ParseArguments(argc, argv);
@@ -325,14 +332,14 @@ int main(int argc, char** argv) {
         return ExitUsage;
     }
     if (options.Help || options.Version) {
-        std::fputs(options.Help ? UsageText : VersionLine(Program).c_str(), stdout);
+        std::fputs(options.Help ? Translated(UsageText) : VersionLine(Program).c_str(), stdout);
         return ExitOk;
     }
     try {
         return Join(options);
     } catch (WaveRefusalError& e) {
         if (e.AllFormatsWouldAccept)
-            e.SetHint("Use --all-formats to join such a file.");
+            e.SetHint(Translated("Use --all-formats to join such a file."));
         PrintError(e);
         return ExitFailure;
     } catch (const Exception& e) {

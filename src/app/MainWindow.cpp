@@ -33,9 +33,9 @@
 namespace {
 
 // A command as the action table describes it. The hint is "tool tip|status text".
-QAction* MakeAction(QObject* owner, const char* category, const char* caption,
-                    const QKeySequence& shortcut, int image, int helpContext, const char* hint) {
-    auto* action = new QAction(QString::fromUtf8(caption), owner);
+QAction* MakeAction(QObject* owner, const char* category, const QString& caption,
+                    const QKeySequence& shortcut, int image, int helpContext, const QString& hint) {
+    auto* action = new QAction(caption, owner);
     action->setProperty("Category", QString::fromUtf8(category));
     action->setProperty("HelpContext", helpContext);
     if (!shortcut.isEmpty())
@@ -105,32 +105,35 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::CreateActions() {
-    ActionNew = MakeAction(this, "File", "&New", {}, 10, 30, "New|Clear the list of WAV files");
-    ActionOpen = MakeAction(this, "File", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O), 0, 31,
-                            "Open|Open the WAV file(s)");
-    ActionPreviewTracks = MakeAction(this, "File", "Pre&view Tracks...", {}, 6, 35,
-                                     "Preview Tracks|Listen to each track");
-    ActionSaveTracks = MakeAction(this, "File", "&Save All...", QKeySequence(Qt::CTRL | Qt::Key_S),
-                                  1, 32, "Save All|Save the joined WAV files");
-    ActionExit = MakeAction(this, "File", "E&xit", {}, -1, 34, "Exit|Terminate Brindle");
-    ActionMoveUp = MakeAction(this, "Edit", "Move &Up", QKeySequence(Qt::CTRL | Qt::Key_Up), 11, 36,
-                              "Move Up|Move selected file up the list");
-    ActionMoveDown = MakeAction(this, "Edit", "&Move Down", QKeySequence(Qt::CTRL | Qt::Key_Down),
-                                12, 36, "Move Down|Move the selected file down the list");
-    ActionDelete = MakeAction(this, "Edit", "&Remove", QKeySequence(Qt::Key_Delete), 13, 36,
-                              "Remove|Remove the selected file from the list");
-    ActionSortByName = MakeAction(this, "Edit", "Sort by &Name", {}, -1, 36,
-                                  "Sort by Name|Sort the files by name, take2 before take10");
+    ActionNew =
+        MakeAction(this, "File", tr("&New"), {}, 10, 30, tr("New|Clear the list of WAV files"));
+    ActionOpen = MakeAction(this, "File", tr("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), 0, 31,
+                            tr("Open|Open the WAV file(s)"));
+    ActionPreviewTracks = MakeAction(this, "File", tr("Pre&view Tracks..."), {}, 6, 35,
+                                     tr("Preview Tracks|Listen to each track"));
+    ActionSaveTracks =
+        MakeAction(this, "File", tr("&Save All..."), QKeySequence(Qt::CTRL | Qt::Key_S), 1, 32,
+                   tr("Save All|Save the joined WAV files"));
+    ActionExit = MakeAction(this, "File", tr("E&xit"), {}, -1, 34, tr("Exit|Terminate Brindle"));
+    ActionMoveUp = MakeAction(this, "Edit", tr("Move &Up"), QKeySequence(Qt::CTRL | Qt::Key_Up), 11,
+                              36, tr("Move Up|Move selected file up the list"));
+    ActionMoveDown =
+        MakeAction(this, "Edit", tr("&Move Down"), QKeySequence(Qt::CTRL | Qt::Key_Down), 12, 36,
+                   tr("Move Down|Move the selected file down the list"));
+    ActionDelete = MakeAction(this, "Edit", tr("&Remove"), QKeySequence(Qt::Key_Delete), 13, 36,
+                              tr("Remove|Remove the selected file from the list"));
+    ActionSortByName = MakeAction(this, "Edit", tr("Sort by &Name"), {}, -1, 36,
+                                  tr("Sort by Name|Sort the files by name, take2 before take10"));
     ActionSortByTime =
-        MakeAction(this, "Edit", "Sort by Recording &Time", {}, -1, 36,
-                   "Sort by Recording Time|Sort the files by the time they were recorded");
-    ActionPreferences = MakeAction(this, "Options", "&Preferences...", {}, 7, 44,
-                                   "Preferences|Set preferred options");
-    ActionContents = MakeAction(this, "Help", "&Contents and Index", {}, 15, 0,
-                                "Help Contents|Display the on-line help");
-    ActionHomePage = MakeAction(this, "Help", "Harrowgate &Software Home Page", {}, -1, 0, "");
-    ActionAbout = MakeAction(this, "Help", "&About...", {}, 16, 2,
-                             "About|Brindle Version number, web site etc.");
+        MakeAction(this, "Edit", tr("Sort by Recording &Time"), {}, -1, 36,
+                   tr("Sort by Recording Time|Sort the files by the time they were recorded"));
+    ActionPreferences = MakeAction(this, "Options", tr("&Preferences..."), {}, 7, 44,
+                                   tr("Preferences|Set preferred options"));
+    ActionContents = MakeAction(this, "Help", tr("&Contents and Index"), {}, 15, 0,
+                                tr("Help Contents|Display the on-line help"));
+    ActionHomePage = MakeAction(this, "Help", tr("Harrowgate &Software Home Page"), {}, -1, 0, "");
+    ActionAbout = MakeAction(this, "Help", tr("&About..."), {}, 16, 2,
+                             tr("About|Brindle Version number, web site etc."));
     ActionSaveTracks->setEnabled(false);
     ActionPreviewTracks->setEnabled(false);
 
@@ -146,8 +149,8 @@ void MainWindow::CreateMenus() {
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSize(8);
     ActionMainMenuBar->setFont(tahoma);
-    ActionMainMenuBar->setAccessibleName(QStringLiteral("Menu bar"));
-    QMenu* file = ActionMainMenuBar->addMenu(QStringLiteral("&File"));
+    ActionMainMenuBar->setAccessibleName(tr("Menu bar"));
+    QMenu* file = ActionMainMenuBar->addMenu(tr("&File"));
     file->addAction(ActionNew);
     file->addAction(ActionOpen);
     file->addSeparator();
@@ -155,16 +158,16 @@ void MainWindow::CreateMenus() {
     file->addAction(ActionSaveTracks);
     file->addSeparator();
     file->addAction(ActionExit);
-    QMenu* edit = ActionMainMenuBar->addMenu(QStringLiteral("&Edit"));
+    QMenu* edit = ActionMainMenuBar->addMenu(tr("&Edit"));
     edit->addAction(ActionMoveUp);
     edit->addAction(ActionMoveDown);
     edit->addAction(ActionDelete);
     edit->addSeparator();
     edit->addAction(ActionSortByName);
     edit->addAction(ActionSortByTime);
-    QMenu* options = ActionMainMenuBar->addMenu(QStringLiteral("&Options"));
+    QMenu* options = ActionMainMenuBar->addMenu(tr("&Options"));
     options->addAction(ActionPreferences);
-    QMenu* help = ActionMainMenuBar->addMenu(QStringLiteral("&Help"));
+    QMenu* help = ActionMainMenuBar->addMenu(tr("&Help"));
     help->addAction(ActionContents);
     help->addAction(ActionHomePage);
     help->addAction(ActionAbout);
@@ -174,9 +177,9 @@ void MainWindow::CreateMenus() {
 
 void MainWindow::CreateToolBar() {
     // Its title is what a screen reader calls it.
-    ActionToolBar = addToolBar(QStringLiteral("Tool bar"));
+    ActionToolBar = addToolBar(tr("Tool bar"));
     ActionToolBar->setObjectName(QStringLiteral("ActionToolBar"));
-    ActionToolBar->setAccessibleName(QStringLiteral("Tool bar"));
+    ActionToolBar->setAccessibleName(tr("Tool bar"));
     ActionToolBar->setMovable(false);
     ActionToolBar->setFloatable(false);
     ActionToolBar->toggleViewAction()->setVisible(false);
@@ -196,11 +199,10 @@ void MainWindow::CreateToolBar() {
 void MainWindow::CreateTrackView() {
     lstTracks = new TrackView(this);
     lstTracks->setObjectName(QStringLiteral("lstTracks"));
-    lstTracks->setAccessibleName(QStringLiteral("Tracks"));
+    lstTracks->setAccessibleName(tr("Tracks"));
     lstTracks->setProperty("HelpContext", 2);
-    lstTracks->setHorizontalHeaderLabels({QStringLiteral("Title"), QStringLiteral("Size"),
-                                          QStringLiteral("Length"), QStringLiteral("Start"),
-                                          QStringLiteral("End")});
+    lstTracks->setHorizontalHeaderLabels(
+        {tr("Title"), tr("Size"), tr("Length"), tr("Start"), tr("End")});
     lstTracks->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (int column : {0, 2, 3, 4})
         lstTracks->horizontalHeaderItem(column)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -229,7 +231,7 @@ void MainWindow::CreateStatusBar() {
     StatusTotalSize = new QLabel(this);
     StatusTotalSize->setObjectName(QStringLiteral("StatusTotalSize"));
     StatusTotalSize->setMinimumWidth(50);
-    statusBar()->setAccessibleName(QStringLiteral("Status bar"));
+    statusBar()->setAccessibleName(tr("Status bar"));
     statusBar()->addWidget(StatusHint, 1);
     StatusFormat = new QLabel(this);
     StatusFormat->setObjectName(QStringLiteral("StatusFormat"));
@@ -323,7 +325,9 @@ void MainWindow::OnShow() {
     // reported, and the files named on the command line are opened all the same.
     OutputDevices->RefreshDevices();
     if (OutputDevices->Devices.empty())
-        Guarded([] { throw SoundCardError("Soundcard playback device not found"); });
+        Guarded([this] {
+            throw SoundCardError(tr("Soundcard playback device not found").toStdString());
+        });
     Prefs.PlaybackName = OutputDevices->StoredDevice(Prefs.PlaybackName);
     OpenCommandLineFiles();
 }

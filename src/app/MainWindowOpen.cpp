@@ -95,8 +95,10 @@ void MainWindow::OpenFile(const std::string& fileName) {
             Recovered.push_back(fileName);
     } catch (WaveRefusalError& e) {
         if (e.AllFormatsWouldAccept)
-            e.SetHint("Turn on \"Join every uncompressed WAV format\" in Preferences to join such "
-                      "a file.");
+            e.SetHint(
+                tr("Turn on \"Join every uncompressed WAV format\" in Preferences to join such "
+                   "a file.")
+                    .toStdString());
         throw;
     }
 }
@@ -129,14 +131,13 @@ void MainWindow::ShowRecovered() {
 }
 
 void MainWindow::CreateOpenDialog() {
-    dlgOpenData = new QFileDialog(this, QStringLiteral("Open File"));
+    dlgOpenData = new QFileDialog(this, tr("Open File"));
     dlgOpenData->setObjectName(QStringLiteral("dlgOpenData"));
     dlgOpenData->setProperty("HelpContext", 31);
     dlgOpenData->setAcceptMode(QFileDialog::AcceptOpen);
     dlgOpenData->setFileMode(QFileDialog::ExistingFiles);
-    dlgOpenData->setNameFilters(
-        {QStringLiteral("WAV files (*.wav)"), QStringLiteral("All Files (*)")});
-    dlgOpenData->selectNameFilter(QStringLiteral("WAV files (*.wav)"));
+    dlgOpenData->setNameFilters({tr("WAV files (*.wav)"), tr("All Files (*)")});
+    dlgOpenData->selectNameFilter(tr("WAV files (*.wav)"));
     dlgOpenData->setDefaultSuffix(QStringLiteral("wav"));
     dlgOpenData->setSizeGripEnabled(true);
 }

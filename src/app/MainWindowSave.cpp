@@ -58,8 +58,7 @@ void MainWindow::SaveAll() {
         dlgSaveData->setAcceptMode(QFileDialog::AcceptSave);
         dlgSaveData->setFileMode(QFileDialog::AnyFile);
         dlgSaveData->setDefaultSuffix(QStringLiteral("wav"));
-        dlgSaveData->setNameFilters(
-            {QStringLiteral("WAV Files (*.wav)"), QStringLiteral("All files (*)")});
+        dlgSaveData->setNameFilters({tr("WAV Files (*.wav)"), tr("All files (*)")});
         dlgSaveData->setSizeGripEnabled(true);
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
             dlgSaveData->setOption(QFileDialog::DontUseNativeDialog);

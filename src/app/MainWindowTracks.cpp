@@ -153,8 +153,7 @@ void MainWindow::ShowTracks() {
     }
     if (SelectedRow() < 0 && lstTracks->rowCount() > 0)
         lstTracks->selectRow(0);
-    StatusTotalSize->setText(
-        QStringLiteral("Total Size: %1 KB").arg(BytesToKB(tracks.TotalSize())));
+    StatusTotalSize->setText(tr("Total Size: %1 KB").arg(BytesToKB(tracks.TotalSize())));
     StatusFormat->setVisible(Prefs.AllFormats && tracks.Count > 0);
     StatusFormat->setText(StatusFormat->isVisibleTo(this)
                               ? QString::fromStdString(FormatText(tracks.Format))

@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "app/ProgramArguments.h"
+#include "gui/Languages.h"
 #include "gui/PreviewDialog.h"
 #include "gui/TermSignal.h"
 #include "platform/ErrorBox.h"
@@ -40,6 +41,7 @@ int main(int argc, char* argv[]) {
     // Wayland desktops match the window to its desktop entry (name and icon) by this id.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.harrowgate.Brindle"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/brindle.svg")));
+    UseUserLanguage(app);
 
     SetErrorBoxHook(ShowErrorDialog);
 

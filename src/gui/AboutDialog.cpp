@@ -64,7 +64,7 @@ QPixmap ProgramIconPixmap(int size) {
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutDialog"));
-    setWindowTitle(QStringLiteral("About Brindle"));
+    setWindowTitle(tr("About Brindle"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setProperty("HelpContext", 2);
@@ -88,14 +88,14 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     productFont.setBold(true);
     ProductName->setFont(productFont);
 
-    Version = new QLabel(QStringLiteral("Version"), this);
+    Version = new QLabel(tr("Version"), this);
     Version->setObjectName(QStringLiteral("Version"));
 
     lblNotice = new QLabel(QString::fromUtf8(MakerNotice), this);
     lblNotice->setObjectName(QStringLiteral("lblNotice"));
     lblNotice->setWordWrap(true);
 
-    lblHome = new QLabel(QStringLiteral("Home:"), this);
+    lblHome = new QLabel(tr("Home:"), this);
     lblHome->setObjectName(QStringLiteral("lblHome"));
     lblWebSite = new LinkLabel(QString::fromUtf8(MakerWebSite), this);
     lblWebSite->setObjectName(QStringLiteral("lblWebSite"));
@@ -103,7 +103,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
         OpenWebSite();
     };
 
-    lblMail = new QLabel(QStringLiteral("e-mail:"), this);
+    lblMail = new QLabel(tr("e-mail:"), this);
     lblMail->setObjectName(QStringLiteral("lblMail"));
     lblEmail = new LinkLabel(QString::fromUtf8(MakerEmail), this);
     lblEmail->setObjectName(QStringLiteral("lblEmail"));
@@ -111,7 +111,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
         WriteEmail();
     };
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK = new QPushButton(tr("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
     btnOK->setProperty("HelpContext", 2);
@@ -154,7 +154,7 @@ void AboutDialog::showEvent(QShowEvent* event) {
 }
 
 void AboutDialog::OnShow() {
-    Version->setText(QStringLiteral("Version ") + QString::fromStdString(FileVersionText()));
+    Version->setText(tr("Version %1").arg(QString::fromStdString(FileVersionText())));
     ProductName->setText(QStringLiteral("Brindle"));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());

@@ -22,6 +22,8 @@ protected:
 };
 
 class AboutDialog : public QDialog {
+    Q_OBJECT
+
 public:
     explicit AboutDialog(QWidget* parent = nullptr);
 

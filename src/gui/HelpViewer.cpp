@@ -30,16 +30,16 @@ bool IsHelpPage(const QUrl& url) {
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral("Brindle Help"));
+    setWindowTitle(tr("Brindle Help"));
     resize(760, 520);
     // Closing the main window ends the run, also while the help is open.
     setAttribute(Qt::WA_QuitOnClose, false);
 
     auto* toolBar = new QToolBar(this);
-    toolBar->setAccessibleName(QStringLiteral("Navigation"));
-    QAction* back = toolBar->addAction(QStringLiteral("&Back"));
-    QAction* forward = toolBar->addAction(QStringLiteral("&Forward"));
-    QAction* contents = toolBar->addAction(QStringLiteral("&Contents"));
+    toolBar->setAccessibleName(tr("Navigation"));
+    QAction* back = toolBar->addAction(tr("&Back"));
+    QAction* forward = toolBar->addAction(tr("&Forward"));
+    QAction* contents = toolBar->addAction(tr("&Contents"));
 
     ContentsPane = new QTextBrowser(this);
     ContentsPane->setObjectName(QStringLiteral("ContentsPane"));
@@ -136,7 +136,7 @@ void HelpWindow::ShowPage(const QUrl& page) {
     }
     // The program is not told of a missing page; the viewer tells the reader.
     PageFile = page.toLocalFile().toStdString();
-    PagePane->setHtml(QStringLiteral("<h1>Page not found</h1><p>The help page %1 is missing.</p>")
+    PagePane->setHtml(tr("<h1>Page not found</h1><p>The help page %1 is missing.</p>")
                           .arg(page.toLocalFile().toHtmlEscaped()));
 }
 

@@ -21,7 +21,7 @@ namespace {
 constexpr int ProgressRedrawMs = 50;
 
 // The caption until the first source names itself.
-const QString InitialCaption = QStringLiteral("Saving Wave File");
+const char* const InitialCaption = QT_TRANSLATE_NOOP("JoinProgressDialog", "Saving Wave File");
 
 // A bar with nothing to show stands empty: a range of 0..0 would animate it as busy.
 void SetEmptyBar(QProgressBar* bar, int32_t maximum) {
@@ -32,7 +32,7 @@ void SetEmptyBar(QProgressBar* bar, int32_t maximum) {
 } // namespace
 
 JoinProgressDialog::JoinProgressDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(InitialCaption);
+    setWindowTitle(tr(InitialCaption));
     // Fixed dialog border without border icons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(313, 101);
@@ -49,9 +49,9 @@ JoinProgressDialog::JoinProgressDialog(QWidget* parent) : QDialog(parent) {
     ProgressCopy->setGeometry(24, 24, 265, 16);
     SetEmptyBar(ProgressCopy, 0);
     ProgressCopy->setTextVisible(false);
-    ProgressCopy->setAccessibleName(QStringLiteral("Progress"));
+    ProgressCopy->setAccessibleName(tr("Progress"));
 
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelBtn = new QPushButton(tr("Cancel"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setGeometry(119, 68, 75, 25);
     CancelBtn->setProperty("HelpContext", 32);
@@ -82,7 +82,7 @@ void JoinProgressDialog::RunJoin(std::function<void(JoinEngine& engine)> join) {
         ShownSerial = SourceSerial;
     }
     // Not the last join's last source: the caption is right from the first frame.
-    setWindowTitle(InitialCaption);
+    setWindowTitle(tr(InitialCaption));
     // Not modal: the caller disables its window instead. Qt drops the window manager's close of
     // a window that a modal dialog blocks, and closing the program must cancel the join.
     show();

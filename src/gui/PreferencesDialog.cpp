@@ -50,8 +50,8 @@ constexpr SwitchBox Switches[] = {
 
 // A check box or radio button on parent, with its object name and its hint "short|long".
 template <typename Button>
-Button* MakeButton(QWidget* parent, const char* text, const char* name, const char* hint) {
-    auto* button = Named(new Button(QString::fromUtf8(text), parent), name);
+Button* MakeButton(QWidget* parent, const QString& text, const char* name, const QString& hint) {
+    auto* button = Named(new Button(text, parent), name);
     SetHint(button, hint);
     return button;
 }
@@ -60,9 +60,12 @@ QToolButton* BrowseButton(QWidget* parent, const char* name) {
     auto* button = Named(new QToolButton(parent), name);
     button->setAutoRaise(true);
     button->setIcon(QApplication::style()->standardIcon(QStyle::SP_DirIcon));
-    SetHint(button, "Browse Directories|Select the directory from a list");
+    SetHint(button,
+            QCoreApplication::translate("PreferencesDialog",
+                                        "Browse Directories|Select the directory from a list"));
     // A picture only: a screen reader says the tool tip's words.
-    button->setAccessibleName(QStringLiteral("Browse Directories"));
+    button->setAccessibleName(
+        QCoreApplication::translate("PreferencesDialog", "Browse Directories"));
     return button;
 }
 
@@ -76,20 +79,20 @@ PreferencesDialog::PreferencesDialog(const Preferences& preferences, PlaybackDev
                                      SettingsStore& settings, QWidget* parent)
     : QDialog(parent), Values(preferences), Devices(devices), Settings(settings) {
     setObjectName(QStringLiteral("PreferencesDialog"));
-    setWindowTitle(QStringLiteral("Preferences"));
+    setWindowTitle(tr("Preferences"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(406, 265);
     setModal(true);
 
     PageControl = Named(new QTabWidget(this), "PageControl");
-    PageControl->addTab(CreateDirectoriesPage(), QStringLiteral("&Directories"));
-    PageControl->addTab(CreateSettingsPage(), QStringLiteral("&Settings"));
-    PageControl->addTab(CreateOptionsPage(), QStringLiteral("&Options"));
+    PageControl->addTab(CreateDirectoriesPage(), tr("&Directories"));
+    PageControl->addTab(CreateSettingsPage(), tr("&Settings"));
+    PageControl->addTab(CreateOptionsPage(), tr("&Options"));
 
-    OKBtn = Named(new QPushButton(QStringLiteral("OK"), this), "OKBtn");
+    OKBtn = Named(new QPushButton(tr("OK"), this), "OKBtn");
     OKBtn->setDefault(true);
-    CancelBtn = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBtn");
+    CancelBtn = Named(new QPushButton(tr("Cancel"), this), "CancelBtn");
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -125,27 +128,27 @@ QWidget* PreferencesDialog::CreateDirectoriesPage() {
     tabDirectories = Named(new QWidget, "tabDirectories");
     tabDirectories->setProperty("HelpContext", PageHelpContext[0]);
 
-    grpWave = Named(new QGroupBox(QStringLiteral("Wave Directory"), tabDirectories), "grpWave");
+    grpWave = Named(new QGroupBox(tr("Wave Directory"), tabDirectories), "grpWave");
     radLastUsed =
-        MakeButton<QRadioButton>(grpWave, "The wave directory last used", "radLastUsed",
-                                 "|Look for the recordings in the same directory as before");
-    radWaveDirectory = MakeButton<QRadioButton>(grpWave, "Directory:", "radWaveDirectory",
-                                                "|Look for the recordings in a specific directory");
+        MakeButton<QRadioButton>(grpWave, tr("The wave directory last used"), "radLastUsed",
+                                 tr("|Look for the recordings in the same directory as before"));
+    radWaveDirectory =
+        MakeButton<QRadioButton>(grpWave, tr("Directory:"), "radWaveDirectory",
+                                 tr("|Look for the recordings in a specific directory"));
     edtWaveDirectory = Named(new QLineEdit(grpWave), "edtWaveDirectory");
     edtWaveDirectory->setProperty("HelpContext", 44);
-    SetHint(edtWaveDirectory, "|The directory where the original recording is stored");
+    SetHint(edtWaveDirectory, tr("|The directory where the original recording is stored"));
     btnBrowseWave = BrowseButton(grpWave, "btnBrowseWave");
 
-    grpTarget =
-        Named(new QGroupBox(QStringLiteral("Target Directory"), tabDirectories), "grpTarget");
-    radSameAsWave =
-        MakeButton<QRadioButton>(grpTarget, "Same as the wave directory", "radSameAsWave",
-                                 "|Save the files in the same directory as the original recording");
-    radTargetDirectory = MakeButton<QRadioButton>(grpTarget, "Directory:", "radTargetDirectory",
-                                                  "|Save the files in a specific directory");
+    grpTarget = Named(new QGroupBox(tr("Target Directory"), tabDirectories), "grpTarget");
+    radSameAsWave = MakeButton<QRadioButton>(
+        grpTarget, tr("Same as the wave directory"), "radSameAsWave",
+        tr("|Save the files in the same directory as the original recording"));
+    radTargetDirectory = MakeButton<QRadioButton>(grpTarget, tr("Directory:"), "radTargetDirectory",
+                                                  tr("|Save the files in a specific directory"));
     edtTargetDirectory = Named(new QLineEdit(grpTarget), "edtTargetDirectory");
     edtTargetDirectory->setProperty("HelpContext", 44);
-    SetHint(edtTargetDirectory, "|The directory where the track files will be saved");
+    SetHint(edtTargetDirectory, tr("|The directory where the track files will be saved"));
     btnBrowseTarget = BrowseButton(grpTarget, "btnBrowseTarget");
 
     // Each group: the "last/same" choice on one line, "Directory:" with its box and browse button
@@ -173,37 +176,35 @@ QWidget* PreferencesDialog::CreateSettingsPage() {
     tabSettings = Named(new QWidget, "tabSettings");
     tabSettings->setProperty("HelpContext", PageHelpContext[1]);
 
-    lblPlaybackDevice =
-        Named(new QLabel(QStringLiteral("Playback Device:"), tabSettings), "lblPlaybackDevice");
+    lblPlaybackDevice = Named(new QLabel(tr("Playback Device:"), tabSettings), "lblPlaybackDevice");
     cbxPlaybackDevice = Named(new QComboBox(tabSettings), "cbxPlaybackDevice");
     cbxPlaybackDevice->setEditable(false);
-    SetHint(cbxPlaybackDevice, "|Select the audio device to use for playback");
+    SetHint(cbxPlaybackDevice, tr("|Select the audio device to use for playback"));
     lblPlaybackDevice->setBuddy(cbxPlaybackDevice);
 
-    lblSilence =
-        Named(new QLabel(QStringLiteral("Gap between tracks:"), tabSettings), "lblSilence");
+    lblSilence = Named(new QLabel(tr("Gap between tracks:"), tabSettings), "lblSilence");
     udGapLength = Named(new UpDown(tabSettings), "udGapLength");
     udGapLength->setRange(MinGapLength, MaxGapLength);
     udGapLength->setSingleStep(1);
     edtGapLength = Named(udGapLength->Edit(), "edtGapLength");
     edtGapLength->setText(QStringLiteral("0"));
-    edtGapLength->setAccessibleName(QStringLiteral("Gap between tracks"));
-    SetHint(udGapLength, "|Add extra silence at the start of each track");
-    SetHint(edtGapLength, "|Add extra silence at the start of each track");
+    edtGapLength->setAccessibleName(tr("Gap between tracks"));
+    SetHint(udGapLength, tr("|Add extra silence at the start of each track"));
+    SetHint(edtGapLength, tr("|Add extra silence at the start of each track"));
     lblSilence->setBuddy(udGapLength);
-    lblSeconds = Named(new QLabel(QStringLiteral("Seconds"), tabSettings), "lblSeconds");
-    chkTrackMarkers =
-        MakeButton<QCheckBox>(tabSettings, "Mark each track in the joined file", "chkTrackMarkers",
-                              "Track markers|Mark where each track starts in the joined file, "
-                              "for audio editors");
+    lblSeconds = Named(new QLabel(tr("Seconds"), tabSettings), "lblSeconds");
+    chkTrackMarkers = MakeButton<QCheckBox>(
+        tabSettings, tr("Mark each track in the joined file"), "chkTrackMarkers",
+        tr("Track markers|Mark where each track starts in the joined file, "
+           "for audio editors"));
     chkCueSheet = MakeButton<QCheckBox>(
-        tabSettings, "Write a CUE sheet beside the joined file", "chkCueSheet",
-        "CUE sheet|Write the tracks into a CUE sheet beside the joined file, "
-        "for CD burning and players");
-    chkAllFormats =
-        MakeButton<QCheckBox>(tabSettings, "Join every uncompressed WAV format", "chkAllFormats",
-                              "All formats|Also join 24-bit, 32-bit, float, many-channel and RF64 "
-                              "WAV files, not only 16-bit PCM");
+        tabSettings, tr("Write a CUE sheet beside the joined file"), "chkCueSheet",
+        tr("CUE sheet|Write the tracks into a CUE sheet beside the joined file, "
+           "for CD burning and players"));
+    chkAllFormats = MakeButton<QCheckBox>(
+        tabSettings, tr("Join every uncompressed WAV format"), "chkAllFormats",
+        tr("All formats|Also join 24-bit, 32-bit, float, many-channel and RF64 "
+           "WAV files, not only 16-bit PCM"));
     chkAllFormats->setAccessibleName(chkAllFormats->text());
 
     auto* grid = new QGridLayout(tabSettings);
@@ -224,15 +225,15 @@ QWidget* PreferencesDialog::CreateOptionsPage() {
     tabOptions = Named(new QWidget, "tabOptions");
     tabOptions->setProperty("HelpContext", PageHelpContext[2]);
 
-    chkXPStyles = MakeButton<QCheckBox>(tabOptions, "Use &XP style menus", "chkXPStyles",
-                                        "|Windows XP look and feel for menus and toolbars");
+    chkXPStyles = MakeButton<QCheckBox>(tabOptions, tr("Use &XP style menus"), "chkXPStyles",
+                                        tr("|Windows XP look and feel for menus and toolbars"));
     chkDeleteFiles =
-        MakeButton<QCheckBox>(tabOptions, "&Delete files progressively", "chkDeleteFiles",
-                              "|Delete the original files as they are saved");
-    chkToolTips = MakeButton<QCheckBox>(tabOptions, "Show &tool tips", "chkToolTips",
-                                        "|Display short hints for buttons");
-    chkStatusTips = MakeButton<QCheckBox>(tabOptions, "Show &status bar help", "chkStatusTips",
-                                          "|Display usage help in the status bar ");
+        MakeButton<QCheckBox>(tabOptions, tr("&Delete files progressively"), "chkDeleteFiles",
+                              tr("|Delete the original files as they are saved"));
+    chkToolTips = MakeButton<QCheckBox>(tabOptions, tr("Show &tool tips"), "chkToolTips",
+                                        tr("|Display short hints for buttons"));
+    chkStatusTips = MakeButton<QCheckBox>(tabOptions, tr("Show &status bar help"), "chkStatusTips",
+                                          tr("|Display usage help in the status bar "));
 
     auto* column = new QVBoxLayout(tabOptions);
     for (QCheckBox* box : {chkXPStyles, chkDeleteFiles, chkToolTips, chkStatusTips})
@@ -350,13 +351,13 @@ void PreferencesDialog::StoreDevice() {
 void PreferencesDialog::BrowseWaveFolder() {
     // Starts at the directory held in memory, not at what is typed in the box.
     std::string directory = Values.WaveDir.Dir;
-    if (BrowseForDirectory("Default Wave Directory", "", directory))
+    if (BrowseForDirectory(tr("Default Wave Directory").toStdString(), "", directory))
         edtWaveDirectory->setText(QString::fromStdString(directory));
 }
 
 void PreferencesDialog::BrowseTargetFolder() {
     std::string directory = Values.TargetDir.Dir;
-    if (BrowseForDirectory("Target Directory", "", directory))
+    if (BrowseForDirectory(tr("Target Directory").toStdString(), "", directory))
         edtTargetDirectory->setText(QString::fromStdString(directory));
 }
 

@@ -53,9 +53,9 @@ QIcon ImageButtons(int index) {
     }
 }
 
-QAction* MakeAction(QWidget* owner, const char* name, const char* caption, const char* hint,
+QAction* MakeAction(QWidget* owner, const char* name, const QString& caption, const QString& hint,
                     int image, const QKeySequence& shortcut) {
-    auto* action = new QAction(QString::fromUtf8(caption), owner);
+    auto* action = new QAction(caption, owner);
     action->setObjectName(QString::fromLatin1(name));
     SetHint(action, hint);
     action->setIcon(ImageButtons(image));
@@ -63,7 +63,7 @@ QAction* MakeAction(QWidget* owner, const char* name, const char* caption, const
     return action;
 }
 
-QLabel* TimeLabel(QWidget* parent, const char* name, const char* hint) {
+QLabel* TimeLabel(QWidget* parent, const char* name, const QString& hint) {
     auto* label = Named(new QLabel(QStringLiteral("00h 00m 00s"), parent), name);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     SetHint(label, hint);
@@ -79,7 +79,7 @@ PreviewDialog::PreviewDialog(const Preferences& preferences, SettingsStore& sett
                              std::function<const TrackList&()> tracks, QWidget* parent)
     : QDialog(parent), Prefs(preferences), Settings(settings), SourceTracks(std::move(tracks)) {
     setObjectName(QStringLiteral("PreviewDialog"));
-    setWindowTitle(QStringLiteral("Preview Tracks"));
+    setWindowTitle(tr("Preview Tracks"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setProperty("HelpContext", 32);
@@ -88,27 +88,29 @@ PreviewDialog::PreviewDialog(const Preferences& preferences, SettingsStore& sett
     font.setPointSize(8);
     setFont(font);
 
-    lblTrack = Named(new QLabel(QStringLiteral("Track"), this), "lblTrack");
+    lblTrack = Named(new QLabel(tr("Track"), this), "lblTrack");
 
     // Long paths give way in the middle of the folder, so the file's own name shows.
     cboTrack = Named(new TrackTitleBox(this), "cboTrack");
     cboTrack->setEditable(false);
     cboTrack->setProperty("HelpContext", 35);
-    SetHint(cboTrack, "|Select a track to listen to");
+    SetHint(cboTrack, tr("|Select a track to listen to"));
     lblTrack->setBuddy(cboTrack);
 
-    ActionPlay = MakeAction(this, "ActionPlay", "Play", "Play|Play the current track", 0, CtrlP);
-    ActionStop = MakeAction(this, "ActionStop", "Stop", "Stop|Stop playing", 3,
+    ActionPlay =
+        MakeAction(this, "ActionPlay", tr("Play"), tr("Play|Play the current track"), 0, CtrlP);
+    ActionStop = MakeAction(this, "ActionStop", tr("Stop"), tr("Stop|Stop playing"), 3,
                             QKeySequence(Qt::CTRL | Qt::Key_S));
     // Holds Ctrl+P only while Play does not (PassCtrlP).
-    ActionPause = MakeAction(this, "ActionPause", "Pause", "Pause|Pause playing", 2, {});
-    ActionNext = MakeAction(this, "ActionNext", "Next", "Next|Next track", 6,
+    ActionPause = MakeAction(this, "ActionPause", tr("Pause"), tr("Pause|Pause playing"), 2, {});
+    ActionNext = MakeAction(this, "ActionNext", tr("Next"), tr("Next|Next track"), 6,
                             QKeySequence(Qt::CTRL | Qt::Key_F));
-    ActionPrevious = MakeAction(this, "ActionPrevious", "Previous", "Previous|Previous track", 7,
-                                QKeySequence(Qt::CTRL | Qt::Key_B));
+    ActionPrevious =
+        MakeAction(this, "ActionPrevious", tr("Previous"), tr("Previous|Previous track"), 7,
+                   QKeySequence(Qt::CTRL | Qt::Key_B));
 
     ActionToolBar = Named(new QToolBar(this), "ActionToolBar");
-    ActionToolBar->setAccessibleName(QStringLiteral("Playback"));
+    ActionToolBar->setAccessibleName(tr("Playback"));
     ActionToolBar->setMovable(false);
     ActionToolBar->setFloatable(false);
     ActionToolBar->setIconSize(QSize(23, 22));
@@ -121,22 +123,22 @@ PreviewDialog::PreviewDialog(const Preferences& preferences, SettingsStore& sett
     }
 
     TrackBarPlay = Named(new QSlider(Qt::Horizontal, this), "TrackBarPlay");
-    TrackBarPlay->setAccessibleName(QStringLiteral("Set Start"));
+    TrackBarPlay->setAccessibleName(tr("Set Start"));
     TrackBarPlay->setRange(0, 500);
     TrackBarPlay->setPageStep(10);
     TrackBarPlay->setTickPosition(QSlider::NoTicks);
-    SetHint(TrackBarPlay, "Set Start|Set the start time of the playback");
+    SetHint(TrackBarPlay, tr("Set Start|Set the start time of the playback"));
 
-    grpTime = Named(new QGroupBox(QStringLiteral("Time "), this), "grpTime");
-    lblPlayed = Named(new QLabel(QStringLiteral("Played"), grpTime), "lblPlayed");
-    lblRemaining = Named(new QLabel(QStringLiteral("Remaining"), grpTime), "lblRemaining");
-    lblTimePlayed = TimeLabel(grpTime, "lblTimePlayed", "|Time played so far");
-    lblTimeRemaining = TimeLabel(grpTime, "lblTimeRemaining", "|Time left to play");
+    grpTime = Named(new QGroupBox(tr("Time "), this), "grpTime");
+    lblPlayed = Named(new QLabel(tr("Played"), grpTime), "lblPlayed");
+    lblRemaining = Named(new QLabel(tr("Remaining"), grpTime), "lblRemaining");
+    lblTimePlayed = TimeLabel(grpTime, "lblTimePlayed", tr("|Time played so far"));
+    lblTimeRemaining = TimeLabel(grpTime, "lblTimeRemaining", tr("|Time left to play"));
     // A screen reader tells which time is which.
     lblPlayed->setBuddy(lblTimePlayed);
     lblRemaining->setBuddy(lblTimeRemaining);
 
-    btnOK = Named(new QPushButton(QStringLiteral("OK"), this), "btnOK");
+    btnOK = Named(new QPushButton(tr("OK"), this), "btnOK");
     btnOK->setDefault(true);
     btnOK->setProperty("HelpContext", 35);
 

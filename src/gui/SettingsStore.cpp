@@ -3,6 +3,7 @@
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
+#include "platform/Translation.h"
 #include "support/Tracer.h"
 
 #include <QApplication>
@@ -258,10 +259,14 @@ template <typename F> void SettingsStore::WriteGuarded(F write) {
                                                        : std::string();
         std::string reason = !e.Reason().empty() ? e.Reason() : e.Message();
         // A file that could not even be read: its reason without the file's name again.
-        const std::string openFailure = "Cannot open file \"" + file + "\". ";
+        const std::string openFailure =
+            FillIn(Translated("Cannot open file \"%1\". %2"), {file, ""});
         if (reason.rfind(openFailure, 0) == 0)
             reason.erase(0, openFailure.size());
-        ShowErrorBox("Brindle cannot save its settings in " + file + ": " + reason);
+        ShowErrorBox(QCoreApplication::translate("SettingsStore",
+                                                 "Brindle cannot save its settings in %1: %2")
+                         .arg(QString::fromStdString(file), QString::fromStdString(reason))
+                         .toStdString());
     }
 }
 

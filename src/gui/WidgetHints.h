@@ -5,8 +5,8 @@
 
 // Gives a widget or action its hint "short|long": the short part becomes the tool tip (none
 // when empty), the long part the status-bar help.
-template <typename T> void SetHint(T* target, const char* hint) {
-    const QString text = QString::fromUtf8(hint);
+template <typename T> void SetHint(T* target, const QString& hint) {
+    const QString& text = hint;
     const int bar = text.indexOf('|');
     target->setToolTip(bar < 0 ? text : text.left(bar));
     target->setStatusTip(bar < 0 ? text : text.mid(bar + 1));

@@ -3,6 +3,7 @@
 #include "platform/Checked.h"
 #include "platform/Exception.h"
 #include "platform/PosixFile.h"
+#include "platform/Translation.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -29,8 +30,8 @@ std::string TwoDigits(uint64_t n) {
 }
 
 [[noreturn]] void RaiseWriteError(const std::string& fileName, int errnoValue) {
-    throw FileError("Cannot write file \"" + UserFileName(fileName) + "\". " +
-                    SystemErrorText(errnoValue));
+    throw FileError(FillIn(Translated("Cannot write file \"%1\". %2"),
+                           {UserFileName(fileName), SystemErrorText(errnoValue)}));
 }
 
 } // namespace
@@ -71,8 +72,9 @@ void CheckCueSheetCanName(const std::string& wavFileName) {
     if (std::any_of(name.begin(), name.end(), [](char c) {
             return c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
         }))
-        throw WaveError("The CUE sheet cannot name " + UserFileName(wavFileName) +
-                        ": a name in it cannot hold a double quote or a line break.");
+        throw WaveError(FillIn(Translated("The CUE sheet cannot name %1: a name in it cannot hold "
+                                          "a double quote or a line break."),
+                               {UserFileName(wavFileName)}));
 }
 
 void CueSheetFile::Prepare(const std::string& fileName, const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include "platform/Checked.h"
 #include "platform/PosixFile.h"
+#include "platform/Translation.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -165,8 +166,8 @@ JoinEngine::~JoinEngine() {
 }
 
 std::string OutputInUseMessage(const std::string& outputName) {
-    return UserFileName(outputName) +
-           " is being written by another join. Try again once it has ended.";
+    return FillIn(Translated("%1 is being written by another join. Try again once it has ended."),
+                  {UserFileName(outputName)});
 }
 
 void JoinEngine::CreateOutFile(const std::string& fileName) {
@@ -207,7 +208,7 @@ void JoinEngine::PlaceOutFile() {
     if (TempFileName.empty())
         return;
     if (::rename(TempFileName.c_str(), OutFileName.c_str()) != 0) {
-        FileError error("Error writing file");
+        FileError error(Translated("Error writing file"));
         error.SetFile(OutFile->FileName(), SystemErrorText(errno));
         throw error;
     }
@@ -420,12 +421,12 @@ void JoinEngine::StepProgress() {
 }
 
 void JoinEngine::RaiseCancel() {
-    throw JoinCancelled("Copying Cancelled");
+    throw JoinCancelled(Translated("Copying Cancelled"));
 }
 
 void JoinEngine::SetJoiningCaption(const std::string& fileName) {
     const auto slash = fileName.find_last_of('/');
     const std::string shortName =
         slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-    Progress.SetCaption("Joining " + shortName + "...");
+    Progress.SetCaption(FillIn(Translated("Joining %1..."), {shortName}));
 }

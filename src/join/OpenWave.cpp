@@ -2,6 +2,7 @@
 
 #include "platform/Checked.h"
 #include "platform/Exception.h"
+#include "platform/Translation.h"
 
 #include <cstdio>
 #include <utility>
@@ -9,15 +10,16 @@
 namespace {
 
 std::string ChannelCountText(uint32_t channels) {
-    return std::to_string(channels) + (channels == 1 ? " channel" : " channels");
+    return FillIn(TranslatedCount("%1 channel", "%1 channels", channels),
+                  {std::to_string(channels)});
 }
 
 // "24-bit", "32-bit float"; "32-bit integer" where integers are told from floats.
 std::string SampleText(const WaveFormat& format, bool nameInteger = false) {
-    const std::string bits = std::to_string(format.Bits) + "-bit";
+    const std::string bits = std::to_string(format.Bits);
     if (format.Kind == SampleKind::Float)
-        return bits + " float";
-    return nameInteger ? bits + " integer" : bits;
+        return FillIn(Translated("%1-bit float"), {bits});
+    return FillIn(nameInteger ? Translated("%1-bit integer") : Translated("%1-bit"), {bits});
 }
 
 std::string MaskText(uint32_t mask) {
@@ -29,7 +31,7 @@ std::string MaskText(uint32_t mask) {
 } // namespace
 
 std::string ChannelText(int32_t channels) {
-    return channels == 2 ? "Stereo" : "Mono";
+    return channels == 2 ? Translated("Stereo") : Translated("Mono");
 }
 
 std::string RateText(int64_t sampleRate) {
@@ -50,8 +52,9 @@ void CheckFormat(const std::string& shortName, const WaveFormat& format, const T
         return;
     const WaveFormat& ref = tracks.Format;
     const auto refuse = [&](const std::string& is, const std::string& shouldBe) {
-        throw WaveError(shortName + is + " WAV file. It should be " + shouldBe +
-                        " like the other files.");
+        throw WaveError(
+            FillIn(Translated("%1 is a %2 WAV file. It should be %3 like the other files."),
+                   {shortName, is, shouldBe}));
     };
     // Channels first: a file that differs in both reports only its channels.
     if (format.Channels != ref.Channels) {
@@ -59,33 +62,39 @@ void CheckFormat(const std::string& shortName, const WaveFormat& format, const T
             return channels == 1 || channels == 2;
         };
         if (allFormats && !(monoOrStereo(format.Channels) && monoOrStereo(ref.Channels)))
-            throw WaveError(shortName + " has " + ChannelCountText(format.Channels) +
-                            ". It should have " + std::to_string(ref.Channels) +
-                            " like the other files.");
-        refuse(" is a " + ChannelText(format.Channels), ChannelText(ref.Channels));
+            throw WaveError(FillIn(
+                Translated("%1 has %2. It should have %3 like the other files."),
+                {shortName, ChannelCountText(format.Channels), std::to_string(ref.Channels)}));
+        refuse(ChannelText(format.Channels), ChannelText(ref.Channels));
     }
     if (allFormats && (format.Kind != ref.Kind || format.Bits != ref.Bits)) {
         const bool kinds = format.Kind != ref.Kind;
-        refuse(" is a " + SampleText(format, kinds), SampleText(ref, kinds));
+        refuse(SampleText(format, kinds), SampleText(ref, kinds));
     }
     if (format.SampleRate != ref.SampleRate)
-        refuse(" is a " + RateText(format.SampleRate), RateText(ref.SampleRate));
+        refuse(RateText(format.SampleRate), RateText(ref.SampleRate));
     // A mask of 0 places the channels as the plain format does.
     if (allFormats && format.ChannelMask != ref.ChannelMask && format.ChannelMask != 0 &&
         ref.ChannelMask != 0)
-        throw WaveError(shortName + " has the channel mask " + MaskText(format.ChannelMask) +
-                        ". It should have " + MaskText(ref.ChannelMask) + " like the other files.");
+        throw WaveError(
+            FillIn(Translated("%1 has the channel mask %2. It should have %3 like the "
+                              "other files."),
+                   {shortName, MaskText(format.ChannelMask), MaskText(ref.ChannelMask)}));
 }
 
 std::string RecoveredMessage(const std::string& name) {
-    return name + " was not finished by its recorder: its audio is read to the end of the file.";
+    return FillIn(Translated("%1 was not finished by its recorder: its audio is read to the end of "
+                             "the file."),
+                  {name});
 }
 
 WaveInfo AddWaveFile(const std::string& name, TrackList& tracks, bool allFormats) {
     // A title holds at most 255 characters; a cut path would name a file that does not exist.
     if (name.size() > ShortString::MaxLength)
-        throw WaveError("The path of \"" + name + "\" is too long: a track's path can be at most " +
-                        std::to_string(ShortString::MaxLength) + " bytes long.");
+        throw WaveError(
+            FillIn(Translated("The path of \"%1\" is too long: a track's path can be at "
+                              "most %2 bytes long."),
+                   {name, std::to_string(ShortString::MaxLength)}));
     WaveFile file;
     file.OpenForRead(name);
     const WaveInfo info = ReadWaveHeader(file, allFormats);
@@ -93,8 +102,9 @@ WaveInfo AddWaveFile(const std::string& name, TrackList& tracks, bool allFormats
     CheckFormat(slash == std::string::npos ? name : name.substr(slash + 1), info.Format, tracks,
                 allFormats);
     if (tracks.Count == tracks.Capacity())
-        throw WaveError("The track list is full: at most " + std::to_string(tracks.Capacity()) +
-                        " tracks can be joined.");
+        throw WaveError(
+            FillIn(Translated("The track list is full: at most %1 tracks can be joined."),
+                   {std::to_string(tracks.Capacity())}));
     // "Division by zero" (no byte rate) and "Range check error" name no file; say which.
     AboutFile(name, [&] {
         // Without all formats a track holds at most 2 GB, as the join does.

@@ -6,6 +6,7 @@
 #include "platform/FileUtils.h"
 #include "platform/PosixFile.h"
 #include "platform/SafeFile.h"
+#include "platform/Translation.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -180,7 +181,7 @@ TrackOutputs PlanTrackOutputs(const TrackList& tracks, const SaveJob& job, const
         return outputs;
     if (!job.CueSheetName.empty()) {
         if (tracks.Count > MaxCueSheetTracks)
-            throw WaveError("A CUE sheet holds at most 99 tracks.");
+            throw WaveError(Translated("A CUE sheet holds at most 99 tracks."));
         CheckCueSheetPlace(job.CueSheetName, job.OutputName, tracks);
         CheckCueSheetCanName(job.OutputName);
     }
@@ -207,17 +208,24 @@ TrackOutputs PlanTrackOutputs(const TrackList& tracks, const SaveJob& job, const
 std::string KeptSourceMessage(const KeptSource& kept) {
     switch (kept.Reason) {
     case KeptSource::Cause::HoldsLess:
-        return kept.Name + " was not deleted: it holds less audio than its header declares.";
+        return FillIn(
+            Translated("%1 was not deleted: it holds less audio than its header declares."),
+            {kept.Name});
     case KeptSource::Cause::Changed:
-        return kept.Name + " was not deleted: it changed while it was being joined.";
+        return FillIn(Translated("%1 was not deleted: it changed while it was being joined."),
+                      {kept.Name});
     case KeptSource::Cause::HoldsMore:
         break;
     }
-    return kept.Name + " was not deleted: it holds more audio than its header declares.";
+    return FillIn(Translated("%1 was not deleted: it holds more audio than its header declares."),
+                  {kept.Name});
 }
 
 std::string HoldsMoreMessage(const std::string& name) {
-    return name + " holds more audio than its header declares: only the declared audio was joined.";
+    return FillIn(
+        Translated("%1 holds more audio than its header declares: only the declared audio "
+                   "was joined."),
+        {name});
 }
 
 std::vector<std::string> ReportLines(const SaveReport& report) {
@@ -242,7 +250,7 @@ std::string KeptSourcesText(const SaveReport& report) {
 }
 
 std::string ChangedSourceMessage(const std::string& name) {
-    return name + " has changed since it was opened. Open it again.";
+    return FillIn(Translated("%1 has changed since it was opened. Open it again."), {name});
 }
 
 uint64_t OutputDataLength(const TrackList& tracks, int32_t gapLength, uint32_t bytesPerSec,
@@ -296,7 +304,8 @@ int64_t FreeSpaceOf(const std::string& drive) {
 void CheckOutputNotASource(const std::string& outputName, const TrackList& tracks) {
     for (int i = 0; i < tracks.Count; ++i) {
         if (SameFile(outputName, TitleOf(tracks, i)))
-            throw WaveError("The output file cannot be one of the tracks being joined.");
+            throw WaveError(
+                Translated("The output file cannot be one of the tracks being joined."));
     }
 }
 
@@ -307,7 +316,7 @@ void CheckCueSheetPlace(const std::string& cueName, const std::string& outputNam
     const Place output = PlaceOf(FollowLinks(outputName));
     if (UserFileName(cueName) == UserFileName(outputName) || PlaceOf(cueName) == output ||
         PlaceOf(FollowLinks(cueName)) == output || SameFile(cueName, outputName))
-        throw WaveError("The CUE sheet cannot be the joined file itself.");
+        throw WaveError(Translated("The CUE sheet cannot be the joined file itself."));
     CheckOutputNotASource(cueName, tracks);
 }
 
@@ -349,9 +358,9 @@ void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
     CheckRange(tracks.Count, 1, TrackList::MaxTracksAllFormats);
     // A list filled while every format was joined, saved once that is off again.
     if (tracks.Count > TrackList::CapacityFor(job.AllFormats))
-        throw WaveError("The track list is full: at most " +
-                        std::to_string(TrackList::CapacityFor(job.AllFormats)) +
-                        " tracks can be joined.");
+        throw WaveError(
+            FillIn(Translated("The track list is full: at most %1 tracks can be joined."),
+                   {std::to_string(TrackList::CapacityFor(job.AllFormats))}));
     Sources sources = OpenSources(tracks, job);
     const WaveHeader format = sources.front()->Header();
     const uint32_t bytesPerSec = format.BytesPerSec;
@@ -363,11 +372,11 @@ void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
     const uint64_t dataLength = OutputDataLength(tracks, job.GapLength, bytesPerSec, frameBytes);
     // With every format joined a file past 4 GiB becomes RF64: no limit but the disk's.
     if (!job.AllFormats && !WithinSize(dataLength, MaxJoinedFileSize))
-        throw WaveError("The total WAV file size cannot be larger than 2Gb.");
+        throw WaveError(Translated("The total WAV file size cannot be larger than 2Gb."));
     const TrackOutputs outputs = PlanTrackOutputs(tracks, job, format, dataLength, sources);
     if (!job.AllFormats &&
         !WithinSize(CheckedAdd<uint64_t>(dataLength, outputs.Chunks.size()), MaxJoinedFileSize))
-        throw WaveError("The total WAV file size cannot be larger than 2Gb.");
+        throw WaveError(Translated("The total WAV file size cannot be larger than 2Gb."));
     // The whole file: its header (as written with every format; the 44 bytes of the canonical
     // one are not counted without), the audio and the chunks after it.
     const uint64_t besidesAudio =
@@ -383,7 +392,7 @@ void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
                   : dataLength,
         besidesAudio);
     if (!EnoughDiskSpace(needed, FreeSpaceOf(outputDrive)))
-        throw WaveError("There is not enough free disk space to save the file.");
+        throw WaveError(Translated("There is not enough free disk space to save the file."));
 
     engine.CreateOutFile(job.OutputName);
     CueSheetFile cueSheet;

@@ -1,6 +1,7 @@
 #include "platform/ErrorBox.h"
 
 #include "platform/Exception.h"
+#include "platform/Translation.h"
 
 #include <cstdio>
 
@@ -47,6 +48,6 @@ void ShowCurrentException() {
     } catch (const std::exception& e) {
         ShowErrorBox(e.what());
     } catch (...) {
-        ShowErrorBox("Unknown error");
+        ShowErrorBox(Translated("Unknown error"));
     }
 }

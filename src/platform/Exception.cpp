@@ -1,17 +1,18 @@
 #include "platform/Exception.h"
+#include "platform/Translation.h"
 
 #include <cstring>
 
 void RaiseRangeError() {
-    throw RangeError("Range check error");
+    throw RangeError(Translated("Range check error"));
 }
 
 void RaiseIntOverflow() {
-    throw IntOverflowError("Integer overflow");
+    throw IntOverflowError(Translated("Integer overflow"));
 }
 
 void RaiseDivByZero() {
-    throw DivByZeroError("Division by zero");
+    throw DivByZeroError(Translated("Division by zero"));
 }
 
 std::string SystemErrorText(int errnoValue) {
@@ -22,12 +23,13 @@ std::string SystemErrorText(int errnoValue) {
 }
 
 void RaiseFileOpenError(const std::string& fileName, int errnoValue) {
-    throw FileOpenError("Cannot open file \"" + fileName + "\". " + SystemErrorText(errnoValue));
+    throw FileOpenError(
+        FillIn(Translated("Cannot open file \"%1\". %2"), {fileName, SystemErrorText(errnoValue)}));
 }
 
 void RaiseFileCreateError(const std::string& fileName, int errnoValue) {
-    throw FileCreateError("Cannot create file \"" + fileName + "\". " +
-                          SystemErrorText(errnoValue));
+    throw FileCreateError(FillIn(Translated("Cannot create file \"%1\". %2"),
+                                 {fileName, SystemErrorText(errnoValue)}));
 }
 
 void RaiseListIndexError(long long index) {

@@ -1,6 +1,7 @@
 #include "platform/PosixFile.h"
 
 #include "platform/Exception.h"
+#include "platform/Translation.h"
 #include "platform/UniqueFd.h"
 
 #include <cerrno>
@@ -36,7 +37,8 @@ UniqueFd OpenFileForReading(const std::string& fileName, int64_t& size) {
 }
 
 void RaiseFileReadError(const std::string& fileName, const std::string& reason) {
-    throw InOutError("Cannot read file \"" + UserFileName(fileName) + "\". " + reason);
+    throw InOutError(
+        FillIn(Translated("Cannot read file \"%1\". %2"), {UserFileName(fileName), reason}));
 }
 
 int TrySyncFolderOf(const std::string& fileName) {
@@ -53,7 +55,7 @@ int TrySyncFolderOf(const std::string& fileName) {
 
 void SyncFolderOf(const std::string& fileName) {
     if (const int failure = TrySyncFolderOf(fileName); failure != 0) {
-        FileError error("Error writing file");
+        FileError error(Translated("Error writing file"));
         error.SetFile(std::filesystem::path(UserFileName(fileName)).parent_path().string(),
                       SystemErrorText(failure));
         throw error;

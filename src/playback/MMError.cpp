@@ -1,6 +1,7 @@
 #include "playback/MMError.h"
 
 #include "platform/Exception.h"
+#include "platform/Translation.h"
 
 namespace {
 
@@ -11,30 +12,30 @@ struct CodeText {
 
 // General codes 1..20, the wave-output base 32 and the mixer base 1024.
 constexpr CodeText CodeTexts[] = {
-    {1, "Unspecified error"},
-    {2, "Device ID out of range"},
-    {3, "Driver failed enable"},
-    {4, "Another program is using the soundcard"},
-    {5, "Device handle is invalid"},
-    {6, "No device driver present"},
-    {7, "Memory allocation error"},
-    {8, "Function isn't supported"},
-    {9, "Error value out of range"},
-    {10, "Invalid flag passed"},
-    {11, "Invalid parameter passed"},
-    {12, "Handle being used simultaneously on another thread (eg callback)"},
-    {13, "Specified alias not found"},
-    {14, "Bad registry database"},
-    {15, "Registry key not found"},
-    {16, "Registry read error"},
-    {17, "Registry write error"},
-    {18, "Registry delete error"},
-    {19, "Registry value not found"},
-    {20, "Driver does not call DriverCallback"},
-    {32, "WAV device not supported"},
-    {1024, "Invalid Mixer Line"},
-    {1025, "Invalid Mixer Control"},
-    {1026, "Invalid Mixer Value"},
+    {1, TranslatableText("Unspecified error")},
+    {2, TranslatableText("Device ID out of range")},
+    {3, TranslatableText("Driver failed enable")},
+    {4, TranslatableText("Another program is using the soundcard")},
+    {5, TranslatableText("Device handle is invalid")},
+    {6, TranslatableText("No device driver present")},
+    {7, TranslatableText("Memory allocation error")},
+    {8, TranslatableText("Function isn't supported")},
+    {9, TranslatableText("Error value out of range")},
+    {10, TranslatableText("Invalid flag passed")},
+    {11, TranslatableText("Invalid parameter passed")},
+    {12, TranslatableText("Handle being used simultaneously on another thread (eg callback)")},
+    {13, TranslatableText("Specified alias not found")},
+    {14, TranslatableText("Bad registry database")},
+    {15, TranslatableText("Registry key not found")},
+    {16, TranslatableText("Registry read error")},
+    {17, TranslatableText("Registry write error")},
+    {18, TranslatableText("Registry delete error")},
+    {19, TranslatableText("Registry value not found")},
+    {20, TranslatableText("Driver does not call DriverCallback")},
+    {32, TranslatableText("WAV device not supported")},
+    {1024, TranslatableText("Invalid Mixer Line")},
+    {1025, TranslatableText("Invalid Mixer Control")},
+    {1026, TranslatableText("Invalid Mixer Value")},
 };
 
 } // namespace
@@ -42,8 +43,8 @@ constexpr CodeText CodeTexts[] = {
 std::string MMErrorText(int32_t code) {
     for (const CodeText& entry : CodeTexts)
         if (entry.Code == code)
-            return entry.Text;
-    return "Error " + std::to_string(code);
+            return Translated(entry.Text);
+    return FillIn(Translated("Error %1"), {std::to_string(code)});
 }
 
 void CheckMMResult(int32_t code, const std::string& context) {
@@ -53,5 +54,5 @@ void CheckMMResult(int32_t code, const std::string& context) {
 
 void CheckCondition(bool ok, const std::string& message) {
     if (!ok)
-        throw WaveError("Error: " + message);
+        throw WaveError(FillIn(Translated("Error: %1"), {message}));
 }

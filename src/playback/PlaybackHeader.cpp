@@ -1,11 +1,12 @@
 #include "playback/PlaybackHeader.h"
 
 #include "platform/Checked.h"
+#include "platform/Translation.h"
 #include "playback/MMError.h"
 
 namespace {
 
-constexpr const char* InvalidHeader = "invalid WAV header";
+constexpr const char* InvalidHeader = TranslatableText("invalid WAV header");
 
 } // namespace
 
@@ -15,11 +16,11 @@ WaveInfo GetWaveHeader(ByteFile& file, bool allFormats) {
     case WaveRefusal::None:
         break;
     case WaveRefusal::TooLarge:
-        throw WaveError(WaveTooLargeMessage);
+        throw WaveError(Translated(WaveTooLargeMessage));
     case WaveRefusal::NotPcm:
-        throw WaveError(WaveNotPcmMessage);
+        throw WaveError(Translated(WaveNotPcmMessage));
     case WaveRefusal::NotSixteenBit:
-        CheckCondition(false, "WAV file must be 16-bit format");
+        CheckCondition(false, Translated("WAV file must be 16-bit format"));
         break;
     case WaveRefusal::BadBits:
     case WaveRefusal::BadChannels:
@@ -30,11 +31,11 @@ WaveInfo GetWaveHeader(ByteFile& file, bool allFormats) {
     case WaveRefusal::NoDs64:
     case WaveRefusal::NoFmt:
     case WaveRefusal::NoData:
-        CheckCondition(false, InvalidHeader);
+        CheckCondition(false, Translated(InvalidHeader));
         break;
     }
     CheckCondition(allFormats || info.Header.Channels == 1 || info.Header.Channels == 2,
-                   "WAV file must be 1 or 2 channels");
+                   Translated("WAV file must be 1 or 2 channels"));
     file.Seek(RangeChecked<int64_t>(info.DataOffset));
     return info;
 }

@@ -1,5 +1,6 @@
 #include "playback/SoundOutput.h"
 
+#include "platform/Translation.h"
 #include "playback/MMError.h"
 
 #include <alsa/asoundlib.h>
@@ -148,7 +149,7 @@ constexpr int32_t NoDriver = 6;
 constexpr int32_t NoMemory = 7;
 constexpr int32_t BadFormat = 32;
 
-constexpr const char* OpeningContext = "Opening wave device";
+constexpr const char* OpeningContext = TranslatableText("Opening wave device");
 
 int32_t OpenErrorCode(int error) {
     switch (-error) {
@@ -248,12 +249,13 @@ void SoundOutput::open(const std::string& deviceName, const Format& format,
     if (pcm)
         close();
     const std::string formatContext =
-        std::string(OpeningContext) + (source.empty() ? "" : " for \"" + source + "\"");
+        source.empty() ? std::string(Translated(OpeningContext))
+                       : FillIn(Translated("Opening wave device for \"%1\""), {source});
     snd_pcm_format_t alsaFormat{};
     if (!AlsaFormat(format, alsaFormat))
         CheckMMResult(BadFormat, formatContext);
     if (!Listed(deviceName))
-        CheckMMResult(NoDriver, std::string(OpeningContext) + " \"" + deviceName + "\"");
+        CheckMMResult(NoDriver, FillIn(Translated("Opening wave device \"%1\""), {deviceName}));
     InstallErrorHandler();
     const std::string pcmName = OutputListing::PlaybackPcm(deviceName);
     snd_pcm_t* opened = OpenTaking(pcmName, alsaFormat, format);
@@ -292,7 +294,7 @@ void SoundOutput::open(const std::string& deviceName, const Format& format,
 
 size_t SoundOutput::write(const uint8_t* data, size_t bytes) {
     if (!pcm)
-        CheckMMResult(InvalidHandle, "Playing WAV data");
+        CheckMMResult(InvalidHandle, Translated("Playing WAV data"));
     auto frames = static_cast<snd_pcm_uframes_t>(bytes / frameBytes);
     if (frames == 0 || paused)
         return 0;
@@ -325,7 +327,7 @@ size_t SoundOutput::write(const uint8_t* data, size_t bytes) {
     if (n == -EAGAIN)
         return 0;
     if (n < 0)
-        CheckMMResult(Unspecified, "Playing WAV data");
+        CheckMMResult(Unspecified, Translated("Playing WAV data"));
     if (!clockRunning && n > 0)
         startClock(played);
     written += static_cast<uint64_t>(n);
@@ -374,12 +376,12 @@ uint64_t SoundOutput::framesPlayed() {
 
 void SoundOutput::pause() {
     if (!pcm)
-        CheckMMResult(InvalidHandle, "While pausing");
+        CheckMMResult(InvalidHandle, Translated("While pausing"));
     if (paused)
         return;
     framesPlayed();
     if (canPause && snd_pcm_state(pcm) == SND_PCM_STATE_RUNNING && snd_pcm_pause(pcm, 1) < 0)
-        CheckMMResult(Unspecified, "While pausing");
+        CheckMMResult(Unspecified, Translated("While pausing"));
     // A device that cannot pause plays out what it holds; nothing more is written.
     paused = true;
     clockRunning = false;

@@ -1,5 +1,6 @@
 #include "support/CommandLine.h"
 
+#include "platform/Translation.h"
 #include "support/VersionInfo.h"
 
 std::string VersionLine(std::string_view program) {
@@ -8,6 +9,6 @@ std::string VersionLine(std::string_view program) {
 
 std::string UsageErrorText(std::string_view program, std::string_view message) {
     const std::string name(program);
-    return name + ": " + std::string(message) + "\nTry '" + name +
-           " --help' for more information.\n";
+    return name + ": " + std::string(message) + "\n" +
+           FillIn(Translated("Try '%1 --help' for more information."), {name}) + "\n";
 }

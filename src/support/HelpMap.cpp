@@ -63,15 +63,19 @@ std::string HelpPageFile(const std::string& address) {
     return address.substr(0, at) + "/" + address.substr(at + 3);
 }
 
-std::string LocateHelpFolder(const std::string& programDir) {
+std::string LocateDataFolder(const std::string& programDir, const std::string& name) {
     namespace fs = std::filesystem;
     const fs::path program(programDir);
-    const fs::path buildTree = program / "help";
-    const fs::path installed = (program / ".." / "share" / "brindle" / "help").lexically_normal();
+    const fs::path buildTree = program / name;
+    const fs::path installed = (program / ".." / "share" / "brindle" / name).lexically_normal();
     for (const fs::path& candidate : {buildTree, installed}) {
         std::error_code error;
         if (fs::is_directory(candidate, error))
             return candidate.string();
     }
     return buildTree.string();
+}
+
+std::string LocateHelpFolder(const std::string& programDir) {
+    return LocateDataFolder(programDir, "help");
 }

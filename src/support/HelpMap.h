@@ -18,7 +18,10 @@ std::string HelpPageFile(const std::string& address);
 // The help file part of an address (everything before "::/"; the whole text when there is none).
 std::string HelpFileOf(const std::string& address);
 
-// The help folder of a program living in programDir: programDir/help (build tree) or
-// programDir/../share/brindle/help (installed), whichever exists first. When neither exists the
-// build-tree place is returned, and help then finds no pages.
+// The data folder name of a program living in programDir: programDir/name (build tree) or
+// programDir/../share/brindle/name (installed), whichever exists first. When neither exists the
+// build-tree place is returned, and what is looked for there is then not found.
+std::string LocateDataFolder(const std::string& programDir, const std::string& name);
+
+// The help folder of a program living in programDir (LocateDataFolder's "help").
 std::string LocateHelpFolder(const std::string& programDir);

@@ -1,6 +1,7 @@
 #include "wave/ByteSource.h"
 
 #include "platform/PosixFile.h"
+#include "platform/Translation.h"
 #include "wave/DataFile.h"
 
 #include <algorithm>
@@ -31,6 +32,6 @@ size_t DataFileSource::ReadAt(uint64_t offset, uint8_t* bytes, size_t n) {
     if (expected == 0)
         return 0;
     if (file_.ReadAt(offset, bytes, expected) < expected)
-        RaiseFileReadError(file_.FileName(), "Read beyond end of file");
+        RaiseFileReadError(file_.FileName(), Translated("Read beyond end of file"));
     return expected;
 }

@@ -1,6 +1,7 @@
 #include "wave/DataFile.h"
 
 #include "platform/PosixFile.h"
+#include "platform/Translation.h"
 
 #include <algorithm>
 #include <array>
@@ -121,7 +122,7 @@ void DataFile::FillBuffer(uint64_t streamPos) {
     const uint64_t expected =
         streamPos < FileLength_ ? std::min<uint64_t>(BufferSize, FileLength_ - streamPos) : 0;
     if (delivered < expected)
-        RaiseReadError("Read beyond end of file");
+        RaiseReadError(Translated("Read beyond end of file"));
     BufferCount = static_cast<int32_t>(delivered);
 }
 
@@ -259,7 +260,7 @@ void DataFile::CopyStream(DataFile& source, uint32_t n) {
                 continue;
             }
             if (copied == 0)
-                source.RaiseReadError("Read beyond end of file");
+                source.RaiseReadError(Translated("Read beyond end of file"));
             moved = static_cast<size_t>(copied);
         } else {
             if (block.empty())
@@ -271,7 +272,7 @@ void DataFile::CopyStream(DataFile& source, uint32_t n) {
             if (got < 0)
                 source.RaiseReadError(SystemErrorText(errno));
             if (got == 0)
-                source.RaiseReadError("Read beyond end of file");
+                source.RaiseReadError(Translated("Read beyond end of file"));
             while (moved < static_cast<size_t>(got)) {
                 const ssize_t put =
                     ::pwrite(fd_.Get(), block.data() + moved, static_cast<size_t>(got) - moved,
@@ -323,7 +324,7 @@ bool DataFile::Preallocate(uint64_t size) {
             continue;
         case ENOSPC:
         case EDQUOT:
-            throw WaveError("There is not enough free disk space to save the file.");
+            throw WaveError(Translated("There is not enough free disk space to save the file."));
         case EOPNOTSUPP:
         case ENOSYS:
         case ENODEV: // not a regular file (a device such as /dev/full)
@@ -394,7 +395,7 @@ void DataFile::RaiseReadError(const std::string& reason) const {
 }
 
 void DataFile::RaiseWriteError(int errnoValue) const {
-    FileError error("Error writing file");
+    FileError error(Translated("Error writing file"));
     error.SetFile(fileName_, errnoValue != 0 ? SystemErrorText(errnoValue) : std::string());
     throw error;
 }

@@ -1,6 +1,7 @@
 #include "wave/WaveLib.h"
 
 #include "platform/Checked.h"
+#include "platform/Translation.h"
 
 #include <algorithm>
 
@@ -400,8 +401,8 @@ WaveInfo ReadWave(ByteSource& source, bool allFormats) {
 
 std::string WaveRefusalMessage(const WaveInfo& info) {
     const auto idError = [&info](const std::string& expected) {
-        return "WAV Header error: " + expected + " expected, " +
-               UpperAscii(IdToString(info.FoundId)) + " found.";
+        return FillIn(Translated("WAV Header error: %1 expected, %2 found."),
+                      {expected, UpperAscii(IdToString(info.FoundId))});
     };
     switch (info.Refusal) {
     case WaveRefusal::None:
@@ -409,35 +410,40 @@ std::string WaveRefusalMessage(const WaveInfo& info) {
     case WaveRefusal::NotRiff:
         return idError("RIFF");
     case WaveRefusal::TooLarge:
-        return WaveTooLargeMessage;
+        return Translated(WaveTooLargeMessage);
     case WaveRefusal::NotWave:
         return idError("WAVE");
     case WaveRefusal::NoFmt:
         return idError("FMT ");
     case WaveRefusal::NotPcm:
-        return WaveNotPcmMessage;
+        return Translated(WaveNotPcmMessage);
     case WaveRefusal::NotSixteenBit:
-        return "Wave file is " + std::to_string(info.Header.BitsPerSample) +
-               "-bit format. It should be 16-bit format.";
+        return FillIn(Translated("Wave file is %1-bit format. It should be 16-bit format."),
+                      {std::to_string(info.Header.BitsPerSample)});
     case WaveRefusal::NoData:
         return idError("DATA");
     case WaveRefusal::NoDs64:
         return idError("DS64");
     case WaveRefusal::BadBits:
         if (info.Format.Kind == SampleKind::Float)
-            return "Wave file is " + std::to_string(info.Format.Bits) +
-                   "-bit float format. It should be 32 or 64-bit float format.";
-        return "Wave file is " + std::to_string(info.Format.Bits) +
-               "-bit format. It should be 8, 16, 24 or 32-bit format.";
+            return FillIn(Translated("Wave file is %1-bit float format. It should be 32 or "
+                                     "64-bit float format."),
+                          {std::to_string(info.Format.Bits)});
+        return FillIn(
+            Translated("Wave file is %1-bit format. It should be 8, 16, 24 or 32-bit format."),
+            {std::to_string(info.Format.Bits)});
     case WaveRefusal::BadChannels:
-        return "WAV file has " + std::to_string(info.Format.Channels) +
-               " channels. It should have 1 to " + std::to_string(MaxWaveChannels) + " channels.";
+        return FillIn(Translated("WAV file has %1 channels. It should have 1 to %2 channels."),
+                      {std::to_string(info.Format.Channels), std::to_string(MaxWaveChannels)});
     case WaveRefusal::BadBlockAlign: {
         const WaveFormat& f = info.Format;
-        return "WAV file has a block alignment of " + std::to_string(f.BlockAlign) +
-               " bytes. It should be " + std::to_string(f.Channels * (f.Bits / 8)) + " bytes for " +
-               std::to_string(f.Channels) + (f.Channels == 1 ? " channel" : " channels") + " of " +
-               std::to_string(f.Bits) + "-bit samples.";
+        return FillIn(TranslatedCount("WAV file has a block alignment of %1 bytes. It should be "
+                                      "%2 bytes for %3 channel of %4-bit samples.",
+                                      "WAV file has a block alignment of %1 bytes. It should be "
+                                      "%2 bytes for %3 channels of %4-bit samples.",
+                                      f.Channels),
+                      {std::to_string(f.BlockAlign), std::to_string(f.Channels * (f.Bits / 8)),
+                       std::to_string(f.Channels), std::to_string(f.Bits)});
     }
     }
     return {};

@@ -3,6 +3,7 @@
 // and the writer.
 
 #include "platform/Exception.h"
+#include "platform/Translation.h"
 #include "wave/ByteSource.h"
 #include "wave/DataFile.h"
 #include "wave/WaveFormat.h"
@@ -39,8 +40,10 @@ using ChunkId = std::array<uint8_t, 4>;
 constexpr uint16_t MaxWaveChannels = 32;
 
 // Refusal texts shared by the WAV header readers.
-inline constexpr const char* WaveTooLargeMessage = "WAV file must be smaller than 2Gb.";
-inline constexpr const char* WaveNotPcmMessage = "WAV file must be Windows PCM format.";
+inline constexpr const char* WaveTooLargeMessage =
+    TranslatableText("WAV file must be smaller than 2Gb.");
+inline constexpr const char* WaveNotPcmMessage =
+    TranslatableText("WAV file must be Windows PCM format.");
 
 // The four id bytes as four characters, zero bytes included.
 std::string IdToString(const ChunkId& id);

@@ -35,6 +35,22 @@ for file in bin/brindle bin/brindle-join \
     share/doc/brindle/copyright share/doc/brindle/changelog.gz share/doc/brindle/README.gz; do
     [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
+# Every language: the window's and Qt's catalogue of the program, the engine's gettext one, and
+# its place in the metainfo; the installed brindle-join finds its catalogue in German.
+metainfo_file=$prefix/share/metainfo/$app_id.metainfo.xml
+for lang in $(cat "$(dirname "$0")/../../translations/LINGUAS"); do
+    for file in share/brindle/translations/brindle_$lang.qm \
+        share/brindle/locale/$lang/LC_MESSAGES/brindle.mo; do
+        [ -f "$prefix/$file" ] || fail "$file is not installed"
+    done
+    grep -qF "<lang percentage=\"100\">$lang</lang>" "$metainfo_file" ||
+        fail "the metainfo does not list the language $lang"
+done
+if locale -a | grep -qx de_DE.utf8; then
+    first=$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=de_DE.UTF-8 "$prefix/bin/brindle-join" --help | head -1)
+    [ "$first" = "Aufruf: brindle-join [OPTION]... -o OUTPUT [--] INPUT..." ] ||
+        fail "the installed brindle-join --help is not German under LANG=de_DE.UTF-8: $first"
+fi
 for old in share/applications/brindle.desktop share/icons/hicolor/scalable/apps/brindle.svg \
     share/doc/brindle/README.md; do
     [ -e "$prefix/$old" ] && fail "$old is still installed"

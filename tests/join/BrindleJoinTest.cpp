@@ -705,3 +705,50 @@ TEST_F(BrindleJoinTest, LongFormsAndTheEndOfOptionsJoinTheSame) {
 }
 
 } // namespace
+
+// The help, a usage error and an error of the engine in the user's language (Russian here);
+// the option forms of the help stay as they are, so the bash completion reads them alike; under
+// LANG=C everything stays English.
+TEST_F(BrindleJoinTest, SpeaksTheLanguageOfTheLocale) {
+    if (RunShell("(locale -a | grep -qx ru_RU.utf8)", dir.Path().string()).exitCode != 0)
+        GTEST_SKIP() << "the locale ru_RU.UTF-8 is not generated (scripts/deps.sh generates it)";
+    const std::string russian = "env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=ru_RU.UTF-8";
+    const std::string english = "env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=C";
+    // The option forms of a help text: each option line up to its description.
+    const auto optionForms = [](const std::string& help) {
+        std::vector<std::string> forms;
+        std::istringstream lines(help);
+        for (std::string line; std::getline(lines, line);)
+            if (line.starts_with("  -"))
+                forms.push_back(line.substr(0, line.find("  ", 2)));
+        return forms;
+    };
+
+    const ShellRun help = Run({"--help"}, russian);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.starts_with("Использование: brindle-join [ПАРАМЕТР]... -o OUTPUT"))
+        << help.out;
+    EXPECT_NE(help.out.find("  --gap=SECONDS          секунды тишины перед каждым входным"),
+              std::string::npos)
+        << help.out;
+    const ShellRun englishHelp = Run({"--help"}, english);
+    EXPECT_TRUE(englishHelp.out.starts_with("Usage: brindle-join [OPTION]... -o OUTPUT"));
+    EXPECT_EQ(optionForms(help.out), optionForms(englishHelp.out));
+    EXPECT_FALSE(optionForms(help.out).empty());
+
+    const ShellRun usage = Run({"--gap", "11", "-o", File("out.wav"), File("a.wav")}, russian);
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_EQ(usage.err, "brindle-join: пауза должна быть целым числом секунд от 0 до 10, а не "
+                         "«11»\nПопробуйте «brindle-join --help» для получения дополнительной "
+                         "информации.\n");
+
+    const ShellRun missing = Run({"-o", File("out.wav"), File("missing.wav")}, russian);
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.starts_with("brindle-join: Не удаётся открыть файл «" +
+                                        File("missing.wav") + "»."))
+        << missing.err;
+    const ShellRun missingInEnglish = Run({"-o", File("out.wav"), File("missing.wav")}, english);
+    EXPECT_TRUE(missingInEnglish.err.starts_with("brindle-join: Cannot open file \"" +
+                                                 File("missing.wav") + "\"."))
+        << missingInEnglish.err;
+}
