@@ -11,6 +11,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +72,7 @@ void DataFile::OpenForRead(const std::string& fileName) {
     fd_ = OpenFileForReading(fileName, size);
     FileLength_ = static_cast<uint64_t>(std::max<int64_t>(size, 0));
     Writing = false;
+    CloneRefused_ = false;
     SeekToStart();
 }
 
@@ -92,6 +95,7 @@ void DataFile::AdoptForWrite(UniqueFd fd, const std::string& fileName) {
     BufferCount = 0;
     BufferIndex = 1;
     Writing = true;
+    CloneBlock_.reset();
 }
 
 void DataFile::Seek(uint32_t p) {
@@ -238,6 +242,48 @@ void DataFile::CopyFrom(DataFile& source, uint32_t n) {
 }
 
 void DataFile::CopyStream(DataFile& source, uint32_t n) {
+    // Whole blocks that lie at the same place within a block in both files are shared where
+    // the file system clones (XFS with reflink, btrfs): nothing moves, and the copy is as fast
+    // as the file system's bookkeeping. Only the edges are copied.
+    if (!CloneBlock_)
+        CloneBlock_ = FileSystemBlockBytes(fd_.Get());
+    const uint64_t block = *CloneBlock_;
+    if (block != 0 && !source.CloneRefused_ && source.Position_ % block == Position_ % block) {
+        const auto head = static_cast<uint32_t>((block - Position_ % block) % block);
+        const auto blocks = static_cast<uint32_t>(n > head ? (n - head) / block * block : 0);
+        if (blocks != 0) {
+            CopyBytes(source, head);
+            if (CloneBlocks(source, blocks))
+                n -= head + blocks;
+            else
+                n -= head;
+        }
+    }
+    CopyBytes(source, n);
+}
+
+bool DataFile::CloneBlocks(DataFile& source, uint32_t n) {
+    file_clone_range range{};
+    range.src_fd = source.fd_.Get();
+    range.src_offset = source.Position_;
+    range.src_length = n;
+    range.dest_offset = Position_;
+    for (;;) {
+        if (::ioctl(fd_.Get(), FICLONERANGE, &range) == 0)
+            break;
+        if (errno == EINTR)
+            continue;
+        // Another file system, one that cannot clone (EOPNOTSUPP, EXDEV, EINVAL, ...), or a
+        // real failure, which the copy then meets and reports with its own error.
+        source.CloneRefused_ = true;
+        return false;
+    }
+    source.Position_ += n;
+    Position_ += n;
+    return true;
+}
+
+void DataFile::CopyBytes(DataFile& source, uint32_t n) {
     static constexpr size_t LargeBlock = 1 << 20;
     bool inKernel = true;
     std::vector<uint8_t> block;

@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -639,8 +640,14 @@ TEST_F(BrindleJoinTest, AllFormatsIsAccepted) {
     const Bytes b = WriteWav(File("b.wav"), {}, B, 2);
     Bytes audio = a;
     audio.insert(audio.end(), b.begin(), b.end());
+    // The audio lies within its blocks as in the first source (at 44): a JUNK chunk pads the
+    // 80 bytes of header up to the next block's byte 44.
+    struct statfs fs {};
+    ASSERT_EQ(::statfs(File("").c_str(), &fs), 0);
+    const auto block = static_cast<size_t>(fs.f_bsize);
     const Bytes expected =
-        RiffWave({RiffChunk("JUNK", Bytes(28, 0)), FmtChunk({}), RiffChunk("data", audio)});
+        RiffWave({RiffChunk("JUNK", Bytes(28, 0)), FmtChunk({}),
+                  RiffChunk("JUNK", Bytes(block + 44 - 80 - 8, 0)), RiffChunk("data", audio)});
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--all-formats", "-q", "-o", File("out.wav"), File("a.wav"),
                                    File("b.wav")},
