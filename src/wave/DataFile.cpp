@@ -245,8 +245,9 @@ void DataFile::CopyStream(DataFile& source, uint32_t n) {
     // Whole blocks that lie at the same place within a block in both files are shared where
     // the file system clones (XFS with reflink, btrfs): nothing moves, and the copy is as fast
     // as the file system's bookkeeping. Only the edges are copied.
+    // A copy hook stands for the kernel's copy: every byte goes through it.
     if (!CloneBlock_)
-        CloneBlock_ = FileSystemBlockBytes(fd_.Get());
+        CloneBlock_ = CopyRangeHook() ? 0 : FileSystemBlockBytes(fd_.Get());
     const uint64_t block = *CloneBlock_;
     if (block != 0 && !source.CloneRefused_ && source.Position_ % block == Position_ % block) {
         const auto head = static_cast<uint32_t>((block - Position_ % block) % block);

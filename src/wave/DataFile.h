@@ -17,7 +17,7 @@
 
 // The kernel copy between two descriptors (copy_file_range's signature). Tests replace it to
 // see the fallback taken when the kernel refuses (EXDEV between file systems); an empty hook
-// restores the real call.
+// restores the real call. While a hook is set nothing is cloned: every byte goes through it.
 using CopyRangeFn = ssize_t (*)(int fdIn, off_t* offIn, int fdOut, off_t* offOut, size_t length,
                                 unsigned flags);
 void SetCopyRangeHook(CopyRangeFn hook);
