@@ -215,11 +215,15 @@ void DataFile::CopyFrom(DataFile& source, uint32_t n) {
         }
         return;
     }
-    // What the source has buffered already goes through this file's buffer.
-    if (source.Position_ < source.FileLength_ && source.BufferIndex <= source.BufferCount) {
-        const uint32_t buffered =
-            std::min(source.BytesBeforeEnd(n),
-                     static_cast<uint32_t>(source.BufferCount - source.BufferIndex + 1));
+    // What the source has buffered already goes through this file's buffer when the copy ends
+    // there; a longer copy takes those bytes from the file again, in the kernel with the rest,
+    // which spares a write per source and leaves no block of the audio out of a clone.
+    const uint32_t buffered =
+        source.Position_ < source.FileLength_ && source.BufferIndex <= source.BufferCount
+            ? std::min(source.BytesBeforeEnd(n),
+                       static_cast<uint32_t>(source.BufferCount - source.BufferIndex + 1))
+            : 0;
+    if (buffered > 0 && source.BytesBeforeEnd(n) == buffered) {
         WriteBlock(source.Buffer.data() + (source.BufferIndex - 1), buffered);
         source.BufferIndex += static_cast<int32_t>(buffered);
         source.Position_ += buffered;
