@@ -39,15 +39,8 @@ fi
 
 # One take of random samples, written once and copied onto each file system.
 bytes=$((FILE_MB * 1024 * 1024))
-python3 - "$WORK/take.wav" "$((bytes - 44))" <<'EOF'
-import struct, sys
-name, size = sys.argv[1], int(sys.argv[2])
-with open(name, "wb") as f:
-    f.write(b"RIFF" + struct.pack("<I", size + 36) + b"WAVE" + b"fmt " +
-            struct.pack("<IHHIIHH", 16, 1, 2, 44100, 176400, 4, 16) + b"data" +
-            struct.pack("<I", size))
-EOF
-head -c "$((bytes - 44))" /dev/urandom >>"$WORK/take.wav"
+source "$ROOT/bench/make_wav.sh"
+make_wav "$WORK/take.wav" "$((bytes - 44))"
 mkdir -p "$MNT"
 
 median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }

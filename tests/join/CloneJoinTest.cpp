@@ -10,10 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
@@ -144,14 +141,6 @@ TEST_F(CloneJoinTest, WholeBlocksAreSharedWithTheSourcesAndTheAudioIsTheSame) {
     }
 }
 
-// The exit code of a process that exited, -1 when it was killed by a signal.
-int ExitCodeOf(pid_t pid) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
 // Ctrl+C while the blocks are being cloned (slowly: each clone takes as long as copying its bytes
 // at 16 MB/s): the output is a valid WAV file of whole two-second stretches of the sources'
 // audio, still sharing what was cloned, and no source that was not wholly joined is deleted.
@@ -165,30 +154,14 @@ TEST_F(CloneJoinTest, CtrlCWhileCloningLeavesAValidFileAndKeepsTheSources) {
         const std::string out = mount->File("cancelled.wav");
         WriteFileBytes(mount->File("a.wav"), MakeWav({}, a));
         WriteFileBytes(mount->File("b.wav"), MakeWav({}, b));
-        std::vector<std::string> args{
-            BRINDLE_JOIN_PATH,   "-q", "--delete-sources", "-o", out, mount->File("a.wav"),
-            mount->File("b.wav")};
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env{"LD_PRELOAD=" + std::string(BRINDLE_SLOW_COPY),
-                                     SanitizerOptionsForPreload(),
-                                     "BRINDLE_SLOW_COPY_RATE=16000000"};
-        std::vector<char*> envp;
-        for (std::string& variable : env)
-            envp.push_back(variable.data());
-        for (char** variable = environ; *variable != nullptr; ++variable)
-            envp.push_back(*variable);
-        envp.push_back(nullptr);
         const std::string errors = dir.File("stderr");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        const int pid =
+            SpawnProgram({BRINDLE_JOIN_PATH, "-q", "--delete-sources", "-o", out,
+                          mount->File("a.wav"), mount->File("b.wav")},
+                         errors,
+                         {"LD_PRELOAD=" + std::string(BRINDLE_SLOW_COPY),
+                          SanitizerOptionsForPreload(), "BRINDLE_SLOW_COPY_RATE=16000000"});
+        ASSERT_GT(pid, 0);
 
         // Interrupted once a few seconds of audio are in, clones among them.
         const auto cloning = [&] {
