@@ -33,17 +33,7 @@ fi
 
 # Inputs: FILES WAV files of FILE_MB MiB of audio each (random samples), and one file of the
 # same total size for cp.
-make_wav() { # name bytes
-    python3 - "$1" "$2" <<'EOF'
-import struct, sys
-name, size = sys.argv[1], int(sys.argv[2])
-with open(name, "wb") as f:
-    f.write(b"RIFF" + struct.pack("<I", size + 36) + b"WAVE" + b"fmt " +
-            struct.pack("<IHHIIHH", 16, 1, 2, 44100, 176400, 4, 16) + b"data" +
-            struct.pack("<I", size))
-EOF
-    head -c "$2" /dev/urandom >>"$1"
-}
+source "$ROOT/bench/make_wav.sh"
 # Sizes of whole frames but not of whole pages, as recordings have.
 bytes=$((FILE_MB * 1024 * 1024))
 inputs=()

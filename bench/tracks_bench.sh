@@ -2,7 +2,8 @@
 # 999 tracks: opening 999 WAV files through the open path (AddWaveFile into a list of 999 slots)
 # and joining them with track markers and every format on, in one process (tracks_bench), then
 # brindle-join --all-formats --markers on the same 999 files. Each WAV holds TRACK_SECONDS s of
-# 16-bit stereo 44.1 kHz audio; warm page cache; each figure is the median of RUNS runs. Then the
+# 16-bit stereo 44.1 kHz audio; warm page cache; each figure is the median of RUNS runs. Before
+# them, brindle-join --all-formats against cat of the same files, paired in every run. Then the
 # main window (offscreen, list_bench): opening the 999 files through its open command, and the
 # list and its view rebuilt after Edit > Move Down (the median of MOVES moves).
 #
@@ -40,8 +41,21 @@ PY
 inputs=("$WORK"/track*.wav)
 
 median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
-opens=() saves=() joins=()
+elapsed() { echo "$(date +%s.%N) - $1" | bc | xargs printf "%.3f"; }
+opens=() saves=() joins=() cats=() plains=() ratios=()
 for ((run = 0; run < RUNS; run++)); do
+    # brindle-join --all-formats against cat of the same files, in the same round, each writing a
+    # new file into a page cache written back before it.
+    rm -f "$WORK/cat.wav" "$WORK/joined.wav" && sync
+    start=$(date +%s.%N)
+    cat "${inputs[@]}" >"$WORK/cat.wav"
+    cats+=("$(elapsed "$start")")
+    rm -f "$WORK/cat.wav" && sync
+    start=$(date +%s.%N)
+    "$BUILD/bin/brindle-join" -q --all-formats -o "$WORK/joined.wav" "${inputs[@]}"
+    plains+=("$(elapsed "$start")")
+    ratios+=("$(echo "scale=3; ${plains[-1]} / ${cats[-1]}" | bc)")
+    rm -f "$WORK/joined.wav" && sync
     out=$("$BUILD/bin/tracks_bench" "$WORK/out.wav" "${inputs[@]}")
     opens+=("$(awk '/^open/ {print $(NF - 1)}' <<<"$out")")
     saves+=("$(awk '/^save/ {print $(NF - 1)}' <<<"$out")")
@@ -52,9 +66,12 @@ for ((run = 0; run < RUNS; run++)); do
         joins=()
         break
     fi
-    joins+=("$(echo "$(date +%s.%N) - $start" | bc | xargs printf "%.3f")")
+    joins+=("$(elapsed "$start")")
 done
 echo "${#inputs[@]} tracks of $SECONDS_EACH s, median of $RUNS runs:"
+echo "  cat of the files:             $(printf '%s\n' "${cats[@]}" | median) s"
+echo "  brindle-join --all-formats:   $(printf '%s\n' "${plains[@]}" | median) s," \
+    "$(printf '%s\n' "${ratios[@]}" | median) x cat's time in the same run (target < 1.3)"
 echo "  open through AddWaveFile:     $(printf '%s\n' "${opens[@]}" | median) s (target < 1 s)"
 echo "  save with markers (in core):  $(printf '%s\n' "${saves[@]}" | median) s"
 if ((${#joins[@]})); then

@@ -11,6 +11,7 @@ packages=(
     dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
     groff-base man-db appstream bash-completion dpkg-dev file lintian debootstrap librsvg2-bin
     sox ffmpeg python3 python3-soundfile
+    xfsprogs btrfs-progs
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -152,3 +152,12 @@ uint32_t U32At(const std::vector<uint8_t>& bytes, size_t at) {
     return uint32_t{bytes.at(at)} | uint32_t{bytes.at(at + 1)} << 8 |
            uint32_t{bytes.at(at + 2)} << 16 | uint32_t{bytes.at(at + 3)} << 24;
 }
+
+uint32_t AlignPadBytes(uint64_t headBytes, uint64_t audioOffset, uint32_t blockBytes) {
+    if (blockBytes == 0 || (headBytes - audioOffset) % 2 != 0)
+        return 0;
+    const auto pad = static_cast<uint32_t>(
+        (audioOffset % blockBytes + blockBytes - headBytes % blockBytes) % blockBytes);
+    // A chunk takes 8 bytes at least: a smaller distance takes a block more.
+    return pad == 0 || pad >= 8 ? pad : pad + blockBytes;
+}

@@ -16,7 +16,17 @@ struct JoinedHead {
     std::vector<uint8_t> Fmt;
     std::vector<uint8_t> Bext;
     std::vector<uint8_t> Ixml;
+    // The whole size of a "JUNK" chunk right before "data" (0: none), which puts the audio where
+    // it lies within a block in the source (AlignPadBytes).
+    uint32_t PadBytes = 0;
 };
+
+// The size of a "JUNK" chunk (at least its 8-byte header) that, added to a header whose audio
+// would start at headBytes, makes the audio start at audioOffset modulo blockBytes, where the
+// source's audio starts within a block: then every whole block of the source's audio lies at a
+// block multiple of the output too and can be cloned. 0 when the audio starts there already, or
+// cannot (no block size, or an odd offset, which no chunk can pad to).
+uint32_t AlignPadBytes(uint64_t headBytes, uint64_t audioOffset, uint32_t blockBytes);
 
 // A cue point of a source: its id and its sample offset within the source's audio.
 struct SourceCue {

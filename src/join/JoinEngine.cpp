@@ -235,7 +235,7 @@ uint64_t JoinEngine::JoinedHeadBytes(const JoinedHead& head) {
         return body.empty() && !always ? 0 : 8 + body.size() + body.size() % 2;
     };
     return ContainerHeadBytes + chunkBytes(head.Fmt, true) + chunkBytes(head.Bext, false) +
-           chunkBytes(head.Ixml, false) + 8;
+           chunkBytes(head.Ixml, false) + head.PadBytes + 8;
 }
 
 void JoinEngine::WriteHeader(const WaveHeader& format, const JoinedHead& head, uint64_t total,
@@ -249,6 +249,8 @@ void JoinEngine::WriteHeader(const WaveHeader& format, const JoinedHead& head, u
         AppendChunk(bytes, "bext", head.Bext);
     if (!head.Ixml.empty())
         AppendChunk(bytes, "iXML", head.Ixml);
+    if (head.PadBytes != 0)
+        AppendChunk(bytes, "JUNK", std::vector<uint8_t>(head.PadBytes - 8, 0));
     AppendId(bytes, "data");
     AppendU32(bytes, container.DataSizeField);
     OutFile->SetPositionLimit(static_cast<uint64_t>(std::numeric_limits<off_t>::max()));
@@ -306,11 +308,13 @@ void JoinEngine::AppendFile(JoinSource& source) {
     for (uint64_t copied = 0; copied < bytes;) {
         auto run = static_cast<uint32_t>(std::min<uint64_t>(
             {bytes - copied, std::max<uint64_t>(RunBytes, 2), uint64_t{UINT32_MAX} - 1}));
-        // A long run ends on an alignment multiple of the output, so that the kernel copies of
-        // the runs after it start on one; shortened by less than half, it still measures the
-        // speed for the next.
-        if (run >= 2 * DataFile::CopyAlignBytes && copied + run < bytes)
-            run -= static_cast<uint32_t>((OutFile->Position() + run) % DataFile::CopyAlignBytes);
+        // A run ends on an alignment multiple of the output, so that the kernel copies of the
+        // runs after it start on one (a long run) and a clone takes every whole block (any run);
+        // shortened by less than half, it still measures the speed for the next.
+        const uint32_t align = run >= 2 * DataFile::CopyAlignBytes ? DataFile::CopyAlignBytes
+                                                                   : DataFile::BlockAlignBytes;
+        if (run >= 2 * align && copied + run < bytes)
+            run -= static_cast<uint32_t>((OutFile->Position() + run) % align);
         const auto began = std::chrono::steady_clock::now();
         OutFile->CopyFrom(inFile, run);
         RunBytes = NextRunBytes(run, std::chrono::steady_clock::now() - began);

@@ -98,7 +98,9 @@ public:
     void WriteHeader(const std::string& firstFileName, uint32_t total, uint32_t chunkBytes = 0);
     // Writes the header of a join of every uncompressed format: "RIFF" "WAVE", a "JUNK" chunk
     // of 28 bytes reserved for a ds64, the fmt chunk with head.Fmt as it stands, "bext" and
-    // "iXML" with head's bodies when it has them, then "data" announcing `total` audio bytes,
+    // "iXML" with head's bodies when it has them, a "JUNK" chunk of head.PadBytes bytes in all
+    // when it asks for one (the audio then lies within its blocks as the first source's does),
+    // then "data" announcing `total` audio bytes,
     // with chunkBytes bytes of AppendChunks after them. A file that would pass 4 GiB - 1 bytes
     // is RF64 instead: "RF64", the JUNK made "ds64" with the 64-bit RIFF and data sizes and the
     // sample count, and 0xFFFFFFFF in the 32-bit size fields. format gives the audio's byte rate

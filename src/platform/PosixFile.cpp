@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 std::string UserFileName(const std::string& fileName) {
@@ -60,4 +61,25 @@ void SyncFolderOf(const std::string& fileName) {
                       SystemErrorText(failure));
         throw error;
     }
+}
+
+namespace {
+
+uint32_t UsableBlockBytes(const struct statfs& fs) {
+    const auto bytes = static_cast<uint64_t>(fs.f_bsize);
+    return bytes != 0 && bytes <= (1 << 20) && (bytes & (bytes - 1)) == 0
+               ? static_cast<uint32_t>(bytes)
+               : 0;
+}
+
+} // namespace
+
+uint32_t FileSystemBlockBytes(int fd) {
+    struct statfs fs {};
+    return ::fstatfs(fd, &fs) == 0 ? UsableBlockBytes(fs) : 0;
+}
+
+uint32_t FileSystemBlockBytes(const std::string& path) {
+    struct statfs fs {};
+    return ::statfs(path.c_str(), &fs) == 0 ? UsableBlockBytes(fs) : 0;
 }

@@ -23,3 +23,9 @@ UniqueFd OpenFileForReading(const std::string& fileName, int64_t& size);
 void SyncFolderOf(const std::string& fileName);
 // SyncFolderOf without raising: 0, or the errno of the failure.
 int TrySyncFolderOf(const std::string& fileName);
+
+// The block size of the file system holding the open file fd, or the named path: a clone
+// shares whole blocks, at offsets that are multiples of it. 0 when it cannot be told or is no
+// power of two up to 1 MiB (nothing then lines up on it).
+uint32_t FileSystemBlockBytes(int fd);
+uint32_t FileSystemBlockBytes(const std::string& path);

@@ -31,6 +31,16 @@ size_t DataFileSource::ReadAt(uint64_t offset, uint8_t* bytes, size_t n) {
         offset < length ? static_cast<size_t>(std::min<uint64_t>(n, length - offset)) : 0;
     if (expected == 0)
         return 0;
+    if (offset + expected <= headBytes_) {
+        if (!headRead_) {
+            head_.resize(static_cast<size_t>(std::min<uint64_t>(headBytes_, length)));
+            if (file_.ReadAt(0, head_.data(), head_.size()) < head_.size())
+                RaiseFileReadError(file_.FileName(), "Read beyond end of file");
+            headRead_ = true;
+        }
+        std::memcpy(bytes, head_.data() + offset, expected);
+        return expected;
+    }
     if (file_.ReadAt(offset, bytes, expected) < expected)
         RaiseFileReadError(file_.FileName(), Translated("Read beyond end of file"));
     return expected;

@@ -42,13 +42,20 @@ private:
 // A data file opened for reading, seen as it was when opened: its length is the FileLength
 // recorded then, so bytes appended since read as past the end. A file cut shorter since raises
 // InOutError "Read beyond end of file", as the file's own buffered reads do.
+// With headBytes > 0 the first read within the file's first headBytes bytes reads all of them at
+// once, and later reads within them are served from that copy: the many small reads of a header
+// cost one read of the file.
 class DataFileSource final : public ByteSource {
 public:
-    explicit DataFileSource(DataFile& file) : file_(file) {}
+    explicit DataFileSource(DataFile& file, size_t headBytes = 0)
+        : file_(file), headBytes_(headBytes) {}
 
     uint64_t Length() override;
     size_t ReadAt(uint64_t offset, uint8_t* bytes, size_t n) override;
 
 private:
     DataFile& file_;
+    size_t headBytes_;
+    std::vector<uint8_t> head_;
+    bool headRead_ = false;
 };

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,6 +73,7 @@ void DataFile::OpenForRead(const std::string& fileName) {
     fd_ = OpenFileForReading(fileName, size);
     FileLength_ = static_cast<uint64_t>(std::max<int64_t>(size, 0));
     Writing = false;
+    CloneRefused_ = false;
     SeekToStart();
 }
 
@@ -93,6 +96,7 @@ void DataFile::AdoptForWrite(UniqueFd fd, const std::string& fileName) {
     BufferCount = 0;
     BufferIndex = 1;
     Writing = true;
+    CloneBlock_.reset();
 }
 
 void DataFile::Seek(uint32_t p) {
@@ -212,11 +216,15 @@ void DataFile::CopyFrom(DataFile& source, uint32_t n) {
         }
         return;
     }
-    // What the source has buffered already goes through this file's buffer.
-    if (source.Position_ < source.FileLength_ && source.BufferIndex <= source.BufferCount) {
-        const uint32_t buffered =
-            std::min(source.BytesBeforeEnd(n),
-                     static_cast<uint32_t>(source.BufferCount - source.BufferIndex + 1));
+    // What the source has buffered already goes through this file's buffer when the copy ends
+    // there; a longer copy takes those bytes from the file again, in the kernel with the rest,
+    // which spares a write per source and leaves no block of the audio out of a clone.
+    const uint32_t buffered =
+        source.Position_ < source.FileLength_ && source.BufferIndex <= source.BufferCount
+            ? std::min(source.BytesBeforeEnd(n),
+                       static_cast<uint32_t>(source.BufferCount - source.BufferIndex + 1))
+            : 0;
+    if (buffered > 0 && source.BytesBeforeEnd(n) == buffered) {
         WriteBlock(source.Buffer.data() + (source.BufferIndex - 1), buffered);
         source.BufferIndex += static_cast<int32_t>(buffered);
         source.Position_ += buffered;
@@ -239,6 +247,49 @@ void DataFile::CopyFrom(DataFile& source, uint32_t n) {
 }
 
 void DataFile::CopyStream(DataFile& source, uint32_t n) {
+    // Whole blocks that lie at the same place within a block in both files are shared where
+    // the file system clones (XFS with reflink, btrfs): nothing moves, and the copy is as fast
+    // as the file system's bookkeeping. Only the edges are copied.
+    // A copy hook stands for the kernel's copy: every byte goes through it.
+    if (!CloneBlock_)
+        CloneBlock_ = CopyRangeHook() ? 0 : FileSystemBlockBytes(fd_.Get());
+    const uint64_t block = *CloneBlock_;
+    if (block != 0 && !source.CloneRefused_ && source.Position_ % block == Position_ % block) {
+        const auto head = static_cast<uint32_t>((block - Position_ % block) % block);
+        const auto blocks = static_cast<uint32_t>(n > head ? (n - head) / block * block : 0);
+        if (blocks != 0) {
+            CopyBytes(source, head);
+            if (CloneBlocks(source, blocks))
+                n -= head + blocks;
+            else
+                n -= head;
+        }
+    }
+    CopyBytes(source, n);
+}
+
+bool DataFile::CloneBlocks(DataFile& source, uint32_t n) {
+    file_clone_range range{};
+    range.src_fd = source.fd_.Get();
+    range.src_offset = source.Position_;
+    range.src_length = n;
+    range.dest_offset = Position_;
+    for (;;) {
+        if (::ioctl(fd_.Get(), FICLONERANGE, &range) == 0)
+            break;
+        if (errno == EINTR)
+            continue;
+        // Another file system, one that cannot clone (EOPNOTSUPP, EXDEV, EINVAL, ...), or a
+        // real failure, which the copy then meets and reports with its own error.
+        source.CloneRefused_ = true;
+        return false;
+    }
+    source.Position_ += n;
+    Position_ += n;
+    return true;
+}
+
+void DataFile::CopyBytes(DataFile& source, uint32_t n) {
     static constexpr size_t LargeBlock = 1 << 20;
     bool inKernel = true;
     std::vector<uint8_t> block;

@@ -10,13 +10,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <sys/types.h>
 
 // The kernel copy between two descriptors (copy_file_range's signature). Tests replace it to
 // see the fallback taken when the kernel refuses (EXDEV between file systems); an empty hook
-// restores the real call.
+// restores the real call. While a hook is set nothing is cloned: every byte goes through it.
 using CopyRangeFn = ssize_t (*)(int fdIn, off_t* offIn, int fdOut, off_t* offOut, size_t length,
                                 unsigned flags);
 void SetCopyRangeHook(CopyRangeFn hook);
@@ -46,6 +47,9 @@ public:
     // off them into folios of 4 to 32 KiB, which copies about a seventh slower. CopyFrom starts
     // its long kernel copies on such a multiple; a caller copying in runs should end them there.
     static constexpr uint32_t CopyAlignBytes = 64 << 10;
+    // The block of most file systems: a clone shares whole blocks only, so a caller copying in
+    // runs lets every run end on a multiple of it to leave no block of its audio copied.
+    static constexpr uint32_t BlockAlignBytes = 4 << 10;
 
     DataFile() = default;
     // Closes the file. A failing final flush is not raised from here: call Close to learn of it.
@@ -129,8 +133,12 @@ public:
     // Appends the next n bytes of `source` (open for reading) to this file (open for writing)
     // exactly as n pairs of source.ReadByte and WriteByte would: the same bytes, zeros past the
     // source's FileLength, the same Position on both sides and the same kinds of error. What is not
-    // already buffered moves in the kernel (copy_file_range) or in large reads and writes,
-    // not through the 8192-byte buffers: the fast path for copying audio data.
+    // already buffered moves in the kernel, not through the 8192-byte buffers: the fast path for
+    // copying audio data. Where both files are on one file system that clones (XFS with reflink,
+    // btrfs), the whole blocks that lie at the same offset within a block on both sides are
+    // cloned (FICLONERANGE: the output shares them with the source) and only the edges are
+    // copied; elsewhere, or where the file system refuses, the bytes are copied
+    // (copy_file_range, or large reads and writes where the kernel refuses that too).
     void CopyFrom(DataFile& source, uint32_t n);
     // Writing side: cuts the file back to `position` (at most Position), dropping every byte
     // after it, pending or written; the next write goes there. FileError "Error writing
@@ -179,8 +187,14 @@ protected:
 private:
     // Refills Buffer from the stream, which stands at streamPos.
     void FillBuffer(uint64_t streamPos);
-    // Moves n bytes from source's stream position to this file's, both buffers empty.
+    // Moves n bytes from source's stream position to this file's, both buffers empty: clones
+    // what it can, copies the rest.
     void CopyStream(DataFile& source, uint32_t n);
+    // Clones n bytes (whole blocks, at block multiples on both sides); false, with nothing moved
+    // and the source marked, when the file system refuses.
+    bool CloneBlocks(DataFile& source, uint32_t n);
+    // Copies n bytes through the kernel, or reads and writes where it refuses.
+    void CopyBytes(DataFile& source, uint32_t n);
     // How many of the next n bytes the file still holds before FileLength.
     uint32_t BytesBeforeEnd(uint32_t n) const;
     void ReleaseStream() noexcept;
@@ -191,4 +205,8 @@ private:
 
     UniqueFd fd_;
     std::string fileName_;
+    // Writing side: the block size clones align on, once asked (0: the file system cannot tell).
+    std::optional<uint32_t> CloneBlock_;
+    // Reading side: cloning from this file was refused; it is copied from then on.
+    bool CloneRefused_ = false;
 };

@@ -452,7 +452,7 @@ std::string WaveRefusalMessage(const WaveInfo& info) {
 WaveInfo ReadWaveHeader(WaveFile& file, bool allFormats) {
     // The refusals name no file; the error says which one it was.
     return AboutFile(file.FileName(), [&] {
-        DataFileSource source(file);
+        DataFileSource source(file, DataFile::BufferSize);
         const WaveInfo info = ReadWave(source, allFormats);
         file.Header = info.Header;
         if (!info.Accepted())

@@ -3,12 +3,18 @@
 // (4 MB a second when unset), so that a join of a few megabytes lasts seconds and a check can
 // read the join dialog, or interrupt the join, while it runs. With BRINDLE_SLOW_SYNC_MS set, every
 // fsync also takes that many milliseconds more, as on a slow disk that must reach its platters.
+// A clone (FICLONERANGE) takes as long as a copy of its bytes; with BRINDLE_CLONE_FAILS_FROM=N
+// the Nth clone and every one after it fail with EIO, as a file system that errs midway.
+
+#include <linux/fs.h>
 
 #include <dlfcn.h>
 #include <sys/types.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 
 namespace {
@@ -49,4 +55,28 @@ extern "C" ssize_t copy_file_range(int inFd, off_t* inOffset, int outFd, off_t* 
         length = MostPerCall;
     Pause(static_cast<long long>(length) * 1'000'000'000 / rate);
     return real(inFd, inOffset, outFd, outOffset, length, flags);
+}
+
+extern "C" int ioctl(int fd, unsigned long request, ...) {
+    va_list rest;
+    va_start(rest, request);
+    void* argument = va_arg(rest, void*);
+    va_end(rest);
+    using IoctlFunction = int (*)(int, unsigned long, ...);
+    static const auto real = reinterpret_cast<IoctlFunction>(dlsym(RTLD_NEXT, "ioctl"));
+    static const long long rate = BytesPerSecond();
+    static const long long failsFrom = [] {
+        const char* text = std::getenv("BRINDLE_CLONE_FAILS_FROM");
+        return text != nullptr ? std::atoll(text) : 0;
+    }();
+    static long long clones = 0;
+    if (request == FICLONERANGE) {
+        if (failsFrom > 0 && ++clones >= failsFrom) {
+            errno = EIO;
+            return -1;
+        }
+        const auto* range = static_cast<const file_clone_range*>(argument);
+        Pause(static_cast<long long>(range->src_length) * 1'000'000'000 / rate);
+    }
+    return real(fd, request, argument);
 }

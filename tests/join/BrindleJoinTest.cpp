@@ -8,8 +8,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -153,24 +153,7 @@ TEST_F(BrindleJoinTest, RefusalsExitWithOneAndTheMessage) {
 pid_t Spawn(std::vector<std::string> args, const std::string& errFile,
             std::vector<std::string> env = {}) {
     args.insert(args.begin(), BRINDLE_JOIN_PATH);
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
-    std::vector<char*> envp;
-    for (std::string& variable : env)
-        envp.push_back(variable.data());
-    for (char** variable = environ; *variable != nullptr; ++variable)
-        envp.push_back(*variable);
-    envp.push_back(nullptr);
-    const int result = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return result == 0 ? pid : -1;
+    return SpawnProgram(std::move(args), errFile, std::move(env));
 }
 
 // Waits until the output holds more than `audioBytes` bytes of audio (its header is written
@@ -183,14 +166,6 @@ void WaitForAudio(const std::string& output, uintmax_t audioBytes = 0) {
     };
     for (int i = 0; i < 5000 && !copying(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-// The exit code of a process that exited, -1 when it was killed by a signal.
-int ExitCodeOf(pid_t pid) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
 }
 
 TEST_F(BrindleJoinTest, CtrlCCancelsLikeTheCancelButton) {
@@ -639,8 +614,14 @@ TEST_F(BrindleJoinTest, AllFormatsIsAccepted) {
     const Bytes b = WriteWav(File("b.wav"), {}, B, 2);
     Bytes audio = a;
     audio.insert(audio.end(), b.begin(), b.end());
+    // The audio lies within its blocks as in the first source (at 44): a JUNK chunk pads the
+    // 80 bytes of header up to the next block's byte 44.
+    struct statfs fs {};
+    ASSERT_EQ(::statfs(File("").c_str(), &fs), 0);
+    const auto block = static_cast<size_t>(fs.f_bsize);
     const Bytes expected =
-        RiffWave({RiffChunk("JUNK", Bytes(28, 0)), FmtChunk({}), RiffChunk("data", audio)});
+        RiffWave({RiffChunk("JUNK", Bytes(28, 0)), FmtChunk({}),
+                  RiffChunk("JUNK", Bytes(block + 44 - 80 - 8, 0)), RiffChunk("data", audio)});
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--all-formats", "-q", "-o", File("out.wav"), File("a.wav"),
                                    File("b.wav")},

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/vfs.h>
+
 using namespace testing_support;
 namespace fs = std::filesystem;
 
@@ -52,13 +54,15 @@ Bytes Join(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-// The joined file a join of every format writes under 4 GiB: RIFF, JUNK, the chunks, data.
-Bytes Expected(const std::vector<Bytes>& chunks, const Bytes& audio) {
+// The joined file a join of every format writes under 4 GiB: RIFF, JUNK, the chunks, the pad
+// chunk (when a save lines the audio up), data.
+Bytes Expected(const std::vector<Bytes>& chunks, const Bytes& audio, const Bytes& pad = {}) {
     Bytes body = Text("WAVE");
     const Bytes junk = Chunk("JUNK", Bytes(28, 0));
     body.insert(body.end(), junk.begin(), junk.end());
     for (const Bytes& c : chunks)
         body.insert(body.end(), c.begin(), c.end());
+    body.insert(body.end(), pad.begin(), pad.end());
     PutId(body, "data");
     PutU32(body, static_cast<uint32_t>(audio.size()));
     body.insert(body.end(), audio.begin(), audio.end());
@@ -164,6 +168,28 @@ Bytes AdtlList(const std::vector<Bytes>& entries) {
 
 class JoinedFileTest : public SaveFixture {
 protected:
+    // The JUNK chunk a save puts before "data" so that the audio lies within the blocks of the
+    // output's file system where the first source's audio lies within its own: the first source
+    // is written from its chunks, the output's chunks come before the pad.
+    Bytes PadChunk(const std::vector<Bytes>& firstSource, const std::vector<Bytes>& outChunks) {
+        size_t sourceAudio = 12 + 8;
+        for (const Bytes& c : firstSource) {
+            if (std::string(c.begin(), c.begin() + 4) == "data")
+                break;
+            sourceAudio += c.size();
+        }
+        size_t outAudio = 12 + 36 + 8;
+        for (const Bytes& c : outChunks)
+            outAudio += c.size();
+        struct statfs fs {};
+        EXPECT_EQ(::statfs(dir.Path().c_str(), &fs), 0);
+        const auto block = static_cast<size_t>(fs.f_bsize);
+        size_t pad = 0;
+        while ((outAudio + pad) % block != sourceAudio % block || (pad != 0 && pad < 8))
+            pad += 2;
+        return pad == 0 ? Bytes() : Chunk("JUNK", Bytes(pad - 8, 0));
+    }
+
     void SetUp() override {
         SaveFixture::SetUp();
         job.AllFormats = true;
@@ -186,18 +212,24 @@ TEST_F(JoinedFileTest, HeaderIsTheFirstSourcesFmtBextAndIxmlAsTheyStandAndNothin
     const Bytes info = RiffChunk("LIST", Join({Text("INFO"), RiffChunk("INAM", Text("take\0"))}));
     const Bytes a = PatternAudio(B, 1);
     const Bytes b = PatternAudio(B / 2, 2);
-    AddSource("a.wav",
-              {fmt, RiffChunk("bext", bext), info, RiffChunk("iXML", ixml),
-               RiffChunk("abcd", Text("unknown")), RiffChunk("fact", Bytes(4, 1)),
-               RiffChunk("data", a), RiffChunk("id3 ", Bytes(10, 7))},
-              B);
+    const std::vector<Bytes> first = {fmt,
+                                      RiffChunk("bext", bext),
+                                      info,
+                                      RiffChunk("iXML", ixml),
+                                      RiffChunk("abcd", Text("unknown")),
+                                      RiffChunk("fact", Bytes(4, 1)),
+                                      RiffChunk("data", a),
+                                      RiffChunk("id3 ", Bytes(10, 7))};
+    AddSource("a.wav", first, B);
     AddSource("b.wav",
               {FmtChunk({}), RiffChunk("bext", BextBody("Other", 5)), RiffChunk("data", b)}, B / 2);
     Save(dir.File("out.wav"));
 
     const Bytes out = ReadFileBytes(dir.File("out.wav"));
-    EXPECT_EQ(out, Expected({Chunk("fmt ", fmtBody), Chunk("bext", bext), Chunk("iXML", ixml)},
-                            Join({a, b})));
+    const std::vector<Bytes> chunks = {Chunk("fmt ", fmtBody), Chunk("bext", bext),
+                                       Chunk("iXML", ixml)};
+    const Bytes pad = PadChunk(first, chunks);
+    EXPECT_EQ(out, Expected(chunks, Join({a, b}), pad));
     // The bext fields a recorder set are found where the format puts them.
     const size_t bextBody = 12 + 36 + fmt.size() + 8;
     ASSERT_EQ(std::string(out.begin() + 12, out.begin() + 16), "JUNK");
@@ -208,7 +240,10 @@ TEST_F(JoinedFileTest, HeaderIsTheFirstSourcesFmtBextAndIxmlAsTheyStandAndNothin
     EXPECT_EQ(marker_reader::U32(out, bextBody + 338), 0x2345'6789u);
     EXPECT_EQ(marker_reader::U32(out, bextBody + 342), 1u);
     const marker_reader::WaveFile wave = marker_reader::Read(out);
-    EXPECT_EQ(wave.chunkIds, (std::vector<std::string>{"JUNK", "fmt ", "bext", "iXML", "data"}));
+    std::vector<std::string> ids = {"JUNK", "fmt ", "bext", "iXML", "data"};
+    if (!pad.empty())
+        ids.insert(ids.end() - 1, "JUNK");
+    EXPECT_EQ(wave.chunkIds, ids);
 }
 
 TEST_F(JoinedFileTest, WithoutAllFormatsTheSameSourcesGiveTheCanonicalHeader) {
@@ -224,12 +259,14 @@ TEST_F(JoinedFileTest, WithoutAllFormatsTheSameSourcesGiveTheCanonicalHeader) {
 
 TEST_F(JoinedFileTest, FirstSourceWithoutBextOrIxmlGivesJunkFmtAndDataOnly) {
     const Bytes a = PatternAudio(B, 3);
-    AddSource("a.wav", {FmtChunk({}), RiffChunk("data", a)}, B);
+    const Bytes fmt = FmtChunk({});
+    AddSource("a.wav", {fmt, RiffChunk("data", a)}, B);
     AddSource("b.wav", {FmtChunk({}), RiffChunk("iXML", Text("<x/>")), RiffChunk("data", a)}, B);
     job.GapLength = 1;
     Save(dir.File("out.wav"));
-    const Bytes fmt = FmtChunk({});
-    EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), Expected({fmt}, Join({a, Bytes(B, 0), a})));
+    EXPECT_EQ(
+        ReadFileBytes(dir.File("out.wav")),
+        Expected({fmt}, Join({a, Bytes(B, 0), a}), PadChunk({fmt, RiffChunk("data", a)}, {fmt})));
 }
 
 // The engine copies any fmt body as it stands; the list's reader decides which formats reach it.

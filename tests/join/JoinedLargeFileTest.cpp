@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,7 +130,11 @@ TEST_F(JoinedLargeFileTest, FiveGibibyteJoinIsRf64ForEveryReaderAndSoIsOneCancel
     MakeSources();
     const std::string out = folder + "/joined.wav";
     Save(out);
-    const uint64_t head = 12 + 36 + 24 + 8;
+    // The 80 bytes of header and a JUNK chunk that puts the audio where the sources' lies within
+    // a block of the disk: at 44.
+    struct statfs disk {};
+    ASSERT_EQ(::statfs(folder.c_str(), &disk), 0);
+    const uint64_t head = static_cast<uint64_t>(disk.f_bsize) + 44;
     const uint64_t data = uint64_t{3} * SourceBytes;
     ASSERT_EQ(fs::file_size(out), head + data);
     for (uint64_t i = 0; i < 3; ++i) { // every source's audio at its place

@@ -79,6 +79,13 @@ struct ShellRun {
     std::string out;
     std::string err;
 };
+// Starts program with args (its name first, as it sees it), its stderr going to errFile and env
+// ("NAME=value") added to its environment; returns its process id, -1 when it cannot start.
+int SpawnProgram(std::vector<std::string> args, const std::string& errFile,
+                 std::vector<std::string> env = {});
+// Waits for a started process: its exit code, -1 when it was killed by a signal.
+int ExitCodeOf(int pid);
+
 // Runs command under sh with no input, its output and errors kept in files "stdout" and "stderr"
 // of folder (replaced at each run).
 ShellRun RunShell(const std::string& command, const std::string& folder);

@@ -2,6 +2,7 @@
 
 #include "wave/DataFile.h"
 
+#include "LoopFileSystem.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +26,11 @@ struct Copy {
 };
 
 // Runs the copy either way and returns the output file and both positions.
-std::string CopyWays(const TempDir& dir, const Copy& c, bool bulk, uint32_t& sourcePos,
-                     uint32_t& outPos) {
-    const std::string out = dir.File(bulk ? "bulk.bin" : "bytes.bin");
+std::string CopyWays(const std::filesystem::path& folder, const Copy& c, bool bulk,
+                     uint32_t& sourcePos, uint32_t& outPos) {
+    const std::string out = (folder / (bulk ? "bulk.bin" : "bytes.bin")).string();
     DataFile source;
-    source.OpenForRead(dir.File("source.bin"));
+    source.OpenForRead((folder / "source.bin").string());
     for (uint32_t i = 0; i < c.skipped; ++i)
         source.ReadByte();
     DataFile target;
@@ -87,12 +88,50 @@ TEST(DataFileCopy, SameBytesAndPositionsAsCopyingByteByByte) {
             TempDir dir;
             WriteFileBytes(dir.File("source.bin"), PatternAudio(c.sourceBytes, c.skipped + 1));
             uint32_t byteSource = 0, byteOut = 0, bulkSource = 0, bulkOut = 0;
-            const std::string bytes = CopyWays(dir, c, false, byteSource, byteOut);
-            const std::string bulk = CopyWays(dir, c, true, bulkSource, bulkOut);
+            const std::string bytes = CopyWays(dir.Path(), c, false, byteSource, byteOut);
+            const std::string bulk = CopyWays(dir.Path(), c, true, bulkSource, bulkOut);
             EXPECT_EQ(ReadFileBytes(bulk), ReadFileBytes(bytes)) << c.copied;
             EXPECT_EQ(bulkSource, byteSource) << c.copied;
             EXPECT_EQ(bulkOut, byteOut) << c.copied;
         }
+}
+
+// On a file system that clones (XFS with reflink, in an image on a loop device), the blocks that
+// lie alike in both files are shared and the edges copied: the same bytes and positions as a copy
+// byte by byte, wherever the copy starts and ends.
+TEST(DataFileCopy, CloningGivesTheSameBytesAndPositionsAsCopyingByteByByte) {
+    TempDir dir;
+    const LoopFileSystem xfs(dir.Path(), "xfs");
+    if (!xfs.SkipReason().empty())
+        GTEST_SKIP() << xfs.SkipReason();
+    const std::filesystem::path folder = xfs.File("");
+    const struct {
+        Copy copy;
+        bool shares; // whole blocks lie alike in both files
+    } cases[] = {
+        {{3'000'000, 44, 44, 2'999'000}, true},        // a source after a 44-byte header
+        {{3'000'000, 44, 44 + 4096, 2'999'000}, true}, // a block further on in the output
+        {{3'000'000, 8'192, 0, 16'384}, true},         // whole blocks, no edge
+        {{3'000'000, 0, 0, 3'000'000}, true},          // the whole file, its end unaligned
+        {{3'000'000, 100, 44, 2'999'000}, false},      // alike in no block: all copied
+        {{3'000'000, 44, 44, 5'000}, false},           // less than a block past the edge
+        {{100'000, 44, 44, 200'000}, true},            // past the source's end: zeros
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copy.copied);
+        WriteFileBytes(xfs.File("source.bin"), PatternAudio(c.copy.sourceBytes, c.copy.skipped));
+        uint32_t byteSource = 0, byteOut = 0, bulkSource = 0, bulkOut = 0;
+        const std::string bytes = CopyWays(folder, c.copy, false, byteSource, byteOut);
+        const std::string bulk = CopyWays(folder, c.copy, true, bulkSource, bulkOut);
+        EXPECT_EQ(ReadFileBytes(bulk), ReadFileBytes(bytes));
+        EXPECT_EQ(bulkSource, byteSource);
+        EXPECT_EQ(bulkOut, byteOut);
+        const int64_t shared = SharedBytes(bulk, 0, bulkOut);
+        if (c.shares)
+            EXPECT_GT(shared, 0);
+        else
+            EXPECT_EQ(shared, 0);
+    }
 }
 
 // Between two file systems the kernel refuses the copy (EXDEV) and plain reads and writes take
