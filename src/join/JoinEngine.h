@@ -19,7 +19,7 @@
 class IJoinProgress {
 public:
     virtual ~IJoinProgress() = default;
-    // "Joining NAME..." for the source being copied.
+    // "Joining NAME..." for the source being copied (a split: "Writing NAME...").
     virtual void SetCaption(const std::string& caption) = 0;
     // A new source: the bar runs from 0 to maximum and stands at 0.
     virtual void SetRange(int32_t maximum) = 0;
@@ -118,6 +118,10 @@ public:
     void AppendFile(JoinSource& source);
     // The same for a source opened here.
     void AppendFile(const std::string& fileName);
+    // Copies `bytes` bytes of the source's audio from byte `from` of it (both whole frames, as
+    // the caller reckons them) to the end of the output, with the progress steps, runs and
+    // cancel of AppendFile; the caption is the caller's to set.
+    void AppendRange(JoinSource& source, uint64_t from, uint64_t bytes);
     // Appends seconds x BytesPerSec bytes of silence, cut to whole frames ("Range check error"
     // before anything is written when the product lies outside 0..2^32 - 1). No progress; a
     // cancel request cuts the output back to where the silence began and raises JoinCancelled.
@@ -153,6 +157,8 @@ public:
 
 private:
     void ReleaseOutFile() noexcept;
+    // Copies bytes from inFile's position to the output in runs, stepping the progress.
+    void CopyAudio(WaveFile& inFile, uint64_t bytes);
     void StepProgress();
     [[noreturn]] static void RaiseCancel();
     void SetJoiningCaption(const std::string& fileName);
