@@ -233,10 +233,13 @@ CueSheetContents ReadCueSheet(const std::string& text, const std::string& sheetN
             } else if (number == 1) {
                 if (track.Start != UINT64_MAX)
                     fail("track " + std::to_string(track.Number) + " has a second INDEX 01.");
-                if ((sheet.Tracks.size() > 1 && time <= before) ||
-                    (track.HasPregap && time < track.Pregap))
+                // Two tracks may share a CD frame: a track shorter than one.
+                if (time < before)
                     fail("INDEX 01 of track " + std::to_string(track.Number) +
-                         " does not lie after the track before it.");
+                         " lies before the track before it.");
+                if (track.HasPregap && time < track.Pregap)
+                    fail("INDEX 01 of track " + std::to_string(track.Number) +
+                         " lies before its INDEX 00.");
                 track.Start = time;
             }
         }

@@ -226,7 +226,10 @@ CueSheetSplit PiecesAtCueSheet(const CueSheetContents& sheet, const std::string&
         // The file's own point nearest to the sheet's time, when it lies within a CD frame.
         std::optional<uint64_t> nearest;
         uint64_t nearestDistance = sampleRate;
+        const uint64_t after = split.Pieces.empty() ? 0 : split.Pieces.back().FirstFrame;
         for (const SourceCue& cue : markers.Cues) {
+            if (!split.Pieces.empty() && cue.Frame <= after)
+                continue; // the track before took it, or it lies before that track
             const uint64_t marker = CheckedMul<uint64_t>(cue.Frame, CdFramesPerSecond);
             const uint64_t distance = marker > scaled ? marker - scaled : scaled - marker;
             if (distance < nearestDistance) {

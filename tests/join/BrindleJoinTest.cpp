@@ -152,25 +152,7 @@ TEST_F(BrindleJoinTest, RefusalsExitWithOneAndTheMessage) {
 // environment; returns its process id.
 pid_t Spawn(std::vector<std::string> args, const std::string& errFile,
             std::vector<std::string> env = {}) {
-    args.insert(args.begin(), BRINDLE_JOIN_PATH);
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
-    std::vector<char*> envp;
-    for (std::string& variable : env)
-        envp.push_back(variable.data());
-    for (char** variable = environ; *variable != nullptr; ++variable)
-        envp.push_back(*variable);
-    envp.push_back(nullptr);
-    const int result = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return result == 0 ? pid : -1;
+    return SpawnProgram(BRINDLE_JOIN_PATH, std::move(args), errFile, std::move(env));
 }
 
 // Waits until the output holds more than `audioBytes` bytes of audio (its header is written
@@ -183,14 +165,6 @@ void WaitForAudio(const std::string& output, uintmax_t audioBytes = 0) {
     };
     for (int i = 0; i < 5000 && !copying(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-// The exit code of a process that exited, -1 when it was killed by a signal.
-int ExitCodeOf(pid_t pid) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
 }
 
 TEST_F(BrindleJoinTest, CtrlCCancelsLikeTheCancelButton) {

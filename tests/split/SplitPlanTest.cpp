@@ -171,7 +171,7 @@ TEST(SplitPlanTest, AMalformedSheetIsRefusedNamingItsLine) {
         {head + "  TRACK 02 AUDIO\n    INDEX 01 00:01:00\n",
          "s.cue, line 2: track 1 has no INDEX 01."},
         {head + "    INDEX 01 00:05:00\n  TRACK 02 AUDIO\n    INDEX 01 00:04:00\n",
-         "s.cue, line 5: INDEX 01 of track 2 does not lie after the track before it."},
+         "s.cue, line 5: INDEX 01 of track 2 lies before the track before it."},
         {head + "    INDEX 01 00:00:00\n    INDEX 01 00:01:00\n",
          "s.cue, line 4: track 1 has a second INDEX 01."},
         {head + "    INDEX 01\n", "s.cue, line 3: INDEX needs a number and a time."},
