@@ -275,7 +275,7 @@ int Split(const Options& options) {
     engine.SetStopToken(stop.get_token());
     std::vector<std::string> written;
     try {
-        WritePieces(engine, progress, source, pieces, [&](const SplitPiece& piece) {
+        WritePieces(engine, source, pieces, [&](const SplitPiece& piece) {
             written.push_back(piece.FileName);
             if (!options.Quiet)
                 PrintLine(stdout, piece.FileName);

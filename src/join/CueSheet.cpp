@@ -228,6 +228,9 @@ CueSheetContents ReadCueSheet(const std::string& text, const std::string& sheetN
                 if (time < before)
                     fail("INDEX 00 of track " + std::to_string(track.Number) +
                          " lies before the track before it.");
+                if (track.Start != UINT64_MAX && time > track.Start)
+                    fail("INDEX 00 of track " + std::to_string(track.Number) +
+                         " lies after its INDEX 01.");
                 track.HasPregap = true;
                 track.Pregap = time;
             } else if (number == 1) {

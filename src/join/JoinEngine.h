@@ -19,7 +19,7 @@
 class IJoinProgress {
 public:
     virtual ~IJoinProgress() = default;
-    // "Joining NAME..." for the source being copied (a split: "Writing NAME...").
+    // "Joining NAME..." for the source being copied.
     virtual void SetCaption(const std::string& caption) = 0;
     // A new source: the bar runs from 0 to maximum and stands at 0.
     virtual void SetRange(int32_t maximum) = 0;
@@ -83,6 +83,8 @@ public:
     // The join's cancel request (Cancel, Esc, closing the dialog, a signal). Give every join a
     // fresh token; without one the join cannot be stopped.
     void SetStopToken(std::stop_token token) { Stop = std::move(token); }
+    // Shows a caption of the caller's on the progress view (a split: "Writing NAME...").
+    void SetCaption(const std::string& caption) { Progress.SetCaption(caption); }
     bool StopRequested() const { return Stop.stop_requested(); }
 
     // Gives the output its name, replacing the file there; the first SyncOutFile makes that
@@ -120,7 +122,7 @@ public:
     void AppendFile(const std::string& fileName);
     // Copies `bytes` bytes of the source's audio from byte `from` of it (both whole frames, as
     // the caller reckons them) to the end of the output, with the progress steps, runs and
-    // cancel of AppendFile; the caption is the caller's to set.
+    // cancel of AppendFile; the caption is the caller's to set (SetCaption).
     void AppendRange(JoinSource& source, uint64_t from, uint64_t bytes);
     // Appends seconds x BytesPerSec bytes of silence, cut to whole frames ("Range check error"
     // before anything is written when the product lies outside 0..2^32 - 1). No progress; a

@@ -91,8 +91,7 @@ void CheckPiecesFit(const SplitSource& source, const std::vector<SplitPiece>& pi
         throw WaveError("There is not enough free disk space to save the file.");
 }
 
-void WritePieces(JoinEngine& engine, IJoinProgress& progress, SplitSource& source,
-                 const std::vector<SplitPiece>& pieces,
+void WritePieces(JoinEngine& engine, SplitSource& source, const std::vector<SplitPiece>& pieces,
                  const std::function<void(const SplitPiece&)>& written) {
     JoinSource& file = source.Source();
     if (!file.Unchanged())
@@ -104,8 +103,8 @@ void WritePieces(JoinEngine& engine, IJoinProgress& progress, SplitSource& sourc
         const JoinedHead head = source.PieceHead(piece);
         const std::vector<uint8_t> markers = source.PieceMarkers(piece);
         const uint64_t audio = CheckedMul<uint64_t>(piece.Frames(), frameBytes);
-        progress.SetCaption("Writing " + std::filesystem::path(piece.FileName).filename().string() +
-                            "...");
+        engine.SetCaption("Writing " + std::filesystem::path(piece.FileName).filename().string() +
+                          "...");
         try {
             engine.CreateOutFile(piece.FileName);
             engine.WriteHeader(file.Header(), head, audio, markers.size());

@@ -49,10 +49,10 @@ private:
 void CheckPiecesFit(const SplitSource& source, const std::vector<SplitPiece>& pieces);
 
 // Writes the pieces in order through engine (whose stop token cancels: JoinCancelled "Copying
-// Cancelled"), each under a temporary name, synced, renamed to its FileName and its folder
-// synced; written(piece) is called once a piece is in place. A cancel or an error removes the
-// piece being written and propagates; the pieces already written stay. The source must still be
-// the file that was opened (ChangedSourceMessage otherwise).
-void WritePieces(JoinEngine& engine, IJoinProgress& progress, SplitSource& source,
-                 const std::vector<SplitPiece>& pieces,
+// Cancelled"; its progress shows "Writing NAME..." for each), each under a temporary name,
+// synced, renamed to its FileName and its folder synced; written(piece) is called once a piece is
+// in place. A cancel or an error removes the piece being written and propagates; the pieces
+// already written stay. The source must still be the file that was opened
+// (ChangedSourceMessage otherwise).
+void WritePieces(JoinEngine& engine, SplitSource& source, const std::vector<SplitPiece>& pieces,
                  const std::function<void(const SplitPiece&)>& written);

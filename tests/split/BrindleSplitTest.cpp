@@ -65,21 +65,7 @@ Bytes BextBody(uint64_t timeReference) {
     return body;
 }
 
-// A cue chunk's body of (id, frame) points, and an adtl list's body of labels and regions.
-Bytes CueBody(const std::vector<std::pair<uint32_t, uint32_t>>& points) {
-    Bytes body;
-    PutU32(body, uint32_t(points.size()));
-    for (const auto& [id, frame] : points) {
-        PutU32(body, id);
-        PutU32(body, frame);
-        PutId(body, "data");
-        PutU32(body, 0);
-        PutU32(body, 0);
-        PutU32(body, frame);
-    }
-    return body;
-}
-
+// An adtl list's body of labels and regions.
 Bytes AdtlBody(const std::vector<std::tuple<uint32_t, std::string, uint32_t>>& marks) {
     Bytes body;
     PutId(body, "adtl");

@@ -175,6 +175,8 @@ TEST(SplitPlanTest, AMalformedSheetIsRefusedNamingItsLine) {
         {head + "    INDEX 01 00:00:00\n    INDEX 01 00:01:00\n",
          "s.cue, line 4: track 1 has a second INDEX 01."},
         {head + "    INDEX 01\n", "s.cue, line 3: INDEX needs a number and a time."},
+        {head + "    INDEX 01 00:00:00\n    INDEX 00 00:01:00\n",
+         "s.cue, line 4: INDEX 00 of track 1 lies after its INDEX 01."},
         {"FILE \"a.wav\" WAVE\n  TRACK 100 AUDIO\n",
          "s.cue, line 2: TRACK needs a number from 1 to 99."},
     };
