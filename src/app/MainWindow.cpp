@@ -7,6 +7,7 @@
 #include "gui/JoinProgressDialog.h"
 #include "gui/SettingsStore.h"
 #include "gui/ShellOpen.h"
+#include "gui/SplitDialog.h"
 #include "gui/WidgetHints.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
@@ -112,6 +113,10 @@ void MainWindow::CreateActions() {
                                      "Preview Tracks|Listen to each track");
     ActionSaveTracks = MakeAction(this, "File", "&Save All...", QKeySequence(Qt::CTRL | Qt::Key_S),
                                   1, 32, "Save All|Save the joined WAV files");
+    ActionSplitFile =
+        MakeAction(this, "File", "Spli&t a File...", {}, -1, SplitHelpContext,
+                   "Split a File|Split a WAV file into pieces at its markers, its CUE sheet or "
+                   "set times");
     ActionExit = MakeAction(this, "File", "E&xit", {}, -1, 34, "Exit|Terminate Brindle");
     ActionMoveUp = MakeAction(this, "Edit", "Move &Up", QKeySequence(Qt::CTRL | Qt::Key_Up), 11, 36,
                               "Move Up|Move selected file up the list");
@@ -139,6 +144,7 @@ void MainWindow::CreateActions() {
     connect(ActionHomePage, &QAction::triggered, this, Guard([this] { OpenHomePage(); }));
     connect(ActionContents, &QAction::triggered, this, Guard([this] { ShowHelpContents(); }));
     connect(ActionSaveTracks, &QAction::triggered, this, Guard([this] { SaveAll(); }));
+    connect(ActionSplitFile, &QAction::triggered, this, Guard([this] { SplitFile(); }));
 }
 
 void MainWindow::CreateMenus() {
@@ -153,6 +159,7 @@ void MainWindow::CreateMenus() {
     file->addSeparator();
     file->addAction(ActionPreviewTracks);
     file->addAction(ActionSaveTracks);
+    file->addAction(ActionSplitFile);
     file->addSeparator();
     file->addAction(ActionExit);
     QMenu* edit = ActionMainMenuBar->addMenu(QStringLiteral("&Edit"));

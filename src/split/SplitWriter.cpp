@@ -6,6 +6,7 @@
 #include "platform/FileUtils.h"
 #include "platform/PosixFile.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -29,7 +30,11 @@ SplitSource::SplitSource(const std::string& fileName) : File(fileName, true) {
     Head = ReadJoinedHead(bytes, File.Info());
     Marks = ReadSourceMarkers(bytes, File.Info());
     FrameBytes = FrameBytesOf(File.Header());
-    FrameCount = File.DataBytes() / std::max<uint32_t>(FrameBytes, 1);
+    // A file cut short of its declared audio is split as far as it goes: no piece gets silence
+    // that the file does not hold.
+    const uint64_t held =
+        bytes.Length() > File.Info().DataOffset ? bytes.Length() - File.Info().DataOffset : 0;
+    FrameCount = std::min(File.DataBytes(), held) / std::max<uint32_t>(FrameBytes, 1);
 }
 
 JoinedHead SplitSource::PieceHead(const SplitPiece& piece) const {

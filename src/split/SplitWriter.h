@@ -21,7 +21,7 @@ public:
     JoinSource& Source() { return File; }
     const std::string& FileName() const { return File.FileName(); }
     const WaveFormat& Format() const { return File.Info().Format; }
-    // Whole sample frames of audio.
+    // Whole sample frames of audio: the declared ones the file holds.
     uint64_t Frames() const { return FrameCount; }
     const SourceMarkers& Markers() const { return Marks; }
 

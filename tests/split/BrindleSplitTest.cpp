@@ -321,6 +321,20 @@ TEST_F(BrindleSplitTest, ListShowsThePiecesAndWritesNothing) {
     EXPECT_EQ(FolderNames(dir.Path().string()), before);
 }
 
+// A recording cut short of the audio its header declares (a copy still coming in) is split as
+// far as it goes: no piece is padded with silence the file does not hold.
+TEST_F(BrindleSplitTest, AFileCutShortIsSplitAsFarAsItGoes) {
+    Bytes file = MakeWav({1, 2, 1000, 16}, PatternAudio(4 * 3000));
+    file.resize(file.size() - 4 * 500);
+    WriteFileBytes(File("cut.wav"), file);
+    fs::create_directories(File("out"));
+    const ShellRun run = Split({"-q", "--every", "1s", "-d", File("out"), File("cut.wav")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Names("out"), (std::vector<std::string>{"cut-1.wav", "cut-2.wav", "cut-3.wav"}));
+    EXPECT_TRUE(marker_reader::Read(ReadFileBytes(File("out/cut-3.wav"))).audio ==
+                Bytes(file.begin() + 44 + 4 * 2000, file.end()));
+}
+
 // Refusals come before anything is written, exit 1 and say what is wrong (and what to do).
 TEST_F(BrindleSplitTest, RefusalsWriteNothing) {
     const Bytes plain = MakeWav({}, PatternAudio(4 * 44100));
