@@ -10,6 +10,7 @@
 
 #include "GuiTestSupport.h"
 #include "RiffFiles.h"
+#include "SlowDisk.h"
 #include "TestFiles.h"
 
 #include <QAbstractItemModel>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -210,6 +212,54 @@ TEST_F(SplitFileTest, TheSheetBesideEveryFewMinutesAndATakenNameRefused) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return checked && !QApplication::activeModalWidget(); }));
     EXPECT_EQ(FolderNames(dir.Path().string()),
               (std::vector<std::string>{"night-1.wav", "night.cue", "night.wav"}));
+}
+
+// Esc in the join dialog while the second piece is written: the split stops, the first piece
+// stays whole, the second is gone with no hidden file left, and the error names what was written.
+TEST_F(SplitFileTest, EscInTheJoinDialogStopsTheSplitKeepingTheFinishedPieces) {
+    constexpr uint32_t Second = 176'400; // 16-bit stereo at 44.1 kHz
+    const Bytes audio = PatternAudio(8 * Second, 2);
+    const std::string file = dir.File("set.wav");
+    WriteFileBytes(file, RiffWave({FmtChunk({}), RiffChunk("data", audio),
+                                   Markers({{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}},
+                                           {0, 88200, 2 * 88200, 3 * 88200})}));
+    ShowWindow();
+    window->SplitFileDialogHook = [&](QFileDialog&) {
+        return file;
+    };
+    SlowDisk disk;
+    // A piece of 2 s takes about 9 copies (its runs start small and grow, at most 64 KB each on
+    // this disk): copy 13 is inside the second piece.
+    disk.OnCall = [&, done = false](int call) mutable {
+        if (done || call != 13)
+            return;
+        done = true;
+        QMetaObject::invokeMethod(
+            window->CopyDialog.get(),
+            [&] {
+                QTest::keyClick(window->CopyDialog->windowHandle(), Qt::Key_Escape);
+                disk.Release();
+            },
+            Qt::QueuedConnection);
+        disk.Hold();
+    };
+    OnNextModal(
+        [&](QWidget* modal) {
+            modal->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
+            QTest::keyClick(modal->windowHandle(), Qt::Key_Return);
+        },
+        5000, IsSplitDialog);
+    ChooseSplitFromTheMenu();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !CapturedErrors().empty() && window->isEnabled(); }, 20000));
+    EXPECT_EQ(CapturedErrors(), std::vector<std::string>{"Copying Cancelled\nThese pieces were "
+                                                         "written:\n" +
+                                                         dir.File("1 - a.wav")});
+    EXPECT_EQ(FolderNames(dir.Path().string()), (std::vector<std::string>{"1 - a.wav", "set.wav"}));
+    const Bytes piece = ReadFileBytes(dir.File("1 - a.wav"));
+    const Bytes first(audio.begin(), audio.begin() + 2 * Second);
+    EXPECT_TRUE(std::search(piece.begin(), piece.end(), first.begin(), first.end()) != piece.end());
 }
 
 } // namespace
