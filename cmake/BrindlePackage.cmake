@@ -14,14 +14,16 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "output, and save them joined, with 0 to 10 seconds of silence between tracks."
     ""
     "The command-line joiner brindle-join joins files with the same rules,"
-    "without a window.")
+    "without a window; brindle-split takes a recording apart at its markers, a"
+    "CUE sheet or set times, each piece exact to the sample.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # A stripped installation (the package's, "cmake --install --strip") also loses the compilers'
 # .comment section, as Debian's dh_strip removes it.
 install(CODE "
 if(CMAKE_INSTALL_DO_STRIP)
-    foreach(program $<TARGET_FILE_NAME:brindle> $<TARGET_FILE_NAME:brindle-join>)
+    foreach(program $<TARGET_FILE_NAME:brindle> $<TARGET_FILE_NAME:brindle-join>
+            $<TARGET_FILE_NAME:brindle-split>)
         execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
             \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
             COMMAND_ERROR_IS_FATAL ANY)

@@ -17,6 +17,7 @@ LAYERS = [
     ("src/wave", "brindle_core"),
     ("src/settings", "brindle_core"),
     ("src/join", "brindle_core"),
+    ("src/split", "brindle_core"),
     ("src/playback", "brindle_audio"),
     ("src/gui", "brindle_gui"),
     ("src/app", "brindle_gui"),

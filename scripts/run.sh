@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLE_TESTS=OFF >/dev/null
-cmake --build build --target brindle brindle-join
+cmake --build build --target brindle brindle-join brindle-split
 exec build/bin/brindle "$@"

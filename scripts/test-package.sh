@@ -74,7 +74,7 @@ $(diff <(echo "$installed") <(echo "$packaged") | sed -n 's/^</  only installed:
 fi
 # Hardened as dpkg-buildflags asks: PIE, RELRO with BIND_NOW, the stack protector and the
 # fortified (_chk) library calls; and stripped of what a Debian build strips (.comment).
-for binary in usr/bin/brindle usr/bin/brindle-join; do
+for binary in usr/bin/brindle usr/bin/brindle-join usr/bin/brindle-split; do
     dpkg-deb --fsys-tarfile "$deb" | tar -xO "./$binary" >"$work/binary"
     file "$work/binary" | grep -q "not stripped" && fail "$binary is not stripped"
     readelf -h "$work/binary" | grep -q "Type: *DYN" || fail "$binary is not a PIE"

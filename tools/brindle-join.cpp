@@ -7,16 +7,14 @@
 #include "join/TrackList.h"
 #include "join/TrackOrder.h"
 #include "platform/Translation.h"
+#include "platform/InterruptWatch.h"
 #include "settings/Preferences.h"
 #include "support/CommandLine.h"
 #include "support/HelpMap.h"
 #include "support/Tracer.h"
 
-#include <pthread.h>
-#include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <charconv>
 #include <clocale>
 #include <cstdio>
@@ -25,7 +23,6 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -216,58 +213,9 @@ private:
     bool LineOpen = false;
 };
 
-// Ctrl+C, SIGTERM (kill, shutdown) and SIGHUP (the terminal went away) all ask the join to
-// stop, wherever it is. They are held back from every thread and taken by one of their own,
-// which sets the stop token: a second signal finds it set, so it cannot cut short the ending
-// that makes the output's header match its audio.
-class InterruptWatch {
-public:
-    explicit InterruptWatch(std::stop_source stop) {
-        sigemptyset(&Signals);
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP, EndSignal})
-            sigaddset(&Signals, signal);
-        pthread_sigmask(SIG_BLOCK, &Signals, nullptr);
-        Watcher = std::thread([this, stop = std::move(stop)]() mutable {
-            for (;;) {
-                int signal = 0;
-                if (sigwait(&Signals, &signal) != 0)
-                    continue;
-                if (signal != EndSignal)
-                    stop.request_stop();
-                else if (Ending)
-                    return;
-            }
-        });
-    }
-    ~InterruptWatch() {
-        Ending = true;
-        pthread_kill(Watcher.native_handle(), EndSignal);
-        Watcher.join();
-    }
-    InterruptWatch(const InterruptWatch&) = delete;
-    InterruptWatch& operator=(const InterruptWatch&) = delete;
-
-private:
-    static constexpr int EndSignal = SIGUSR1;
-    sigset_t Signals{};
-    std::atomic<bool> Ending = false;
-    std::thread Watcher;
-};
-
-// A message that names no file gets the file it is about in front, and the system's reason
-// behind, as the program's error box shows them: "NAME: MESSAGE (REASON)"; a hint follows on a
-// line of its own.
 void PrintError(const Exception& e) {
-    std::string line = "brindle-join: ";
-    if (!e.FileName().empty())
-        line += PrintableText(e.FileName()) + ": ";
-    line += PrintableText(e.Message());
-    if (!e.Reason().empty())
-        line += " (" + PrintableText(e.Reason()) + ")";
-    line += "\n";
-    if (!e.Hint().empty())
-        line += PrintableText(e.Hint()) + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    const std::string text = ErrorText(Program, e);
+    std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
 void PrintLine(const std::string& text) {

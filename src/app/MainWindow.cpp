@@ -7,6 +7,7 @@
 #include "gui/JoinProgressDialog.h"
 #include "gui/SettingsStore.h"
 #include "gui/ShellOpen.h"
+#include "gui/SplitDialog.h"
 #include "gui/WidgetHints.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
@@ -142,6 +143,7 @@ void MainWindow::CreateActions() {
     connect(ActionHomePage, &QAction::triggered, this, Guard([this] { OpenHomePage(); }));
     connect(ActionContents, &QAction::triggered, this, Guard([this] { ShowHelpContents(); }));
     connect(ActionSaveTracks, &QAction::triggered, this, Guard([this] { SaveAll(); }));
+    connect(ActionSplitFile, &QAction::triggered, this, Guard([this] { SplitFile(); }));
 }
 
 void MainWindow::CreateMenus() {
@@ -156,6 +158,7 @@ void MainWindow::CreateMenus() {
     file->addSeparator();
     file->addAction(ActionPreviewTracks);
     file->addAction(ActionSaveTracks);
+    file->addAction(ActionSplitFile);
     file->addSeparator();
     file->addAction(ActionExit);
     QMenu* edit = ActionMainMenuBar->addMenu(tr("&Edit"));

@@ -69,6 +69,7 @@ public:
     QAction* ActionOpen = nullptr;
     QAction* ActionPreviewTracks = nullptr;
     QAction* ActionSaveTracks = nullptr;
+    QAction* ActionSplitFile = nullptr;
     QAction* ActionExit = nullptr;
     QAction* ActionMoveUp = nullptr;
     QAction* ActionMoveDown = nullptr;
@@ -99,6 +100,15 @@ public:
     // Replaces showing the save dialog (tests answer it): gets the dialog as set up for this
     // save and returns the chosen file name, empty for cancel.
     std::function<std::string(QFileDialog& dialog)> SaveDialogHook;
+
+    // Split a File: asks for a WAV file, shows its pieces in the split dialog and writes them
+    // with the join dialog, which cancels and closes as for Save All.
+    void SplitFile();
+    // The open dialog of Split a File, made at its first use.
+    QFileDialog* dlgSplitData = nullptr;
+    // Replaces showing that open dialog (tests answer it): returns the chosen file, empty for
+    // cancel.
+    std::function<std::string(QFileDialog& dialog)> SplitFileDialogHook;
 
 private:
     std::string SaveFileName;    // the last output chosen, proposed again

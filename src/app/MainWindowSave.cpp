@@ -2,9 +2,11 @@
 
 #include "app/MainWindow.h"
 #include "gui/JoinProgressDialog.h"
+#include "gui/SplitDialog.h"
 #include "join/CueSheet.h"
 #include "join/SaveRules.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -109,4 +111,65 @@ void MainWindow::SaveAll() {
     if (!ReportLines(report).empty())
         QMessageBox::warning(this, QStringLiteral("Brindle"),
                              QString::fromStdString(KeptSourcesText(report)));
+}
+
+void MainWindow::SplitFile() {
+    const SaveCommand command(SaveRunning, CloseAfterSave);
+    if (!dlgSplitData) {
+        dlgSplitData = new QFileDialog(this, tr("Split a File"));
+        dlgSplitData->setObjectName(QStringLiteral("dlgSplitData"));
+        dlgSplitData->setAcceptMode(QFileDialog::AcceptOpen);
+        dlgSplitData->setFileMode(QFileDialog::ExistingFile);
+        dlgSplitData->setNameFilters({tr("WAV Files (*.wav)"), tr("All files (*)")});
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            dlgSplitData->setOption(QFileDialog::DontUseNativeDialog);
+    }
+    // Where Open starts.
+    const QString start =
+        QString::fromStdString(Prefs.LastUsedDir ? Prefs.LastFile.Dir : Prefs.WaveDir.Dir);
+    dlgSplitData->setDirectory(!start.isEmpty() && QDir(start).exists() ? start : QDir::homePath());
+    std::string chosen;
+    if (SplitFileDialogHook) {
+        chosen = SplitFileDialogHook(*dlgSplitData);
+    } else if (dlgSplitData->exec() == QDialog::Accepted &&
+               !dlgSplitData->selectedFiles().isEmpty()) {
+        chosen = dlgSplitData->selectedFiles().constFirst().toStdString();
+    }
+    if (chosen.empty() || CloseAfterSave)
+        return;
+
+    // The pieces go where Save All writes, or beside the file when that is the rule.
+    FilePath target;
+    target.SetFullName(chosen);
+    const std::string folder =
+        Prefs.TargetDir.Dir.empty() || Prefs.SameAsWaveDir ? target.Dir : Prefs.TargetDir.Dir;
+    SplitDialog dialog(chosen, folder, this);
+    if (dialog.exec() != QDialog::Accepted || CloseAfterSave)
+        return;
+
+    std::vector<std::string> written;
+    try {
+        setEnabled(false);
+        const SaveEnding ending(*this);
+        // The worker owns the open source and its own copy of the pieces.
+        CopyDialog->RunJoin(
+            [source = dialog.Source(), pieces = dialog.Pieces(), &written](JoinEngine& engine) {
+                WritePieces(engine, *source, pieces,
+                            [&](const SplitPiece& piece) { written.push_back(piece.FileName); });
+            });
+    } catch (Exception& e) {
+        // The cancel that closing the window made is no news to the user.
+        if (CloseAfterSave && dynamic_cast<const JoinCancelled*>(&e) != nullptr)
+            return;
+        QString names;
+        for (const std::string& name : written)
+            names += (names.isEmpty() ? "" : "\n") + QString::fromStdString(name);
+        e.SetHint((written.empty() ? tr("No piece was written.")
+                                   : tr("These pieces were written:\n%1").arg(names))
+                      .toStdString());
+        throw;
+    }
+    QMessageBox::information(this, QStringLiteral("Brindle"),
+                             tr("%n piece(s) written to %1.", nullptr, int(written.size()))
+                                 .arg(QString::fromStdString(folder)));
 }

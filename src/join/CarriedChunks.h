@@ -16,8 +16,11 @@ struct JoinedHead {
     std::vector<uint8_t> Fmt;
     std::vector<uint8_t> Bext;
     std::vector<uint8_t> Ixml;
-    // The whole size of a "JUNK" chunk right before "data" (0: none), which puts the audio where
-    // it lies within a block in the source (AlignPadBytes).
+    // A fact chunk's body, written after fmt when not empty (a split piece of float audio).
+    std::vector<uint8_t> Fact;
+    // Bytes of a JUNK chunk (its 8-byte header included) right before the data chunk: 0 for
+    // none, else even and at least 8. It puts the audio where the caller wants it within a
+    // block of the file system.
     uint32_t PadBytes = 0;
 };
 

@@ -47,3 +47,30 @@ private:
 
 // Prepare and Commit in one.
 void WriteCueSheet(const std::string& fileName, const std::string& text);
+
+// One track of a CUE sheet as read: its number, its TITLE and its indexes in CD frames (1/75 s).
+struct CueSheetTrack {
+    int Number = 0;
+    std::string Title;
+    bool HasPregap = false;
+    uint64_t Pregap = 0; // INDEX 00, when HasPregap
+    uint64_t Start = 0;  // INDEX 01
+    int Line = 0;        // the TRACK line
+};
+
+// What a CUE sheet says: the files it names (FILE lines, in order) and its tracks in order.
+struct CueSheetContents {
+    std::vector<std::string> Files;
+    std::vector<CueSheetTrack> Tracks;
+};
+
+// Reads a CUE sheet (UTF-8 with or without a byte order mark, LF or CR LF line ends): FILE,
+// TRACK, TITLE and INDEX lines; REM, PERFORMER, FLAGS and the other commands are passed over.
+// A malformed sheet raises WaveError "SHEET, line N: WHAT", sheetName being how the user knows
+// the sheet: a line that cannot be read, a time that is no mm:ss:ff, a track without INDEX 01,
+// tracks or indexes out of order, no track at all.
+CueSheetContents ReadCueSheet(const std::string& text, const std::string& sheetName);
+
+// Reads the CUE sheet file fileName (at most 1 MiB) with ReadCueSheet, naming it as the user
+// knows it. "Cannot open file ..." or the read error when it cannot be read.
+CueSheetContents ReadCueSheetFile(const std::string& fileName);

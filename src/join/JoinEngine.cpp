@@ -234,8 +234,8 @@ uint64_t JoinEngine::JoinedHeadBytes(const JoinedHead& head) {
     const auto chunkBytes = [](const std::vector<uint8_t>& body, bool always) -> uint64_t {
         return body.empty() && !always ? 0 : 8 + body.size() + body.size() % 2;
     };
-    return ContainerHeadBytes + chunkBytes(head.Fmt, true) + chunkBytes(head.Bext, false) +
-           chunkBytes(head.Ixml, false) + head.PadBytes + 8;
+    return ContainerHeadBytes + chunkBytes(head.Fmt, true) + chunkBytes(head.Fact, false) +
+           chunkBytes(head.Bext, false) + chunkBytes(head.Ixml, false) + head.PadBytes + 8;
 }
 
 void JoinEngine::WriteHeader(const WaveHeader& format, const JoinedHead& head, uint64_t total,
@@ -245,11 +245,13 @@ void JoinEngine::WriteHeader(const WaveHeader& format, const JoinedHead& head, u
     const ContainerHead container = ContainerHeadFor(fileSize, total, format.BlockAlign);
     std::vector<uint8_t> bytes = container.Bytes;
     AppendChunk(bytes, "fmt ", head.Fmt);
+    if (!head.Fact.empty())
+        AppendChunk(bytes, "fact", head.Fact);
     if (!head.Bext.empty())
         AppendChunk(bytes, "bext", head.Bext);
     if (!head.Ixml.empty())
         AppendChunk(bytes, "iXML", head.Ixml);
-    if (head.PadBytes != 0)
+    if (head.PadBytes >= 8)
         AppendChunk(bytes, "JUNK", std::vector<uint8_t>(head.PadBytes - 8, 0));
     AppendId(bytes, "data");
     AppendU32(bytes, container.DataSizeField);
@@ -293,12 +295,29 @@ void JoinEngine::AppendFile(JoinSource& source) {
                                      2);
     }));
 
+    CopyAudio(inFile, WholeFrameBytes(source.DataBytes(), FrameBytes));
+}
+
+void JoinEngine::AppendRange(JoinSource& source, uint64_t from, uint64_t bytes) {
+    if (StopRequested())
+        RaiseCancel();
+    WaveFile& inFile = source.File;
+    const uint64_t start = CheckedAdd<uint64_t>(source.DataStart, from);
+    if (inFile.Position() != start)
+        inFile.SeekFar(start);
+    Position = 0;
+    Progress.SetRange(AboutFile(source.FileName(), [&] {
+        return RangeChecked<int32_t>(CheckedDiv<uint64_t>(bytes, source.Header().BytesPerSec) / 2);
+    }));
+    CopyAudio(inFile, bytes);
+}
+
+void JoinEngine::CopyAudio(WaveFile& inFile, uint64_t bytes) {
     // One progress step after every BytesPerSec words (2 x BytesPerSec bytes), as a word-by-word
     // copy would make them. The bytes move in runs that may pass several steps, since the kernel
     // copies one large run much faster than many small ones; a cancel cuts the output back to
     // the last step made, so the file is the same as if nothing had run ahead. The copy counts
     // bytes, so that a frame of an odd size (8-bit mono, 24-bit) is copied whole.
-    const uint64_t bytes = WholeFrameBytes(source.DataBytes(), FrameBytes);
     const uint64_t bytesPerStep = uint64_t{OutFile->Header.BytesPerSec} * 2;
     const uint64_t outStart = OutFile->Position();
     const auto cutBackTo = [&](uint64_t stepped) {

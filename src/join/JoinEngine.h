@@ -83,6 +83,8 @@ public:
     // The join's cancel request (Cancel, Esc, closing the dialog, a signal). Give every join a
     // fresh token; without one the join cannot be stopped.
     void SetStopToken(std::stop_token token) { Stop = std::move(token); }
+    // Shows a caption of the caller's on the progress view (a split: "Writing NAME...").
+    void SetCaption(const std::string& caption) { Progress.SetCaption(caption); }
     bool StopRequested() const { return Stop.stop_requested(); }
 
     // Gives the output its name, replacing the file there; the first SyncOutFile makes that
@@ -120,6 +122,10 @@ public:
     void AppendFile(JoinSource& source);
     // The same for a source opened here.
     void AppendFile(const std::string& fileName);
+    // Copies `bytes` bytes of the source's audio from byte `from` of it (both whole frames, as
+    // the caller reckons them) to the end of the output, with the progress steps, runs and
+    // cancel of AppendFile; the caption is the caller's to set (SetCaption).
+    void AppendRange(JoinSource& source, uint64_t from, uint64_t bytes);
     // Appends seconds x BytesPerSec bytes of silence, cut to whole frames ("Range check error"
     // before anything is written when the product lies outside 0..2^32 - 1). No progress; a
     // cancel request cuts the output back to where the silence began and raises JoinCancelled.
@@ -155,6 +161,8 @@ public:
 
 private:
     void ReleaseOutFile() noexcept;
+    // Copies bytes from inFile's position to the output in runs, stepping the progress.
+    void CopyAudio(WaveFile& inFile, uint64_t bytes);
     void StepProgress();
     [[noreturn]] static void RaiseCancel();
     void SetJoiningCaption(const std::string& fileName);

@@ -12,3 +12,16 @@ std::string UsageErrorText(std::string_view program, std::string_view message) {
     return name + ": " + std::string(message) + "\n" +
            FillIn(Translated("Try '%1 --help' for more information."), {name}) + "\n";
 }
+
+std::string ErrorText(std::string_view program, const Exception& e) {
+    std::string line = std::string(program) + ": ";
+    if (!e.FileName().empty())
+        line += PrintableText(e.FileName()) + ": ";
+    line += PrintableText(e.Message());
+    if (!e.Reason().empty())
+        line += " (" + PrintableText(e.Reason()) + ")";
+    line += "\n";
+    if (!e.Hint().empty())
+        line += PrintableText(e.Hint()) + "\n";
+    return line;
+}

@@ -36,6 +36,8 @@ std::string HelpTopicName(uint32_t context) {
         return "PreviewTracks";
     case 36:
         return "Edit";
+    case 37:
+        return "Split";
     case 43:
         return "PreferencesSettings";
     case 44:

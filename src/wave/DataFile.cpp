@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 #include <fcntl.h>
@@ -101,6 +102,12 @@ void DataFile::AdoptForWrite(UniqueFd fd, const std::string& fileName) {
 
 void DataFile::Seek(uint32_t p) {
     CheckRange(p, 0, INT32_MAX);
+    FillBuffer(p);
+    Position_ = p;
+}
+
+void DataFile::SeekFar(uint64_t p) {
+    CheckRange(p, 0, std::numeric_limits<off_t>::max());
     FillBuffer(p);
     Position_ = p;
 }

@@ -71,6 +71,8 @@ public:
     // refills the buffer there.
     void Seek(uint32_t p);
     void SeekToStart() { Seek(0); }
+    // Read side: the same for any position, also beyond 4 GiB (an RF64 file's audio).
+    void SeekFar(uint64_t p);
 
     // Reads at or past FileLength yield 0 and consume nothing. A refill that delivers fewer
     // bytes than remain before FileLength (read error, file truncated while open) raises

@@ -113,6 +113,7 @@ TEST_F(HelpTest, F1OnAHighlightedMenuCommandShowsItsTopicOrTheWindows) {
         {Window->ActionOpen, "Open"},
         {Window->ActionDelete, "Edit"},
         {Window->ActionSortByTime, "Edit"},
+        {Window->ActionSplitFile, "Split"},
         {Window->ActionPreferences, "PreferencesDirectories"},
         // The contents and home-page commands carry none: the main window's is asked for.
         {Window->ActionContents, "Overview"},
@@ -231,6 +232,7 @@ TEST(HelpPages, EveryTopicHasAPageAndEveryLinkResolves) {
                             "Exit",
                             "PreviewTracks",
                             "Edit",
+                            "Split",
                             "PreferencesSettings",
                             "PreferencesDirectories",
                             "PreferencesOptions",

@@ -27,11 +27,12 @@ if ! out=$("$cmake" --install "$build" --prefix "$prefix" 2>&1); then
 fi
 
 app_id=example.harrowgate.Brindle
-for file in bin/brindle bin/brindle-join \
+for file in bin/brindle bin/brindle-join bin/brindle-split \
     share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
     share/icons/hicolor/scalable/apps/$app_id.svg share/brindle/help/html/Overview.htm \
-    share/man/man1/brindle.1.gz share/man/man1/brindle-join.1.gz \
-    share/bash-completion/completions/brindle-join share/lintian/overrides/brindle \
+    share/man/man1/brindle.1.gz share/man/man1/brindle-join.1.gz share/man/man1/brindle-split.1.gz \
+    share/bash-completion/completions/brindle-join share/bash-completion/completions/brindle-split \
+    share/lintian/overrides/brindle \
     share/doc/brindle/copyright share/doc/brindle/changelog.gz share/doc/brindle/README.gz; do
     [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
@@ -84,7 +85,7 @@ done
 need groff
 need man
 man1=$prefix/share/man/man1
-for page in brindle brindle-join; do
+for page in brindle brindle-join brindle-split; do
     gz=$man1/$page.1.gz
     [ -f "$gz" ] || continue
     warnings=$(zcat "$gz" | groff -ww -z -man 2>&1)
@@ -108,24 +109,26 @@ for text in "Ctrl+C" "kill -9" "sox --ignore-length" SIGINT SIGTERM SIGHUP "A se
     grep -qF -- "$text" <<<"$join_page" || fail "brindle-join.1 does not mention $text"
 done
 
-# The option terms of brindle-join --help ("  -o OUTPUT    the joined...") against the .TP
-# terms of the manual page's OPTIONS section, both as plain text such as "--gap SECONDS".
+# The option terms of each tool's --help ("  -o OUTPUT    the joined...") against the .TP terms
+# of its manual page's OPTIONS section, both as plain text such as "--gap SECONDS".
 help_terms() {
-    "$prefix/bin/brindle-join" --help | sed -nE 's/^ +(-[^ ].*)$/\1/p' | sed -E 's/ {2,}.*//'
+    "$prefix/bin/$1" --help | sed -nE 's/^ +(-[^ ].*)$/\1/p' | sed -E 's/ {2,}.*//'
 }
 man_terms() {
-    zcat "$man1/brindle-join.1.gz" |
+    zcat "$man1/$1.1.gz" |
         awk '/^\.SH/ { options = ($2 == "OPTIONS") } options && taken { print; taken = 0 }
              options && /^\.TP/ { taken = 1 }' |
         sed -E 's/^\.[A-Z]+ +//; s/\\-/-/g; s/\\f[BIRP]//g; s/"//g; s/  +/ /g; s/ +$//'
 }
-help_list=$(help_terms | sort)
-man_list=$(man_terms | sort)
-[ -n "$help_list" ] || fail "brindle-join --help lists no options"
-if [ "$help_list" != "$man_list" ]; then
-    fail "the options of brindle-join.1 differ from brindle-join --help:
+for tool in brindle-join brindle-split; do
+    help_list=$(help_terms $tool | sort)
+    man_list=$(man_terms $tool | sort)
+    [ -n "$help_list" ] || fail "$tool --help lists no options"
+    if [ "$help_list" != "$man_list" ]; then
+        fail "the options of $tool.1 differ from $tool --help:
 $(diff <(echo "$help_list") <(echo "$man_list") | sed -n 's/^</  only in --help:/p; s/^>/  only in the manual page:/p')"
-fi
+    fi
+done
 
 # --- Desktop entry and AppStream listing ----------------------------------------------------
 need desktop-file-validate
@@ -153,7 +156,7 @@ newest=$(grep -oE '<release version="[^"]+"' "$metainfo" | head -1 | cut -d'"' -
 for binary in $(grep -oE '<binary>[^<]+' "$metainfo" | cut -d'>' -f2); do
     [ -x "$prefix/bin/$binary" ] || fail "the metainfo provides $binary, which is not installed"
 done
-for binary in brindle brindle-join; do
+for binary in brindle brindle-join brindle-split; do
     grep -qF "<binary>$binary</binary>" "$metainfo" || fail "the metainfo does not provide $binary"
 done
 listed=$(grep -oE '<mediatype>[^<]+' "$metainfo" | cut -d'>' -f2 | sort)
@@ -238,8 +241,8 @@ else
     [ "$size" -eq 76 ] || fail "the installed brindle-join wrote $size bytes, not 76"
 fi
 ldd "$prefix/bin/brindle" | grep -q "not found" && fail "the installed brindle misses libraries"
-# --version answers on stdout without a display, for both programs.
-for program in brindle brindle-join; do
+# --version answers on stdout without a display, for every program.
+for program in brindle brindle-join brindle-split; do
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/$program" --version 2>&1)
     [ "$out" = "$program $version" ] || fail "$program --version says '$out'"
 done

@@ -152,8 +152,7 @@ TEST_F(BrindleJoinTest, RefusalsExitWithOneAndTheMessage) {
 // environment; returns its process id.
 pid_t Spawn(std::vector<std::string> args, const std::string& errFile,
             std::vector<std::string> env = {}) {
-    args.insert(args.begin(), BRINDLE_JOIN_PATH);
-    return SpawnProgram(std::move(args), errFile, std::move(env));
+    return SpawnProgram(BRINDLE_JOIN_PATH, std::move(args), errFile, std::move(env));
 }
 
 // Waits until the output holds more than `audioBytes` bytes of audio (its header is written

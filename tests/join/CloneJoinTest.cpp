@@ -156,7 +156,7 @@ TEST_F(CloneJoinTest, CtrlCWhileCloningLeavesAValidFileAndKeepsTheSources) {
         WriteFileBytes(mount->File("b.wav"), MakeWav({}, b));
         const std::string errors = dir.File("stderr");
         const int pid =
-            SpawnProgram({BRINDLE_JOIN_PATH, "-q", "--delete-sources", "-o", out,
+            SpawnProgram(BRINDLE_JOIN_PATH, {"-q", "--delete-sources", "-o", out,
                           mount->File("a.wav"), mount->File("b.wav")},
                          errors,
                          {"LD_PRELOAD=" + std::string(BRINDLE_SLOW_COPY),

@@ -126,21 +126,6 @@ WaveHeader FormatOf(const Bytes& fmt) {
     return h;
 }
 
-// A cue chunk's body of (id, sample offset) points.
-Bytes CueBody(const std::vector<std::pair<uint32_t, uint32_t>>& points) {
-    Bytes body;
-    PutU32(body, static_cast<uint32_t>(points.size()));
-    for (const auto& [id, frame] : points) {
-        PutU32(body, id);
-        PutU32(body, frame);
-        PutId(body, "data");
-        PutU32(body, 0);
-        PutU32(body, 0);
-        PutU32(body, frame);
-    }
-    return body;
-}
-
 // A labl or note entry: cue id and NUL-terminated text.
 Bytes NoteChunk(const char (&id)[5], uint32_t cueId, const std::string& text) {
     Bytes body;

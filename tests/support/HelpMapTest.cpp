@@ -28,6 +28,7 @@ TEST(HelpMap, EveryContextHasItsTopicAndOthersAreUnknown) {
         {34, "Exit"},
         {35, "PreviewTracks"},
         {36, "Edit"},
+        {37, "Split"},
         {43, "PreferencesSettings"},
         {44, "PreferencesDirectories"},
         {49, "PreferencesOptions"},

@@ -76,4 +76,18 @@ Bytes RiffWave(const std::vector<Bytes>& chunks, const char (&riffId)[5], const 
     return out;
 }
 
+Bytes CueBody(const std::vector<std::pair<uint32_t, uint32_t>>& points) {
+    Bytes body;
+    PutU32(body, static_cast<uint32_t>(points.size()));
+    for (const auto& [id, frame] : points) {
+        PutU32(body, id);
+        PutU32(body, frame);
+        PutId(body, "data");
+        PutU32(body, 0);
+        PutU32(body, 0);
+        PutU32(body, frame);
+    }
+    return body;
+}
+
 } // namespace testing_support

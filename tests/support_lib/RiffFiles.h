@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -37,5 +38,8 @@ Bytes Rf64Wave(const std::vector<Bytes>& chunks, uint64_t dataSize,
 // The RIFF header (its size counting the chunks when not given) followed by the chunks.
 Bytes RiffWave(const std::vector<Bytes>& chunks, const char (&riffId)[5] = "RIFF",
                const char (&waveId)[5] = "WAVE", std::optional<uint32_t> riffSize = std::nullopt);
+
+// A cue chunk's body of (id, sample offset) points, each in the data chunk at its offset.
+Bytes CueBody(const std::vector<std::pair<uint32_t, uint32_t>>& points);
 
 } // namespace testing_support

@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -177,29 +178,30 @@ ShellRun RunShell(const std::string& command, const std::string& folder) {
     return run;
 }
 
-int SpawnProgram(std::vector<std::string> args, const std::string& errFile,
-                 std::vector<std::string> env) {
+pid_t SpawnProgram(const std::string& program, std::vector<std::string> args,
+                   const std::string& errFile, std::vector<std::string> env) {
+    args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = 0;
     std::vector<char*> envp;
     for (std::string& variable : env)
         envp.push_back(variable.data());
     for (char** variable = environ; *variable != nullptr; ++variable)
         envp.push_back(*variable);
     envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
     const int result = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return result == 0 ? pid : -1;
 }
 
-int ExitCodeOf(int pid) {
+int ExitCodeOf(pid_t pid) {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return -1;

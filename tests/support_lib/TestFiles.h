@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace testing_support {
@@ -79,16 +80,16 @@ struct ShellRun {
     std::string out;
     std::string err;
 };
-// Starts program with args (its name first, as it sees it), its stderr going to errFile and env
-// ("NAME=value") added to its environment; returns its process id, -1 when it cannot start.
-int SpawnProgram(std::vector<std::string> args, const std::string& errFile,
-                 std::vector<std::string> env = {});
-// Waits for a started process: its exit code, -1 when it was killed by a signal.
-int ExitCodeOf(int pid);
-
 // Runs command under sh with no input, its output and errors kept in files "stdout" and "stderr"
 // of folder (replaced at each run).
 ShellRun RunShell(const std::string& command, const std::string& folder);
+
+// Starts program with args, its errors going to errFile and env ("NAME=VALUE") added to its
+// environment; returns its process id, -1 when it could not be started.
+pid_t SpawnProgram(const std::string& program, std::vector<std::string> args,
+                   const std::string& errFile, std::vector<std::string> env = {});
+// Waits for the process: its exit code, -1 when it was ended by a signal.
+int ExitCodeOf(pid_t pid);
 
 } // namespace testing_support
 
