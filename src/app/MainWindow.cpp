@@ -235,6 +235,10 @@ void MainWindow::CreateStatusBar() {
     StatusFormat->setObjectName(QStringLiteral("StatusFormat"));
     StatusFormat->hide();
     statusBar()->addPermanentWidget(StatusFormat);
+    StatusPlayback = new QLabel(this);
+    StatusPlayback->setObjectName(QStringLiteral("StatusPlayback"));
+    StatusPlayback->hide();
+    statusBar()->addPermanentWidget(StatusPlayback);
     statusBar()->addPermanentWidget(StatusTotalSize);
 }
 
@@ -319,13 +323,17 @@ void MainWindow::OnShow() {
         Trace->WriteLn("Version " + FileVersionText());
         Trace->WriteSeparator();
     }
-    // Without a sound output the program runs on without playback: the missing output is
-    // reported, and the files named on the command line are opened all the same.
+    // Without a sound output the program runs on without playback: the files named on the
+    // command line are listed first, then the missing output is reported over them and the
+    // status bar keeps saying so.
     OutputDevices->RefreshDevices();
-    if (OutputDevices->Devices.empty())
-        Guarded([] { throw SoundCardError("Soundcard playback device not found"); });
     Prefs.PlaybackName = OutputDevices->StoredDevice(Prefs.PlaybackName);
     OpenCommandLineFiles();
+    if (OutputDevices->Devices.empty()) {
+        StatusPlayback->setText(tr("Preview unavailable: no sound playback device"));
+        StatusPlayback->show();
+        Guarded([] { throw SoundCardError("Soundcard playback device not found"); });
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

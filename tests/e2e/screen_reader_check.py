@@ -37,12 +37,12 @@ def skip(why):
 try:
     import pyatspi
 except ImportError:
-    skip("python3-pyatspi is not installed (scripts/deps.sh installs it)")
+    skip("python3-pyatspi is not installed (scripts/deps.sh --tests installs it)")
 if not os.environ.get("DISPLAY"):
     skip("no X display: run under xvfb-run")
 for tool in ("xdotool", "xprop", "openbox"):
     if not shutil.which(tool):
-        skip(tool + " is not installed (scripts/deps.sh installs it)")
+        skip(tool + " is not installed (scripts/deps.sh --tests installs it)")
 
 failures = []
 
@@ -261,7 +261,7 @@ def in_own_session():
     if os.environ.get("BRINDLE_A11Y_SESSION"):
         return None
     if not shutil.which("dbus-run-session"):
-        skip("dbus-run-session is not installed (scripts/deps.sh installs dbus)")
+        skip("dbus-run-session is not installed (scripts/deps.sh --tests installs dbus)")
     runtime = tempfile.mkdtemp(prefix="brindle-a11y-run-")
     try:
         env = dict(os.environ, BRINDLE_A11Y_SESSION="1", XDG_RUNTIME_DIR=runtime)
