@@ -376,7 +376,10 @@ void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
     const uint64_t besidesAudio =
         CheckedAdd<uint64_t>(job.AllFormats ? outputs.HeadBytes : 0, outputs.Chunks.size());
     // Nothing on a disk to check, reserve or replace: the bytes go out as they are made.
-    const bool stream = job.ToStandardOutput || IsSpecialFile(job.OutputName);
+    struct stat output {};
+    const bool stream = job.ToStandardOutput ||
+                        (IsSpecialFile(job.OutputName) &&
+                         ::stat(job.OutputName.c_str(), &output) == 0 && !S_ISREG(output.st_mode));
     if (stream && job.DeleteFiles)
         throw WaveError(StreamDeleteMessage);
     // Sources deleted as they are joined make room as the join goes, but only those on the

@@ -16,7 +16,6 @@ import os
 import subprocess
 import sys
 import tempfile
-import shutil
 import time
 
 import screen_reader_check as desktop
@@ -56,17 +55,8 @@ def main():
         return code
     program = sys.argv[1]
     work = tempfile.mkdtemp(prefix="brindle-nosound-")
-    env = dict(os.environ)
-    env.update({
-        "HOME": work,
-        "XDG_CONFIG_HOME": os.path.join(work, "config"),
-        "XDG_STATE_HOME": os.path.join(work, "state"),
-        "QT_QPA_PLATFORM": "xcb",
-        "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-        "QT_ACCESSIBILITY": "1",
-        # ALSA's plug layer and nothing else: no card, no default device.
-        "ALSA_CONFIG_PATH": os.path.join(work, "asound.conf"),
-    })
+    env = desktop.program_environment(work)
+    # ALSA's plug layer and nothing else: no card, no default device.
     with open(env["ALSA_CONFIG_PATH"], "w") as conf:
         conf.write("pcm.plug { @args [ SLAVE ] @args.SLAVE { type string } "
                    "type plug slave.pcm $SLAVE }\n")
@@ -76,10 +66,7 @@ def main():
     for track in tracks:
         desktop.write_wav(track, 1)
 
-    window_manager = subprocess.Popen(["openbox", "--sm-disable"], env=env,
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    wait_for("openbox", lambda: "window id" in subprocess.run(
-        ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True).stdout)
+    window_manager = desktop.start_window_manager(env)
     brindle = subprocess.Popen([program] + tracks, env=env, stdout=subprocess.DEVNULL,
                                stderr=open(os.path.join(work, "brindle.log"), "w"))
     try:
@@ -105,24 +92,12 @@ def main():
             if not all(track in shown for track in tracks) or STATUS not in shown:
                 fail("after the box the window shows %s" % shown)
     finally:
-        brindle.terminate()
-        try:
-            brindle.wait(10)
-        except subprocess.TimeoutExpired:
-            brindle.kill()
-        window_manager.terminate()
-        window_manager.wait(10)
         if failures:
             with open(os.path.join(work, "brindle.log")) as log:
                 print(log.read())
-        shutil.rmtree(work, ignore_errors=True)
-
-    if failures:
-        print("%d failures" % len(failures))
-        return 1
-    print("the files were listed, then the missing sound output was reported once")
-    return 0
-
+        desktop.stop(brindle, window_manager, work)
+    return desktop.verdict("the files were listed, then the missing sound output was reported "
+                           "once")
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -42,7 +42,9 @@ protected:
     std::string File(const std::string& name) const { return dir.File(name); }
     // A command line under bash (pipefail), in the test's folder.
     ShellRun Bash(const std::string& command) {
-        return RunShell("bash -o pipefail -c " + Quoted(command), dir.Path().string());
+        const std::string folder = dir.Path().string();
+        return RunShell("cd " + Quoted(folder) + " && bash -o pipefail -c " + Quoted(command),
+                        folder);
     }
 
     TempDir dir;
