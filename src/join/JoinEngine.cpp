@@ -176,7 +176,7 @@ void JoinEngine::CreateOutFile(const std::string& fileName) {
     if (IsSpecialFile(fileName)) {
         // Nothing to replace and nothing to claim: a device takes the bytes as they come. Write
         // only, so that a FIFO's reader going away ends the join instead of stalling it.
-        UniqueFd fd(::open(fileName.c_str(), O_WRONLY | O_CLOEXEC));
+        UniqueFd fd(::open(fileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
         if (!fd.Valid())
             RaiseFileCreateError(UserFileName(fileName), errno);
         file->AdoptForWrite(std::move(fd), fileName);
