@@ -15,7 +15,7 @@ mirror=${2:-http://deb.debian.org/debian}
     exit 1
 }
 command -v debootstrap >/dev/null || {
-    echo "debootstrap is not installed (scripts/deps.sh installs it)"
+    echo "debootstrap is not installed (scripts/deps.sh --tests installs it)"
     exit 1
 }
 

@@ -3,7 +3,7 @@
 # built program on a private X display (Xvfb), in a private home with a sound output that plays
 # into nothing, listing three recordings; the dialogs are opened with the keyboard as a user
 # would. The pictures are taken at twice the scale (QT_SCALE_FACTOR=2), so that software centres
-# and high-density screens, which show them at half their size, show them sharp. Needs xvfb-run, xdotool, xwd (x11-apps), netpbm and sox (scripts/deps.sh installs them).
+# and high-density screens, which show them at half their size, show them sharp. Needs xvfb-run, xdotool, xwd (x11-apps), netpbm and sox (scripts/deps.sh --tests installs them).
 # Usage: scripts/screenshots.sh [BUILD_DIR]    (default: build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -14,7 +14,7 @@ build=$(realpath "${1:-build-test}")
 
 for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
     command -v "$tool" >/dev/null || {
-        echo "$tool is not installed (scripts/deps.sh installs it)"
+        echo "$tool is not installed (scripts/deps.sh --tests installs it)"
         exit 1
     }
 done
@@ -124,6 +124,10 @@ if [ "$sudo" != none ]; then
         fail "dpkg -i failed"
     }
     if [ $failures -eq 0 ]; then
+        # Every file under /usr once installed: a run of the programs (as root here) must add
+        # none, as apt-get purge would leave it behind.
+        usr_files() { $sudo find /usr -xdev -not -type d 2>/dev/null | sort; }
+        usr_files >"$work/usr-installed"
         /usr/bin/brindle-join --help >/dev/null || fail "the packaged brindle-join does not run"
         man -w brindle-join >/dev/null 2>&1 || fail "man does not find brindle-join"
         # The window program starts and keeps running offscreen, in a home of its own.
@@ -135,6 +139,10 @@ if [ "$sudo" != none ]; then
             XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=offscreen \
             timeout 5 /usr/bin/brindle >"$work/brindle.log" 2>&1 || status=$?
         [ $status -eq 124 ] || fail "the packaged brindle ended at start ($status): $(cat "$work/brindle.log")"
+        [ -e "$home/state/Brindle/BrindleTrace.txt" ] ||
+            fail "the packaged brindle left no trace in \$XDG_STATE_HOME/Brindle"
+        stray=$(comm -13 "$work/usr-installed" <(usr_files) | comm -23 - <(echo "$packaged"))
+        [ -z "$stray" ] || fail "files not in the package appeared: $stray"
     fi
     $sudo dpkg --purge brindle >/dev/null 2>&1 || fail "dpkg --purge failed"
     $sudo rm -f "$marker"

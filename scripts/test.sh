@@ -6,7 +6,7 @@
 # where the signal falls on a loaded machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh --tests
 jobs=$(nproc)
 
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then

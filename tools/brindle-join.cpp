@@ -1,13 +1,14 @@
 // brindle-join: joins WAV files into one from the command line, with the checks, gap and delete
 // rules of the program's Save All.
 
+#include "TerminalProgress.h"
 #include "join/JoinEngine.h"
 #include "join/OpenWave.h"
 #include "join/SaveRules.h"
 #include "join/TrackList.h"
 #include "join/TrackOrder.h"
-#include "platform/Translation.h"
 #include "platform/InterruptWatch.h"
+#include "platform/Translation.h"
 #include "settings/Preferences.h"
 #include "support/CommandLine.h"
 #include "support/HelpMap.h"
@@ -33,38 +34,70 @@ constexpr int ExitUsage = 2;
 
 const char* const Program = "brindle-join";
 
-// Lists every form the parser takes: the bash completion reads its option lines.
-const char* const UsageText = TranslatableText(
+// The texts the user reads, in one place: the usage lists every form the parser takes (the
+// bash completion reads its option lines), each line within 79 columns.
+namespace Text {
+const char* const Usage = TranslatableText(
     "Usage: brindle-join [OPTION]... -o OUTPUT [--] INPUT...\n"
-    "Joins 16-bit PCM WAV files of one format into OUTPUT, in the order given or sorted\n"
-    "as --sort says.\n"
+    "Joins 16-bit PCM WAV files of one format into OUTPUT, in the order given or\n"
+    "sorted as --sort says. OUTPUT - is standard output.\n"
     "\n"
-    "  -o, --output=OUTPUT    the joined WAV file (an existing file is replaced)\n"
+    "  -o, --output=OUTPUT    the joined WAV file (an existing file is replaced);\n"
+    "                         - writes it to standard output, as to a pipe\n"
     "  --gap=SECONDS          seconds of silence before every input after the first,\n"
     "                         a whole number from 0 to 10 (default 0)\n"
     "  --delete-sources       delete each input once it has been joined\n"
-    "  --all-formats          join every uncompressed WAV format (8- to 32-bit PCM, float,\n"
-    "                         RF64), not only 16-bit PCM\n"
-    "  --markers              mark each input in OUTPUT with a cue point and a labelled\n"
-    "                         region, which audio editors show as its track\n"
+    "  --all-formats          join every uncompressed WAV format (8- to 32-bit PCM,\n"
+    "                         float, RF64), not only 16-bit PCM\n"
+    "  --markers              mark each input in OUTPUT with a cue point and a\n"
+    "                         labelled region, which audio editors show as its track\n"
     "  --cue-sheet=FILE       also write a CUE sheet of the inputs to FILE, for CD\n"
-    "                         burning and players; it names OUTPUT without its folder\n"
+    "                         burning and players; it names OUTPUT without its\n"
+    "                         folder\n"
     "  --sort=ORDER           join the inputs sorted: ORDER is name (by file name,\n"
-    "                         numbers in order: take2 before take10) or time (the bext\n"
-    "                         origination date and time, else the modification time)\n"
-    "  -q, --quiet            show no progress bar\n"
+    "                         numbers in order: take2 before take10) or time (the\n"
+    "                         bext origination date and time, else the modification\n"
+    "                         time)\n"
+    "  -q, --quiet            show no progress on standard error\n"
     "  -h, --help             show this text and exit\n"
     "  -V, --version          show the version and exit\n"
     "  --                     end the options: every argument after it is an input,\n"
     "                         even one that begins with '-'\n"
     "\n"
-    "A value may also follow its option as the next argument: --gap 2, -o OUTPUT.\n"
+    "Short options may be grouped and take their value attached (-qo OUTPUT,\n"
+    "-oOUTPUT); a long option may be shortened while it stays unambiguous (--out);\n"
+    "its value may also be the next argument (--gap 2).\n"
     "\n"
-    "Exit status: 0 when the file was joined, 1 on an error (a cancelled join too),\n"
-    "2 on a usage error.\n"
-    "Ctrl+C, SIGTERM and SIGHUP cancel the join; the output then holds what was copied so far\n"
-    "and its header says so, and inputs not yet joined are kept. A second Ctrl+C changes\n"
-    "nothing.\n");
+    "Exit status: 0 when the file was joined, 1 on an error (a cancelled join\n"
+    "too), 2 on a usage error.\n"
+    "Ctrl+C, SIGTERM and SIGHUP cancel the join; the output then holds what was\n"
+    "copied so far and its header says so (not when it goes to a pipe), and inputs\n"
+    "not yet joined are kept. A second Ctrl+C changes nothing.\n");
+
+std::string BadGap(std::string_view text) {
+    return FillIn(Translated("the gap must be a whole number of seconds from 0 to 10, not '%1'"),
+                  {text});
+}
+std::string BadSort(std::string_view text) {
+    return FillIn(Translated("the sort order must be name or time, not '%1'"), {text});
+}
+std::string NeedsFileName(std::string_view option) {
+    return FillIn(Translated("option %1 needs a file name"), {option});
+}
+const char* const TwoOutputs = TranslatableText("only one output file can be given");
+const char* const NoOutput = TranslatableText("no output file given (-o OUTPUT)");
+const char* const NoInputs = TranslatableText("no input files given");
+const char* const DeleteToStandardOutput = TranslatableText(
+    "--delete-sources cannot be used with -o -: the inputs would be gone before their audio "
+    "is safe");
+const char* const CueSheetOfStandardOutput =
+    TranslatableText("--cue-sheet cannot be used with -o -: the sheet would name no file");
+const char* const AllFormatsHint = TranslatableText("Use --all-formats to join such a file.");
+} // namespace Text
+
+// The output name "-": standard output. The checks and messages name it by this path, which
+// leads to whatever standard output is (a file it is, a pipe).
+const char* const StandardOutputName = "/dev/stdout";
 
 struct Options {
     int32_t Gap = 0;
@@ -80,17 +113,11 @@ struct Options {
     std::vector<std::string> Inputs;
 };
 
-struct BadUsage {
-    std::string Message;
-};
-
 int32_t ParseGap(std::string_view text) {
     int32_t gap = -1;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), gap);
     if (error != std::errc() || end != text.data() + text.size() || !ValidGapLength(gap))
-        throw BadUsage{
-            FillIn(Translated("the gap must be a whole number of seconds from 0 to 10, not '%1'"),
-                   {text})};
+        throw UsageError{Text::BadGap(text)};
     return gap;
 }
 
@@ -99,119 +126,92 @@ TrackOrder ParseSort(std::string_view text) {
         return TrackOrder::Name;
     if (text == "time")
         return TrackOrder::RecordingTime;
-    throw BadUsage{FillIn(Translated("the sort order must be name or time, not '%1'"), {text})};
+    throw UsageError{Text::BadSort(text)};
 }
+
+enum OptionId : std::size_t {
+    OutputOption,
+    GapOption,
+    DeleteOption,
+    AllFormatsOption,
+    MarkersOption,
+    CueSheetOption,
+    SortOption,
+    QuietOption,
+    HelpOption,
+    VersionOption,
+};
+
+// In OptionId order.
+constexpr OptionSpec OptionSpecs[] = {
+    {"output", 'o', true},
+    {"gap", 0, true},
+    {"delete-sources"},
+    {"all-formats"},
+    {"markers"},
+    {"cue-sheet", 0, true},
+    {"sort", 0, true},
+    {"quiet", 'q'},
+    {"help", 'h', false, true},
+    {"version", 'V', false, true},
+};
 
 // Options and inputs may come in any order; --help and --version end the parsing at once.
 Options ParseArguments(int argc, char** argv) {
     Options options;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        // The value of a long option: after "=" in the same argument, or the next argument.
-        const auto value = [&](std::string_view option) -> std::string_view {
-            if (arg.size() > option.size())
-                return arg.substr(option.size() + 1);
-            if (i + 1 >= argc)
-                throw BadUsage{FillIn(Translated("option %1 needs a value"), {option})};
-            return argv[++i];
-        };
-        const auto is = [&](std::string_view option) {
-            return arg == option || (arg.starts_with(option) && arg[option.size()] == '=');
-        };
-        if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
-            options.Inputs.emplace_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--help" || arg == "-h") {
+    const ParsedCommandLine parsed = ParseCommandLine(argc, argv, OptionSpecs);
+    for (const ParsedOption& option : parsed.Options) {
+        const std::string& value = option.Value;
+        switch (static_cast<OptionId>(option.Spec)) {
+        case HelpOption:
             options.Help = true;
             return options;
-        } else if (arg == "--version" || arg == "-V") {
+        case VersionOption:
             options.Version = true;
             return options;
-        } else if (is("--gap")) {
-            options.Gap = ParseGap(value("--gap"));
-        } else if (arg == "--delete-sources") {
+        case GapOption:
+            options.Gap = ParseGap(value);
+            break;
+        case DeleteOption:
             options.DeleteSources = true;
-        } else if (arg == "--all-formats") {
+            break;
+        case AllFormatsOption:
             options.AllFormats = true;
-        } else if (arg == "--markers") {
+            break;
+        case MarkersOption:
             options.Markers = true;
-        } else if (is("--cue-sheet")) {
-            const std::string_view name = value("--cue-sheet");
-            if (name.empty())
-                throw BadUsage{FillIn(Translated("option %1 needs a file name"), {"--cue-sheet"})};
-            options.CueSheet = name;
-        } else if (is("--sort")) {
-            options.Sort = ParseSort(value("--sort"));
-        } else if (arg == "--quiet" || arg == "-q") {
+            break;
+        case CueSheetOption:
+            if (value.empty())
+                throw UsageError{Text::NeedsFileName("--cue-sheet")};
+            options.CueSheet = value;
+            break;
+        case SortOption:
+            options.Sort = ParseSort(value);
+            break;
+        case QuietOption:
             options.Quiet = true;
-        } else if (arg == "-o" || is("--output")) {
+            break;
+        case OutputOption:
             if (!options.Output.empty())
-                throw BadUsage{Translated("only one output file can be given")};
-            const std::string_view option = arg == "-o" ? "-o" : "--output";
-            const std::string_view name = value(option);
-            if (name.empty())
-                throw BadUsage{FillIn(Translated("option %1 needs a file name"), {option})};
-            options.Output = name;
-        } else {
-            throw BadUsage{FillIn(Translated("unknown option '%1'"), {arg})};
+                throw UsageError{Translated(Text::TwoOutputs)};
+            if (value.empty())
+                throw UsageError{Text::NeedsFileName("--output")};
+            options.Output = value;
+            break;
         }
     }
+    options.Inputs = parsed.Operands;
     if (options.Output.empty())
-        throw BadUsage{Translated("no output file given (-o OUTPUT)")};
+        throw UsageError{Translated(Text::NoOutput)};
     if (options.Inputs.empty())
-        throw BadUsage{Translated("no input files given")};
+        throw UsageError{Translated(Text::NoInputs)};
+    if (options.Output == "-" && options.DeleteSources)
+        throw UsageError{Translated(Text::DeleteToStandardOutput)};
+    if (options.Output == "-" && !options.CueSheet.empty())
+        throw UsageError{Translated(Text::CueSheetOfStandardOutput)};
     return options;
 }
-
-// A one-line bar per source on a terminal; nothing otherwise.
-class TerminalProgress : public IJoinProgress {
-public:
-    explicit TerminalProgress(bool show) : Show(show) {}
-
-    void SetCaption(const std::string& caption) override {
-        EndLine();
-        Caption = caption;
-    }
-    void SetRange(int32_t maximum) override {
-        Maximum = maximum;
-        Draw(0);
-    }
-    void SetPosition(int32_t position) override { Draw(position); }
-
-    // Ends the current bar's line, so that what follows starts on a line of its own.
-    void EndLine() {
-        if (LineOpen)
-            std::fputs("\n", stdout);
-        std::fflush(stdout);
-        LineOpen = false;
-    }
-
-private:
-    void Draw(int32_t position) {
-        if (!Show)
-            return;
-        constexpr int Width = 30;
-        const int64_t percent = Maximum > 0 ? int64_t{position} * 100 / Maximum : 100;
-        // Redrawn only when the figure changes: a long source makes thousands of steps.
-        if (LineOpen && percent == DrawnPercent)
-            return;
-        DrawnPercent = percent;
-        const int filled = static_cast<int>(std::min<int64_t>(percent, 100) * Width / 100);
-        std::printf("\r%s [%s%s] %3d%%", Caption.c_str(), std::string(filled, '#').c_str(),
-                    std::string(Width - filled, '-').c_str(),
-                    static_cast<int>(std::min<int64_t>(percent, 100)));
-        std::fflush(stdout);
-        LineOpen = true;
-    }
-
-    bool Show;
-    std::string Caption;
-    int32_t Maximum = 0;
-    int64_t DrawnPercent = -1;
-    bool LineOpen = false;
-};
 
 void PrintError(const Exception& e) {
     const std::string text = ErrorText(Program, e);
@@ -230,7 +230,8 @@ void PrintKept(const SaveReport& report) {
 
 int Join(const Options& options) {
     SaveJob job;
-    job.OutputName = options.Output;
+    job.ToStandardOutput = options.Output == "-";
+    job.OutputName = job.ToStandardOutput ? StandardOutputName : options.Output;
     job.GapLength = options.Gap;
     job.DeleteFiles = options.DeleteSources;
     job.AllFormats = options.AllFormats;
@@ -248,7 +249,13 @@ int Join(const Options& options) {
         if (AddWaveFile(input, tracks, job.AllFormats).Recovered)
             PrintLine(RecoveredMessage(input));
 
-    TerminalProgress progress(!options.Quiet && isatty(STDOUT_FILENO));
+    // Standard output may carry the joined file: the progress goes to standard error.
+    std::vector<uint64_t> trackBytes;
+    for (int i = 0; i < tracks.Count; ++i)
+        trackBytes.push_back(static_cast<uint64_t>(tracks.Entries[static_cast<size_t>(i)].Size));
+    const uint64_t bytesPerSec = tracks.Format.BytesPerSec;
+    TerminalProgress progress(!options.Quiet && isatty(STDERR_FILENO), std::move(trackBytes),
+                              static_cast<uint64_t>(job.GapLength) * bytesPerSec, 2 * bytesPerSec);
     JoinEngine engine(progress);
 
     std::stop_source stop;
@@ -258,11 +265,11 @@ int Join(const Options& options) {
     try {
         SaveTracks(engine, tracks, job, &report);
     } catch (...) {
-        progress.EndLine();
+        progress.EndLine(false);
         PrintKept(report);
         throw;
     }
-    progress.EndLine();
+    progress.EndLine(true);
     PrintKept(report);
     return ExitOk;
 }
@@ -275,19 +282,19 @@ int main(int argc, char** argv) {
     Options options;
     try {
         options = ParseArguments(argc, argv);
-    } catch (const BadUsage& usage) {
+    } catch (const UsageError& usage) {
         std::fputs(UsageErrorText(Program, usage.Message).c_str(), stderr);
         return ExitUsage;
     }
     if (options.Help || options.Version) {
-        std::fputs(options.Help ? Translated(UsageText) : VersionLine(Program).c_str(), stdout);
-        return ExitOk;
+        const std::string text = options.Help ? Translated(Text::Usage) : VersionLine(Program);
+        return PrintToStandardOutput(Program, text) ? ExitOk : ExitUsage;
     }
     try {
         return Join(options);
     } catch (WaveRefusalError& e) {
         if (e.AllFormatsWouldAccept)
-            e.SetHint(Translated("Use --all-formats to join such a file."));
+            e.SetHint(Translated(Text::AllFormatsHint));
         PrintError(e);
         return ExitFailure;
     } catch (const Exception& e) {

@@ -240,6 +240,10 @@ void MainWindow::CreateStatusBar() {
     StatusFormat->setObjectName(QStringLiteral("StatusFormat"));
     StatusFormat->hide();
     statusBar()->addPermanentWidget(StatusFormat);
+    StatusPlayback = new QLabel(this);
+    StatusPlayback->setObjectName(QStringLiteral("StatusPlayback"));
+    StatusPlayback->hide();
+    statusBar()->addPermanentWidget(StatusPlayback);
     statusBar()->addPermanentWidget(StatusTotalSize);
 }
 
@@ -324,15 +328,19 @@ void MainWindow::OnShow() {
         Trace->WriteLn("Version " + FileVersionText());
         Trace->WriteSeparator();
     }
-    // Without a sound output the program runs on without playback: the missing output is
-    // reported, and the files named on the command line are opened all the same.
+    // Without a sound output the program runs on without playback: the files named on the
+    // command line are listed first, then the missing output is reported over them and the
+    // status bar keeps saying so.
     OutputDevices->RefreshDevices();
-    if (OutputDevices->Devices.empty())
+    Prefs.PlaybackName = OutputDevices->StoredDevice(Prefs.PlaybackName);
+    OpenCommandLineFiles();
+    if (OutputDevices->Devices.empty()) {
+        StatusPlayback->setText(tr("Preview unavailable: no sound playback device"));
+        StatusPlayback->show();
         Guarded([this] {
             throw SoundCardError(tr("Soundcard playback device not found").toStdString());
         });
-    Prefs.PlaybackName = OutputDevices->StoredDevice(Prefs.PlaybackName);
-    OpenCommandLineFiles();
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

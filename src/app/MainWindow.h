@@ -87,6 +87,7 @@ public:
     StatusHintPanel* StatusHint = nullptr; // hints
     QLabel* StatusTotalSize = nullptr;     // total size
     QLabel* StatusFormat = nullptr;        // the list's format, with every format joined
+    QLabel* StatusPlayback = nullptr;      // shown when there is no sound output to preview on
 
     // --- Save command (MainWindowSave.cpp) ---
     // Save All: asks for the output name, then joins every track into it.

@@ -175,8 +175,12 @@ void JoinEngine::CreateOutFile(const std::string& fileName) {
     const std::string target = FollowLinks(fileName);
     std::string tempName;
     if (IsSpecialFile(fileName)) {
-        // Nothing to replace and nothing to claim: a device takes the bytes as they come.
-        file->CreateForWrite(fileName);
+        // Nothing to replace and nothing to claim: a device takes the bytes as they come. Write
+        // only, so that a FIFO's reader going away ends the join instead of stalling it.
+        UniqueFd fd(::open(fileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+        if (!fd.Valid())
+            RaiseFileCreateError(UserFileName(fileName), errno);
+        file->AdoptForWrite(std::move(fd), fileName);
     } else {
         if (std::filesystem::is_directory(target))
             RaiseFileCreateError(UserFileName(fileName), EISDIR);
@@ -192,8 +196,23 @@ void JoinEngine::CreateOutFile(const std::string& fileName) {
         }
         file->AdoptForWrite(std::move(fd), fileName);
     }
+    AdoptOutFile(std::move(file), target, tempName);
+}
+
+void JoinEngine::CreateOutStream(int fd, const std::string& fileName) {
+    UniqueFd own(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    if (!own.Valid())
+        RaiseFileCreateError(fileName, errno);
+    auto file = std::make_unique<WaveFile>();
+    file->AdoptForWrite(std::move(own), fileName, true);
+    AdoptOutFile(std::move(file), {}, {});
+}
+
+void JoinEngine::AdoptOutFile(std::unique_ptr<WaveFile> file, const std::string& target,
+                              const std::string& tempName) {
     OutFile = std::move(file);
-    OutFileName = target;
+    // A stream has no name to repair or cut back through.
+    OutFileName = OutFile->Sequential() ? std::string() : target;
     TempFileName = tempName;
     FrameBytes = 0;
     AudioStart = WaveHeaderSize;
@@ -321,7 +340,7 @@ void JoinEngine::CopyAudio(WaveFile& inFile, uint64_t bytes) {
     const uint64_t bytesPerStep = uint64_t{OutFile->Header.BytesPerSec} * 2;
     const uint64_t outStart = OutFile->Position();
     const auto cutBackTo = [&](uint64_t stepped) {
-        OutFile->Truncate(outStart + stepped);
+        CutBackTo(outStart + stepped);
     };
     uint64_t stepped = 0; // bytes covered by the steps made
     for (uint64_t copied = 0; copied < bytes;) {
@@ -363,7 +382,7 @@ void JoinEngine::WriteSilence(int32_t seconds) {
     silence.fill(SilenceByte);
     while (left > 0) {
         if (StopRequested()) {
-            OutFile->Truncate(start);
+            CutBackTo(start);
             RaiseCancel();
         }
         const uint32_t n = std::min<uint32_t>(left, silence.size());
@@ -392,6 +411,11 @@ void JoinEngine::AppendChunks(const std::vector<uint8_t>& chunks) {
         }
         throw;
     }
+}
+
+void JoinEngine::CutBackTo(uint64_t position) {
+    if (!OutFile->Sequential())
+        OutFile->Truncate(position);
 }
 
 void JoinEngine::CloseFile() {

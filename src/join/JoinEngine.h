@@ -76,10 +76,17 @@ public:
     // Claims fileName against every other join (of this or another process) and creates the
     // output under a temporary name beside it (".NAME.brindle-XXXXXX"), so that a file already
     // there stays as it is until PlaceOutFile. A symlink at fileName is followed: the join goes
-    // to the file it names. A device or FIFO is opened and written in place. WaveError
+    // to the file it names. A device or FIFO is opened for writing (a FIFO waits for its
+    // reader) and written in place, a pipe or FIFO in order (OutIsStream). WaveError
     // OutputInUseMessage when another join holds the claim; the platform's create error when
     // the file cannot be made. On failure no output remains and the error propagates.
     void CreateOutFile(const std::string& fileName);
+    // The output is `fd` (standard output), written strictly in order: no temporary name, no
+    // claim, nothing placed, reserved or repaired. fileName names it in errors.
+    void CreateOutStream(int fd, const std::string& fileName);
+    // Whether the output is written in order and can never be cut back or repaired: a pipe, a
+    // FIFO, a terminal or standard output. A stopped join then leaves what was written.
+    bool OutIsStream() const { return OutFile && OutFile->Sequential(); }
     // The join's cancel request (Cancel, Esc, closing the dialog, a signal). Give every join a
     // fresh token; without one the join cannot be stopped.
     void SetStopToken(std::stop_token token) { Stop = std::move(token); }
@@ -160,6 +167,10 @@ public:
     const WaveHeader& OutHeader() const { return OutFile->Header; }
 
 private:
+    void AdoptOutFile(std::unique_ptr<WaveFile> file, const std::string& target,
+                      const std::string& tempName);
+    // Drops what was written from `position` on, unless the output is a stream.
+    void CutBackTo(uint64_t position);
     void ReleaseOutFile() noexcept;
     // Copies bytes from inFile's position to the output in runs, stepping the progress.
     void CopyAudio(WaveFile& inFile, uint64_t bytes);

@@ -209,6 +209,9 @@ TrackOutputs PlanTrackOutputs(const TrackList& tracks, const SaveJob& job, const
 
 } // namespace
 
+const char* const StreamDeleteMessage =
+    "The sources cannot be deleted when the joined file goes to a pipe or a device.";
+
 std::string KeptSourceMessage(const KeptSource& kept) {
     switch (kept.Reason) {
     case KeptSource::Cause::HoldsLess:
@@ -385,7 +388,13 @@ void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
     // one are not counted without), the audio and the chunks after it.
     const uint64_t besidesAudio =
         CheckedAdd<uint64_t>(job.AllFormats ? outputs.HeadBytes : 0, outputs.Chunks.size());
-    const std::string outputDrive = OutputDriveOf(job.OutputName);
+    // Nothing on a disk to check, reserve or replace: the bytes go out as they are made.
+    struct stat output {};
+    const bool stream = job.ToStandardOutput ||
+                        (IsSpecialFile(job.OutputName) &&
+                         ::stat(job.OutputName.c_str(), &output) == 0 && !S_ISREG(output.st_mode));
+    if (stream && job.DeleteFiles)
+        throw WaveError(StreamDeleteMessage);
     // Sources deleted as they are joined make room as the join goes, but only those on the
     // output's own file system.
     const std::vector<bool> freesRoom =
@@ -395,10 +404,13 @@ void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
         makesRoom ? DeletingSpaceNeeded(tracks, job.GapLength, bytesPerSec, frameBytes, freesRoom)
                   : dataLength,
         besidesAudio);
-    if (!EnoughDiskSpace(needed, FreeSpaceOf(outputDrive)))
+    if (!stream && !EnoughDiskSpace(needed, FreeSpaceOf(OutputDriveOf(job.OutputName))))
         throw WaveError(Translated("There is not enough free disk space to save the file."));
 
-    engine.CreateOutFile(job.OutputName);
+    if (job.ToStandardOutput)
+        engine.CreateOutStream(STDOUT_FILENO, job.OutputName);
+    else
+        engine.CreateOutFile(job.OutputName);
     CueSheetFile cueSheet;
     try {
         if (!job.CueSheetName.empty())
@@ -409,7 +421,7 @@ void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
             engine.WriteHeader(format, static_cast<uint32_t>(dataLength),
                                static_cast<uint32_t>(outputs.Chunks.size()));
         // The whole output's room at once, unless only the deleted sources will make it.
-        if (!makesRoom)
+        if (!makesRoom && !stream)
             engine.PreallocateOutFile(CheckedAdd(CheckedAdd(outputs.HeadBytes, dataLength),
                                                  uint64_t{outputs.Chunks.size()}));
         engine.PlaceOutFile();

@@ -29,7 +29,13 @@ struct SaveJob {
     // Every uncompressed WAV format is joined (the "All Formats" preference, brindle-join's
     // --all-formats); off: only 16-bit PCM in a RIFF file of less than 2 GB, at most 64 tracks.
     bool AllFormats = false;
+    // The joined file goes to standard output (OutputName names it, for the checks and the
+    // messages): written in order as it is made, as to a pipe.
+    bool ToStandardOutput = false;
 };
+
+// "The sources cannot be deleted when the joined file goes to a pipe or a device."
+extern const char* const StreamDeleteMessage;
 
 // A source kept although deleting was asked for, and why.
 struct KeptSource {
@@ -114,6 +120,9 @@ void DeleteSourceFile(JoinEngine& engine, const TrackList& tracks, int index, Jo
 //     output's file system, where only sources on that file system make room when deleted;
 //     track markers and the CUE sheet counted, placed and planned: a sheet of more than 99
 //     tracks is refused, "A CUE sheet holds at most 99 tracks.") before anything is created;
+//     A joined file that goes to standard output, a pipe, a FIFO or a device is written in
+//     order as it is made: no free-space check, no reserved room, no temporary name, and
+//     deleting the sources is refused (StreamDeleteMessage), as their audio would be nowhere;
 //  3. the output claimed and created under a temporary name beside its own (another join onto
 //     it refused), the CUE sheet written beside its place, the output's header written and its
 //     room reserved (a full disk refused), except when deleted sources are to make that room;

@@ -56,9 +56,10 @@ void TraceFile::Close() {
         text += line;
         text += "\r\n";
     }
-    if (WriteFileSafely(TraceFolder() + TraceName, text, 0644).Error == 0)
-        return;
     const std::string fallback = FallbackTraceFolder();
+    const std::string folder = TraceFolder();
+    if (folder != fallback && WriteFileSafely(folder + TraceName, text, 0644).Error == 0)
+        return;
     MakeFolders(fallback);
     const std::string fallbackName = fallback + TraceName;
     if (const WriteResult result = WriteFileSafely(fallbackName, text, 0644); result.Error != 0)
@@ -97,9 +98,18 @@ std::string ProgramFolder() {
     return program.substr(0, program.find_last_of('/') + 1);
 }
 
+bool InBuildTree(const std::string& programFolder) {
+    struct stat st {};
+    return ::stat((programFolder + "../CMakeCache.txt").c_str(), &st) == 0;
+}
+
 std::string TraceFolder() {
     const std::string& folder = TraceFolderOverride();
-    return folder.empty() ? ProgramFolder() : folder;
+    if (!folder.empty())
+        return folder;
+    // An installed program's folder belongs to the package manager, whoever runs it.
+    const std::string program = ProgramFolder();
+    return InBuildTree(program) ? program : FallbackTraceFolder();
 }
 
 void SetTraceFolder(const std::string& folder) {

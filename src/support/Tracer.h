@@ -1,6 +1,7 @@
 #pragma once
 // TraceFile: a few lines of diagnostic text collected during a run and written, all at once, to
-// a plain-text file beside the program when the object is released. Each run replaces the file.
+// a plain-text file when the object is released: in the user's state folder, or beside the
+// program in a build tree. Each run replaces the file.
 
 #include <cstdint>
 #include <string>
@@ -17,9 +18,10 @@ public:
     TraceFile& operator=(const TraceFile&) = delete;
 
     // Writes Lines, each ended by CR LF, to TraceFolder() + TraceName, replacing any file there.
-    // When that file cannot be written (an installed program's folder is read-only), the lines go
-    // to FallbackTraceFolder() instead. Text still pending in Line is not written. Raises
-    // "Cannot create file ..." only when neither place can be written. Later calls do nothing.
+    // When that file cannot be written (a build tree's folder made read-only), the lines go to
+    // FallbackTraceFolder() instead, which is made when missing. Text still pending in Line is not
+    // written. Raises "Cannot create file ..." only when neither place can be written. Later calls
+    // do nothing.
     void Close();
 
     // Appends Line to Lines and starts a new, empty Line.
@@ -44,7 +46,10 @@ private:
 // The folder of the running program file (/proc/self/exe), with a trailing '/'.
 std::string ProgramFolder();
 
-// Where the trace file goes: ProgramFolder(), unless a test has pointed it elsewhere.
+// Whether the program runs from a build tree: a CMakeCache.txt in the folder above its own.
+bool InBuildTree(const std::string& programFolder);
+// Where the trace file goes: ProgramFolder() in a build tree, else (an installed program, run
+// by anyone, root too) FallbackTraceFolder(); unless a test has pointed it elsewhere.
 std::string TraceFolder();
 // Points the trace at another folder (tests); an empty text restores the program folder.
 void SetTraceFolder(const std::string& folder);

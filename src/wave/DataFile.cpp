@@ -87,9 +87,10 @@ void DataFile::CreateForWrite(const std::string& fileName) {
     AdoptForWrite(std::move(fd), fileName);
 }
 
-void DataFile::AdoptForWrite(UniqueFd fd, const std::string& fileName) {
+void DataFile::AdoptForWrite(UniqueFd fd, const std::string& fileName, bool sequential) {
     ReleaseStream();
     fileName_ = fileName;
+    Sequential_ = sequential || (::lseek(fd.Get(), 0, SEEK_CUR) < 0 && errno == ESPIPE);
     fd_ = std::move(fd);
     FileLength_ = 0;
     Position_ = 0;
@@ -257,9 +258,10 @@ void DataFile::CopyStream(DataFile& source, uint32_t n) {
     // Whole blocks that lie at the same place within a block in both files are shared where
     // the file system clones (XFS with reflink, btrfs): nothing moves, and the copy is as fast
     // as the file system's bookkeeping. Only the edges are copied.
-    // A copy hook stands for the kernel's copy: every byte goes through it.
+    // A copy hook stands for the kernel's copy: every byte goes through it. A pipe takes no
+    // clones.
     if (!CloneBlock_)
-        CloneBlock_ = CopyRangeHook() ? 0 : FileSystemBlockBytes(fd_.Get());
+        CloneBlock_ = CopyRangeHook() || Sequential_ ? 0 : FileSystemBlockBytes(fd_.Get());
     const uint64_t block = *CloneBlock_;
     if (block != 0 && !source.CloneRefused_ && source.Position_ % block == Position_ % block) {
         const auto head = static_cast<uint32_t>((block - Position_ % block) % block);
@@ -309,7 +311,11 @@ void DataFile::CopyBytes(DataFile& source, uint32_t n) {
         const size_t want =
             n >= 2 * CopyAlignBytes && offAlign != 0 ? CopyAlignBytes - offAlign : n;
         if (inKernel) {
-            const ssize_t copied = CopyRange()(source.fd_.Get(), &in, fd_.Get(), &out, want, 0);
+            // Into a pipe the kernel moves the pages with splice; copy_file_range takes files.
+            const ssize_t copied =
+                Sequential_
+                    ? ::splice(source.fd_.Get(), &in, fd_.Get(), nullptr, want, SPLICE_F_MOVE)
+                    : CopyRange()(source.fd_.Get(), &in, fd_.Get(), &out, want, 0);
             if (copied < 0 && errno == EINTR)
                 continue;
             if (copied < 0) {
@@ -331,19 +337,13 @@ void DataFile::CopyBytes(DataFile& source, uint32_t n) {
                 source.RaiseReadError(SystemErrorText(errno));
             if (got == 0)
                 source.RaiseReadError(Translated("Read beyond end of file"));
-            while (moved < static_cast<size_t>(got)) {
-                const ssize_t put =
-                    ::pwrite(fd_.Get(), block.data() + moved, static_cast<size_t>(got) - moved,
-                             out + static_cast<off_t>(moved));
-                if (put < 0 && errno == EINTR)
-                    continue;
-                if (put <= 0) {
-                    const int failure = put < 0 ? errno : 0;
-                    source.Position_ += moved;
-                    Position_ += moved;
-                    RaiseWriteError(failure);
-                }
-                moved += static_cast<size_t>(put);
+            int failure = 0;
+            moved = PutBytes(block.data(), static_cast<size_t>(got), static_cast<uint64_t>(out),
+                             failure);
+            if (moved != static_cast<size_t>(got)) {
+                source.Position_ += moved;
+                Position_ += moved;
+                RaiseWriteError(failure);
             }
         }
         source.Position_ += moved;
@@ -355,6 +355,8 @@ void DataFile::CopyBytes(DataFile& source, uint32_t n) {
 void DataFile::Truncate(uint64_t position) {
     CheckRange(position, 0, Position_);
     Flush();
+    if (Sequential_ && position != Position_)
+        RaiseWriteError(ESPIPE);
     if (!fd_.Valid())
         RaiseWriteError(EBADF);
     if (::ftruncate(fd_.Get(), static_cast<off_t>(position)) != 0)
@@ -405,23 +407,29 @@ void DataFile::Flush() {
     int failure = 0;
     // Written at the explicit offset, so that the pending bytes can stay in the buffer after a
     // short write without the stream having moved.
-    const off_t offset = static_cast<off_t>(Position_) - static_cast<off_t>(pending);
-    size_t accepted = 0;
-    while (accepted < pending) {
-        const ssize_t n = ::pwrite(fd_.Get(), Buffer.data() + accepted, pending - accepted,
-                                   offset + static_cast<off_t>(accepted));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            failure = n < 0 ? errno : 0;
-            break;
-        }
-        accepted += static_cast<size_t>(n);
-    }
+    const size_t accepted = PutBytes(Buffer.data(), pending, Position_ - pending, failure);
     BufferCount = static_cast<int32_t>(accepted);
     if (accepted != pending)
         RaiseWriteError(failure);
     BufferIndex = 1;
+}
+
+size_t DataFile::PutBytes(const uint8_t* bytes, size_t n, uint64_t offset, int& error) {
+    size_t done = 0;
+    error = 0;
+    while (done < n) {
+        const ssize_t put = Sequential_ ? ::write(fd_.Get(), bytes + done, n - done)
+                                        : ::pwrite(fd_.Get(), bytes + done, n - done,
+                                                   static_cast<off_t>(offset + done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            error = put < 0 ? errno : 0;
+            break;
+        }
+        done += static_cast<size_t>(put);
+    }
+    return done;
 }
 
 void DataFile::Close() {

@@ -64,8 +64,10 @@ public:
     // Creates (or truncates) the file for writing. "Cannot create file ..." on failure.
     void CreateForWrite(const std::string& fileName);
     // Writes to fd, a new empty file opened for writing, which the object now owns; fileName is
-    // the name its errors give.
-    void AdoptForWrite(UniqueFd fd, const std::string& fileName);
+    // the name its errors give. A descriptor that cannot seek (a pipe, a FIFO, a terminal), or
+    // any one when `sequential` is set (standard output, whatever it is), is written strictly in
+    // order from where it stands: see Sequential.
+    void AdoptForWrite(UniqueFd fd, const std::string& fileName, bool sequential = false);
 
     // Read side: moves to absolute position p (below 2^31, else "Range check error") and
     // refills the buffer there.
@@ -170,6 +172,9 @@ public:
     FileStamp Stamp() const;
 
     bool IsOpen() const { return fd_.Valid(); }
+    // Written in order with write(), never at an offset: a written byte cannot be taken back,
+    // so Truncate raises and nothing may seek back to a header.
+    bool Sequential() const { return Sequential_; }
     uint64_t Position() const { return Position_; }
     // The whole length in 64 bits: a file of 4 GiB or more is not taken modulo 4 GiB.
     uint64_t FileLength() const { return FileLength_; }
@@ -205,10 +210,15 @@ private:
     // system's reason.
     [[noreturn]] void RaiseWriteError(int errnoValue) const;
 
+    // Writes bytes[0..n-1] at the stream's position `offset` (in order when Sequential);
+    // returns how many were taken and the error that stopped it (0 when all were taken).
+    size_t PutBytes(const uint8_t* bytes, size_t n, uint64_t offset, int& error);
+
     UniqueFd fd_;
     std::string fileName_;
     // Writing side: the block size clones align on, once asked (0: the file system cannot tell).
     std::optional<uint32_t> CloneBlock_;
     // Reading side: cloning from this file was refused; it is copied from then on.
     bool CloneRefused_ = false;
+    bool Sequential_ = false;
 };

@@ -148,10 +148,10 @@ protected:
             GTEST_SKIP() << "no X display: run this test under xvfb-run";
         xdotool = FindProgram("xdotool").value_or("");
         if (xdotool.empty())
-            GTEST_SKIP() << "xdotool is not installed (scripts/deps.sh installs it)";
+            GTEST_SKIP() << "xdotool is not installed (scripts/deps.sh --tests installs it)";
         const std::string openbox = FindProgram("openbox").value_or("");
         if (openbox.empty())
-            GTEST_SKIP() << "openbox is not installed (scripts/deps.sh installs it)";
+            GTEST_SKIP() << "openbox is not installed (scripts/deps.sh --tests installs it)";
         UsePrivateHome(home.Path());
         // The window manager of a desktop: title bars and borders around every window, and the
         // close button's request reaching the program as WM_DELETE_WINDOW.
@@ -237,11 +237,14 @@ protected:
 
     // A copy of the program in this run's own folder, so that its trace (written beside it)
     // stays away from every other test that runs the program from the build at the same time.
+    // A copy of the built program in a build tree of its own (bin/ under a folder with a
+    // CMakeCache.txt), so that its trace beside it is the test's alone.
     fs::path OwnProgram() {
         const fs::path program = home.Path() / "bin" / "brindle";
         if (!fs::exists(program)) {
             fs::create_directories(program.parent_path());
             fs::copy_file(BRINDLE_PROGRAM, program);
+            std::ofstream(home.Path() / "CMakeCache.txt") << "";
         }
         return program;
     }
@@ -311,7 +314,9 @@ TEST_F(UserRunTest, OpensFromTheCommandLineSavesAllAndLeavesSettingsAndTrace) {
         << settings;
     EXPECT_NE(settings.find("[Setting]"), std::string::npos) << settings;
 
-    const fs::path trace = fs::exists(programTrace) ? programTrace : stateTrace;
+    // The build tree's program keeps its trace beside it, where its developer looks.
+    EXPECT_FALSE(fs::exists(stateTrace));
+    const fs::path trace = programTrace;
     const std::string traceText = FileText(trace);
     EXPECT_EQ(traceText.rfind("Brindle\r\nVersion 1.1.0\r\n" + std::string(42, '-') + "\r\n", 0),
               0u)
@@ -435,7 +440,8 @@ TEST_F(UserRunTest, InstalledProgramFindsItsHelpAndHasAValidDesktopEntry) {
         EXPECT_EQ(checked.Status, 0) << checked.Output;
         EXPECT_EQ(checked.Output, "");
     } else {
-        ADD_FAILURE() << "desktop-file-validate is not installed (scripts/deps.sh installs it)";
+        ADD_FAILURE()
+            << "desktop-file-validate is not installed (scripts/deps.sh --tests installs it)";
     }
 
     // No help folder beside the installed program: F1 can only find share/brindle/help.
@@ -450,8 +456,10 @@ TEST_F(UserRunTest, InstalledProgramFindsItsHelpAndHasAValidDesktopEntry) {
                                                         << VisibleWindows();
     ExitFromTheFileMenu(window);
     EXPECT_EQ(brindle.Wait(20s), 0) << FileText(home.Path() / "brindle-output.txt");
-    EXPECT_TRUE(fs::exists(prefix.Path() / "bin" / "BrindleTrace.txt") ||
-                fs::exists(home.Path() / "state" / "Brindle" / "BrindleTrace.txt"));
+    // An installed program writes nothing beside itself, whoever runs it (the tests run as
+    // root too): its trace is the user's.
+    EXPECT_FALSE(fs::exists(prefix.Path() / "bin" / "BrindleTrace.txt"));
+    EXPECT_TRUE(fs::exists(home.Path() / "state" / "Brindle" / "BrindleTrace.txt"));
 }
 
 } // namespace

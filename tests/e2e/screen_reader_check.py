@@ -37,12 +37,12 @@ def skip(why):
 try:
     import pyatspi
 except ImportError:
-    skip("python3-pyatspi is not installed (scripts/deps.sh installs it)")
+    skip("python3-pyatspi is not installed (scripts/deps.sh --tests installs it)")
 if not os.environ.get("DISPLAY"):
     skip("no X display: run under xvfb-run")
 for tool in ("xdotool", "xprop", "openbox"):
     if not shutil.which(tool):
-        skip(tool + " is not installed (scripts/deps.sh installs it)")
+        skip(tool + " is not installed (scripts/deps.sh --tests installs it)")
 
 failures = []
 
@@ -261,7 +261,7 @@ def in_own_session():
     if os.environ.get("BRINDLE_A11Y_SESSION"):
         return None
     if not shutil.which("dbus-run-session"):
-        skip("dbus-run-session is not installed (scripts/deps.sh installs dbus)")
+        skip("dbus-run-session is not installed (scripts/deps.sh --tests installs dbus)")
     runtime = tempfile.mkdtemp(prefix="brindle-a11y-run-")
     try:
         env = dict(os.environ, BRINDLE_A11Y_SESSION="1", XDG_RUNTIME_DIR=runtime)
@@ -269,6 +269,53 @@ def in_own_session():
                               env=env).returncode
     finally:
         shutil.rmtree(runtime, ignore_errors=True)
+
+
+def program_environment(work):
+    """The program's environment: a home of its own in `work`, Qt on X with the accessibility
+    bus on, and the ALSA configuration `work`/asound.conf (the caller writes it)."""
+    env = dict(os.environ)
+    env.update({
+        "HOME": work,
+        "XDG_CONFIG_HOME": os.path.join(work, "config"),
+        "XDG_STATE_HOME": os.path.join(work, "state"),
+        "QT_QPA_PLATFORM": "xcb",
+        "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+        "QT_ACCESSIBILITY": "1",
+        "ALSA_CONFIG_PATH": os.path.join(work, "asound.conf"),
+    })
+    return env
+
+
+def start_window_manager(env):
+    """A desktop's window manager, title bars and borders around every window: openbox, once it
+    has taken the screen."""
+    window_manager = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for("openbox", lambda: "window id" in subprocess.run(
+        ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True).stdout)
+    return window_manager
+
+
+def stop(brindle, window_manager, work):
+    """Ends the program and the window manager, and removes the work folder."""
+    brindle.terminate()
+    try:
+        brindle.wait(10)
+    except subprocess.TimeoutExpired:
+        brindle.kill()
+    window_manager.terminate()
+    window_manager.wait(10)
+    shutil.rmtree(work, ignore_errors=True)
+
+
+def verdict(success):
+    """The exit code: 1 after any failure, else 0 with `success` printed."""
+    if failures:
+        print("%d failures" % len(failures))
+        return 1
+    print(success)
+    return 0
 
 
 def main():
@@ -280,16 +327,7 @@ def main():
         return code
     program = sys.argv[1]
     work = tempfile.mkdtemp(prefix="brindle-a11y-")
-    env = dict(os.environ)
-    env.update({
-        "HOME": work,
-        "XDG_CONFIG_HOME": os.path.join(work, "config"),
-        "XDG_STATE_HOME": os.path.join(work, "state"),
-        "QT_QPA_PLATFORM": "xcb",
-        "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-        "QT_ACCESSIBILITY": "1",
-        "ALSA_CONFIG_PATH": os.path.join(work, "asound.conf"),
-    })
+    env = program_environment(work)
     slow_copy = sys.argv[2] if len(sys.argv) == 3 else None
     if slow_copy:
         env["LD_PRELOAD"] = slow_copy
@@ -307,11 +345,7 @@ def main():
     write_wav(tracks[0], 60)
     write_wav(tracks[1], 1.5)
 
-    # A desktop's window manager: title bars and borders around every window.
-    window_manager = subprocess.Popen(["openbox", "--sm-disable"], env=env,
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    wait_for("openbox", lambda: "window id" in subprocess.run(
-        ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True).stdout)
+    window_manager = start_window_manager(env)
     brindle = subprocess.Popen([program] + tracks, env=env, stdout=subprocess.DEVNULL,
                                stderr=open(os.path.join(work, "brindle.log"), "w"))
     try:
@@ -386,20 +420,8 @@ def main():
         open_and_read(main_window, ["alt+h", "a"], "About Brindle")
         open_and_read(main_window, ["F1"], "Brindle Help", close_key=None)
     finally:
-        brindle.terminate()
-        try:
-            brindle.wait(10)
-        except subprocess.TimeoutExpired:
-            brindle.kill()
-        window_manager.terminate()
-        window_manager.wait(10)
-        shutil.rmtree(work, ignore_errors=True)
-
-    if failures:
-        print("%d failures" % len(failures))
-        return 1
-    print("every caption exact on X, every showing control named")
-    return 0
+        stop(brindle, window_manager, work)
+    return verdict("every caption exact on X, every showing control named")
 
 
 if __name__ == "__main__":

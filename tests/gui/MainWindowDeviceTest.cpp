@@ -3,6 +3,7 @@
 // stored device is known by its ALSA name, and a name stored by an earlier version is read.
 
 #include "app/MainWindow.h"
+#include "platform/ErrorBox.h"
 #include "platform/IniFile.h"
 #include "playback/PlaybackDevices.h"
 
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -53,6 +55,8 @@ protected:
             QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
+    QLabel* StatusPlayback() const { return window->findChild<QLabel*>("StatusPlayback"); }
+
     TempDir dir;
     std::string wavFile = dir.File("one.wav");
     Preferences prefs;
@@ -88,9 +92,24 @@ TEST_F(MainWindowDeviceTest, StartUpProblemsAreReportedOnceAndTheFilesAreStillOp
         std::filesystem::remove(SettingsFileName());
         if (*row.store)
             WriteFileText(SettingsFileName(), row.store);
+        // What the window shows when the error box comes up.
+        std::vector<std::string> shownWithError;
+        SetErrorBoxHook([&](const std::string& text) {
+            CapturedErrors().push_back(text);
+            shownWithError.push_back(std::to_string(window->Tracks().Count) + " track(s), " +
+                                     StatusPlayback()->text().toStdString());
+        });
         Start();
+        SetErrorBoxHook([](const std::string& text) { CapturedErrors().push_back(text); });
         EXPECT_EQ(CapturedErrors(), row.errors);
         EXPECT_EQ(window->Tracks().Count, 1) << "the command-line file was not opened";
+        const bool silent = row.devices.empty();
+        EXPECT_EQ(StatusPlayback()->isVisible(), silent);
+        if (silent) {
+            EXPECT_EQ(shownWithError,
+                      std::vector<std::string>{"1 track(s), Preview unavailable: no sound playback "
+                                               "device"});
+        }
         ASSERT_NE(window->Devices(), nullptr);
         std::vector<std::string> devices;
         for (const PlaybackDevice& device : window->Devices()->Devices)

@@ -25,7 +25,11 @@
 namespace {
 
 struct MainWindowFixture : ::testing::Test {
-    MainWindowFixture() { window = std::make_unique<MainWindow>(prefs); }
+    MainWindowFixture() {
+        // A desktop's sound output: the status bar has no note of a missing one.
+        testing_support::UseTestSoundCard();
+        window = std::make_unique<MainWindow>(prefs);
+    }
     ~MainWindowFixture() override { window.reset(); }
     Preferences prefs;
     std::unique_ptr<MainWindow> window;

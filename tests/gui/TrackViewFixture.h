@@ -26,9 +26,7 @@ protected:
         : window(std::make_unique<MainWindow>(prefs, std::move(arguments))) {
         testing_support::ClearErrors();
         // The first showing finds a playback device, so that it goes on to the command line.
-        std::ofstream(testing_support::TestHome() + "/.asoundrc")
-            << "pcm.testcard { type file; slave.pcm \"null\"; file \"/dev/null\"; "
-               "format \"raw\"; hint { show on; description \"Test Card\" } }\n";
+        testing_support::UseTestSoundCard();
     }
     ~TrackViewTest() override { window.reset(); }
 

@@ -393,7 +393,13 @@ TEST_F(UserErrorsTest, FailuresDuringTheJoinLoseNothingNotYetSafelyJoined) {
             const std::string output = c.Output == "/dev/full" ? c.Output : dir.File(c.Output);
             Save(output);
 
-            EXPECT_EQ(CapturedErrors(), std::vector<std::string>{c.Message(second)});
+            // A device is no place for the only copy of what deleted sources held.
+            const std::string message =
+                deleteFiles && output == "/dev/full"
+                    ? "The sources cannot be deleted when the joined file goes to a pipe or a "
+                      "device."
+                    : c.Message(second);
+            EXPECT_EQ(CapturedErrors(), std::vector<std::string>{message});
             EXPECT_TRUE(window->isEnabled());
             if (output == "/dev/full") {
                 // Nothing reached a disk, so nothing may be deleted.

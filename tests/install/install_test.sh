@@ -14,7 +14,7 @@ fail() {
     failures=$((failures + 1))
 }
 need() {
-    command -v "$1" >/dev/null || fail "$1 is not installed (scripts/deps.sh installs it)"
+    command -v "$1" >/dev/null || fail "$1 is not installed (scripts/deps.sh --tests installs it)"
 }
 
 work=$(mktemp -d)
@@ -72,6 +72,10 @@ grep -qF "<icon type=\"stock\">$app_id</icon>" "$prefix/share/metainfo/$app_id.m
 licence=$(sed -n 's/^License: //p' "$prefix/share/doc/brindle/copyright" | sort -u)
 grep -qF "<project_license>$licence</project_license>" "$prefix/share/metainfo/$app_id.metainfo.xml" ||
     fail "the metainfo's licence is not the copyright file's '$licence'"
+# The licence's own paragraph states its terms: what a user may do, and the warranty.
+awk -v l="License: $licence" '$0 == l && !files { stand = 1 } /^Files:/ { files = 1 } /^$/ { files = 0 }
+    stand && /^ / { terms = terms $0 } END { exit !(terms ~ /free of charge/ && terms ~ /without warranty/) }' \
+    "$prefix/share/doc/brindle/copyright" || fail "the copyright file does not state the licence's terms"
 grep -q "<update_contact>[^<]*@[^<]*</update_contact>" "$prefix/share/metainfo/$app_id.metainfo.xml" ||
     fail "the metainfo has no update_contact"
 # The README for users: short, and the places a user looks for.
@@ -170,7 +174,7 @@ grep -q '<screenshot type="default">' "$metainfo" || fail "the metainfo has no d
 need bash
 bash_completion=/usr/share/bash-completion/bash_completion
 if [ ! -f $bash_completion ]; then
-    fail "bash-completion is not installed (scripts/deps.sh installs it)"
+    fail "bash-completion is not installed (scripts/deps.sh --tests installs it)"
 else
     files=$work/files
     mkdir -p "$files/takes" && touch "$files/a.wav" "$files/B.WAV" "$files/notes.txt" "$files/-intro.wav"

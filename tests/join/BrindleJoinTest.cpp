@@ -40,6 +40,12 @@ protected:
         return RunShell(command, dir.Path().string());
     }
     std::string File(const std::string& name) const { return dir.File(name); }
+    // A command line under bash (pipefail), in the test's folder.
+    ShellRun Bash(const std::string& command) {
+        const std::string folder = dir.Path().string();
+        return RunShell("cd " + Quoted(folder) + " && bash -o pipefail -c " + Quoted(command),
+                        folder);
+    }
 
     TempDir dir;
 };
@@ -458,34 +464,86 @@ TEST_F(BrindleJoinTest, TheOutputAndItsFolderAreSyncedBeforeASourceIsDeleted) {
     EXPECT_TRUE(deleted) << FileText(File("trace"));
 }
 
-// What the README says to do after kill -9, done to a join that was killed.
+// The recipe the installed README gives for a killed join (its indented block after "After kill
+// -9"), which the project's README repeats, done to joins killed outright: 16-bit, every format,
+// and RF64 (sparse sources past 4 GiB in all).
 TEST_F(BrindleJoinTest, TheReadmeRecipeRepairsAKilledJoin) {
-    const std::string readme = FileText(BRINDLE_README);
-    const auto start = readme.find("```sh\n", readme.find("### After `kill -9`"));
-    ASSERT_NE(start, std::string::npos);
-    const auto end = readme.find("```\n", start + 6);
-    std::ofstream(File("repair.sh")) << readme.substr(start + 6, end - start - 6);
+    const std::string installed = FileText(BRINDLE_DOC_README);
+    std::string recipe;
+    std::istringstream lines(installed.substr(installed.find("After kill -9")));
+    bool inBlock = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("    ")) {
+            inBlock = true;
+            recipe += line.substr(4) + "\n";
+        } else if (inBlock && !line.empty()) {
+            break;
+        } else if (inBlock) {
+            recipe += "\n";
+        }
+    }
+    while (recipe.ends_with("\n\n"))
+        recipe.pop_back();
+    ASSERT_NE(recipe.find("truncate"), std::string::npos) << installed;
+    EXPECT_NE(FileText(BRINDLE_README).find("```sh\n" + recipe + "```\n"), std::string::npos)
+        << "the README's recipe is not the installed one";
+    std::ofstream(File("repair.sh")) << recipe;
 
-    const Bytes audio = WriteWav(File("a.wav"), {}, 150 * B);
-    std::vector<std::string> args{"--quiet", "-o", File("joined.wav")};
-    args.insert(args.end(), 16, File("a.wav"));
-    const pid_t pid = Spawn(args, File("stderr"));
-    ASSERT_GT(pid, 0);
-    WaitForAudio(File("joined.wav"));
-    kill(pid, SIGKILL);
-    EXPECT_EQ(ExitCodeOf(pid), -1);
-    const Bytes killed = ReadFileBytes(File("joined.wav"));
-    ASSERT_GT(killed.size(), 44u);
+    WriteWav(File("a.wav"), {}, 150 * B);
+    constexpr uint64_t Sparse = 2'200'000'000;
+    Bytes head = MakeWav({}, {});
+    for (int i = 0; i < 4; ++i) {
+        head[40 + i] = static_cast<uint8_t>(Sparse >> (8 * i));
+        head[4 + i] = static_cast<uint8_t>((Sparse + 36) >> (8 * i));
+    }
+    WriteFileBytes(File("sparse.wav"), head);
+    fs::resize_file(File("sparse.wav"), 44 + Sparse);
+    struct Case {
+        std::vector<std::string> args;
+        WaveContainer container;
+    } cases[] = {
+        {std::vector<std::string>(16, File("a.wav")), WaveContainer::Riff},
+        {[&] {
+             std::vector<std::string> args(16, File("a.wav"));
+             args.insert(args.begin(), "--all-formats");
+             return args;
+         }(),
+         WaveContainer::Riff},
+        {{"--all-formats", File("sparse.wav"), File("sparse.wav")}, WaveContainer::Rf64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        fs::remove(File("joined.wav"));
+        std::vector<std::string> args{"--quiet", "-o", File("joined.wav")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const pid_t pid = Spawn(args, File("stderr"));
+        ASSERT_GT(pid, 0);
+        WaitForAudio(File("joined.wav"), 4096);
+        kill(pid, SIGKILL);
+        EXPECT_EQ(ExitCodeOf(pid), -1);
+        const uintmax_t killed = fs::file_size(File("joined.wav"));
 
-    const std::string repair = "cd " + Quoted(dir.Path().string()) + " && sh repair.sh";
-    ASSERT_EQ(std::system(repair.c_str()), 0);
-    const Bytes out = ReadFileBytes(File("joined.wav"));
-    const size_t data = (killed.size() - 44) / 4 * 4;
-    Bytes expected;
-    while (expected.size() < data)
-        expected.insert(expected.end(), audio.begin(), audio.end());
-    expected.resize(data);
-    EXPECT_EQ(out, MakeWav({}, expected));
+        const std::string repair = "cd " + Quoted(dir.Path().string()) + " && sh repair.sh";
+        ASSERT_EQ(std::system(repair.c_str()), 0);
+        const Bytes out = ReadFileBytes(File("joined.wav"));
+        MemorySource bytes(out);
+        const WaveInfo info = ReadWave(bytes, true);
+        ASSERT_TRUE(info.Accepted());
+        EXPECT_FALSE(info.Recovered) << "the header's sizes are the file's";
+        EXPECT_EQ(info.Container, c.container);
+        EXPECT_EQ(info.DataOffset + info.DataBytes, out.size());
+        EXPECT_EQ(info.DataBytes % 4, 0u);
+        EXPECT_GT(out.size(), killed - 4) << "only a cut frame goes";
+        const Bytes source = ReadFileBytes(File("a.wav"));
+        Bytes expected;
+        if (c.container == WaveContainer::Riff) {
+            while (expected.size() < info.DataBytes)
+                expected.insert(expected.end(), source.begin() + 44, source.end());
+        }
+        expected.resize(info.DataBytes); // the sparse sources' audio is silence
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(),
+                               out.begin() + static_cast<std::ptrdiff_t>(info.DataOffset)));
+    }
 }
 
 TEST_F(BrindleJoinTest, SortJoinsTheInputsByNameOrByRecordingTime) {
@@ -564,9 +622,15 @@ TEST_F(BrindleJoinTest, UsageErrorsAreOneLineAndAHintWithExitTwo) {
          "option --cue-sheet needs a file name"},
         {{"--loud", "-o", File("out.wav"), File("a.wav")}, "unknown option '--loud'"},
         {{"--gapx=1", "-o", File("out.wav"), File("a.wav")}, "unknown option '--gapx=1'"},
-        {{"--quiet=1", "-o", File("out.wav"), File("a.wav")}, "unknown option '--quiet=1'"},
-        {{"--all-formats=1", "-o", File("out.wav"), File("a.wav")},
-         "unknown option '--all-formats=1'"},
+        {{"--quiet=1", "-o", File("out.wav"), File("a.wav")}, "option '--quiet' takes no value"},
+        {{"--all=1", "-o", File("out.wav"), File("a.wav")},
+         "option '--all-formats' takes no value"},
+        {{"-qv", "-o", File("out.wav"), File("a.wav")}, "unknown option '-v'"},
+        {{"-o", "-", "--delete-sources", File("a.wav")},
+         "--delete-sources cannot be used with -o -: the inputs would be gone before their "
+         "audio is safe"},
+        {{"--cue=x.cue", "-o", "-", File("a.wav")},
+         "--cue-sheet cannot be used with -o -: the sheet would name no file"},
         {{"-v", "-o", File("out.wav"), File("a.wav")}, "unknown option '-v'"},
         {{"--sort", "size", "-o", File("out.wav"), File("a.wav")},
          "the sort order must be name or time, not 'size'"},
@@ -682,6 +746,190 @@ TEST_F(BrindleJoinTest, LongFormsAndTheEndOfOptionsJoinTheSame) {
     expected.insert(expected.end(), a.begin(), a.end());
     EXPECT_EQ(ReadFileBytes(File("out.wav")), MakeWav({}, expected));
     EXPECT_TRUE(fs::exists(File("out.cue")));
+}
+
+// -o - writes the joined file to standard output, and a pipe or FIFO named by -o takes it the
+// same way: byte for byte what a file gets, markers and every format included, read by sox.
+TEST_F(BrindleJoinTest, StandardOutputAndFifosGetTheFileAsAFileDoes) {
+    WriteWav(File("a.wav"), {}, 3 * B / 2, 1);
+    WriteWav(File("b.wav"), {}, 2 * B + 4, 2);
+    const std::string join = Quoted(BRINDLE_JOIN_PATH);
+    ASSERT_EQ(::mkfifo(File("fifo").c_str(), 0600), 0);
+    for (const std::string options : {"", "--markers", "--all-formats --markers --gap 1"}) {
+        SCOPED_TRACE(options);
+        const std::string inputs = " a.wav b.wav";
+        ShellRun run = Bash(join + " -q " + options + " -o joined.wav" + inputs);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        run = Bash(join + " " + options + " -o -" + inputs + " | cmp - joined.wav");
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+        EXPECT_EQ(run.err, "");
+        run = Bash("cat fifo > from-fifo.wav & " + join + " " + options + " -o fifo" + inputs +
+                   " && wait && cmp from-fifo.wav joined.wav");
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+        if (Installed("sox")) {
+            run = Bash(join + " " + options + " -o -" + inputs +
+                       " | sox -t wav - out.flac && sox --i -s out.flac && "
+                       "sox --i -s joined.wav");
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            const auto lines = run.out.find('\n');
+            ASSERT_NE(lines, std::string::npos);
+            EXPECT_EQ(run.out.substr(0, lines + 1), run.out.substr(lines + 1));
+        }
+    }
+}
+
+// Past 4 GiB the header that goes down a pipe is RF64 with every size right before the first
+// byte, and the stream is exactly as long as it says: sparse sources of 2.2 GB each.
+TEST_F(BrindleJoinTest, AJoinPast4GiBGoesDownAPipeAsRf64) {
+    if (!Installed("python3"))
+        GTEST_SKIP() << "python3 is not installed";
+    constexpr uint64_t Audio = 2'200'000'000;
+    for (const char* name : {"s1.wav", "s2.wav"}) {
+        Bytes head = MakeWav({}, {});
+        for (int i = 0; i < 4; ++i) {
+            head[40 + i] = static_cast<uint8_t>(Audio >> (8 * i));
+            head[4 + i] = static_cast<uint8_t>((Audio + 36) >> (8 * i));
+        }
+        WriteFileBytes(File(name), head);
+        fs::resize_file(File(name), 44 + Audio);
+    }
+    const std::string count = "import struct,sys\n"
+                              "i=sys.stdin.buffer\n"
+                              "h=i.read(48)\n"
+                              "n=48\n"
+                              "while True:\n"
+                              "    b=i.read(1<<22)\n"
+                              "    if not b: break\n"
+                              "    n+=len(b)\n"
+                              "riff,data,frames=struct.unpack('<QQQ',h[20:44])\n"
+                              "print(h[:4].decode(),h[12:16].decode(),riff+8==n,data,frames,n)\n";
+    std::ofstream(File("count.py")) << count;
+    const ShellRun run =
+        Bash(Quoted(BRINDLE_JOIN_PATH) + " --all-formats -o - s1.wav s2.wav | python3 count.py");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const uint64_t data = 2 * Audio;
+    EXPECT_EQ(run.out, "RF64 ds64 True " + std::to_string(data) + " " + std::to_string(data / 4) +
+                           " " + std::to_string(data + 80) + "\n");
+}
+
+// The forms getopt_long takes: grouped short options, values attached, long options shortened.
+TEST_F(BrindleJoinTest, GnuOptionFormsJoinTheSame) {
+    const Bytes a = WriteWav(File("a.wav"), {}, B, 1);
+    const Bytes b = WriteWav(File("b.wav"), {}, B, 2);
+    Bytes gapped = a;
+    gapped.insert(gapped.end(), B, 0);
+    gapped.insert(gapped.end(), b.begin(), b.end());
+    Bytes plain = a;
+    plain.insert(plain.end(), b.begin(), b.end());
+    struct Case {
+        std::vector<std::string> args;
+        Bytes audio;
+    } cases[] = {
+        {{"-o" + File("out.wav"), File("a.wav"), File("b.wav")}, plain},
+        {{"-qo", File("out.wav"), File("a.wav"), File("b.wav")}, plain},
+        {{"--out=" + File("out.wav"), "--ga", "1", File("a.wav"), File("b.wav")}, gapped},
+        {{File("a.wav"), "--outp", File("out.wav"), File("b.wav"), "--g=1", "--qui"}, gapped},
+        {{"--del", "-o", File("out.wav"), File("a.wav"), File("b.wav")}, plain},
+    };
+    for (const Case& c : cases) {
+        fs::remove(File("out.wav"));
+        const ShellRun run = Run(c.args);
+        EXPECT_EQ(run.exitCode, 0) << c.args[0] << ": " << run.err;
+        EXPECT_EQ(ReadFileBytes(File("out.wav")), MakeWav({}, c.audio)) << c.args[0];
+    }
+    EXPECT_FALSE(fs::exists(File("a.wav"))) << "--del is --delete-sources";
+}
+
+// The help fits a terminal of 80 columns; standard output that cannot take it is an error.
+TEST_F(BrindleJoinTest, HelpFitsSeventyNineColumnsAndAWriteErrorSaysSo) {
+    const ShellRun help = Run({"--help"});
+    ASSERT_EQ(help.exitCode, 0);
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 79u) << line;
+    for (const char* option : {"--help", "--version"}) {
+        const ShellRun run = Bash(Quoted(BRINDLE_JOIN_PATH) + " " + option + " >/dev/full");
+        EXPECT_EQ(run.exitCode, 2) << option;
+        EXPECT_EQ(run.err, "brindle-join: write error (No space left on device)\n") << option;
+    }
+}
+
+// The progress goes to standard error when it is a terminal: one line, redrawn, never wider
+// than the terminal, long names elided, with the overall position and the time left; the
+// joined file meanwhile on standard output.
+TEST_F(BrindleJoinTest, ProgressOnATerminalFitsItsWidth) {
+    if (!Installed("python3"))
+        GTEST_SKIP() << "python3 is not installed";
+    const std::string longName = std::string(87, 'n') + ".wav"; // 91 characters
+    const std::string first = "1-" + longName;
+    const std::string second = "2-" + longName;
+    const Bytes a = WriteWav(File(first), {}, 6 * B, 1);
+    const Bytes b = WriteWav(File(second), {}, 6 * B, 2);
+    Bytes audio = a;
+    audio.insert(audio.end(), b.begin(), b.end());
+    constexpr int Columns = 60;
+    const auto frames = [](const std::string& shown, int& newlines) {
+        std::vector<std::string> drawn;
+        std::string frame;
+        newlines = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (shown.compare(i, 3, "\033[K") == 0) {
+                i += 2;
+            } else if (shown[i] == '\r' || shown[i] == '\n') {
+                newlines += shown[i] == '\n';
+                if (!frame.empty())
+                    drawn.push_back(frame);
+                frame.clear();
+            } else {
+                frame += shown[i];
+            }
+        }
+        if (!frame.empty())
+            drawn.push_back(frame);
+        return drawn;
+    };
+    // To standard output; then to a file on a slow disk, long enough to guess the time left.
+    const std::string run = Quoted(BRINDLE_PTY_RUN) + " " + std::to_string(Columns) + " ";
+    const std::string inputs = " " + Quoted(first) + " " + Quoted(second);
+    struct Case {
+        std::string command;
+        std::string output;
+    } cases[] = {
+        {run + "stdout.wav " + Quoted(BRINDLE_JOIN_PATH) + " -o -" + inputs, "stdout.wav"},
+        {std::string("LD_PRELOAD=") + BRINDLE_SLOW_COPY + " " + SanitizerOptionsForPreload() +
+             " BRINDLE_SLOW_COPY_RATE=1000000 " + run + "none " + Quoted(BRINDLE_JOIN_PATH) +
+             " -o out.wav" + inputs,
+         "out.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        const ShellRun shown = Bash(c.command);
+        ASSERT_EQ(shown.exitCode, 0) << shown.err;
+        EXPECT_EQ(ReadFileBytes(File(c.output)), MakeWav({}, audio));
+        int newlines = 0;
+        const std::vector<std::string> drawn = frames(shown.out, newlines);
+        EXPECT_EQ(newlines, 1) << "one line, ended once the join is done";
+        ASSERT_FALSE(drawn.empty());
+        bool firstTrack = false;
+        bool timeLeft = false;
+        for (const std::string& frame : drawn) {
+            EXPECT_LT(frame.size(), static_cast<std::size_t>(Columns)) << frame;
+            EXPECT_NE(frame.find("..."), std::string::npos) << frame;
+            firstTrack = firstTrack || frame.find(" track 1/2, ") != std::string::npos;
+            timeLeft = timeLeft || (frame.find(" left") != std::string::npos &&
+                                    frame.find(" 100 %") == std::string::npos);
+        }
+        EXPECT_TRUE(firstTrack);
+        EXPECT_TRUE(drawn.back().ends_with("] track 2/2, 100 %, 0:00 left")) << drawn.back();
+        if (c.output == "out.wav") {
+            EXPECT_TRUE(timeLeft) << "a guess of the time left while the join runs";
+        }
+    }
+    // Not a terminal: nothing at all.
+    const ShellRun quiet = Run({"-o", File("plain.wav"), File(first), File(second)});
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.out, "");
 }
 
 } // namespace

@@ -264,12 +264,17 @@ TEST_F(SaveTracksTest, CancelDuringTrackThreeOfFiveKeepsTheRestAndAValidOutput) 
     EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, expected));
 }
 
-TEST_F(SaveTracksTest, AFailedWriteDeletesNoSource) {
+// A device keeps nothing: deleting the sources into one is refused before anything is written;
+// without deleting, its failing write is the error.
+TEST_F(SaveTracksTest, ADeviceIsNeverTheOnlyCopyOfDeletedSources) {
     MakeTracks(2, 1);
     job.DeleteFiles = true;
-    EXPECT_EQ(MessageOf([&] { Save("/dev/full"); }), "Error writing file");
+    EXPECT_EQ(MessageOf([&] { Save("/dev/full"); }), StreamDeleteMessage);
     EXPECT_TRUE(fs::exists(Track(1)));
     EXPECT_TRUE(fs::exists(Track(2)));
+    EXPECT_FALSE(engine.HasOutFile());
+    job.DeleteFiles = false;
+    EXPECT_EQ(MessageOf([&] { Save("/dev/full"); }), "Error writing file");
     EXPECT_FALSE(engine.HasOutFile());
 }
 

@@ -72,7 +72,7 @@ protected:
         ClearErrors();
         if (GetParam().pulse) {
             if (PulseServer::Binary().empty())
-                GTEST_SKIP() << "pulseaudio is not installed (scripts/deps.sh installs it)";
+                GTEST_SKIP() << "pulseaudio is not installed (scripts/deps.sh --tests installs it)";
             server.emplace();
             ASSERT_TRUE(server->Start()) << server->Log();
             server->UseAlsa();

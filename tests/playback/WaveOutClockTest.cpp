@@ -26,7 +26,7 @@ class WaveOutClockTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (PulseServer::Binary().empty())
-            GTEST_SKIP() << "pulseaudio is not installed (scripts/deps.sh installs it)";
+            GTEST_SKIP() << "pulseaudio is not installed (scripts/deps.sh --tests installs it)";
         ASSERT_TRUE(server.Start()) << server.Log();
         server.UseAlsa();
         ClearErrors();

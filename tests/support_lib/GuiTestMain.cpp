@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace testing_support {
@@ -27,6 +28,12 @@ std::string& Home() {
 std::vector<std::string>& CapturedErrors() {
     static std::vector<std::string> errors;
     return errors;
+}
+
+void UseTestSoundCard() {
+    std::ofstream(TestHome() + "/.asoundrc")
+        << "pcm.testcard { type file; slave.pcm \"null\"; file \"/dev/null\"; "
+           "format \"raw\"; hint { show on; description \"Test Card\" } }\n";
 }
 
 void ClearErrors() {

@@ -17,6 +17,10 @@ void ClearErrors();
 // The temporary folder standing in for the user's home of this test process.
 std::string TestHome();
 
+// Gives this test process a playback device, as a desktop has ("Test Card", playing into
+// nothing), in the user's ALSA configuration. Call before the first showing of a main window.
+void UseTestSoundCard();
+
 // The settings file of this test process (inside its private config folder).
 std::string SettingsFileName();
 
