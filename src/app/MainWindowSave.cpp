@@ -163,9 +163,9 @@ void MainWindow::SplitFile() {
             return;
         QString names;
         for (const std::string& name : written)
-            names += (names.isEmpty() ? "" : "\n") + QString::fromStdString(name);
+            names += (names.isEmpty() ? "" : ", ") + QString::fromStdString(name);
         e.SetHint((written.empty() ? tr("No piece was written.")
-                                   : tr("These pieces were written:\n%1").arg(names))
+                                   : tr("These pieces were written: %1.").arg(names))
                       .toStdString());
         throw;
     }

@@ -253,9 +253,9 @@ TEST_F(SplitFileTest, EscInTheJoinDialogStopsTheSplitKeepingTheFinishedPieces) {
     ChooseSplitFromTheMenu();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !CapturedErrors().empty() && window->isEnabled(); }, 20000));
-    EXPECT_EQ(CapturedErrors(), std::vector<std::string>{"Copying Cancelled\nThese pieces were "
-                                                         "written:\n" +
-                                                         dir.File("1 - a.wav")});
+    EXPECT_EQ(CapturedErrors(),
+              std::vector<std::string>{
+                  "Copying Cancelled.\nThese pieces were written: " + dir.File("1 - a.wav") + "."});
     EXPECT_EQ(FolderNames(dir.Path().string()), (std::vector<std::string>{"1 - a.wav", "set.wav"}));
     const Bytes piece = ReadFileBytes(dir.File("1 - a.wav"));
     const Bytes first(audio.begin(), audio.begin() + 2 * Second);
