@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config
     qt6-base-dev libqt6svg6 libgl-dev libasound2-dev libasound2-plugins alsa-utils
-    pulseaudio
+    pulseaudio pulseaudio-utils
     libgtest-dev libgmock-dev
     xvfb xauth xdotool openbox libx11-dev desktop-file-utils fonts-dejavu-core strace x11-apps netpbm
     dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
