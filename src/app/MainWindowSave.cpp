@@ -53,9 +53,11 @@ private:
 } // namespace
 
 void MainWindow::ShowSaved(const std::string& fileName) {
-    const TrackList& tracks = Tracks();
+    TrackList& tracks = Tracks();
     if (tracks.Count == 0)
         return;
+    // With the gap the join used, whatever the list showed last.
+    tracks.RecalcStarts(Prefs.GapLength);
     const Track& last = tracks.Entries[static_cast<size_t>(tracks.Count - 1)];
     constexpr int ShownMs = 8000;
     statusBar()->showMessage(

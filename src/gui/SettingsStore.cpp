@@ -128,10 +128,20 @@ void FitOnScreen(QWidget* form) {
     const QSize wanted = form->testAttribute(Qt::WA_Resized) ? form->size() : form->sizeHint();
     if (wanted.width() > room.width() || wanted.height() > room.height())
         form->resize(wanted.boundedTo(room));
-    QTimer::singleShot(0, form, [form] {
-        if (form->isVisible())
-            FitOnScreen(form);
+    // Checked once the window manager has framed it (or has not within 3 s).
+    auto* poll = new QTimer(form);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, form, [form, poll, tries = 0]() mutable {
+        const auto framed = form->isVisible() ? KnownFrame(form) : std::nullopt;
+        if (!framed && ++tries < 300)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (framed &&
+            !AvailableScreen().contains(QRect(FramePosition(form), form->size().grownBy(*framed))))
+            FitFrame(form, FramePosition(form), *framed);
     });
+    poll->start();
 }
 
 namespace {

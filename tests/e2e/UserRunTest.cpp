@@ -423,6 +423,9 @@ TEST_F(UserRunTest, AtTwiceTheScaleEveryWindowFitsOnTheScreen) {
     WriteWav(music.File("take.wav"), {}, 176'400, 1);
     setenv("QT_SCALE_FACTOR", "2", 1);
     const fs::path program = OwnProgram();
+    // F1 shows the help pages beside the program.
+    fs::copy(fs::path(BRINDLE_PROGRAM).parent_path() / "help", program.parent_path() / "help",
+             fs::copy_options::recursive | fs::copy_options::skip_existing);
     Child brindle({program.string(), music.File("take.wav")}, home.Path() / "brindle-output.txt");
     const std::string window = WaitForWindow("Brindle");
     ASSERT_FALSE(window.empty()) << "the main window did not appear";

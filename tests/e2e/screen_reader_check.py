@@ -262,9 +262,16 @@ def box_states():
 
 
 def page_showing():
-    tabs = find("Preferences", pyatspi.ROLE_PAGE_TAB, None)
-    selected = [t.name for t in tabs if t.getState().contains(pyatspi.STATE_SELECTED)]
-    return selected[0] if selected else None
+    """The preferences page showing, known by a control of its own that shows."""
+    for role, name, page in ((pyatspi.ROLE_RADIO_BUTTON, "The wave directory last used",
+                              "Directories"),
+                             (pyatspi.ROLE_CHECK_BOX, "Join every uncompressed WAV format",
+                              "Settings"),
+                             (pyatspi.ROLE_CHECK_BOX, "Delete files progressively", "Options")):
+        if any(c.getState().contains(pyatspi.STATE_SHOWING)
+               for c in find("Preferences", role, name)):
+            return page
+    return None
 
 
 PAGES = (("alt+d", "Directories"), ("alt+s", "Settings"), ("alt+o", "Options"))

@@ -346,9 +346,10 @@ TEST_F(HelpTest, EveryMenuCommandAndPreferenceIsNamedInTheHelp) {
         named.push_back({"preferences page", shown(dialog.PageControl->tabText(page))});
     ASSERT_GT(named.size(), 20u);
     for (const auto& [what, words] : named)
-        if (words != "OK" && words != "Cancel")
+        if (words != "OK" && words != "Cancel") {
             EXPECT_NE(help.find(words), std::string::npos)
                 << "the " << what << " \"" << words << "\" is not named in the help";
+        }
 }
 
 // F1 on an error box opens the page about what went wrong, whatever window it stands over.

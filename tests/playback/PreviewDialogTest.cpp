@@ -367,7 +367,7 @@ TEST_F(PreviewTest, CtrlPPlaysWhileIdleAndPausesWhilePlaying) {
     EXPECT_TRUE(CapturedErrors().empty());
 }
 
-TEST_F(PreviewTest, NextAndPreviousStopAtTheEndsAndStopAPlayback) {
+TEST_F(PreviewTest, NextAndPreviousStopAtTheEndsAndPlayOnWithTheNewTrack) {
     AddTrack("one.wav", 10 * Second);
     AddTrack("two.wav", 2 * Second);
     AddTrack("three.wav", 3 * Second);
@@ -393,12 +393,11 @@ TEST_F(PreviewTest, NextAndPreviousStopAtTheEndsAndStopAPlayback) {
         steps[i].act();
         EXPECT_EQ(dialog->cboTrack->currentIndex(), steps[i].track);
         EXPECT_EQ(dialog->Tracks->Current, steps[i].track);
-        ExpectIdle(steps[i].remaining);
+        EXPECT_TRUE(dialog->Player->Playing) << "a player's Next plays on";
+        EXPECT_EQ(Remaining(), steps[i].remaining);
         EXPECT_EQ(dialog->ActionPrevious->isEnabled(), steps[i].track > 0);
         EXPECT_EQ(dialog->ActionNext->isEnabled(), steps[i].track < 2);
     }
-    EXPECT_LE(Recorded(cardFile).size(), size_t{20 * WaveOut::BlockSize})
-        << "the first track was cut short";
     EXPECT_TRUE(CapturedErrors().empty());
 }
 
