@@ -126,8 +126,15 @@ void FitOnScreen(QWidget* form) {
     // Not shown yet: it would take the size it asks for, and the place its showing gives it
     // (centred on its parent) may reach past the screen's edge; once shown it is brought on.
     const QSize wanted = form->testAttribute(Qt::WA_Resized) ? form->size() : form->sizeHint();
-    if (wanted.width() > room.width() || wanted.height() > room.height())
-        form->resize(wanted.boundedTo(room));
+    if (wanted.width() > room.width() || wanted.height() > room.height()) {
+        // As large as the screen lets it be, its frame centred there: placed on its parent it
+        // would reach past the screen's edge.
+        const QSize fitting = wanted.boundedTo(room);
+        const QSize outer = fitting.grownBy(margins);
+        form->resize(fitting);
+        form->move(screen.left() + (screen.width() - outer.width()) / 2,
+                   screen.top() + (screen.height() - outer.height()) / 2);
+    }
     // Checked once the window manager has framed it (or has not within 3 s).
     auto* poll = new QTimer(form);
     poll->setInterval(10);
