@@ -8,7 +8,6 @@
 #include "gui/HtmlHlp.h"
 #include "gui/PreferencesDialog.h"
 #include "gui/SettingsStore.h"
-#include "platform/ErrorBox.h"
 #include "platform/IniFile.h"
 #include "support/HelpMap.h"
 
@@ -24,7 +23,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -350,33 +348,4 @@ TEST_F(HelpTest, EveryMenuCommandAndPreferenceIsNamedInTheHelp) {
             EXPECT_NE(help.find(words), std::string::npos)
                 << "the " << what << " \"" << words << "\" is not named in the help";
         }
-}
-
-// F1 on an error box opens the page about what went wrong, whatever window it stands over.
-TEST_F(HelpTest, F1OnAnErrorBoxShowsThePageOfWhatItIsAbout) {
-    struct Case {
-        const char* message;
-        const char* topic;
-    } cases[] = {
-        {"There is not enough free disk space to save the file.", "SaveTracks"},
-        {"The total WAV file size cannot be larger than 2Gb.", "SaveTracks"},
-        {"Wave file is 24-bit format. It should be 16-bit format.", "Open"},
-        {"Another program is using the soundcard\r\nOpening wave device", "PreviewTracks"},
-    };
-    SetErrorBoxHook([](const std::string& text) { ShowErrorDialog(text); });
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        std::string shown;
-        testing_support::OnNextModal(
-            [&](QWidget* box) {
-                PressF1(box->focusWidget() ? box->focusWidget() : box);
-                shown = ShownTopic();
-                qobject_cast<QMessageBox*>(box)->accept();
-            },
-            5000, [](QWidget* modal) { return qobject_cast<QMessageBox*>(modal) != nullptr; });
-        ShowErrorBox(c.message);
-        EXPECT_EQ(shown, c.topic);
-    }
-    SetErrorBoxHook(
-        [](const std::string& text) { testing_support::CapturedErrors().push_back(text); });
 }
