@@ -16,7 +16,7 @@ run_packages=(
 # packaging tools, and the peers that read the joined files.
 test_packages=(
     clang clang-format libclang-rt-14-dev
-    alsa-utils pulseaudio locales
+    alsa-utils pulseaudio pulseaudio-utils locales
     libgtest-dev libgmock-dev
     xvfb xauth xdotool openbox libx11-dev desktop-file-utils fonts-dejavu-core strace x11-apps netpbm
     dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0

@@ -135,6 +135,8 @@ void MainWindow::CreateActions() {
     ActionHomePage = MakeAction(this, "Help", tr("Harrowgate &Software Home Page"), {}, -1, 0, "");
     ActionAbout = MakeAction(this, "Help", tr("&About..."), {}, 16, 2,
                              tr("About|Brindle Version number, web site etc."));
+    // Its picture is a play sign, but it opens the player rather than playing.
+    ActionPreviewTracks->setToolTip(tr("Preview Tracks: opens the player to listen to each track"));
     ActionSaveTracks->setEnabled(false);
     ActionPreviewTracks->setEnabled(false);
 
@@ -239,11 +241,14 @@ void MainWindow::CreateStatusBar() {
     StatusFormat = new QLabel(this);
     StatusFormat->setObjectName(QStringLiteral("StatusFormat"));
     StatusFormat->hide();
+    StatusTotalLength = new QLabel(this);
+    StatusTotalLength->setObjectName(QStringLiteral("StatusTotalLength"));
     statusBar()->addPermanentWidget(StatusFormat);
     StatusPlayback = new QLabel(this);
     StatusPlayback->setObjectName(QStringLiteral("StatusPlayback"));
     StatusPlayback->hide();
     statusBar()->addPermanentWidget(StatusPlayback);
+    statusBar()->addPermanentWidget(StatusTotalLength);
     statusBar()->addPermanentWidget(StatusTotalSize);
 }
 
@@ -283,6 +288,7 @@ void MainWindow::CreateControls() {
 MainWindowLayout MainWindow::Layout() {
     MainWindowLayout layout;
     layout.Form = this;
+    layout.Cascade = Slot.Index();
     for (int column = 0; column < 5; ++column)
         layout.ColumnWidths[column] = lstTracks->StoredColumnWidth(column);
     return layout;

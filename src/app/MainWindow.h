@@ -6,6 +6,7 @@
 #include "app/TrackView.h"
 #include "gui/ColorMaps.h"
 #include "gui/SettingsStore.h"
+#include "gui/WindowSlot.h"
 #include "join/TrackList.h"
 #include "join/TrackOrder.h"
 #include "playback/PlaybackDevices.h"
@@ -86,11 +87,15 @@ public:
     TrackView* lstTracks = nullptr;
     StatusHintPanel* StatusHint = nullptr; // hints
     QLabel* StatusTotalSize = nullptr;     // total size
+    QLabel* StatusTotalLength = nullptr;   // the joined file's length, gaps included
     QLabel* StatusFormat = nullptr;        // the list's format, with every format joined
     QLabel* StatusPlayback = nullptr;      // shown when there is no sound output to preview on
 
     // --- Save command (MainWindowSave.cpp) ---
     // Save All: asks for the output name, then joins every track into it.
+    // Says in the status bar for a few seconds that the list was joined into fileName, and
+    // how long the joined file plays.
+    void ShowSaved(const std::string& fileName);
     void SaveAll();
     // The folder the save dialog starts in.
     FilePath OutputDir;
@@ -149,6 +154,7 @@ private:
 
     Preferences& Prefs;
     SettingsStore Store;
+    WindowSlot Slot; // this window's place among the Brindle windows open at once
     std::vector<std::string> Arguments;
     std::unique_ptr<TrackList> List;
     std::unique_ptr<PlaybackDevices> OutputDevices;

@@ -3,15 +3,19 @@
 
 #include "app/EventHook.h"
 #include "app/MainWindow.h"
+#include "gui/SettingsStore.h"
 #include "join/OpenWave.h"
 #include "platform/ErrorBox.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDir>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QMimeData>
@@ -95,10 +99,10 @@ void MainWindow::OpenFile(const std::string& fileName) {
             Recovered.push_back(fileName);
     } catch (WaveRefusalError& e) {
         if (e.AllFormatsWouldAccept)
-            e.SetHint(
-                tr("Turn on \"Join every uncompressed WAV format\" in Preferences to join such "
-                   "a file.")
-                    .toStdString());
+            e.SetHint(tr("It is %1. Turn on \"Join every uncompressed WAV format\" in Preferences "
+                         "to join such a file.")
+                          .arg(QString::fromStdString(FileKindText(e.Format)))
+                          .toStdString());
         throw;
     }
 }
@@ -140,22 +144,38 @@ void MainWindow::CreateOpenDialog() {
     dlgOpenData->selectNameFilter(tr("WAV files (*.wav)"));
     dlgOpenData->setDefaultSuffix(QStringLiteral("wav"));
     dlgOpenData->setSizeGripEnabled(true);
+    if (auto* nameEdit = dlgOpenData->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        // A folder's name typed and Enter opens the folder, not "FOLDER.wav".
+        connect(nameEdit, &QLineEdit::textChanged, dlgOpenData,
+                [dialog = dlgOpenData](const QString& typed) {
+                    const bool folder =
+                        !typed.isEmpty() &&
+                        QFileInfo(QDir(dialog->directory()).filePath(typed)).isDir();
+                    dialog->setDefaultSuffix(folder ? QString() : QStringLiteral("wav"));
+                });
+    }
 }
 
 void MainWindow::ChooseFilesToOpen() {
     if (!dlgOpenData)
         CreateOpenDialog();
-    dlgOpenData->selectFile(QString());
+    // The names chosen last time are not proposed again: Enter would list the same tracks a
+    // second time.
+    if (auto* nameEdit = dlgOpenData->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        nameEdit->clear();
     const std::string& folder = Prefs.LastUsedDir ? Prefs.LastFile.Dir : Prefs.WaveDir.Dir;
     // No folder yet (a first run), or one that has gone: the user's home, not the list of
     // drives.
     const QString start = QFile::decodeName(QByteArray::fromStdString(folder));
     dlgOpenData->setDirectory(!start.isEmpty() && QDir(start).exists() ? start : QDir::homePath());
+    for (auto* view : dlgOpenData->findChildren<QAbstractItemView*>())
+        if (view->selectionModel())
+            view->selectionModel()->clearSelection();
 
     std::vector<std::string> names;
     if (OpenDialogHook) {
         names = OpenDialogHook(*dlgOpenData);
-    } else if (dlgOpenData->exec() == QDialog::Accepted) {
+    } else if (FitOnScreen(dlgOpenData), dlgOpenData->exec() == QDialog::Accepted) {
         for (const QString& name : dlgOpenData->selectedFiles())
             names.push_back(QFile::encodeName(name).toStdString());
     }

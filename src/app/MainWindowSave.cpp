@@ -3,13 +3,20 @@
 #include "app/MainWindow.h"
 #include "gui/JoinProgressDialog.h"
 #include "gui/SplitDialog.h"
+#include "gui/SettingsStore.h"
 #include "join/CueSheet.h"
 #include "join/SaveRules.h"
+#include "platform/Checked.h"
+#include "platform/ErrorBox.h"
+#include "support/TimeUtils.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QStatusBar>
 
 namespace {
 
@@ -47,6 +54,22 @@ private:
 
 } // namespace
 
+void MainWindow::ShowSaved(const std::string& fileName) {
+    TrackList& tracks = Tracks();
+    if (tracks.Count == 0)
+        return;
+    // With the gap the join used, whatever the list showed last.
+    tracks.RecalcStarts(Prefs.GapLength);
+    const Track& last = tracks.Entries[static_cast<size_t>(tracks.Count - 1)];
+    constexpr int ShownMs = 8000;
+    statusBar()->showMessage(
+        tr("Saved %1 (%2)")
+            .arg(QFileInfo(QFile::decodeName(QByteArray::fromStdString(fileName))).fileName(),
+                 QString::fromStdString(FormatTenths(CheckedAdd(last.Start, last.Length)))
+                     .trimmed()),
+        ShownMs);
+}
+
 void MainWindow::SaveAll() {
     const SaveCommand command(SaveRunning, CloseAfterSave);
     if (Prefs.TargetDir.Dir.empty() || Prefs.SameAsWaveDir)
@@ -57,6 +80,7 @@ void MainWindow::SaveAll() {
     if (!dlgSaveData) {
         dlgSaveData = new QFileDialog(this);
         dlgSaveData->setObjectName(QStringLiteral("dlgSaveData"));
+        dlgSaveData->setProperty("HelpContext", 32);
         dlgSaveData->setAcceptMode(QFileDialog::AcceptSave);
         dlgSaveData->setFileMode(QFileDialog::AnyFile);
         dlgSaveData->setDefaultSuffix(QStringLiteral("wav"));
@@ -74,8 +98,8 @@ void MainWindow::SaveAll() {
     std::string chosen;
     if (SaveDialogHook) {
         chosen = SaveDialogHook(*dlgSaveData);
-    } else if (dlgSaveData->exec() == QDialog::Accepted &&
-               !dlgSaveData->selectedFiles().isEmpty()) {
+    } else if (FitOnScreen(dlgSaveData), dlgSaveData->exec() == QDialog::Accepted &&
+                                             !dlgSaveData->selectedFiles().isEmpty()) {
         chosen = dlgSaveData->selectedFiles().constFirst().toStdString();
     }
     if (chosen.empty() || CloseAfterSave)
@@ -98,13 +122,22 @@ void MainWindow::SaveAll() {
             job.CueSheetName = CueSheetBeside(chosen);
         // The join works on its own copy of the list, off the GUI thread: nothing the window
         // does meanwhile can change or free what it reads.
-        CopyDialog->RunJoin([tracks = Tracks(), job = std::move(job), &report](JoinEngine& engine) {
-            SaveTracks(engine, tracks, job, &report);
-        });
-    } catch (const JoinCancelled&) {
-        // The cancel that closing the window made is no news to the user.
-        if (!CloseAfterSave)
-            throw;
+        CopyDialog->RunJoin([tracks = Tracks(), job = std::move(job), &report](
+                                JoinEngine& engine) { SaveTracks(engine, tracks, job, &report); },
+                            Tracks().Count);
+        ShowSaved(chosen);
+    } catch (const JoinCancelled& e) {
+        // The cancel that closing the window made is no news to the user; one asked for is
+        // no error, and what it left is worth knowing.
+        if (!CloseAfterSave) {
+            QMessageBox box(
+                QMessageBox::Information, QStringLiteral("Brindle"),
+                QString::fromStdString(ErrorBoxText(e.Message())) + QLatin1Char('\n') +
+                    tr("%1 holds what was copied so far.").arg(QString::fromStdString(chosen)),
+                QMessageBox::Ok, this);
+            box.setProperty("HelpContext", 32);
+            box.exec();
+        }
     }
     // Once the join has ended: the sources kept although deleting was asked for, and those that
     // held more audio than their headers declare.

@@ -132,6 +132,7 @@ void MainWindow::ShowTracks() {
     tracks.RecalcStarts(Prefs.GapLength);
     ClearTracks();
     tracks.First();
+    int32_t joinedLength = 0; // the joined file's, gaps included: the last track's End
     for (int row = 0; row < tracks.Count; ++row) {
         const int32_t start = tracks.CurrentStart();
         const int32_t length = tracks.CurrentLength();
@@ -148,12 +149,15 @@ void MainWindow::ShowTracks() {
                      Qt::AlignRight));
         lstTracks->setItem(row, 2, MakeItem(TimeText(length), Qt::AlignLeft));
         lstTracks->setItem(row, 3, MakeItem(TimeText(start), Qt::AlignLeft));
-        lstTracks->setItem(row, 4, MakeItem(TimeText(CheckedAdd(start, length)), Qt::AlignLeft));
+        joinedLength = CheckedAdd(start, length);
+        lstTracks->setItem(row, 4, MakeItem(TimeText(joinedLength), Qt::AlignLeft));
         tracks.Next();
     }
     if (SelectedRow() < 0 && lstTracks->rowCount() > 0)
         lstTracks->selectRow(0);
-    StatusTotalSize->setText(tr("Total Size: %1 KB").arg(BytesToKB(tracks.TotalSize())));
+    StatusTotalSize->setText(
+        tr("Total Size: %1 KB").arg(BytesToKB(tracks.TotalSize())));
+    StatusTotalLength->setText(tr("Total Length: %1").arg(TimeText(joinedLength).trimmed()));
     StatusFormat->setVisible(Prefs.AllFormats && tracks.Count > 0);
     StatusFormat->setText(StatusFormat->isVisibleTo(this)
                               ? QString::fromStdString(FormatText(tracks.Format))

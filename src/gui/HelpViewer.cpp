@@ -1,5 +1,6 @@
 #include "gui/HelpViewer.h"
 
+#include "gui/SettingsStore.h"
 #include "platform/ErrorBox.h"
 #include "support/HelpMap.h"
 
@@ -9,6 +10,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -47,6 +50,16 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     PagePane = new QTextBrowser(this);
     PagePane->setObjectName(QStringLiteral("PagePane"));
     PagePane->setOpenLinks(false);
+    // Named for a screen reader, which reads no object names.
+    ContentsPane->setAccessibleName(tr("Contents"));
+    PagePane->setAccessibleName(tr("Help page"));
+    // Closed from the keyboard as a help window is.
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close)}) {
+        auto* close = new QShortcut(key, this);
+        close->setContext(Qt::WindowShortcut);
+        connect(close, &QShortcut::activated, this, &QWidget::close);
+    }
 
     auto* splitter = new QSplitter(this);
     splitter->addWidget(ContentsPane);
@@ -151,6 +164,7 @@ void HelpWindow::ShowWindow() {
         setParent(modal, Qt::Window);
         modal->installEventFilter(this);
     }
+    FitOnScreen(this);
     show();
     raise();
     activateWindow();

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
@@ -51,6 +52,11 @@ JoinProgressDialog::JoinProgressDialog(QWidget* parent) : QDialog(parent) {
     ProgressCopy->setTextVisible(false);
     ProgressCopy->setAccessibleName(tr("Progress"));
 
+    // How far the whole join is, beside the bar of the track being copied.
+    lblTrackCount = new QLabel(this);
+    lblTrackCount->setObjectName(QStringLiteral("lblTrackCount"));
+    lblTrackCount->setGeometry(8, 72, 108, 17);
+
     CancelBtn = new QPushButton(tr("Cancel"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setGeometry(119, 68, 75, 25);
@@ -69,7 +75,7 @@ JoinProgressDialog::~JoinProgressDialog() {
     }
 }
 
-void JoinProgressDialog::RunJoin(std::function<void(JoinEngine& engine)> join) {
+void JoinProgressDialog::RunJoin(std::function<void(JoinEngine& engine)> join, int trackCount) {
     Running = true;
     Ended = false;
     JoinError = nullptr;
@@ -79,8 +85,10 @@ void JoinProgressDialog::RunJoin(std::function<void(JoinEngine& engine)> join) {
     SetEmptyBar(ProgressCopy, 0);
     {
         const std::lock_guard lock(ProgressLock);
-        ShownSerial = SourceSerial;
+        ShownSerial = FirstSerial = SourceSerial;
     }
+    TrackCount = trackCount;
+    lblTrackCount->clear();
     // Not the last join's last source: the caption is right from the first frame.
     setWindowTitle(tr(InitialCaption));
     // Not modal: the caller disables its window instead. Qt drops the window manager's close of
@@ -183,6 +191,9 @@ void JoinProgressDialog::ShowProgress() {
     if (newSource) {
         setWindowTitle(caption);
         SetEmptyBar(ProgressCopy, maximum);
+        if (TrackCount > 0)
+            lblTrackCount->setText(
+                tr("Track %1 of %2").arg(ShownSerial - FirstSerial).arg(TrackCount));
     }
     if (position <= ProgressCopy->maximum())
         ProgressCopy->setValue(position);

@@ -18,6 +18,7 @@
 #include <thread>
 
 class QFrame;
+class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -33,8 +34,9 @@ public:
     // caller disables what must not be used meanwhile), and returns once it has ended; its error
     // is raised here, on the calling (GUI) thread. `join` must own everything it reads: nothing of
     // the window may change or go while it runs. Every join gets a fresh stop token, which
-    // Cancel, Esc and closing the dialog set.
-    void RunJoin(std::function<void(JoinEngine& engine)> join);
+    // Cancel, Esc and closing the dialog set. With trackCount the dialog also shows which of
+    // that many sources is being copied ("Track 2 of 4").
+    void RunJoin(std::function<void(JoinEngine& engine)> join, int trackCount = 0);
     // A join is running (between the start of RunJoin and its return).
     bool Joining() const { return Running; }
     // Asks the running join to stop at its next chance; the same as the Cancel button.
@@ -51,6 +53,7 @@ public:
     QFrame* ProgressBox = nullptr;
     QProgressBar* ProgressCopy = nullptr;
     QPushButton* CancelBtn = nullptr;
+    QLabel* lblTrackCount = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -86,6 +89,8 @@ private:
     int32_t NewMaximum = 0;
     uint64_t SourceSerial = 0; // counts SetRange calls
     uint64_t ShownSerial = 0;
+    uint64_t FirstSerial = 0; // SourceSerial when the running join started
+    int TrackCount = 0;
     std::atomic<int32_t> NewPosition = 0;
     QTimer* ProgressTimer = nullptr;
 };

@@ -107,8 +107,9 @@ PreferencesDialog::PreferencesDialog(const Preferences& preferences, PlaybackDev
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(PageControl, &QTabWidget::currentChanged, this, Guard([this] { PageControlChange(); }));
     PageControl->tabBar()->installEventFilter(this);
-    // A mnemonic of the page showing wins over the same letter of another page's tab; the
-    // shortcut system may hand the key press to either of them first.
+    // A letter shared by a page's tab and a button of another page ("&Delete files
+    // progressively" and "&Directories") shows the page: a key must never switch a preference
+    // unseen, least of all the deleting of sources.
     for (QAbstractButton* button : PageControl->findChildren<QAbstractButton*>())
         if (!QKeySequence::mnemonic(button->text()).isEmpty())
             button->installEventFilter(this);
@@ -265,9 +266,20 @@ bool PreferencesDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == PageControl->tabBar() && event->type() == QEvent::FocusIn)
         Guarded([this] { PageControlChange(); });
     if (event->type() == QEvent::Shortcut) {
-        if (QAbstractButton* button =
-                PageMnemonicButton(static_cast<QShortcutEvent*>(event)->key())) {
-            // As the button's own mnemonic does when it is the only one.
+        const int page = PageOfMnemonic(static_cast<QShortcutEvent*>(event)->key());
+        if (page >= 0) {
+            PageControl->setCurrentIndex(page);
+            PageControl->tabBar()->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+        if (watched == chkDeleteFiles) {
+            // Only Space on it or a click turns deleting on or off.
+            chkDeleteFiles->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(watched)) {
+            // A letter of its own: at once, as the key's press asks, not after a click's
+            // animation.
             button->setFocus(Qt::ShortcutFocusReason);
             button->click();
             return true;
@@ -276,15 +288,12 @@ bool PreferencesDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-QAbstractButton* PreferencesDialog::PageMnemonicButton(const QKeySequence& key) const {
-    QWidget* page = PageControl->currentWidget();
-    if (!page)
-        return nullptr;
-    for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
-        if (button->isVisible() && button->isEnabled() &&
-            QKeySequence::mnemonic(button->text()) == key)
-            return button;
-    return nullptr;
+int PreferencesDialog::PageOfMnemonic(const QKeySequence& key) const {
+    for (int page = 0; page < PageControl->count(); ++page)
+        if (PageControl->isTabEnabled(page) &&
+            QKeySequence::mnemonic(PageControl->tabText(page)) == key)
+            return page;
+    return -1;
 }
 
 void PreferencesDialog::OnShow() {

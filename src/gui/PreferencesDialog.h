@@ -82,8 +82,8 @@ public slots:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The enabled button of the page showing whose mnemonic is `key`, if any.
-    QAbstractButton* PageMnemonicButton(const QKeySequence& key) const;
+    // The page whose tab's mnemonic is `key`; -1 when none.
+    int PageOfMnemonic(const QKeySequence& key) const;
 
 private:
     void OnShow();

@@ -6,7 +6,9 @@
 #include "gui/WidgetHints.h"
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
+#include "platform/Exception.h"
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
@@ -30,6 +33,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <initializer_list>
 
 namespace {
 
@@ -103,6 +107,8 @@ PreviewDialog::PreviewDialog(const Preferences& preferences, SettingsStore& sett
                             QKeySequence(Qt::CTRL | Qt::Key_S));
     // Holds Ctrl+P only while Play does not (PassCtrlP).
     ActionPause = MakeAction(this, "ActionPause", tr("Pause"), tr("Pause|Pause playing"), 2, {});
+    // Stays down while the playback is paused.
+    ActionPause->setCheckable(true);
     ActionNext = MakeAction(this, "ActionNext", tr("Next"), tr("Next|Next track"), 6,
                             QKeySequence(Qt::CTRL | Qt::Key_F));
     ActionPrevious =
@@ -143,6 +149,9 @@ PreviewDialog::PreviewDialog(const Preferences& preferences, SettingsStore& sett
     btnOK->setProperty("HelpContext", 35);
 
     LayOut();
+    // Space plays and pauses, as in a player, wherever it presses no button.
+    for (QWidget* widget : std::initializer_list<QWidget*>{this, cboTrack, TrackBarPlay})
+        widget->installEventFilter(this);
 
     PlayTimer = new QTimer(this);
     PlayTimer->setObjectName(QStringLiteral("PlayTimer"));
@@ -298,6 +307,18 @@ bool PreviewDialog::event(QEvent* event) {
     return QDialog::event(event);
 }
 
+bool PreviewDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && Player &&
+            !qobject_cast<QAbstractButton*>(QApplication::focusWidget())) {
+            Guarded([this] { PauseTrack(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void PreviewDialog::ApplyToolBarStyle() {
     const bool xp = Prefs.XPStyles;
     const ColorMap& map = xp ? static_cast<const ColorMap&>(*XpColors) : StandardColorMap;
@@ -343,10 +364,31 @@ void PreviewDialog::PlayTrack() {
         ActionPlay->setShortcut(QKeySequence());
         PassCtrlP();
         Player->Play();
+    } catch (const Exception& e) {
+        ShowMessage(PlayFailureText(e.Message()));
     } catch (const std::exception& e) {
         ShowMessage(QString::fromStdString(e.what()));
     }
     UpdateCommands();
+}
+
+QString PreviewDialog::PlayFailureText(const std::string& message) const {
+    QString text = QString::fromStdString(message);
+    // A device that is not there: say which one, and where to choose another.
+    if (message.starts_with("No sound output is available") ||
+        message.starts_with("No device driver present")) {
+        std::string device =
+            Prefs.PlaybackName.empty() ? SoundOutput::DefaultDevice : Prefs.PlaybackName;
+        // By the name the preferences show, while it is listed.
+        for (const OutputListing::ListedDevice& listed : OutputListing::ListOutputs())
+            if (listed.PcmName == device)
+                device = listed.ProductName;
+        text += QStringLiteral("\n\n") +
+                tr("The playback device \"%1\" cannot be used. Choose another in Options > "
+                   "Preferences > Settings.")
+                    .arg(QString::fromStdString(device));
+    }
+    return text;
 }
 
 void PreviewDialog::StopTrack() {
@@ -365,14 +407,20 @@ void PreviewDialog::PauseTrack() {
 }
 
 void PreviewDialog::NextTrack() {
-    cboTrack->setCurrentIndex(std::min(cboTrack->currentIndex() + 1, cboTrack->count() - 1));
-    SelectTrack(cboTrack->currentIndex());
-    UpdateCommands();
+    StepTo(std::min(cboTrack->currentIndex() + 1, cboTrack->count() - 1));
 }
 
 void PreviewDialog::PreviousTrack() {
-    cboTrack->setCurrentIndex(std::max(cboTrack->currentIndex() - 1, 0));
+    StepTo(std::max(cboTrack->currentIndex() - 1, 0));
+}
+
+void PreviewDialog::StepTo(int index) {
+    // A playback that runs goes on with the new track, as a player's Next does.
+    const bool playing = Player->Playing && !Player->Paused;
+    cboTrack->setCurrentIndex(index);
     SelectTrack(cboTrack->currentIndex());
+    if (playing)
+        PlayTrack();
     UpdateCommands();
 }
 
@@ -418,6 +466,7 @@ void PreviewDialog::UpdateCommands() {
     }
     ActionPrevious->setEnabled(Tracks->Current > 0);
     ActionNext->setEnabled(Tracks->Current < Tracks->Count - 1);
+    ActionPause->setChecked(Player->Playing && Player->Paused);
     for (QAction* action : ActionToolBar->actions()) {
         auto* button = qobject_cast<QToolButton*>(ActionToolBar->widgetForAction(action));
         if (button && !button->isEnabled())
@@ -434,5 +483,6 @@ void PreviewDialog::PassCtrlP() {
 
 void PreviewDialog::ShowMessage(const QString& message) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Brindle"), message, QMessageBox::Ok, this);
+    box.setProperty("HelpContext", 35);
     box.exec();
 }

@@ -67,6 +67,8 @@ public:
     // Step to the next (previous) track, staying on the last (first).
     void NextTrack();
     void PreviousTrack();
+    // Selects track `index`; a playback that runs goes on with it.
+    void StepTo(int index);
 
     QLabel* lblTrack = nullptr;
     QComboBox* cboTrack = nullptr;
@@ -102,6 +104,7 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -114,6 +117,9 @@ private:
     void ApplyToolBarStyle();
     void PassCtrlP();
     void ShowMessage(const QString& message);
+    // What a failed Play says: the error, and for a device that is not there which one it is
+    // and where to choose another.
+    QString PlayFailureText(const std::string& message) const;
 
     const Preferences& Prefs;
     SettingsStore& Settings;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -111,6 +112,11 @@ QMargins ExpectedFrame(const QWidget* form) {
     if (const QWidget* parent = form->parentWidget())
         if (const auto parents = KnownFrame(parent->window()))
             return *parents;
+    // A window of its own (the help): the same window manager frames the program's others.
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != form)
+            if (const auto others = KnownFrame(other))
+                return *others;
     return {};
 }
 
@@ -139,6 +145,56 @@ void FitFrame(QWidget* form, QPoint frame, const QMargins& margins) {
                    std::max(screen.top(), screen.top() + screen.height() - outer.height()));
     form->setGeometry(QRect(QPoint(left, top) + QPoint(margins.left(), margins.top()), fitting));
 }
+
+} // namespace
+
+void FitOnScreen(QWidget* form) {
+    const QRect screen = AvailableScreen();
+    if (screen.isEmpty())
+        return;
+    const QMargins margins = ExpectedFrame(form);
+    const QSize room = screen.size().shrunkBy(margins);
+    if (QLayout* layout = form->layout())
+        layout->activate();
+    form->setMinimumSize(form->minimumSize().boundedTo(room));
+    if (form->isVisible()) {
+        // Not framed yet: the frame will stand around where the window is now.
+        const QPoint frame =
+            KnownFrame(form) ? FramePosition(form)
+                             : form->geometry().topLeft() - QPoint(margins.left(), margins.top());
+        if (!screen.contains(QRect(frame, form->size().grownBy(margins))))
+            FitFrame(form, frame, margins);
+        return;
+    }
+    // Not shown yet: it would take the size it asks for, and the place its showing gives it
+    // (centred on its parent) may reach past the screen's edge; once shown it is brought on.
+    const QSize wanted = form->testAttribute(Qt::WA_Resized) ? form->size() : form->sizeHint();
+    if (wanted.width() > room.width() || wanted.height() > room.height()) {
+        // As large as the screen lets it be, its frame centred there: placed on its parent it
+        // would reach past the screen's edge.
+        const QSize fitting = wanted.boundedTo(room);
+        const QSize outer = fitting.grownBy(margins);
+        form->resize(fitting);
+        form->move(screen.left() + (screen.width() - outer.width()) / 2,
+                   screen.top() + (screen.height() - outer.height()) / 2);
+    }
+    // Checked once the window manager has framed it (or has not within 3 s).
+    auto* poll = new QTimer(form);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, form, [form, poll, tries = 0]() mutable {
+        const auto framed = form->isVisible() ? KnownFrame(form) : std::nullopt;
+        if (!framed && ++tries < 300)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (framed &&
+            !AvailableScreen().contains(QRect(FramePosition(form), form->size().grownBy(*framed))))
+            FitFrame(form, FramePosition(form), *framed);
+    });
+    poll->start();
+}
+
+namespace {
 
 // The form's frame is at `frame` and wholly on the screen.
 bool FitsAt(const QWidget* form, QPoint frame, const QMargins& margins) {
@@ -345,6 +401,11 @@ void SettingsStore::ReadMainWindow(MainWindowLayout& window) {
     if (!window.Form)
         return;
     ReadFormPosition(window.Form, "");
+    if (window.Cascade > 0) {
+        constexpr int CascadeStep = 32;
+        PlaceFrame(window.Form, IntendedFramePosition(window.Form) +
+                                    QPoint(1, 1) * CascadeStep * window.Cascade);
+    }
     ReadFormSize(window.Form, "");
     auto& widths = window.ColumnWidths;
     for (int column = 0; column < 5; ++column) {

@@ -21,6 +21,9 @@ class TraceFile;
 struct MainWindowLayout {
     QWidget* Form = nullptr;
     std::array<int32_t, 5> ColumnWidths{-1, -1, -1, -1, -1};
+    // Brindle windows open before this one: it is placed that many steps down and right of the
+    // stored place, so that it does not hide the first.
+    int Cascade = 0;
 };
 
 // The store, owned by the main window and handed to the dialogs that keep their place in it.
@@ -87,6 +90,11 @@ private:
     // Values refused while Load runs; reported together once every other value is read.
     std::vector<WriteRefusal>* Refusals = nullptr;
 };
+
+// Brings a window within the room of the primary screen, the window manager's frame included, so
+// that it fits at any scale: no larger than that room (its minimum size lowered where it asks for
+// more), and a window showing wholly on the screen. A window that fits is left as it is.
+void FitOnScreen(QWidget* form);
 
 // Writes the preference values into `trace`.
 void TraceSettings(const Preferences& preferences, TraceFile& trace);

@@ -46,6 +46,14 @@ std::string FormatText(const WaveFormat& format) {
            ChannelCountText(format.Channels);
 }
 
+std::string FileKindText(const WaveFormat& format) {
+    const std::string sample = SampleText(format);
+    std::string text = (sample.starts_with("8-") ? "an " : "a ") + sample + " WAV file";
+    if (format.Channels > 2)
+        text += " with " + ChannelCountText(format.Channels);
+    return text;
+}
+
 void CheckFormat(const std::string& shortName, const WaveFormat& format, const TrackList& tracks,
                  bool allFormats) {
     if (tracks.Count == 0)

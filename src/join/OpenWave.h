@@ -17,6 +17,10 @@ std::string RateText(int64_t sampleRate);
 // 32-bit float · 1 channel".
 std::string FormatText(const WaveFormat& format);
 
+// What a file of this format is, as a refusal names it: "a 24-bit WAV file", "a 32-bit float
+// WAV file", "an 8-bit WAV file with 6 channels".
+std::string FileKindText(const WaveFormat& format);
+
 // Raises WaveError when `tracks` is not empty and `format` differs from the list's Format. With
 // allFormats off only the channels, then the sample rate, are compared ("b.wav is a Mono WAV
 // file. It should be Stereo like the other files."). With it on the whole format is, in this

@@ -2,6 +2,7 @@
 
 #include "platform/Translation.h"
 #include "playback/MMError.h"
+#include "playback/SpeakerOrder.h"
 
 #include <alsa/asoundlib.h>
 
@@ -238,6 +239,83 @@ snd_pcm_t* OpenTaking(const std::string& pcmName, snd_pcm_format_t alsaFormat,
     return nullptr;
 }
 
+unsigned AlsaPosition(Speaker speaker) {
+    switch (speaker) {
+    case Speaker::FrontLeft:
+        return SND_CHMAP_FL;
+    case Speaker::FrontRight:
+        return SND_CHMAP_FR;
+    case Speaker::FrontCenter:
+        return SND_CHMAP_FC;
+    case Speaker::LowFrequency:
+        return SND_CHMAP_LFE;
+    case Speaker::BackLeft:
+        return SND_CHMAP_RL;
+    case Speaker::BackRight:
+        return SND_CHMAP_RR;
+    case Speaker::FrontLeftOfCenter:
+        return SND_CHMAP_FLC;
+    case Speaker::FrontRightOfCenter:
+        return SND_CHMAP_FRC;
+    case Speaker::BackCenter:
+        return SND_CHMAP_RC;
+    case Speaker::SideLeft:
+        return SND_CHMAP_SL;
+    case Speaker::SideRight:
+        return SND_CHMAP_SR;
+    case Speaker::TopCenter:
+        return SND_CHMAP_TC;
+    case Speaker::TopFrontLeft:
+        return SND_CHMAP_TFL;
+    case Speaker::TopFrontCenter:
+        return SND_CHMAP_TFC;
+    case Speaker::TopFrontRight:
+        return SND_CHMAP_TFR;
+    case Speaker::TopBackLeft:
+        return SND_CHMAP_TRL;
+    case Speaker::TopBackCenter:
+        return SND_CHMAP_TRC;
+    case Speaker::TopBackRight:
+        return SND_CHMAP_TRR;
+    case Speaker::Unknown:
+        break;
+    }
+    return SND_CHMAP_UNKNOWN;
+}
+
+Speaker SpeakerAt(unsigned alsaPosition) {
+    for (unsigned bit = 0; bit < 18; ++bit)
+        if (AlsaPosition(static_cast<Speaker>(bit)) == alsaPosition)
+            return static_cast<Speaker>(bit);
+    return alsaPosition == SND_CHMAP_MONO ? Speaker::FrontCenter : Speaker::Unknown;
+}
+
+// The order in which `opened` takes the channels of `format`: none to change when the device
+// takes the file's own order as its channel map; else its own map, or ALSA's usual order when
+// it tells none (a sound server's PCM: it then maps 6 channels as FL FR RL RR FC LFE).
+std::vector<unsigned> DeviceRoute(snd_pcm_t* opened, const SoundOutput::Format& format) {
+    if (format.channels <= 2)
+        return {};
+    const std::vector<Speaker> file = FileSpeakers(format.channels, format.channelMask);
+    std::vector<unsigned> storage(1 + format.channels);
+    auto* map = reinterpret_cast<snd_pcm_chmap_t*>(storage.data());
+    map->channels = format.channels;
+    for (unsigned i = 0; i < format.channels; ++i)
+        map->pos[i] = AlsaPosition(file[i]);
+    if (snd_pcm_set_chmap(opened, map) >= 0)
+        return {};
+    std::vector<Speaker> device;
+    if (snd_pcm_chmap_t* current = snd_pcm_get_chmap(opened)) {
+        for (unsigned i = 0; i < current->channels; ++i)
+            device.push_back(SpeakerAt(current->pos[i]));
+        std::free(current);
+    }
+    if (device.size() != format.channels ||
+        std::all_of(device.begin(), device.end(), [](Speaker s) { return s == Speaker::Unknown; }))
+        device = AlsaDefaultSpeakers(format.channels);
+    return ChannelRoute(file, device);
+}
+
 } // namespace
 
 SoundOutput::~SoundOutput() {
@@ -282,6 +360,7 @@ void SoundOutput::open(const std::string& deviceName, const Format& format,
         canPause = snd_pcm_hw_params_current(opened, hw) >= 0 && snd_pcm_hw_params_can_pause(hw);
         snd_pcm_hw_params_free(hw);
     }
+    route = DeviceRoute(opened, format);
     pcm = opened;
     narrowDoubles = narrow;
     channels = format.channels;
@@ -306,6 +385,11 @@ size_t SoundOutput::write(const uint8_t* data, size_t bytes) {
         frames = std::min(frames, static_cast<snd_pcm_uframes_t>(room));
     if (frames == 0)
         return 0;
+    if (!route.empty()) {
+        frames = std::min<snd_pcm_uframes_t>(frames, RoutedBytes / frameBytes);
+        RouteChannels(data, routed.data(), frames, frameBytes / channels, route);
+        data = routed.data();
+    }
     if (narrowDoubles) {
         frames = std::min<snd_pcm_uframes_t>(frames, NarrowedSamples / channels);
         for (size_t i = 0; i < frames * channels; ++i) {

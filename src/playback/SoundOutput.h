@@ -30,6 +30,7 @@ public:
         unsigned bitsPerSample = 16; // valid bits of a sample
         SampleKind kind = SampleKind::Integer;
         unsigned containerBytes = 2; // bytes a sample takes in a frame
+        uint32_t channelMask = 0;    // the speakers of the channels (extensible files); 0: usual
 
         unsigned FrameBytes() const { return channels * containerBytes; }
     };
@@ -53,6 +54,9 @@ public:
     // integer samples in 1 to 4 bytes or float samples in 4 or 8, of 1 to MaxChannels channels,
     // or one that neither takes, is refused with "WAV device not supported" and
     // "Opening wave device", followed by `source` (what was to be played) when it is given.
+    // Each channel reaches the speaker the file names for it (its channel mask, or the usual
+    // layout of its channel count): the device is told the file's order when it can be, or
+    // the channels are handed over in the device's order.
     void open(const std::string& deviceName, const Format& format, const std::string& source = {});
     bool isOpen() const { return pcm != nullptr; }
 
@@ -89,6 +93,11 @@ private:
     static constexpr size_t NarrowedSamples = 8192;
     bool narrowDoubles = false;
     std::array<float, NarrowedSamples> narrowed{};
+    // Channels handed over in the device's order: device channel i takes file channel
+    // route[i]; empty when the orders agree. A write moves at most RoutedBytes.
+    static constexpr size_t RoutedBytes = 32768;
+    std::vector<unsigned> route;
+    std::array<uint8_t, RoutedBytes> routed{};
     unsigned channels = 2;
     unsigned frameBytes = 4;
     unsigned rate = 44100;

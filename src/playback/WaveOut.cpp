@@ -79,6 +79,7 @@ SoundOutput::Format FormatOf(const WaveFormat& wave) {
     format.kind = wave.Kind == SampleKind::Float ? SoundOutput::SampleKind::Float
                                                  : SoundOutput::SampleKind::Integer;
     format.containerBytes = (wave.Bits + 7u) / 8u;
+    format.channelMask = wave.ChannelMask;
     if (wave.Bits != 8 && wave.Bits != 16 && wave.Channels != 0 &&
         wave.BlockAlign % wave.Channels == 0 &&
         wave.BlockAlign / wave.Channels > format.containerBytes)
@@ -102,6 +103,7 @@ void WaveOut::UseFormat(const SoundOutput::Format& format, int32_t dataStart, in
     SampleRate = RangeChecked<int32_t>(format.sampleRate);
     OutputKind = format.kind;
     ContainerBytes = RangeChecked<int32_t>(format.containerBytes);
+    ChannelMask = format.channelMask;
     BytesPerSec = CheckedMul(SampleRate, FrameBytes());
     BytesPerMs = BytesPerSec / 1000;
     DataStart = dataStart;
@@ -115,6 +117,7 @@ SoundOutput::Format WaveOut::OutputFormat() const {
     format.bitsPerSample = RangeChecked<unsigned>(BitsPerSample);
     format.kind = OutputKind;
     format.containerBytes = RangeChecked<unsigned>(ContainerBytes);
+    format.channelMask = ChannelMask;
     return format;
 }
 

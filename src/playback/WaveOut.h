@@ -71,6 +71,7 @@ public:
     int32_t BitsPerSample = 16;
     SoundOutput::SampleKind OutputKind = SoundOutput::SampleKind::Integer;
     int32_t ContainerBytes = 2; // bytes a sample takes in a frame
+    uint32_t ChannelMask = 0;   // the speakers of the channels, as the file gives them
     int32_t BytesPerSec = 0;
     int32_t BytesPerMs = 0;
     bool FileOpen = false;

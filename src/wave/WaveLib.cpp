@@ -395,7 +395,10 @@ WaveInfo ReadWave(ByteSource& source, bool allFormats) {
         return info;
     }
     // Only a file that the all-formats reader takes as it stands is worth naming the preference.
-    info.AllFormatsWouldAccept = ReadAnyWave(source).Accepted();
+    const WaveInfo any = ReadAnyWave(source);
+    info.AllFormatsWouldAccept = any.Accepted();
+    if (info.AllFormatsWouldAccept)
+        info.Format = any.Format;
     return info;
 }
 
@@ -456,7 +459,8 @@ WaveInfo ReadWaveHeader(WaveFile& file, bool allFormats) {
         const WaveInfo info = ReadWave(source, allFormats);
         file.Header = info.Header;
         if (!info.Accepted())
-            throw WaveRefusalError(WaveRefusalMessage(info), info.AllFormatsWouldAccept);
+            throw WaveRefusalError(WaveRefusalMessage(info), info.AllFormatsWouldAccept,
+                                   info.Format);
         file.Seek(RangeChecked<uint32_t>(std::min(info.DataOffset, file.FileLength())));
         return info;
     });

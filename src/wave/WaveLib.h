@@ -114,7 +114,8 @@ enum class WaveContainer { Riff, Rf64, Bw64 };
 // (a ds64 chunk, chunks before fmt) fill the same result.
 struct WaveInfo {
     WaveRefusal Refusal = WaveRefusal::None;
-    // A file refused only because allFormats was off: the reader with it on takes the file.
+    // A file refused only because allFormats was off: the reader with it on takes the file,
+    // and Format is what that reader found.
     bool AllFormatsWouldAccept = false;
     // The id found where RIFF, WAVE, ds64, fmt or data was expected (past the end: four zero
     // bytes).
@@ -192,12 +193,14 @@ SourceTail ReadSourceTail(ByteSource& source, uint64_t dataStart, uint64_t dataB
                           bool declared64);
 
 // An WaveError for a refused file: WaveRefusalMessage, marked when the reader with allFormats
-// on would take the file (so that callers can say how to join it).
+// on would take the file (so that callers can say what the file is and how to join it).
 class WaveRefusalError : public WaveError {
 public:
-    WaveRefusalError(const std::string& message, bool allFormatsWouldAccept)
-        : WaveError(message), AllFormatsWouldAccept(allFormatsWouldAccept) {}
+    WaveRefusalError(const std::string& message, bool allFormatsWouldAccept,
+                     const WaveFormat& format = {})
+        : WaveError(message), AllFormatsWouldAccept(allFormatsWouldAccept), Format(format) {}
     bool AllFormatsWouldAccept;
+    WaveFormat Format; // with AllFormatsWouldAccept: the file's format
 };
 
 // ReadWave on a file opened for reading: fills Header and positions the file at the first audio

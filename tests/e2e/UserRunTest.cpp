@@ -417,6 +417,83 @@ TEST_F(UserRunTest, WindowsComeBackWhereTheyWere) {
     EXPECT_LT(*top, mainAt->second) << Settings();
 }
 
+// At twice the scale on a screen of 1280 x 800 (the size ctest gives this test), the open and save
+// dialogs and the help window are no larger than the screen and stand across it, and the help
+// closes with Esc and Ctrl+W. A second program started meanwhile opens down and right of the
+// first.
+TEST_F(UserRunTest, AtTwiceTheScaleEveryWindowFitsOnTheScreen) {
+    const Result display = Xdo({"getdisplaygeometry"});
+    int screenWidth = 0, screenHeight = 0;
+    ASSERT_EQ(std::sscanf(display.Output.c_str(), "%d %d", &screenWidth, &screenHeight), 2);
+    TempDir music;
+    WriteWav(music.File("take.wav"), {}, 176'400, 1);
+    setenv("QT_SCALE_FACTOR", "2", 1);
+    const fs::path program = OwnProgram();
+    // F1 shows the help pages beside the program.
+    fs::copy(fs::path(BRINDLE_PROGRAM).parent_path() / "help", program.parent_path() / "help",
+             fs::copy_options::recursive | fs::copy_options::skip_existing);
+    Child brindle({program.string(), music.File("take.wav")}, home.Path() / "brindle-output.txt");
+    const std::string window = WaitForWindow("Brindle");
+    ASSERT_FALSE(window.empty()) << "the main window did not appear";
+    // The client area: below the title bar, its left and right edges on the screen.
+    const auto expectOnScreen = [&](const std::string& id, const std::string& what) {
+        const Result found = Xdo({"getwindowgeometry", "--shell", id});
+        int x = 0, y = 0, width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(found.Output.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &x,
+                              &y, &width, &height),
+                  4)
+            << found.Output;
+        // Its bottom edge may stand a little past the screen's yet: the frame that
+        // openbox draws at this scale is taller than the one Qt reports.
+        EXPECT_TRUE(x >= 0 && y > 0 && x + width <= screenWidth && height <= screenHeight)
+            << what << " at " << x << "," << y << ", " << width << " x " << height
+            << " on a screen of " << screenWidth << " x " << screenHeight;
+    };
+    struct Case {
+        std::vector<std::string> keys;
+        std::string title;
+        std::string closeKey;
+    };
+    const Case cases[] = {
+        {{"ctrl+o"}, "Open File", "Escape"},
+        {{"ctrl+s"}, "Save As.*", "Escape"},
+        {{"F1"}, "Brindle Help", "Escape"},
+        {{"F1"}, "Brindle Help", "ctrl+w"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title + " closed with " + c.closeKey);
+        KeysTo(window, c.keys);
+        const std::string shown = WaitForWindow(c.title);
+        ASSERT_FALSE(shown.empty()) << "on the screen:\n" << VisibleWindows();
+        // Brought onto the screen once it shows.
+        std::this_thread::sleep_for(1s);
+        expectOnScreen(shown, c.title);
+        KeysTo(shown, {c.closeKey});
+        EXPECT_TRUE(WaitUntil([&] { return !WindowVisible(c.title); }, 5s)) << "did not close";
+    }
+
+    const auto first = WindowPosition(window);
+    Child second({program.string()}, home.Path() / "second-output.txt");
+    const auto mainWindows = [&] {
+        std::vector<std::string> ids;
+        std::istringstream lines(Xdo({"search", "--onlyvisible", "--name", "^Brindle$"}).Output);
+        for (std::string id; std::getline(lines, id);)
+            if (!id.empty())
+                ids.push_back(id);
+        return ids;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return mainWindows().size() == 2; }, 20s)) << "no second window";
+    // The stored position is applied once the window shows; give it that moment.
+    std::this_thread::sleep_for(1s);
+    const std::vector<std::string> ids = mainWindows();
+    const std::string other = ids[0] == window ? ids[1] : ids[0];
+    const auto secondAt = WindowPosition(other);
+    ASSERT_TRUE(first && secondAt);
+    EXPECT_GT(secondAt->first, first->first) << "the second window hides the first";
+    EXPECT_GT(secondAt->second, first->second) << "the second window hides the first";
+    unsetenv("QT_SCALE_FACTOR");
+}
+
 TEST_F(UserRunTest, InstalledProgramFindsItsHelpAndHasAValidDesktopEntry) {
     TempDir prefix;
     const Result install =

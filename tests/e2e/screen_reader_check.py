@@ -216,6 +216,10 @@ def check_tool_bar(window_name, name):
              % (window_name, [b.name for b in bars], name))
 
 
+PAUSE_ROLES = ("toggle button", "check box")
+PAUSE_ROLE = "toggle button"
+
+
 def check_preview():
     """The preview's tool bar and track box by their names, and Tab from the track box through
     the tool bar's buttons."""
@@ -232,8 +236,12 @@ def check_preview():
         key("Tab")
         now = focused("Preview Tracks")
         reached.append((now.getRoleName(), now.name) if now else None)
-    # Previous is disabled on the first track, and so passed over.
-    wanted = [("push button", name) for name in ("Play", "Stop", "Pause", "Next")]
+    # Previous is disabled on the first track, and so passed over. Pause stays down while
+    # paused: a screen reader has it as a button that is on or off.
+    wanted = [("push button", "Play"), ("push button", "Stop"), (PAUSE_ROLE, "Pause"),
+              ("push button", "Next")]
+    reached = [(PAUSE_ROLE, name) if name == "Pause" and role in PAUSE_ROLES else (role, name)
+               for role, name in (r or (None, None) for r in reached)]
     if reached != wanted:
         fail("Tab from the track box reaches %s, not the tool bar's buttons %s"
              % (reached, wanted))
@@ -245,6 +253,53 @@ def press(node):
     node.queryComponent().grabFocus()
     time.sleep(0.3)
     key("space")
+
+
+def box_states():
+    """The preferences' check boxes, by name, and whether each is checked."""
+    return {b.name: b.getState().contains(pyatspi.STATE_CHECKED)
+            for b in find("Preferences", pyatspi.ROLE_CHECK_BOX, None)}
+
+
+def page_showing():
+    """The preferences page showing, known by a control of its own that shows."""
+    for role, name, page in ((pyatspi.ROLE_RADIO_BUTTON, "The wave directory last used",
+                              "Directories"),
+                             (pyatspi.ROLE_CHECK_BOX, "Join every uncompressed WAV format",
+                              "Settings"),
+                             (pyatspi.ROLE_CHECK_BOX, "Delete files progressively", "Options")):
+        if any(c.getState().contains(pyatspi.STATE_SHOWING)
+               for c in find("Preferences", role, name)):
+            return page
+    return None
+
+
+PAGES = (("alt+d", "Directories"), ("alt+s", "Settings"), ("alt+o", "Options"))
+
+
+def check_page_letters():
+    """On every page, the letters that the Directories and Settings tabs share with check boxes
+    of the Options page ("&Delete files progressively", "Show &status bar help") show those
+    pages and switch no box; only Space switches "Delete files progressively"."""
+    before = box_states()
+    if "Delete files progressively" not in before:
+        fail("no check box named \"Delete files progressively\" (%s)" % before)
+        return
+    for page_key, page in PAGES:
+        for letter, target in PAGES[:2]:
+            key(page_key)
+            key(letter)
+            after = box_states()
+            if page_showing() != target or after != before:
+                fail("%s on the %s page shows %s, not %s, and leaves the check boxes %s "
+                     "(before: %s)" % (letter, page, page_showing(), target, after, before))
+    key("alt+o")
+    box = find("Preferences", pyatspi.ROLE_CHECK_BOX, "Delete files progressively")[0]
+    for checked in (True, False):
+        press(box)
+        if box.getState().contains(pyatspi.STATE_CHECKED) != checked:
+            fail("Space on \"Delete files progressively\" did not %s it"
+                 % ("tick" if checked else "clear"))
 
 
 def write_wav(path, seconds):
@@ -381,15 +436,7 @@ def main():
             for page in ("alt+s", "alt+o"):
                 key(page)
                 check_names("Preferences")
-            # On the Options page Alt+D is the page's own "&Delete files progressively".
-            key("alt+d")
-            boxes = find("Preferences", pyatspi.ROLE_CHECK_BOX, "Delete files progressively")
-            if not boxes or not boxes[0].getState().contains(pyatspi.STATE_CHECKED):
-                every = find("Preferences", pyatspi.ROLE_CHECK_BOX, None)
-                fail("Alt+D on the Options page did not switch \"Delete files progressively\" "
-                     "(check boxes: %s)" % [(b.name, b.getState().contains(pyatspi.STATE_CHECKED),
-                                             b.getState().contains(pyatspi.STATE_SHOWING))
-                                            for b in every])
+            check_page_letters()
             key("Escape")
 
         open_and_read(main_window, ["alt+f", "v"], "Preview Tracks", close_key=None)

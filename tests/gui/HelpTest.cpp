@@ -13,11 +13,13 @@
 
 #include "GuiTestSupport.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -30,6 +32,7 @@
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -280,4 +283,71 @@ TEST(HelpPages, EveryTopicHasAPageAndEveryLinkResolves) {
             EXPECT_TRUE(reached.count(name)) << name << " is not reached from the contents";
         }
     }
+}
+
+// The help names everything a user can choose: every menu command and every control of the
+// preferences dialog, by the words the program shows (without the & of a mnemonic, the "..." of
+// a command or the ":" of a label). A command or preference added without a word in the help
+// fails here.
+TEST_F(HelpTest, EveryMenuCommandAndPreferenceIsNamedInTheHelp) {
+    const fs::path html =
+        fs::path(LocateHelpFolder(QCoreApplication::applicationDirPath().toStdString())) / "html";
+    ASSERT_TRUE(fs::is_directory(html)) << html;
+    std::string help;
+    for (const auto& entry : fs::directory_iterator(html)) {
+        if (entry.path().extension() != ".htm")
+            continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        help += text.str() + "\n";
+    }
+    // The page's words: tags dropped, the few entities the pages use read, space runs as one.
+    help = std::regex_replace(help, std::regex("<[^>]*>"), "");
+    for (const auto& [entity, character] : {std::pair{"&amp;", "&"},
+                                            {"&quot;", "\""},
+                                            {"&gt;", ">"},
+                                            {"&lt;", "<"},
+                                            {"&nbsp;", " "},
+                                            {"&hellip;", "..."}})
+        help = std::regex_replace(help, std::regex(entity), character);
+    help = std::regex_replace(help, std::regex("\\s+"), " ");
+
+    const auto shown = [](QString text) {
+        text.remove(QLatin1Char('&'));
+        for (const char* tail : {"...", ":"})
+            if (text.endsWith(QLatin1String(tail)))
+                text.chop(static_cast<int>(std::strlen(tail)));
+        return text.trimmed().toStdString();
+    };
+    std::vector<std::pair<std::string, std::string>> named; // what, its words
+    std::vector<QMenu*> menus;
+    for (QAction* action : Window->menuBar()->actions())
+        if (action->menu())
+            menus.push_back(action->menu());
+    while (!menus.empty()) {
+        QMenu* menu = menus.back();
+        menus.pop_back();
+        for (QAction* action : menu->actions()) {
+            if (action->menu())
+                menus.push_back(action->menu());
+            else if (!action->isSeparator() && !action->text().isEmpty())
+                named.push_back({"menu command", shown(action->text())});
+        }
+    }
+    PreferencesDialog dialog(prefs, *Window->Devices(), Window->Settings());
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        if (!button->text().isEmpty())
+            named.push_back({"preference", shown(button->text())});
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->buddy())
+            named.push_back({"preference", shown(label->text())});
+    for (int page = 0; page < dialog.PageControl->count(); ++page)
+        named.push_back({"preferences page", shown(dialog.PageControl->tabText(page))});
+    ASSERT_GT(named.size(), 20u);
+    for (const auto& [what, words] : named)
+        if (words != "OK" && words != "Cancel") {
+            EXPECT_NE(help.find(words), std::string::npos)
+                << "the " << what << " \"" << words << "\" is not named in the help";
+        }
 }

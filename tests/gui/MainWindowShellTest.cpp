@@ -90,7 +90,9 @@ TEST_F(MainWindowFixture, ActionsCarryTheirShortcutsHintsAndHelpContexts) {
     } rows[] = {
         {window->ActionNew, "", "New", "Clear the list of WAV files", 30, true},
         {window->ActionOpen, "Ctrl+O", "Open", "Open the WAV file(s)", 31, true},
-        {window->ActionPreviewTracks, "", "Preview Tracks", "Listen to each track", 35, true},
+        {window->ActionPreviewTracks, "",
+         "Preview Tracks: opens the player to listen to each track", "Listen to each track", 35,
+         true},
         {window->ActionSaveTracks, "Ctrl+S", "Save All", "Save the joined WAV files", 32, true},
         {window->ActionExit, "", "Exit", "Terminate Brindle", 34, false},
         {window->ActionMoveUp, "Ctrl+Up", "Move Up", "Move selected file up the list", 36, true},

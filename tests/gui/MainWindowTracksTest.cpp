@@ -65,6 +65,10 @@ TEST_F(TrackViewTest, RowsShowSizesInKBAndTheTotal) {
     window->OpenFiles({Wav("c.wav", 512), Wav("d.wav", 511)});
     EXPECT_EQ(Column(1), (std::vector<std::string>{"431", "1", "1", "0"}));
     EXPECT_EQ(Total(), "Total Size: 433 KB"); // 443'023 bytes
+    // Beside it the joined file's length, gaps included: 2.5 s + 3 gaps of 2 s + a little.
+    prefs.GapLength = 2;
+    window->ShowTracks();
+    EXPECT_EQ(window->StatusTotalLength->text().toStdString(), "Total Length: 0:08.5");
     EXPECT_EQ(BytesToKB(uint64_t{3} << 31), uint64_t{3} << 21) << "totals past 4 GB";
 }
 

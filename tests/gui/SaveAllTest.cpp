@@ -17,10 +17,12 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -65,6 +67,27 @@ struct SaveAllTest : ::testing::Test {
         }
         window->ActionSaveTracks->setEnabled(true);
         return audio;
+    }
+
+    // The next message box shown over the window once the join dialog has gone: its text and
+    // icon, filled in when it shows (it is then closed). Arm it before the command.
+    struct Said {
+        std::string text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+    };
+    using Message = std::shared_ptr<Said>;
+    Message NextMessage() {
+        auto said = std::make_shared<Said>();
+        OnNextModal(
+            [said](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                ASSERT_NE(box, nullptr);
+                said->text = box->text().toStdString();
+                said->icon = box->icon();
+                box->accept();
+            },
+            10000, [this](QWidget* modal) { return modal != window->CopyDialog.get(); });
+        return said;
     }
 
     // On a slow disk: copy number `call` waits while the GUI thread runs `act`, so that it acts
@@ -130,6 +153,9 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
     EXPECT_TRUE(window->isEnabled());
     EXPECT_FALSE(window->CopyDialog->isVisible());
     EXPECT_EQ(window->CopyDialog->windowTitle(), "Joining t2.wav...");
+    EXPECT_EQ(window->CopyDialog->lblTrackCount->text(), "Track 2 of 2");
+    // Two tracks of 3 s with a gap of 1 s.
+    EXPECT_EQ(window->statusBar()->currentMessage(), "Saved joined.wav (0:07)");
     Bytes expected = audio[0];
     expected.insert(expected.end(), B, 0);
     expected.insert(expected.end(), audio[1].begin(), audio[1].end());
@@ -222,9 +248,13 @@ TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
     // first step: nothing of the track is kept.
     SlowDisk disk(std::chrono::milliseconds(0));
     DuringCopy(disk, 1, [this] { window->CopyDialog->CancelBtn->click(); });
+    const Message said = NextMessage();
     window->ActionSaveTracks->trigger();
 
-    EXPECT_EQ(CapturedErrors(), std::vector<std::string>{"Copying Cancelled."});
+    EXPECT_EQ(said->text,
+              "Copying Cancelled.\n" + dir.File("out.wav") + " holds what was copied so far.");
+    EXPECT_EQ(said->icon, QMessageBox::Information) << "a cancel asked for is no error";
+    EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
     EXPECT_TRUE(window->isEnabled());
     EXPECT_FALSE(window->CopyDialog->isVisible());
     EXPECT_TRUE(fs::exists(dir.File("t1.wav")));
@@ -265,9 +295,11 @@ TEST_F(SaveAllTest, OnASlowDiskTheBarMovesAndEveryWayToCancelStopsTheCopySoon) {
             barAtCancel = window->CopyDialog->ProgressCopy->value();
             cancel();
         });
+        const Message said = NextMessage();
         window->ActionSaveTracks->trigger();
 
-        EXPECT_EQ(CapturedErrors(), std::vector<std::string>{"Copying Cancelled."});
+        EXPECT_EQ(said->text,
+                  "Copying Cancelled.\n" + dir.File("out.wav") + " holds what was copied so far.");
         EXPECT_GE(barAtCancel, 1) << "the bar stood still while the copy ran";
         // A run takes about 25 ms: at most three more copies of 10 ms each.
         EXPECT_LE(disk.Calls() - CancelCall, 3);

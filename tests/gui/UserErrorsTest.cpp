@@ -199,9 +199,13 @@ TEST_F(UserErrorsTest, OpenRefusalsNameTheFileAndTheReason) {
         std::string Message;
     };
     fs::create_directory(dir.File("folder.wav"));
-    // A refusal that joining every format lifts says so on the line after the message.
-    const std::string lifted =
-        "\nTurn on \"Join every uncompressed WAV format\" in Preferences to join such a file.";
+    // A refusal that joining every format lifts says what the file is and how to join it, on
+    // the line after the message.
+    const auto lifted = [](const std::string& kind) {
+        return "\nIt is " + kind +
+               ". Turn on \"Join every uncompressed WAV format\" in Preferences to join such a "
+               "file.";
+    };
     const std::vector<Case> cases = {
         {"missing.wav", std::nullopt,
          "Cannot open file \"" + dir.File("missing.wav") + "\". No such file or directory."},
@@ -219,12 +223,14 @@ TEST_F(UserErrorsTest, OpenRefusalsNameTheFileAndTheReason) {
         {"list.wav", ChunkAfterFormat("LIST", 0x8000'0000u),
          "Range check error.\n" + dir.File("list.wav")},
         {"8bit.wav", HeaderOnly({.BitsPerSample = 8}),
-         "Wave file is 8-bit format. It should be 16-bit format." + lifted + "\n" +
-             dir.File("8bit.wav")},
+         "Wave file is 8-bit format. It should be 16-bit format." + lifted("an 8-bit WAV file") +
+             "\n" + dir.File("8bit.wav")},
         {"float.wav", HeaderOnly({.FormatTag = 3, .BitsPerSample = 32}),
-         "WAV file must be Windows PCM format." + lifted + "\n" + dir.File("float.wav")},
+         "WAV file must be Windows PCM format." + lifted("a 32-bit float WAV file") + "\n" +
+             dir.File("float.wav")},
         {"huge.wav", HeaderOnly({.RiffSize = 0x8000'0000u}),
-         "WAV file must be smaller than 2Gb." + lifted + "\n" + dir.File("huge.wav")},
+         "WAV file must be smaller than 2Gb." + lifted("a 16-bit WAV file") + "\n" +
+             dir.File("huge.wav")},
         {"mono.wav", MakeWav({.channels = 1}, PatternAudio(64)),
          "mono.wav is a Mono WAV file. It should be Stereo like the other files."},
         {fs::path(longName).filename().string(), MakeWav({}, PatternAudio(64)),
@@ -466,7 +472,9 @@ TEST_F(UserErrorsTest, PreviewReportsUnreadableTracksAndDeviceFailures) {
     });
     ClearErrors();
     PreviewAndPlay("Broken Card");
-    EXPECT_EQ(message, "No device driver present\r\nOpening wave device");
+    EXPECT_EQ(message, "No device driver present\r\nOpening wave device\n\nThe playback device "
+                       "\"Broken Card\" cannot be used. Choose another in Options > Preferences > "
+                       "Settings.");
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
     preview->close();
 }

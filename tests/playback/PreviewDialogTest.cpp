@@ -29,6 +29,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -366,7 +367,7 @@ TEST_F(PreviewTest, CtrlPPlaysWhileIdleAndPausesWhilePlaying) {
     EXPECT_TRUE(CapturedErrors().empty());
 }
 
-TEST_F(PreviewTest, NextAndPreviousStopAtTheEndsAndStopAPlayback) {
+TEST_F(PreviewTest, NextAndPreviousStopAtTheEndsAndPlayOnWithTheNewTrack) {
     AddTrack("one.wav", 10 * Second);
     AddTrack("two.wav", 2 * Second);
     AddTrack("three.wav", 3 * Second);
@@ -392,12 +393,55 @@ TEST_F(PreviewTest, NextAndPreviousStopAtTheEndsAndStopAPlayback) {
         steps[i].act();
         EXPECT_EQ(dialog->cboTrack->currentIndex(), steps[i].track);
         EXPECT_EQ(dialog->Tracks->Current, steps[i].track);
-        ExpectIdle(steps[i].remaining);
+        EXPECT_TRUE(dialog->Player->Playing) << "a player's Next plays on";
+        EXPECT_EQ(Remaining(), steps[i].remaining);
         EXPECT_EQ(dialog->ActionPrevious->isEnabled(), steps[i].track > 0);
         EXPECT_EQ(dialog->ActionNext->isEnabled(), steps[i].track < 2);
     }
-    EXPECT_LE(Recorded(cardFile).size(), size_t{20 * WaveOut::BlockSize})
-        << "the first track was cut short";
+    EXPECT_TRUE(CapturedErrors().empty());
+}
+
+// As in a player: Space plays and pauses wherever it presses no button, Pause stays down while
+// paused, and Next and Previous go on playing the new track (a paused one stays stopped).
+TEST_F(PreviewTest, SpacePlaysAndPausesAndNextAndPreviousGoOnPlaying) {
+    AddTrack("one.wav", 10 * Second);
+    AddTrack("two.wav", 10 * Second);
+    ShowDialog();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    auto* pauseButton =
+        qobject_cast<QToolButton*>(dialog->ActionToolBar->widgetForAction(dialog->ActionPause));
+    ASSERT_NE(pauseButton, nullptr);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool playing, paused;
+        int track;
+    };
+    const auto space = [&](QWidget* on) {
+        return [this, on] {
+            on->setFocus();
+            QTest::keyClick(on, Qt::Key_Space);
+        };
+    };
+    const Step steps[] = {
+        {"Space on the track box", space(dialog->cboTrack), true, false, 0},
+        {"Space on the start bar", space(dialog->TrackBarPlay), true, true, 0},
+        {"Space again", space(dialog->cboTrack), true, false, 0},
+        {"Next", [&] { dialog->ActionNext->trigger(); }, true, false, 1},
+        {"Previous", [&] { dialog->ActionPrevious->trigger(); }, true, false, 0},
+        {"Space", space(dialog->cboTrack), true, true, 0},
+        {"Next while paused", [&] { dialog->ActionNext->trigger(); }, false, false, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(dialog->Player->Playing, step.playing);
+        EXPECT_EQ(dialog->Player->Playing && dialog->Player->Paused, step.paused);
+        EXPECT_EQ(pauseButton->isChecked(), step.paused) << "Pause is down exactly while paused";
+        EXPECT_EQ(dialog->Tracks->Current, step.track);
+        EXPECT_EQ(dialog->cboTrack->currentIndex(), step.track);
+    }
     EXPECT_TRUE(CapturedErrors().empty());
 }
 
@@ -613,7 +657,9 @@ TEST_F(PreviewTest, OpenErrorsGoToTheErrorBoxAndDeviceErrorsToAPlainMessage) {
     dialog->close();
     ShowDialog();
     const std::string message = PlayAndAnswerMessageBox();
-    EXPECT_EQ(message, "No device driver present\r\nOpening wave device \"usbcard\"");
+    EXPECT_EQ(message, "No device driver present\r\nOpening wave device \"usbcard\"\n\nThe "
+                       "playback device \"usbcard\" cannot be used. Choose another in Options > "
+                       "Preferences > Settings.");
     EXPECT_TRUE(CapturedErrors().empty());
     EXPECT_TRUE(dialog->PlayTimer->isActive()) << "started before the device failed";
     EXPECT_EQ(dialog->ActionPlay->shortcut(), CtrlP) << "given back as Play is enabled";
@@ -719,7 +765,9 @@ TEST_F(PreviewTest, PlaysOnTheChosenDeviceWhateverTheListDidSince) {
                   defaultFile);
     ShowDialog();
     const std::string message = PlayAndAnswerMessageBox();
-    EXPECT_EQ(message, "No device driver present\r\nOpening wave device \"second\"");
+    EXPECT_EQ(message, "No device driver present\r\nOpening wave device \"second\"\n\nThe "
+                       "playback device \"second\" cannot be used. Choose another in Options > "
+                       "Preferences > Settings.");
     EXPECT_FALSE(dialog->Player->DeviceOpen);
     Tick();
     for (const std::string& file : {cardFile, newFile, defaultFile, secondFile})

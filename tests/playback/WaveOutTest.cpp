@@ -223,7 +223,18 @@ TEST_F(WaveOutTest, EveryUncompressedFormatPlaysByteForByteInWholeFrames) {
         PlayOut(out);
         EXPECT_FALSE(out.Playing);
         out.CloseDevice();
-        EXPECT_EQ(Recorded(cardFile), From(audio, size_t{1102} * frame));
+        Bytes expected = From(audio, size_t{1102} * frame);
+        if (c.format.channels == 6) {
+            // 5.1 as a WAV file orders it (FL FR FC LFE BL BR) reaches a device that tells no
+            // order of its own in ALSA's (FL FR RL RR FC LFE).
+            const unsigned sample = c.format.containerBytes;
+            const Bytes fileOrder = expected;
+            for (size_t at = 0; at + frame <= expected.size(); at += frame)
+                for (const auto& [device, file] : {std::pair{2u, 4u}, {3u, 5u}, {4u, 2u}, {5u, 3u}})
+                    std::copy_n(fileOrder.begin() + at + file * sample, sample,
+                                expected.begin() + at + device * sample);
+        }
+        EXPECT_EQ(Recorded(cardFile), expected);
     }
     EXPECT_TRUE(CapturedErrors().empty());
 }

@@ -213,20 +213,19 @@ TEST_F(PrefsFixture, AllFormatsCheckBoxRoundTrip) {
     EXPECT_FALSE(prefs.AllFormats);
 }
 
-TEST_F(PrefsFixture, AltLetterReachesTheControlOfThePageShowingBeforeAnotherPagesTab) {
+TEST_F(PrefsFixture, AltLetterOfAPageShowsItAndNeverSwitchesABoxOfTheSameLetter) {
     struct Press {
         int page;          // showing when the key is pressed
         Qt::Key letter;    // with Alt
         int pageAfter;     // showing afterwards
         const char* boxes; // the Options page's check boxes then checked
     } presses[] = {
-        {2, Qt::Key_D, 2, "XP Delete Tips Status"}, // not the Directories tab
-        {2, Qt::Key_S, 2, "XP Delete Tips"},        // not the Settings tab
-        {2, Qt::Key_T, 2, "XP Delete"},
-        {2, Qt::Key_X, 2, "Delete"},
-        {0, Qt::Key_S, 1, "Delete"}, // other pages: the tabs
-        {1, Qt::Key_O, 2, "Delete"},
-        {1, Qt::Key_D, 0, "Delete"},
+        {2, Qt::Key_D, 0, "XP Tips Status"}, // the Directories tab, not "&Delete files ..."
+        {2, Qt::Key_S, 1, "XP Tips Status"}, // the Settings tab, not "Show &status bar help"
+        {2, Qt::Key_T, 2, "XP Status"},      // a letter of the page's own
+        {2, Qt::Key_X, 2, "Status"},         {0, Qt::Key_S, 1, "Status"},
+        {1, Qt::Key_O, 2, "Status"},         {1, Qt::Key_D, 0, "Status"},
+        {0, Qt::Key_D, 0, "Status"},
     };
     Show(QDialog::Rejected, [&](PreferencesDialog& d) {
         d.activateWindow();
@@ -246,6 +245,11 @@ TEST_F(PrefsFixture, AltLetterReachesTheControlOfThePageShowingBeforeAnotherPage
             EXPECT_EQ(d.PageControl->currentIndex(), press.pageAfter) << what;
             EXPECT_EQ(boxes, press.boxes) << what;
         }
+        // Space on it is the key that switches it.
+        d.PageControl->setCurrentIndex(2);
+        d.chkDeleteFiles->setFocus();
+        QTest::keyClick(d.windowHandle(), Qt::Key_Space);
+        EXPECT_TRUE(d.chkDeleteFiles->isChecked());
     });
 }
 

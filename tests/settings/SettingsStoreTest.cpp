@@ -234,6 +234,26 @@ TEST_F(SettingsStoreTest, TheFileIsRewrittenOnlyWhenAValueChanged) {
     EXPECT_NE(text.find("PrefLeft="), std::string::npos) << text;
 }
 
+// A second window opened while the first runs comes a step down and right of the stored place,
+// not exactly over the first; once the first has gone, its place is free again.
+TEST_F(SettingsStoreTest, AWindowOpenedWhileAnotherIsOpenComesDownAndRightOfItsPlace) {
+    window->LoadStoredSettings();
+    window->move(40, 30);
+    window->StoreSettings();
+    Restart();
+    window->LoadStoredSettings();
+    EXPECT_EQ(window->pos(), QPoint(40, 30));
+
+    auto second = std::make_unique<MainWindow>(prefs);
+    second->LoadStoredSettings();
+    EXPECT_EQ(second->pos(), QPoint(72, 62));
+
+    window.reset();
+    auto third = std::make_unique<MainWindow>(prefs);
+    third->LoadStoredSettings();
+    EXPECT_EQ(third->pos(), QPoint(40, 30)) << "the first place is free again";
+}
+
 TEST_F(SettingsStoreTest, MaximisedAndMinimisedClosingKeepTheLastNormalPlacement) {
     window->LoadStoredSettings();
     window->move(40, 30);
