@@ -2,8 +2,8 @@
 
 #include "app/MainWindow.h"
 #include "gui/JoinProgressDialog.h"
-#include "gui/SplitDialog.h"
 #include "gui/SettingsStore.h"
+#include "gui/SplitDialog.h"
 #include "join/CueSheet.h"
 #include "join/SaveRules.h"
 #include "platform/Checked.h"

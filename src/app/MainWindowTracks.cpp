@@ -155,8 +155,7 @@ void MainWindow::ShowTracks() {
     }
     if (SelectedRow() < 0 && lstTracks->rowCount() > 0)
         lstTracks->selectRow(0);
-    StatusTotalSize->setText(
-        tr("Total Size: %1 KB").arg(BytesToKB(tracks.TotalSize())));
+    StatusTotalSize->setText(tr("Total Size: %1 KB").arg(BytesToKB(tracks.TotalSize())));
     StatusTotalLength->setText(tr("Total Length: %1").arg(TimeText(joinedLength).trimmed()));
     StatusFormat->setVisible(Prefs.AllFormats && tracks.Count > 0);
     StatusFormat->setText(StatusFormat->isVisibleTo(this)

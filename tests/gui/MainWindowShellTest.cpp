@@ -59,10 +59,9 @@ TEST_F(MainWindowFixture, MenusHoldTheCommandsInOrder) {
     const QList<QAction*> menus = window->ActionMainMenuBar->actions();
     ASSERT_EQ(menus.size(), 4);
     EXPECT_EQ(Texts(menus), (QStringList{"&File", "&Edit", "&Options", "&Help"}));
-    EXPECT_EQ(
-        Texts(menus[0]->menu()->actions()),
-        (QStringList{"&New", "&Open...", "-", "Pre&view Tracks...", "&Save All...",
-                     "Spli&t a File...", "-", "E&xit"}));
+    EXPECT_EQ(Texts(menus[0]->menu()->actions()),
+              (QStringList{"&New", "&Open...", "-", "Pre&view Tracks...", "&Save All...",
+                           "Spli&t a File...", "-", "E&xit"}));
     EXPECT_EQ(Texts(menus[1]->menu()->actions()),
               (QStringList{"Move &Up", "&Move Down", "&Remove", "-", "Sort by &Name",
                            "Sort by Recording &Time"}));

@@ -155,12 +155,12 @@ TEST_F(CloneJoinTest, CtrlCWhileCloningLeavesAValidFileAndKeepsTheSources) {
         WriteFileBytes(mount->File("a.wav"), MakeWav({}, a));
         WriteFileBytes(mount->File("b.wav"), MakeWav({}, b));
         const std::string errors = dir.File("stderr");
-        const int pid =
-            SpawnProgram(BRINDLE_JOIN_PATH, {"-q", "--delete-sources", "-o", out,
-                          mount->File("a.wav"), mount->File("b.wav")},
-                         errors,
-                         {"LD_PRELOAD=" + std::string(BRINDLE_SLOW_COPY),
-                          SanitizerOptionsForPreload(), "BRINDLE_SLOW_COPY_RATE=16000000"});
+        const int pid = SpawnProgram(
+            BRINDLE_JOIN_PATH,
+            {"-q", "--delete-sources", "-o", out, mount->File("a.wav"), mount->File("b.wav")},
+            errors,
+            {"LD_PRELOAD=" + std::string(BRINDLE_SLOW_COPY), SanitizerOptionsForPreload(),
+             "BRINDLE_SLOW_COPY_RATE=16000000"});
         ASSERT_GT(pid, 0);
 
         // Interrupted once a few seconds of audio are in, clones among them.

@@ -22,4 +22,3 @@ TEST(FillIn, PutsEachValueAtItsNumberOnce) {
     for (const Case& c : cases)
         EXPECT_EQ(FillIn(c.pattern, {"50%1.wav", "Mono", "Stereo"}), c.expected) << c.pattern;
 }
-
