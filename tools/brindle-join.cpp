@@ -291,16 +291,19 @@ int Join(const Options& options) {
         for (const int index : SortedOrder(options.Inputs, *options.Sort))
             inputs.push_back(options.Inputs[static_cast<std::size_t>(index)]);
     }
-    for (const std::string& input : inputs)
+    // A signal from here on cancels, also while the inputs are opened and checked.
+    std::stop_source stop;
+    const InterruptWatch interrupts(stop);
+    for (const std::string& input : inputs) {
+        if (stop.stop_requested())
+            throw JoinCancelled("Copying Cancelled");
         if (AddWaveFile(input, tracks, job.AllFormats).Recovered)
             PrintLine(RecoveredMessage(input));
+    }
 
     TerminalProgress progress(!options.Quiet && isatty(STDOUT_FILENO));
     JoinEngine engine(progress);
-
-    std::stop_source stop;
     engine.SetStopToken(stop.get_token());
-    const InterruptWatch interrupts(stop);
     SaveReport report;
     try {
         SaveTracks(engine, tracks, job, &report);
@@ -311,7 +314,7 @@ int Join(const Options& options) {
     }
     progress.EndLine();
     PrintKept(report);
-    return ExitOk;
+    return report.HasFailures() ? ExitFailure : ExitOk;
 }
 
 } // namespace

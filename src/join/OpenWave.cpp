@@ -2,6 +2,7 @@
 
 #include "platform/Checked.h"
 #include "platform/Exception.h"
+#include "platform/FileUtils.h"
 
 #include <cstdio>
 #include <utility>
@@ -89,9 +90,7 @@ WaveInfo AddWaveFile(const std::string& name, TrackList& tracks, bool allFormats
     WaveFile file;
     file.OpenForRead(name);
     const WaveInfo info = ReadWaveHeader(file, allFormats);
-    const auto slash = name.find_last_of('/');
-    CheckFormat(slash == std::string::npos ? name : name.substr(slash + 1), info.Format, tracks,
-                allFormats);
+    CheckFormat(ShortFileName(name), info.Format, tracks, allFormats);
     if (tracks.Count == tracks.Capacity())
         throw WaveError("The track list is full: at most " + std::to_string(tracks.Capacity()) +
                         " tracks can be joined.");

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include <sys/types.h>
 
@@ -158,6 +159,10 @@ public:
 
     // The stamp of the open file as it stands now; InOutError naming it when it cannot be told.
     FileStamp Stamp() const;
+
+    // Releases the stream without flushing and hands its descriptor over (bytes still pending
+    // are dropped): for repairing a file through the descriptor it was written by.
+    UniqueFd TakeDescriptor() noexcept { return std::move(fd_); }
 
     bool IsOpen() const { return fd_.Valid(); }
     uint64_t Position() const { return Position_; }

@@ -2,14 +2,18 @@
 // 256 KB (a short count, as the kernel may return) at BRINDLE_SLOW_COPY_RATE bytes a second
 // (4 MB a second when unset), so that a join of a few megabytes lasts seconds and a check can
 // read the join dialog, or interrupt the join, while it runs. With BRINDLE_SLOW_SYNC_MS set, every
-// fsync also takes that many milliseconds more, as on a slow disk that must reach its platters.
+// fsync also takes that many milliseconds more, as on a slow disk that must reach its platters;
+// with BRINDLE_SLOW_OPEN_MS set, every opening of a .wav file, as on a slow network share.
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/types.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -25,7 +29,44 @@ void Pause(long long ns) {
     nanosleep(&pause, nullptr);
 }
 
+long long EnvMs(const char* name) {
+    const char* text = std::getenv(name);
+    return text != nullptr ? std::atoll(text) : 0;
+}
+
+void PauseOpening(const char* path) {
+    static const long long delayMs = EnvMs("BRINDLE_SLOW_OPEN_MS");
+    const size_t length = path != nullptr ? std::strlen(path) : 0;
+    if (delayMs > 0 && length >= 4 && std::strcmp(path + length - 4, ".wav") == 0)
+        Pause(delayMs * 1'000'000);
+}
+
+using OpenFunction = int (*)(const char*, int, ...);
+
+int OpenSlowly(const char* symbol, const char* path, int flags, va_list args) {
+    const auto real = reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, symbol));
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(args, mode_t) : 0;
+    PauseOpening(path);
+    return real(path, flags, mode);
+}
+
 } // namespace
+
+extern "C" int open(const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    const int fd = OpenSlowly("open", path, flags, args);
+    va_end(args);
+    return fd;
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    const int fd = OpenSlowly("open64", path, flags, args);
+    va_end(args);
+    return fd;
+}
 
 extern "C" int fsync(int fd) {
     using SyncFunction = int (*)(int);
