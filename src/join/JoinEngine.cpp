@@ -1,7 +1,6 @@
 #include "join/JoinEngine.h"
 
 #include "platform/Checked.h"
-#include "platform/FileUtils.h"
 #include "platform/PosixFile.h"
 
 #include <fcntl.h>

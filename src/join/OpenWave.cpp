@@ -2,7 +2,7 @@
 
 #include "platform/Checked.h"
 #include "platform/Exception.h"
-#include "platform/FileUtils.h"
+#include "platform/PosixFile.h"
 
 #include <cstdio>
 #include <utility>

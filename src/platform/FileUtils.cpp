@@ -54,11 +54,6 @@ std::string MountPointOf(const std::string& path) {
     return mount;
 }
 
-std::string ShortFileName(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void FilePath::SetFullName(const std::string& path) {
     FullName = path;
     Drive = MountPointOf(path);

@@ -30,9 +30,6 @@ private:
     void Rebuild();
 };
 
-// The path's last part: the file's name without its folder.
-std::string ShortFileName(const std::string& path);
-
 // The mount point of the file system holding path (or the folder it would be created in);
 // empty for a relative or empty path.
 std::string MountPointOf(const std::string& path);

@@ -1,7 +1,7 @@
 #include "wave/WaveLib.h"
 
 #include "platform/Checked.h"
-#include "platform/FileUtils.h"
+#include "platform/PosixFile.h"
 
 #include <algorithm>
 
