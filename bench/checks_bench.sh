@@ -63,7 +63,7 @@ echo "brindle-join --all-formats                   $plain (target < 0.5 s)"
 echo "brindle-join --all-formats --delete-sources  $deleting (target < 0.5 s)"
 if command -v strace >/dev/null; then
     fresh
-    strace -f -c -e trace=%stat -o "$WORK/calls" \
+    strace -f -c -e trace=newfstatat,statx,fstat,stat,lstat -o "$WORK/calls" \
         "$JOIN" -q --all-formats --delete-sources -o "$WORK/out.wav" "$WORK"/del/track*.wav
     calls=$(awk '/total/ {print $4}' "$WORK/calls")
     echo "stat-family calls with --delete-sources: $calls"
