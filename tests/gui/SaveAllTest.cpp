@@ -224,8 +224,11 @@ TEST_F(SaveAllTest, ASourceShorterThanItsHeaderIsJoinedAsItIsAndTold) {
         piped[40 + i] = static_cast<uint8_t>(0x7FFFF000u >> (8 * i));
     }
     WriteFileBytes(dir.File("piped.wav"), piped);
-    AddWaveFile(dir.File("piped.wav"), window->Tracks(), false);
-    EXPECT_EQ(window->Tracks().CurrentSize(), int64_t{B / 2});
+    // Listed as opening lists it: the audio it holds.
+    TrackList opened;
+    AddWaveFile(dir.File("piped.wav"), opened, false);
+    EXPECT_EQ(opened.CurrentSize(), int64_t{B / 2});
+    window->Tracks().AddTrack(dir.File("piped.wav"), opened.CurrentSize(), B);
     window->SaveDialogHook = [&](QFileDialog&) {
         return dir.File("joined.wav");
     };
@@ -382,7 +385,8 @@ void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
     bool settingsAndTrace = false;
     // A second into the third track: two tracks and two gaps of 1 s are in the output.
     const auto inTrackThree = [&](int) {
-        return fs::file_size(dir.File("out.wav")) > 44 + 9 * B;
+        std::error_code absent; // the output takes its name with its first steps
+        return fs::file_size(dir.File("out.wav"), absent) > 44 + 9 * B && !absent;
     };
     DuringCopyWhen(disk, inTrackThree, [&] {
         disk.Release();
@@ -503,6 +507,7 @@ TEST_F(SaveAllTest, RefusalsAndADialogCancelCreateNoFile) {
     for (int i = 0; i < 4; ++i)
         huge[40 + i] = static_cast<uint8_t>(size >> (8 * i));
     WriteFileBytes(dir.File("huge.wav"), huge);
+    fs::resize_file(dir.File("huge.wav"), 44 + uint64_t{size}); // sparse: it holds what it says
     window->Tracks().AddTrack(dir.File("huge.wav"), size, B);
     window->SaveDialogHook = [&](QFileDialog&) {
         return dir.File("out.wav");
