@@ -236,6 +236,9 @@ TEST_F(UserErrorsTest, OpenRefusalsNameTheFileAndTheReason) {
         const std::string bad = dir.File(c.Name);
         if (c.Content)
             WriteFileBytes(bad, *c.Content);
+        // Past 2 GB in truth (sparse), not only by its header.
+        if (c.Name == std::string("huge.wav"))
+            fs::resize_file(bad, uint64_t{0x8000'0000u} + 8);
         const auto before = Folder();
         window->ActionNew->trigger();
         ClearErrors();
@@ -440,6 +443,9 @@ TEST_F(UserErrorsTest, PreviewReportsUnreadableTracksAndDeviceFailures) {
         fs::remove(track);
         if (c.Content)
             WriteFileBytes(track, *c.Content);
+        // Past 2 GB in truth (sparse), not only by its header.
+        if (c.What == std::string("over 2 GB"))
+            fs::resize_file(track, uint64_t{0x8000'0000u} + 8);
         ClearErrors();
         PreviewAndPlay("Test Card");
         EXPECT_EQ(CapturedErrors(), std::vector<std::string>{c.Message});
