@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Save All in the window (offscreen, the join on its worker thread behind the join dialog)
 # against brindle-join on the same inputs, with a warm page cache:
-#   damaged  one WAV of DAMAGED_MB MiB whose header claims 1 byte per second, so that every
-#            16-bit word is a progress step (52 million steps for 100 MiB);
+#   damaged  one WAV of DAMAGED_MB MiB whose header claims a sample rate of 1 Hz (4 bytes per
+#            second, the least a stereo header can claim now that its byte rate must be the
+#            rate times the frame), so that every 2 words are a progress step (13 million
+#            steps for 100 MiB);
 #   large    FILES files of FILE_MB MiB of 16-bit stereo 44.1 kHz audio.
 # Every command runs once per round, round robin; each is reported as the median over RUNS
 # rounds of its seconds, and Save All also as the median of its time divided by brindle-join's
@@ -31,13 +33,13 @@ cmake --build "$BUILD" --target brindle-join saveall_bench >/dev/null
 JOIN=$BUILD/bin/brindle-join
 SAVEALL=$BUILD/bin/saveall_bench
 
-make_wav() { # name bytes bytes-per-second
+make_wav() { # name bytes sample-rate
     python3 - "$1" "$2" "$3" <<'PY'
 import struct, sys
 name, size, rate = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 with open(name, "wb") as f:
     f.write(b"RIFF" + struct.pack("<I", size + 36) + b"WAVE" + b"fmt " +
-            struct.pack("<IHHIIHH", 16, 1, 2, 44100, rate, 4, 16) + b"data" +
+            struct.pack("<IHHIIHH", 16, 1, 2, rate, rate * 4, 4, 16) + b"data" +
             struct.pack("<I", size))
 PY
     head -c "$2" /dev/urandom >>"$1"
@@ -45,7 +47,7 @@ PY
 make_wav "$WORK/damaged.wav" $((DAMAGED_MB * 1024 * 1024)) 1
 large=()
 for i in $(seq 1 "$FILES"); do
-    make_wav "$WORK/large$i.wav" $((FILE_MB * 1024 * 1024 - 4 * 1001 * i)) 176400
+    make_wav "$WORK/large$i.wav" $((FILE_MB * 1024 * 1024 - 4 * 1001 * i)) 44100
     large+=("$WORK/large$i.wav")
 done
 cat "$WORK"/*.wav >/dev/null # warm the page cache

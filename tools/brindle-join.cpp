@@ -245,9 +245,15 @@ int Join(const Options& options) {
         for (const int index : SortedOrder(options.Inputs, *options.Sort))
             inputs.push_back(options.Inputs[static_cast<std::size_t>(index)]);
     }
-    for (const std::string& input : inputs)
+    // A signal from here on cancels, also while the inputs are opened and checked.
+    std::stop_source stop;
+    const InterruptWatch interrupts(stop);
+    for (const std::string& input : inputs) {
+        if (stop.stop_requested())
+            throw JoinCancelled("Copying Cancelled");
         if (AddWaveFile(input, tracks, job.AllFormats).Recovered)
             PrintLine(RecoveredMessage(input));
+    }
 
     // Standard output may carry the joined file: the progress goes to standard error.
     std::vector<uint64_t> trackBytes;
@@ -257,10 +263,7 @@ int Join(const Options& options) {
     TerminalProgress progress(!options.Quiet && isatty(STDERR_FILENO), std::move(trackBytes),
                               static_cast<uint64_t>(job.GapLength) * bytesPerSec, 2 * bytesPerSec);
     JoinEngine engine(progress);
-
-    std::stop_source stop;
     engine.SetStopToken(stop.get_token());
-    const InterruptWatch interrupts(stop);
     SaveReport report;
     try {
         SaveTracks(engine, tracks, job, &report);
@@ -271,7 +274,7 @@ int Join(const Options& options) {
     }
     progress.EndLine(true);
     PrintKept(report);
-    return ExitOk;
+    return report.HasFailures() ? ExitFailure : ExitOk;
 }
 
 } // namespace

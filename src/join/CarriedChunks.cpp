@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -79,6 +82,9 @@ JoinedHead ReadJoinedHead(ByteSource& source, const WaveInfo& info) {
 SourceMarkers ReadSourceMarkers(ByteSource& source, const WaveInfo& info) {
     SourceMarkers markers;
     bool cueRead = false;
+    std::unordered_set<uint32_t> cueIds;
+    std::set<std::pair<uint32_t, std::string>> noteKeys; // cue id and kind
+
     ForEachOtherChunk(source, info, [&](const ChunkHeader& chunk) {
         if (chunk.Size > MaxCarriedChunkBytes)
             return;
@@ -91,7 +97,15 @@ SourceMarkers ReadSourceMarkers(ByteSource& source, const WaveInfo& info) {
                 std::min<uint64_t>(U32At(body, 0), (body.size() - 4) / CuePointBytes);
             for (uint64_t i = 0; i < count; ++i) {
                 const size_t at = 4 + static_cast<size_t>(i) * CuePointBytes;
-                markers.Cues.push_back({U32At(body, at), U32At(body, at + 20)});
+                const uint32_t id = U32At(body, at);
+                if (cueIds.contains(id))
+                    continue;
+                if (markers.Cues.size() == MaxCarriedMarkers) {
+                    markers.Capped = true;
+                    break;
+                }
+                cueIds.insert(id);
+                markers.Cues.push_back({id, U32At(body, at + 20)});
             }
         } else if (IsId(chunk.Id, "LIST") && chunk.Size >= 4) {
             ChunkId type{};
@@ -106,16 +120,16 @@ SourceMarkers ReadSourceMarkers(ByteSource& source, const WaveInfo& info) {
                              std::vector<uint8_t> body = BodyOf(source, entry);
                              if (body.size() < (IsId(entry.Id, "ltxt") ? 8u : 4u))
                                  return;
+                             if (!noteKeys.insert({U32At(body, 0), IdToString(entry.Id)}).second)
+                                 return;
                              markers.Notes.push_back(
                                  {entry.Id, U32At(body, 0),
                                   std::vector<uint8_t>(body.begin() + 4, body.end())});
                          });
         }
     });
-    std::erase_if(markers.Notes, [&](const SourceNote& note) {
-        return std::none_of(markers.Cues.begin(), markers.Cues.end(),
-                            [&](const SourceCue& cue) { return cue.Id == note.CueId; });
-    });
+    std::erase_if(markers.Notes,
+                  [&](const SourceNote& note) { return !cueIds.contains(note.CueId); });
     return markers;
 }
 

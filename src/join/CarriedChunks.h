@@ -48,7 +48,13 @@ struct SourceNote {
 struct SourceMarkers {
     std::vector<SourceCue> Cues;
     std::vector<SourceNote> Notes;
+    // The source held more than MaxCarriedMarkers distinct cue points; the rest were dropped.
+    bool Capped = false;
 };
+
+// The most cue points carried of one source, so that what a join holds and writes of its
+// sources' markers stays in proportion to them, whatever their chunks declare.
+constexpr uint32_t MaxCarriedMarkers = 1000;
 
 // Chunks larger than this are not carried: no recorder writes such metadata, and a lying size
 // must not make the join hold a file's worth of bytes in memory.
@@ -59,7 +65,9 @@ constexpr uint32_t MaxCarriedChunkBytes = 16 << 20;
 JoinedHead ReadJoinedHead(ByteSource& source, const WaveInfo& info);
 
 // The source's first "cue " chunk and the labl, note and ltxt entries of its LIST "adtl"
-// chunks, before or after the audio. Entries whose cue id has no cue point are dropped.
+// chunks, before or after the audio. A cue id met again is the same point (its first place
+// counts); at most MaxCarriedMarkers points are kept, in file order. Of the entries, the first
+// of each kind per kept cue id is kept; the others, and those of no kept point, are dropped.
 SourceMarkers ReadSourceMarkers(ByteSource& source, const WaveInfo& info);
 
 // Little-endian pieces of the chunks a join writes, appended to out.

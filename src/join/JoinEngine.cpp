@@ -101,10 +101,7 @@ struct OutLayout {
 
 // Makes the header of a joined file that stopped early announce the audio it holds, dropping a
 // trailing partial frame. Best effort: the join already failed, so nothing is raised here.
-void RewriteHeaderSizes(const std::string& fileName, const OutLayout& layout) {
-    const UniqueFd fd(::open(fileName.c_str(), O_RDWR | O_CLOEXEC));
-    if (fd.Get() < 0)
-        return;
+void RewriteHeaderSizes(const UniqueFd& fd, const OutLayout& layout) {
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
         std::cmp_less(st.st_size, layout.AudioStart) ||
@@ -163,6 +160,12 @@ SourceTail JoinSource::Tail() {
 
 JoinEngine::~JoinEngine() {
     AbandonOutFile();
+}
+
+std::string OutputGoneMessage(const std::string& outputName) {
+    return FillIn(Translated("%1 was moved, replaced or deleted while it was being joined: no "
+                             "further source was deleted."),
+                  {UserFileName(outputName)});
 }
 
 std::string OutputInUseMessage(const std::string& outputName) {
@@ -364,12 +367,16 @@ void JoinEngine::CopyAudio(WaveFile& inFile, uint64_t bytes) {
                 cutBackTo(stepped + bytesPerStep);
                 throw;
             }
+            // From here a cancel keeps audio: the output may replace the file of its name.
+            PlaceOutFile();
         }
         if (StopRequested() && copied < bytes) {
             cutBackTo(stepped);
             RaiseCancel();
         }
     }
+    if (bytes > 0)
+        PlaceOutFile();
 }
 
 void JoinEngine::WriteSilence(int32_t seconds) {
@@ -398,17 +405,14 @@ void JoinEngine::AppendChunks(const std::vector<uint8_t>& chunks) {
         OutFile->WriteBlock(chunks.data(), RangeChecked<uint32_t>(chunks.size()));
         OutFile->Flush();
     } catch (...) {
-        // What reached the file of the chunks goes again (a flush here would only fail once
-        // more), so that the join's ending finds nothing but audio after the header.
-        const std::unique_ptr<WaveFile> file = std::move(OutFile);
-        try {
-            file->Close();
-        } catch (...) {
-            // The write's own error is the one to report.
-        }
-        if (::truncate(OutFileName.c_str(), static_cast<off_t>(audioEnd)) != 0) {
+        // What reached the file of the chunks goes again, and so do the bytes still pending (a
+        // flush would only fail once more), so that the join's ending finds nothing but audio
+        // after the header. The file stays open for that ending's repair.
+        UniqueFd fd = OutFile->TakeDescriptor();
+        if (::ftruncate(fd.Get(), static_cast<off_t>(audioEnd)) != 0) {
             // Best effort, as the ending's own repair.
         }
+        OutFile->AdoptForWrite(std::move(fd), OutFile->FileName());
         throw;
     }
 }
@@ -424,21 +428,26 @@ void JoinEngine::CloseFile() {
     // Written whole before it takes the name; a failure leaves it to AbandonOutFile.
     OutFile->Flush();
     PlaceOutFile();
-    // Released whatever the final flush says; its failure still reaches the caller, and the
-    // name stays for AbandonOutFile.
+    // Everything is written, so the header is right: a failing close (a delayed write error)
+    // still reaches the caller, with nothing left to repair.
     const std::unique_ptr<WaveFile> file = std::move(OutFile);
-    file->Close();
     OutFileName.clear();
     Claim.Release();
+    file->Close();
 }
 
-void JoinEngine::ReleaseOutFile() noexcept {
+UniqueFd JoinEngine::ReleaseOutFile() noexcept {
+    if (!OutFile)
+        return {};
     try {
-        if (OutFile)
-            std::unique_ptr<WaveFile>(std::move(OutFile))->Close();
+        OutFile->Flush();
     } catch (...) {
-        // The join has already failed; its own error is the one to report.
+        // The join has already failed; its own error is the one to report. What did not reach
+        // the file is dropped.
     }
+    UniqueFd fd = OutFile->TakeDescriptor();
+    OutFile.reset();
+    return fd;
 }
 
 void JoinEngine::SyncOutFile() {
@@ -449,15 +458,33 @@ void JoinEngine::SyncOutFile() {
     }
 }
 
+void JoinEngine::SecureOutFile() {
+    PlaceOutFile();
+    OutFile->Sync();
+    const int folderFailure = TrySyncFolderOf(OutFileName);
+    // Checked after the folder's sync, which a rename meanwhile would make void; a folder that
+    // is gone fails to sync because the output went with it.
+    FileStamp named;
+    if (!StampOfPath(OutFileName, named) || !named.SameFile(OutFile->Stamp()))
+        throw WaveError(OutputGoneMessage(OutFile->FileName()));
+    if (folderFailure != 0)
+        SyncFolderOf(OutFileName); // raises the failure as it stands
+    FolderSynced = true;
+}
+
 void JoinEngine::AbandonOutFile() noexcept {
-    // Named from its creation until it has been closed cleanly.
-    const std::string name = std::exchange(OutFileName, {});
     const std::string temp = std::exchange(TempFileName, {});
-    ReleaseOutFile();
-    if (!temp.empty())
-        ::unlink(temp.c_str()); // never placed: the file of its name stays as it was
-    else if (!name.empty())
-        RewriteHeaderSizes(name, {FrameBytes, AudioStart, MayBeRf64, BlockAlign});
+    OutFileName.clear();
+    const UniqueFd fd = ReleaseOutFile();
+    if (fd.Valid()) {
+        struct stat own {};
+        struct stat named {};
+        if (temp.empty())
+            RewriteHeaderSizes(fd, {FrameBytes, AudioStart, MayBeRf64, BlockAlign});
+        else if (::fstat(fd.Get(), &own) == 0 && ::stat(temp.c_str(), &named) == 0 &&
+                 own.st_dev == named.st_dev && own.st_ino == named.st_ino)
+            ::unlink(temp.c_str()); // never placed: the file of its name stays as it was
+    }
     Claim.Release();
 }
 
@@ -472,8 +499,5 @@ void JoinEngine::RaiseCancel() {
 }
 
 void JoinEngine::SetJoiningCaption(const std::string& fileName) {
-    const auto slash = fileName.find_last_of('/');
-    const std::string shortName =
-        slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-    Progress.SetCaption(FillIn(Translated("Joining %1..."), {shortName}));
+    Progress.SetCaption(FillIn(Translated("Joining %1..."), {ShortFileName(fileName)}));
 }

@@ -44,6 +44,8 @@ public:
     // Whether the source is still the file that was checked: the name names it, and its size
     // and header are the checked ones. Reading the header again may fail: that is a change too.
     bool Unchanged();
+    // Which file it is and how it stood when its header was checked.
+    const FileStamp& CheckedStamp() const { return Stamp; }
     // Whether the source stood still since its check: the name still names the file read, with
     // the size and modification time it had then.
     bool StoodStill() const;
@@ -64,6 +66,9 @@ private:
 
 // "NAME is being written by another join. Try again once it has ended."
 std::string OutputInUseMessage(const std::string& outputName);
+// "NAME was moved, replaced or deleted while it was being joined: no further source was
+// deleted."
+std::string OutputGoneMessage(const std::string& outputName);
 
 class JoinEngine {
 public:
@@ -93,10 +98,18 @@ public:
     // Shows a caption of the caller's on the progress view (a split: "Writing NAME...").
     void SetCaption(const std::string& caption) { Progress.SetCaption(caption); }
     bool StopRequested() const { return Stop.stop_requested(); }
+    // Raises JoinCancelled "Copying Cancelled" when the join was asked to stop: for the checks
+    // before the copy, so that they end as soon as the copy would.
+    void CheckStop() const {
+        if (StopRequested())
+            RaiseCancel();
+    }
 
     // Gives the output its name, replacing the file there; the first SyncOutFile makes that
     // durable. Call once every check and the preallocation have passed. FileError "Error
-    // writing file" when the rename fails. CloseFile places an output not yet placed.
+    // writing file" when the rename fails. AppendFile places the output once it holds audio a
+    // cancel keeps (a progress step made, or a source's audio whole), SecureOutFile and
+    // CloseFile one not yet placed; a join stopped before leaves the file of its name as it was.
     void PlaceOutFile();
     // Writes the output header: the first source's format with DataSize = total and
     // RiffSize = total + 36 + chunkBytes ("Integer overflow" when the file would pass
@@ -154,12 +167,19 @@ public:
     // and the first time also the output's folder, so that the new file's name survives a
     // power cut. FileError "Error writing file" when any of it fails.
     void SyncOutFile();
+    // Before a source is deleted: the output and its folder synced (every time, as a rename
+    // meanwhile would make the last sync void), then the output's name checked to still name
+    // the file this join writes (device and inode of the open descriptor). WaveError
+    // OutputGoneMessage when it does not, FileError when a sync fails.
+    void SecureOutFile();
     // Ends a join that stopped early (cancel or failure): closes the output without raising
     // and rewrites its header sizes to the audio that actually reached the file, cut to whole
     // sample frames, so that it stays a valid WAV file of what was copied; a header that can
     // become RF64 is made RIFF with its JUNK again, or RF64 with the real sizes, by the same
-    // 4 GiB rule as WriteHeader. An output not yet placed is removed instead, leaving the file
-    // of its name untouched. Never raises.
+    // 4 GiB rule as WriteHeader. The repair goes through the output's own descriptor, so it
+    // mends the file the join wrote wherever it was moved, and never a file put in its place.
+    // An output not yet placed is removed instead (only while its temporary name still names
+    // it), leaving the file of its name untouched. Never raises.
     void AbandonOutFile() noexcept;
 
     bool HasOutFile() const { return OutFile != nullptr; }
@@ -171,7 +191,8 @@ private:
                       const std::string& tempName);
     // Drops what was written from `position` on, unless the output is a stream.
     void CutBackTo(uint64_t position);
-    void ReleaseOutFile() noexcept;
+    // Flushes what it can and closes the output object, handing its descriptor over.
+    UniqueFd ReleaseOutFile() noexcept;
     // Copies bytes from inFile's position to the output in runs, stepping the progress.
     void CopyAudio(WaveFile& inFile, uint64_t bytes);
     void StepProgress();

@@ -3,6 +3,7 @@
 #include "platform/Checked.h"
 #include "platform/Exception.h"
 #include "platform/Translation.h"
+#include "platform/PosixFile.h"
 
 #include <cstdio>
 #include <utility>
@@ -106,9 +107,7 @@ WaveInfo AddWaveFile(const std::string& name, TrackList& tracks, bool allFormats
     WaveFile file;
     file.OpenForRead(name);
     const WaveInfo info = ReadWaveHeader(file, allFormats);
-    const auto slash = name.find_last_of('/');
-    CheckFormat(slash == std::string::npos ? name : name.substr(slash + 1), info.Format, tracks,
-                allFormats);
+    CheckFormat(ShortFileName(name), info.Format, tracks, allFormats);
     if (tracks.Count == tracks.Capacity())
         throw WaveError(
             FillIn(Translated("The track list is full: at most %1 tracks can be joined."),

@@ -12,8 +12,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -45,18 +47,19 @@ std::string TitleOf(const TrackList& tracks, int index) {
         .Title.Str();
 }
 
-// Whether a later track reads track index's file again: its trimmed title, or the same file
-// through another name.
-bool ReadAgainLater(const TrackList& tracks, int index) {
-    const std::string title = TitleOf(tracks, index);
-    const std::string name = Trimmed(title);
-    for (int later = index + 1; later < tracks.Count; ++later) {
-        const std::string other = TitleOf(tracks, later);
-        if (Trimmed(other) == name || SameFile(other, title))
-            return true;
+// A file by its identity on disk.
+struct FileKey {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    bool operator==(const FileKey&) const = default;
+};
+
+struct FileKeyHash {
+    size_t operator()(const FileKey& key) const {
+        return std::hash<uint64_t>{}(static_cast<uint64_t>(key.Device) * 0x9E3779B97F4A7C15ull ^
+                                     static_cast<uint64_t>(key.Inode));
     }
-    return false;
-}
+};
 
 // Whole frames, as the silence is written.
 uint64_t GapBytes(int32_t gapLength, uint32_t bytesPerSec, uint32_t frameBytes) {
@@ -112,17 +115,20 @@ bool OutputDevice(const std::string& outputName, dev_t& device) {
 }
 
 // Whether deleting track `index` once it is joined gives room back on the output's device:
-// it is deleted there (its last use) and lies on that device.
-std::vector<bool> TracksFreeingRoom(const TrackList& tracks, const std::string& outputName) {
+// it is deleted there (its last use), lies on that device and has no other name (a file with
+// more links keeps its blocks).
+std::vector<bool> TracksFreeingRoom(const TrackList& tracks, const std::string& outputName,
+                                    const std::vector<bool>& readAgain, const JoinEngine& engine) {
     std::vector<bool> frees(static_cast<size_t>(tracks.Count), false);
     dev_t device = 0;
     if (!OutputDevice(outputName, device))
         return frees;
     for (int i = 0; i < tracks.Count; ++i) {
+        engine.CheckStop();
         struct stat st {};
-        frees[static_cast<size_t>(i)] = !ReadAgainLater(tracks, i) &&
+        frees[static_cast<size_t>(i)] = !readAgain[static_cast<size_t>(i)] &&
                                         ::stat(TitleOf(tracks, i).c_str(), &st) == 0 &&
-                                        st.st_dev == device;
+                                        st.st_dev == device && st.st_nlink == 1;
     }
     return frees;
 }
@@ -133,11 +139,12 @@ using Sources = std::vector<std::unique_ptr<JoinSource>>;
 // longer be opened says so; one whose header is now refused, or whose data size or format
 // differs from what the list was opened with, has changed since then: the header in the output
 // would not match what is copied.
-Sources OpenSources(const TrackList& tracks, const SaveJob& job) {
+Sources OpenSources(const TrackList& tracks, const SaveJob& job, const JoinEngine& engine) {
     Sources sources;
     // The list's format is its first track's; a list made without one takes its first source's.
     WaveFormat listed = tracks.Format;
     for (int i = 0; i < tracks.Count; ++i) {
+        engine.CheckStop();
         const std::string title = TitleOf(tracks, i);
         std::unique_ptr<JoinSource> source;
         try {
@@ -167,10 +174,12 @@ struct TrackOutputs {
     uint64_t HeadBytes = WaveHeaderSize;
     std::vector<uint8_t> Chunks; // the markers after the data chunk
     std::string CueSheet;
+    // The sources whose own markers were capped.
+    std::vector<std::string> MarkersCapped;
 };
 
 TrackOutputs PlanTrackOutputs(const TrackList& tracks, const SaveJob& job, const WaveHeader& format,
-                              uint64_t dataLength, Sources& sources) {
+                              uint64_t dataLength, Sources& sources, const JoinEngine& engine) {
     TrackOutputs outputs;
     if (job.AllFormats) {
         DataFileSource first = sources.front()->Bytes();
@@ -195,8 +204,11 @@ TrackOutputs PlanTrackOutputs(const TrackList& tracks, const SaveJob& job, const
     if (job.AllFormats) {
         std::vector<SourceMarkers> markers;
         for (const std::unique_ptr<JoinSource>& source : sources) {
+            engine.CheckStop();
             DataFileSource bytes = source->Bytes();
             markers.push_back(ReadSourceMarkers(bytes, source->Info()));
+            if (markers.back().Capped)
+                outputs.MarkersCapped.push_back(source->FileName());
         }
         outputs.Chunks = JoinedMarkerChunks(layout, job.TrackMarkers, markers, dataLength);
     } else if (job.TrackMarkers) {
@@ -221,6 +233,8 @@ std::string KeptSourceMessage(const KeptSource& kept) {
     case KeptSource::Cause::Changed:
         return FillIn(Translated("%1 was not deleted: it changed while it was being joined."),
                       {kept.Name});
+    case KeptSource::Cause::Undeletable:
+        return FillIn(Translated("%1 could not be deleted: %2."), {kept.Name, kept.SystemReason});
     case KeptSource::Cause::HoldsMore:
         break;
     }
@@ -235,17 +249,34 @@ std::string HoldsMoreMessage(const std::string& name) {
         {name});
 }
 
+std::string CutShortMessage(const std::string& name) {
+    return FillIn(Translated("%1 is shorter than its header says: the audio it holds was joined."),
+                  {name});
+}
+
+bool SaveReport::HasFailures() const {
+    return std::any_of(KeptSources.begin(), KeptSources.end(), [](const KeptSource& kept) {
+        return kept.Reason == KeptSource::Cause::Undeletable;
+    });
+}
+
 std::vector<std::string> ReportLines(const SaveReport& report) {
     std::vector<std::string> lines;
     for (const KeptSource& kept : report.KeptSources)
         lines.push_back(KeptSourceMessage(kept));
     for (const std::string& name : report.HoldsMore) {
         // A source kept for it says so already.
-        const KeptSource kept{name, KeptSource::Cause::HoldsMore};
+        const KeptSource kept{name, KeptSource::Cause::HoldsMore, {}};
         if (std::find(report.KeptSources.begin(), report.KeptSources.end(), kept) ==
             report.KeptSources.end())
             lines.push_back(HoldsMoreMessage(name));
     }
+    for (const std::string& name : report.CutShort)
+        lines.push_back(CutShortMessage(name));
+    for (const std::string& name : report.MarkersCapped)
+        lines.push_back(name + " has more than " + std::to_string(MaxCarriedMarkers) +
+                        " markers: only the first " + std::to_string(MaxCarriedMarkers) +
+                        " were carried.");
     return lines;
 }
 
@@ -327,22 +358,38 @@ void CheckCueSheetPlace(const std::string& cueName, const std::string& outputNam
     CheckOutputNotASource(cueName, tracks);
 }
 
+std::vector<bool> ReadAgainLater(const TrackList& tracks, const Sources& sources) {
+    std::vector<bool> again(static_cast<size_t>(tracks.Count), false);
+    std::unordered_set<std::string> names;
+    std::unordered_set<FileKey, FileKeyHash> files;
+    for (int i = tracks.Count - 1; i >= 0; --i) {
+        const FileStamp& stamp = sources.at(static_cast<size_t>(i))->CheckedStamp();
+        const bool nameSeen = !names.insert(Trimmed(TitleOf(tracks, i))).second;
+        const bool fileSeen = !files.insert({stamp.Device, stamp.Inode}).second;
+        again[static_cast<size_t>(i)] = nameSeen || fileSeen;
+    }
+    return again;
+}
+
 void DeleteSourceFile(JoinEngine& engine, const TrackList& tracks, int index, JoinSource& source,
-                      bool deleteFiles, std::vector<KeptSource>* kept) {
-    if (!deleteFiles)
-        return;
-    if (ReadAgainLater(tracks, index))
+                      bool deleteFiles, bool readAgainLater, std::vector<KeptSource>* kept) {
+    if (!deleteFiles || readAgainLater)
         return;
     const std::string title = TitleOf(tracks, index);
     using Cause = KeptSource::Cause;
-    const auto keep = [&](Cause reason) {
+    const auto keep = [&](Cause reason, const std::string& why = {}) {
         if (kept)
-            kept->push_back({title, reason});
+            kept->push_back({title, reason, why});
     };
     // What was joined is what stood there when it was checked; anything else is all there is
     // of what it holds now.
     if (!source.StoodStill())
         return keep(Cause::Changed);
+    // Audio read by another length than the header declares may be judged wrongly.
+    if (source.Info().CutShort)
+        return keep(Cause::HoldsLess);
+    if (source.Info().Recovered)
+        return keep(Cause::HoldsMore);
     switch (source.Tail()) {
     case SourceTail::HoldsLess:
         return keep(Cause::HoldsLess); // zeros were joined for what it lacks
@@ -351,13 +398,15 @@ void DeleteSourceFile(JoinEngine& engine, const TrackList& tracks, int index, Jo
     case SourceTail::Whole:
         break;
     }
-    // The source goes only once its audio is safely in the output.
-    engine.SyncOutFile();
+    // The source goes only once its audio is safely in the output, and that output is still
+    // the file the user will find.
+    engine.SecureOutFile();
     // The sync may take long: the name must still name the very file that was joined.
     if (!source.StoodStill())
         return keep(Cause::Changed);
     // The file that was read, blanks and all: the trimmed name may be another file.
-    ::unlink(title.c_str());
+    if (::unlink(title.c_str()) != 0)
+        keep(Cause::Undeletable, SystemErrorText(errno));
 }
 
 void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
@@ -368,7 +417,7 @@ void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
         throw WaveError(
             FillIn(Translated("The track list is full: at most %1 tracks can be joined."),
                    {std::to_string(TrackList::CapacityFor(job.AllFormats))}));
-    Sources sources = OpenSources(tracks, job);
+    Sources sources = OpenSources(tracks, job, engine);
     const WaveHeader format = sources.front()->Header();
     const uint32_t bytesPerSec = format.BytesPerSec;
     const uint32_t frameBytes = FrameBytesOf(format);
@@ -380,7 +429,7 @@ void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
     // With every format joined a file past 4 GiB becomes RF64: no limit but the disk's.
     if (!job.AllFormats && !WithinSize(dataLength, MaxJoinedFileSize))
         throw WaveError(Translated("The total WAV file size cannot be larger than 2Gb."));
-    const TrackOutputs outputs = PlanTrackOutputs(tracks, job, format, dataLength, sources);
+    const TrackOutputs outputs = PlanTrackOutputs(tracks, job, format, dataLength, sources, engine);
     if (!job.AllFormats &&
         !WithinSize(CheckedAdd<uint64_t>(dataLength, outputs.Chunks.size()), MaxJoinedFileSize))
         throw WaveError(Translated("The total WAV file size cannot be larger than 2Gb."));
@@ -397,8 +446,10 @@ void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
         throw WaveError(StreamDeleteMessage);
     // Sources deleted as they are joined make room as the join goes, but only those on the
     // output's own file system.
+    const std::vector<bool> readAgain = ReadAgainLater(tracks, sources);
     const std::vector<bool> freesRoom =
-        job.DeleteFiles ? TracksFreeingRoom(tracks, job.OutputName) : std::vector<bool>();
+        job.DeleteFiles ? TracksFreeingRoom(tracks, job.OutputName, readAgain, engine)
+                        : std::vector<bool>();
     const bool makesRoom = std::find(freesRoom.begin(), freesRoom.end(), true) != freesRoom.end();
     const uint64_t needed = CheckedAdd<uint64_t>(
         makesRoom ? DeletingSpaceNeeded(tracks, job.GapLength, bytesPerSec, frameBytes, freesRoom)
@@ -407,6 +458,7 @@ void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
     if (!stream && !EnoughDiskSpace(needed, FreeSpaceOf(OutputDriveOf(job.OutputName))))
         throw WaveError(Translated("There is not enough free disk space to save the file."));
 
+    engine.CheckStop();
     if (job.ToStandardOutput)
         engine.CreateOutStream(STDOUT_FILENO, job.OutputName);
     else
@@ -424,17 +476,21 @@ void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
         if (!makesRoom && !stream)
             engine.PreallocateOutFile(CheckedAdd(CheckedAdd(outputs.HeadBytes, dataLength),
                                                  uint64_t{outputs.Chunks.size()}));
-        engine.PlaceOutFile();
+        // The output takes its name once it holds audio that a cancel keeps (AppendFile).
         for (int i = 0; i < tracks.Count; ++i) {
             JoinSource& source = *sources[static_cast<size_t>(i)];
+            engine.CheckStop();
             if (!source.Unchanged())
                 throw WaveError(ChangedSourceMessage(source.FileName()));
             if (i > 0 && job.GapLength != 0)
                 engine.WriteSilence(job.GapLength);
             engine.AppendFile(source);
-            if (report && source.Tail() == SourceTail::HoldsMore)
+            if (report && source.Info().CutShort)
+                report->CutShort.push_back(source.FileName());
+            else if (report && source.Tail() == SourceTail::HoldsMore)
                 report->HoldsMore.push_back(source.FileName());
             DeleteSourceFile(engine, tracks, i, source, job.DeleteFiles,
+                             readAgain[static_cast<size_t>(i)],
                              report ? &report->KeptSources : nullptr);
             // Closed once done with, so that a deleted source gives its room back now.
             sources[static_cast<size_t>(i)].reset();
@@ -447,6 +503,14 @@ void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
         engine.AbandonOutFile();
         throw;
     }
-    if (!job.CueSheetName.empty())
-        cueSheet.Commit();
+    if (report)
+        report->MarkersCapped = outputs.MarkersCapped;
+    if (!job.CueSheetName.empty()) {
+        try {
+            cueSheet.Commit();
+        } catch (Exception& e) {
+            e.SetHint("The joined file " + UserFileName(job.OutputName) + " is complete.");
+            throw;
+        }
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,12 +41,14 @@ extern const char* const StreamDeleteMessage;
 // A source kept although deleting was asked for, and why.
 struct KeptSource {
     enum class Cause {
-        HoldsMore, // it holds more audio than its header declares
-        HoldsLess, // it holds less audio than its header declares
-        Changed,   // it changed while it was being joined
+        HoldsMore,   // it holds more audio than its header declares
+        HoldsLess,   // it holds less audio than its header declares
+        Changed,     // it changed while it was being joined
+        Undeletable, // deleting it failed (SystemReason says why)
     };
     std::string Name;
     Cause Reason = Cause::HoldsMore;
+    std::string SystemReason{};
 
     bool operator==(const KeptSource&) const = default;
 };
@@ -57,6 +60,14 @@ struct SaveReport {
     // Sources joined whose files hold more audio than their headers declare (only the declared
     // audio was joined), in the order they were joined, whether deleting was asked for or not.
     std::vector<std::string> HoldsMore;
+    // Sources joined whose files are shorter than their headers say (only the audio they hold
+    // was joined), in the order they were joined.
+    std::vector<std::string> CutShort;
+    // Sources whose own markers were more than MaxCarriedMarkers: only the first were carried.
+    std::vector<std::string> MarkersCapped;
+
+    // Whether the save failed in part: a source that was to be deleted could not be.
+    bool HasFailures() const;
 };
 
 // "NAME was not deleted: it holds more audio than its header declares.", "... it holds less
@@ -64,8 +75,12 @@ struct SaveReport {
 std::string KeptSourceMessage(const KeptSource& kept);
 // "NAME holds more audio than its header declares: only the declared audio was joined."
 std::string HoldsMoreMessage(const std::string& name);
+// "NAME is shorter than its header says: the audio it holds was joined."
+std::string CutShortMessage(const std::string& name);
 // What the user hears of a save once it has ended: a KeptSourceMessage per kept source, then a
-// HoldsMoreMessage per source holding more audio that was not kept for it already.
+// HoldsMoreMessage per source holding more audio that was not kept for it already, then a
+// CutShortMessage per source shorter than its header and a line per source whose markers were
+// capped.
 std::vector<std::string> ReportLines(const SaveReport& report);
 // The ReportLines, one per line, for the one message after the join.
 std::string KeptSourcesText(const SaveReport& report);
@@ -104,14 +119,22 @@ void CheckOutputNotASource(const std::string& outputName, const TrackList& track
 void CheckCueSheetPlace(const std::string& cueName, const std::string& outputName,
                         const TrackList& tracks);
 
+// For each track: whether a later track reads the same file again (its trimmed title, or the
+// same file by device and inode through another name). sources[i] is track i's open source.
+// Linear in the tracks: one hash lookup per track.
+std::vector<bool> ReadAgainLater(const TrackList& tracks,
+                                 const std::vector<std::unique_ptr<JoinSource>>& sources);
+
 // With deleteFiles on, deletes track `index`'s file (`source`, just appended whole) after the
-// output (and its folder) has been made durable, unless a later track reads the same file again
-// (its trimmed title, or the same file through another name). It is kept, and added to `kept`
-// with the reason, when it holds less or more than its declared audio (ReadSourceTail) or has
-// not stood still since its check (another file under its name by the time it would go, or
-// another size or modification time). A failure to delete is ignored.
+// output (and its folder) has been made durable and found still to be the file the join writes
+// (JoinEngine::SecureOutFile, which raises when it is not), unless readAgainLater. It is kept,
+// and added to `kept` with the reason, when the audio joined is not what its header declares (a
+// recovered recording, a file cut short, or one that holds less or more: ReadSourceTail) or it
+// has not stood still since its check (another file under its name by the time it would go, or
+// another size or modification time), or when deleting it fails (Undeletable).
 void DeleteSourceFile(JoinEngine& engine, const TrackList& tracks, int index, JoinSource& source,
-                      bool deleteFiles, std::vector<KeptSource>* kept = nullptr);
+                      bool deleteFiles, bool readAgainLater,
+                      std::vector<KeptSource>* kept = nullptr);
 
 // The whole save, as a sequence of steps:
 //  1. every source's header read again: a source whose data size or format is not what the

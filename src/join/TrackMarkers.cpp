@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -212,18 +214,26 @@ std::vector<uint8_t> JoinedMarkerChunks(const std::vector<TrackSpan>& spans, boo
     }
     for (size_t track = 0; track < std::min(spans.size(), sources.size()); ++track) {
         const TrackSpan& span = spans[track];
+        // Each cue's entries found at once, however many there are.
+        std::unordered_map<uint32_t, std::vector<const SourceNote*>> notesOf;
+        for (const SourceNote& note : sources[track].Notes)
+            notesOf[note.CueId].push_back(&note);
+        std::unordered_set<uint32_t> seen; // a point given twice is carried once
         for (const SourceCue& cue : sources[track].Cues) {
+            if (seen.size() == MaxCarriedMarkers || !seen.insert(cue.Id).second)
+                continue;
             const uint64_t frame = CheckedAdd<uint64_t>(span.FirstFrame, cue.Frame);
             if (cue.Frame > span.Frames || frame > UINT32_MAX)
                 continue;
             const uint32_t id = nextId;
             nextId = CheckedAdd<uint32_t>(nextId, 1);
             cues.push_back({id, static_cast<uint32_t>(frame)});
-            for (const SourceNote& note : sources[track].Notes) {
-                if (note.CueId != cue.Id)
-                    continue;
-                Note carried{note.Id, id, note.Rest};
-                if (IsLtxt(note.Id) && carried.Rest.size() >= 4) {
+            const auto found = notesOf.find(cue.Id);
+            if (found == notesOf.end())
+                continue;
+            for (const SourceNote* note : found->second) {
+                Note carried{note->Id, id, note->Rest};
+                if (IsLtxt(note->Id) && carried.Rest.size() >= 4) {
                     // A region ends with its track at the latest.
                     const uint64_t room = span.Frames - cue.Frame;
                     const auto length =

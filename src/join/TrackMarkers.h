@@ -39,7 +39,8 @@ std::vector<uint8_t> TrackMarkerChunks(const std::vector<TrackSpan>& spans, uint
 // labels, notes and regions, numbered on from there so that no ids collide. A source's point
 // past its track's end is left out with its entries, and so is any point past frame 2^32 - 1
 // (cue offsets are 32-bit; a track's region length stops at 2^32 - 1 frames); a source's region
-// is cut at its track's end. Empty when no point is left to write.
+// is cut at its track's end. A source's cue id given twice is carried once, and at most
+// MaxCarriedMarkers points of a source are. Empty when no point is left to write.
 std::vector<uint8_t> JoinedMarkerChunks(const std::vector<TrackSpan>& spans, bool trackMarkers,
                                         const std::vector<SourceMarkers>& sources,
                                         uint64_t dataSize);

@@ -20,6 +20,11 @@ std::string UserFileName(const std::string& fileName) {
     return ec ? fileName : full.lexically_normal().string();
 }
 
+std::string ShortFileName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 UniqueFd OpenFileForReading(const std::string& fileName, int64_t& size) {
     // O_NONBLOCK keeps a FIFO from blocking the open; it changes nothing for regular files.
     UniqueFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));

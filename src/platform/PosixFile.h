@@ -8,6 +8,8 @@
 
 // The name as the user would look for it: absolute, without "." and ".." steps.
 std::string UserFileName(const std::string& fileName);
+// The path's last part: the file's name without its folder.
+std::string ShortFileName(const std::string& path);
 
 // Opens an existing file for reading and returns its descriptor; `size` receives its length.
 // "Cannot open file "NAME". REASON" when it cannot be opened or is a folder. A FIFO never

@@ -22,9 +22,14 @@ WaveInfo GetWaveHeader(ByteFile& file, bool allFormats) {
     case WaveRefusal::NotSixteenBit:
         CheckCondition(false, Translated("WAV file must be 16-bit format"));
         break;
-    case WaveRefusal::BadBits:
     case WaveRefusal::BadChannels:
+        // Mono and stereo are what plays without every format, as ever.
+        CheckCondition(allFormats, "WAV file must be 1 or 2 channels");
+        throw WaveError(WaveRefusalMessage(info));
+    case WaveRefusal::BadBits:
+    case WaveRefusal::BadRate:
     case WaveRefusal::BadBlockAlign:
+    case WaveRefusal::BadByteRate:
         throw WaveError(WaveRefusalMessage(info));
     case WaveRefusal::NotRiff:
     case WaveRefusal::NotWave:

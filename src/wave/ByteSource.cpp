@@ -14,7 +14,8 @@ void ReadZeroFilled(ByteSource& source, uint64_t limit, uint64_t offset, uint8_t
 }
 
 size_t MemorySource::ReadAt(uint64_t offset, uint8_t* bytes, size_t n) {
-    if (offset >= size_)
+    // Nothing to copy: a zero-size body may come with no buffer at all.
+    if (offset >= size_ || n == 0)
         return 0;
     const size_t count = std::min<size_t>(n, size_ - static_cast<size_t>(offset));
     std::memcpy(bytes, bytes_ + offset, count);

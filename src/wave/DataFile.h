@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <sys/types.h>
 
@@ -170,6 +171,10 @@ public:
 
     // The stamp of the open file as it stands now; InOutError naming it when it cannot be told.
     FileStamp Stamp() const;
+
+    // Releases the stream without flushing and hands its descriptor over (bytes still pending
+    // are dropped): for repairing a file through the descriptor it was written by.
+    UniqueFd TakeDescriptor() noexcept { return std::move(fd_); }
 
     bool IsOpen() const { return fd_.Valid(); }
     // Written in order with write(), never at an offset: a written byte cannot be taken back,

@@ -2,6 +2,7 @@
 
 #include "platform/Checked.h"
 #include "platform/Translation.h"
+#include "platform/PosixFile.h"
 
 #include <algorithm>
 
@@ -189,6 +190,29 @@ uint64_t QWord(const uint8_t* bytes) {
     return uint64_t{DWord(bytes)} | uint64_t{DWord(bytes + 4)} << 32;
 }
 
+// The numbers of a format that both readers check, in this order: channels (1 to maxChannels),
+// the sample rate, the block align (the channels' samples) and the byte rate (rate x block align).
+WaveRefusal CheckFormatNumbers(const WaveFormat& f, uint16_t maxChannels) {
+    if (f.Channels < 1 || f.Channels > maxChannels)
+        return WaveRefusal::BadChannels;
+    if (f.SampleRate == 0 || f.SampleRate > MaxWaveSampleRate)
+        return WaveRefusal::BadRate;
+    if (f.BlockAlign != f.Channels * ((f.Bits + 7) / 8))
+        return WaveRefusal::BadBlockAlign;
+    if (uint64_t{f.BytesPerSec} != uint64_t{f.SampleRate} * f.BlockAlign)
+        return WaveRefusal::BadByteRate;
+    return WaveRefusal::None;
+}
+
+// A data chunk that declares more than the file holds gives the whole frames the file holds.
+void FitAudioToFile(WaveInfo& info, uint64_t length, uint32_t frameBytes) {
+    if (info.DataOffset + info.DataBytes <= length)
+        return;
+    const uint64_t held = length > info.DataOffset ? length - info.DataOffset : 0;
+    info.DataBytes = WholeFrameBytes(held, frameBytes);
+    info.CutShort = true;
+}
+
 // The all-formats reading of a fmt chunk's body (its first 40 bytes, zeros past its declared
 // size): the refusal, or None, with info.Format filled as far as it was read.
 WaveRefusal ReadFormat(const std::array<uint8_t, 40>& body, uint32_t bodySize, WaveInfo& info) {
@@ -217,11 +241,7 @@ WaveRefusal ReadFormat(const std::array<uint8_t, 40>& body, uint32_t bodySize, W
                                : f.Bits == 8 || f.Bits == 16 || f.Bits == 24 || f.Bits == 32;
     if (!bitsTaken)
         return WaveRefusal::BadBits;
-    if (f.Channels < 1 || f.Channels > MaxWaveChannels)
-        return WaveRefusal::BadChannels;
-    if (f.BlockAlign != f.Channels * (f.Bits / 8))
-        return WaveRefusal::BadBlockAlign;
-    return WaveRefusal::None;
+    return CheckFormatNumbers(f, MaxWaveChannels);
 }
 
 // The header record's format fields, as a 44-byte header holds them.
@@ -313,6 +333,7 @@ WaveInfo ReadAnyWave(ByteSource& source) {
         break;
     }
 
+    FitAudioToFile(info, length, info.Format.BlockAlign);
     // An unfinished recording: nothing but audio (no chunks) after what the data chunk declares.
     if (info.DataOffset + info.DataBytes < length &&
         ReadTail(source, info.DataOffset, info.DataBytes, info.Container != WaveContainer::Riff) ==
@@ -335,12 +356,16 @@ WaveInfo ReadPcm16Wave(ByteSource& source) {
     // The RIFF chunk spans the file; its declared size is looked at only for the 2 GB limit.
     if (!IdIsAnyCase(h.RiffId, "RIFF"))
         return Refused(info, WaveRefusal::NotRiff, h.RiffId);
-    if (h.RiffSize > static_cast<uint32_t>(INT32_MAX))
+    // A size that runs past the end of the file is a placeholder: what the file holds counts.
+    if (std::min<uint64_t>(h.RiffSize, length > 8 ? length - 8 : 0) > INT32_MAX)
         return Refused(info, WaveRefusal::TooLarge);
     if (!IdIsAnyCase(h.WaveId, "WAVE"))
         return Refused(info, WaveRefusal::NotWave, h.WaveId);
 
-    const ChunkHeader fmt = ChunkWalker(source, 12, length).Next().value_or(ChunkHeader{});
+    ChunkHeader fmt = ChunkWalker(source, 12, length).Next().value_or(ChunkHeader{});
+    // The all-formats join's own output of 16-bit audio keeps room for a ds64 chunk first.
+    if (IdToString(fmt.Id) == "JUNK")
+        fmt = ChunkWalker(source, fmt.NextOffset(), length).Next().value_or(ChunkHeader{});
     h.FmtId = fmt.Id;
     if (!IdIsAnyCase(h.FmtId, "fmt "))
         return Refused(info, WaveRefusal::NoFmt, h.FmtId);
@@ -359,6 +384,11 @@ WaveInfo ReadPcm16Wave(ByteSource& source) {
     h.BitsPerSample = Word(&format[14]);
     if (h.BitsPerSample != 16)
         return Refused(info, WaveRefusal::NotSixteenBit);
+    info.Format = {h.FormatTag, SampleKind::Integer, h.BitsPerSample, h.BitsPerSample, h.Channels,
+                   0,           h.SampleRate,        h.BytesPerSec,   h.BlockAlign};
+    if (const WaveRefusal refusal = CheckFormatNumbers(info.Format, 2);
+        refusal != WaveRefusal::None)
+        return Refused(info, refusal);
     // Chunk sizes are signed 32-bit counts.
     const uint64_t afterFmt =
         RangeChecked<int32_t>(h.FmtSize) > 16 ? fmt.NextOffset() : fmt.BodyOffset() + format.size();
@@ -375,6 +405,7 @@ WaveInfo ReadPcm16Wave(ByteSource& source) {
             h.DataSize = chunk->Size;
             info.DataOffset = chunk->BodyOffset();
             info.DataBytes = chunk->Size;
+            FitAudioToFile(info, length, h.BlockAlign);
             return info;
         }
         RangeChecked<int32_t>(chunk->Size);
@@ -387,13 +418,8 @@ WaveInfo ReadWave(ByteSource& source, bool allFormats) {
     if (allFormats)
         return ReadAnyWave(source);
     WaveInfo info = ReadPcm16Wave(source);
-    if (info.Accepted()) {
-        const WaveHeader& h = info.Header;
-        info.Format = {h.FormatTag,     SampleKind::Integer, h.BitsPerSample,
-                       h.BitsPerSample, h.Channels,          0,
-                       h.SampleRate,    h.BytesPerSec,       h.BlockAlign};
+    if (info.Accepted())
         return info;
-    }
     // Only a file that the all-formats reader takes as it stands is worth naming the preference.
     const WaveInfo any = ReadAnyWave(source);
     info.AllFormatsWouldAccept = any.Accepted();
@@ -402,7 +428,11 @@ WaveInfo ReadWave(ByteSource& source, bool allFormats) {
     return info;
 }
 
-std::string WaveRefusalMessage(const WaveInfo& info) {
+bool RefusalNamesFile(WaveRefusal refusal) {
+    return refusal == WaveRefusal::BadByteRate;
+}
+
+std::string WaveRefusalMessage(const WaveInfo& info, const std::string& shortName) {
     const auto idError = [&info](const std::string& expected) {
         return FillIn(Translated("WAV Header error: %1 expected, %2 found."),
                       {expected, UpperAscii(IdToString(info.FoundId))});
@@ -436,8 +466,19 @@ std::string WaveRefusalMessage(const WaveInfo& info) {
             Translated("Wave file is %1-bit format. It should be 8, 16, 24 or 32-bit format."),
             {std::to_string(info.Format.Bits)});
     case WaveRefusal::BadChannels:
+        // Without every format only mono and stereo are read.
+        if (info.Format.Channels > 2 && info.Format.Channels <= MaxWaveChannels)
+            return FillIn(Translated("WAV file has %1 channels. It should be Mono or Stereo."),
+                          {std::to_string(info.Format.Channels)});
         return FillIn(Translated("WAV file has %1 channels. It should have 1 to %2 channels."),
                       {std::to_string(info.Format.Channels), std::to_string(MaxWaveChannels)});
+    case WaveRefusal::BadRate:
+        return FillIn(Translated("WAV file has a sample rate of %1 Hz. It should be 1 to %2 Hz."),
+                      {std::to_string(info.Format.SampleRate), std::to_string(MaxWaveSampleRate)});
+    case WaveRefusal::BadByteRate:
+        return shortName.empty()
+                   ? std::string(Translated("WAV file has a wrong byte rate in its header."))
+                   : FillIn(Translated("%1 has a wrong byte rate in its header."), {shortName});
     case WaveRefusal::BadBlockAlign: {
         const WaveFormat& f = info.Format;
         return FillIn(TranslatedCount("WAV file has a block alignment of %1 bytes. It should be "
@@ -454,16 +495,22 @@ std::string WaveRefusalMessage(const WaveInfo& info) {
 
 WaveInfo ReadWaveHeader(WaveFile& file, bool allFormats) {
     // The refusals name no file; the error says which one it was.
-    return AboutFile(file.FileName(), [&] {
+    const WaveInfo info = AboutFile(file.FileName(), [&] {
         DataFileSource source(file, DataFile::BufferSize);
-        const WaveInfo info = ReadWave(source, allFormats);
-        file.Header = info.Header;
-        if (!info.Accepted())
-            throw WaveRefusalError(WaveRefusalMessage(info), info.AllFormatsWouldAccept,
-                                   info.Format);
-        file.Seek(RangeChecked<uint32_t>(std::min(info.DataOffset, file.FileLength())));
-        return info;
+        return ReadWave(source, allFormats);
     });
+    file.Header = info.Header;
+    if (!info.Accepted()) {
+        WaveRefusalError refusal(WaveRefusalMessage(info, ShortFileName(file.FileName())),
+                                 info.AllFormatsWouldAccept, info.Format);
+        if (!RefusalNamesFile(info.Refusal))
+            refusal.SetFile(file.FileName());
+        throw refusal;
+    }
+    AboutFile(file.FileName(), [&] {
+        file.Seek(RangeChecked<uint32_t>(std::min(info.DataOffset, file.FileLength())));
+    });
+    return info;
 }
 
 void WriteWaveHeader(WaveFile& file) {

@@ -38,6 +38,9 @@ using ChunkId = std::array<uint8_t, 4>;
 
 // The most channels the all-formats reader takes.
 constexpr uint16_t MaxWaveChannels = 32;
+// The highest sample rate either reader takes: sixteen times 192 kHz. A header's rate sizes the
+// gaps of a join, so a lying one must not make seconds of silence larger than any real format's.
+constexpr uint32_t MaxWaveSampleRate = 3'072'000;
 
 // Refusal texts shared by the WAV header readers.
 inline constexpr const char* WaveTooLargeMessage =
@@ -101,8 +104,10 @@ enum class WaveRefusal {
     NotPcm,        // the format tag is not 1 (with allFormats: 1, 3, or 0xFFFE of PCM or float)
     NotSixteenBit, // the samples are not 16-bit
     BadBits,       // with allFormats: not 8, 16, 24 or 32-bit integers nor 32 or 64-bit floats
-    BadChannels,   // with allFormats: no channels, or more than 32
-    BadBlockAlign, // with allFormats: BlockAlign is not channels x the bytes of one sample
+    BadChannels,   // no channels, or more than 32 (without allFormats: more than 2)
+    BadRate,       // a sample rate of 0 or above MaxWaveSampleRate
+    BadBlockAlign, // BlockAlign is not channels x the bytes of one sample
+    BadByteRate,   // BytesPerSec is not the sample rate x BlockAlign
     NoData,        // no chunk named exactly "data" before the end or an id beginning with 0
 };
 
@@ -134,6 +139,10 @@ struct WaveInfo {
     // follows it (a recorder stopped before it fixed its header); DataBytes holds the whole
     // frames up to the end of the file.
     bool Recovered = false;
+    // The data chunk declares more audio than the file holds (a placeholder size left by a
+    // program writing to a pipe, a recorder killed, a copy still coming in): DataBytes holds the
+    // whole frames up to the end of the file.
+    bool CutShort = false;
 
     bool Accepted() const { return Refusal == WaveRefusal::None; }
     bool operator==(const WaveInfo&) const = default;
@@ -150,8 +159,11 @@ struct WaveInfo {
 WaveInfo ReadWave(ByteSource& source, bool allFormats = false);
 
 // The message ReadWaveHeader raises for a refused file ("WAV Header error: RIFF expected, RIFX
-// found.").
-std::string WaveRefusalMessage(const WaveInfo& info);
+// found."). The refusals that name their file ("NAME has a wrong byte rate in its header.") name
+// it as shortName (when empty: "WAV file").
+std::string WaveRefusalMessage(const WaveInfo& info, const std::string& shortName = {});
+// Whether WaveRefusalMessage names the file itself.
+bool RefusalNamesFile(WaveRefusal refusal);
 
 // A DataFile that also holds one parsed header.
 class WaveFile : public DataFile {

@@ -7,8 +7,11 @@
 // the Nth clone and every one after it fail with EIO, as a file system that errs midway.
 
 #include <linux/fs.h>
+// fsync also takes that many milliseconds more, as on a slow disk that must reach its platters;
+// with BRINDLE_SLOW_OPEN_MS set, every opening of a .wav file, as on a slow network share.
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/types.h>
 #include <time.h>
 #include <unistd.h>
@@ -16,6 +19,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -31,7 +35,44 @@ void Pause(long long ns) {
     nanosleep(&pause, nullptr);
 }
 
+long long EnvMs(const char* name) {
+    const char* text = std::getenv(name);
+    return text != nullptr ? std::atoll(text) : 0;
+}
+
+void PauseOpening(const char* path) {
+    static const long long delayMs = EnvMs("BRINDLE_SLOW_OPEN_MS");
+    const size_t length = path != nullptr ? std::strlen(path) : 0;
+    if (delayMs > 0 && length >= 4 && std::strcmp(path + length - 4, ".wav") == 0)
+        Pause(delayMs * 1'000'000);
+}
+
+using OpenFunction = int (*)(const char*, int, ...);
+
+int OpenSlowly(const char* symbol, const char* path, int flags, va_list args) {
+    const auto real = reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, symbol));
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(args, mode_t) : 0;
+    PauseOpening(path);
+    return real(path, flags, mode);
+}
+
 } // namespace
+
+extern "C" int open(const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    const int fd = OpenSlowly("open", path, flags, args);
+    va_end(args);
+    return fd;
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    const int fd = OpenSlowly("open64", path, flags, args);
+    va_end(args);
+    return fd;
+}
 
 extern "C" int fsync(int fd) {
     using SyncFunction = int (*)(int);

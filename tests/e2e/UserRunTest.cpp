@@ -356,6 +356,8 @@ TEST_F(UserRunTest, ClosingTheWindowDuringSaveAllCancelsTheJoinAndCloses) {
     ASSERT_FALSE(WaitForWindow("Joining long\\.wav\\.\\.\\.").empty())
         << "no join dialog; on the screen:\n"
         << VisibleWindows();
+    // The join takes the output's name once it holds its first two seconds.
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(music.File("joined.wav")); }, 20s));
 
     ASSERT_TRUE(CloseThroughWindowManager(window));
     EXPECT_EQ(brindle.Wait(20s), 0)

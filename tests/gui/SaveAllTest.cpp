@@ -5,6 +5,7 @@
 #include "gui/JoinProgressDialog.h"
 #include "gui/SettingsStore.h"
 #include "gui/TermSignal.h"
+#include "join/OpenWave.h"
 #include "join/SaveRules.h"
 
 #include "GuiTestSupport.h"
@@ -238,6 +239,48 @@ TEST_F(SaveAllTest, KeptSourcesAreToldInOneBoxAfterTheJoin) {
     EXPECT_EQ(ReadFileBytes(dir.File("joined.wav")), MakeWav({}, audio[0]));
 }
 
+// A source whose header declares far more than it holds (sox writing to a pipe) is the audio it
+// holds, in the list and in the join, and one box says so once the join is done.
+TEST_F(SaveAllTest, ASourceShorterThanItsHeaderIsJoinedAsItIsAndTold) {
+    const std::vector<Bytes> audio = AddTracks(1, 1);
+    const Bytes held = PatternAudio(B / 2, 2);
+    Bytes piped = MakeWav({}, held);
+    for (int i = 0; i < 4; ++i) {
+        piped[4 + i] = static_cast<uint8_t>(0x7FFFF024u >> (8 * i));
+        piped[40 + i] = static_cast<uint8_t>(0x7FFFF000u >> (8 * i));
+    }
+    WriteFileBytes(dir.File("piped.wav"), piped);
+    // Listed as opening lists it: the audio it holds.
+    TrackList opened;
+    AddWaveFile(dir.File("piped.wav"), opened, false);
+    EXPECT_EQ(opened.CurrentSize(), int64_t{B / 2});
+    window->Tracks().AddTrack(dir.File("piped.wav"), opened.CurrentSize(), B);
+    window->SaveDialogHook = [&](QFileDialog&) {
+        return dir.File("joined.wav");
+    };
+    QString text;
+    int boxes = 0;
+    OnNextModal(
+        [&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            ++boxes;
+            text = box->text();
+            box->accept();
+        },
+        5000, [this](QWidget* modal) { return modal != window->CopyDialog.get(); });
+    window->ActionSaveTracks->trigger();
+
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(text.toStdString(),
+              dir.File("piped.wav") +
+                  " is shorter than its header says: the audio it holds was joined.");
+    EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
+    Bytes expected = audio[0];
+    expected.insert(expected.end(), held.begin(), held.end());
+    EXPECT_EQ(ReadFileBytes(dir.File("joined.wav")), MakeWav({}, expected));
+}
+
 TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
     const std::vector<Bytes> audio = AddTracks(2, 6);
     prefs.DeleteFiles = true;
@@ -245,7 +288,10 @@ TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
         return dir.File("out.wav");
     };
     // Clicked while the first copy waits; the join stops once that run is done, before its
-    // first step: nothing of the track is kept.
+    // first step: nothing of the track is kept, and the file already at the output's name stays
+    // as it was, with nothing left beside it.
+    const Bytes old = MakeWav({}, PatternAudio(5 * B, 9));
+    WriteFileBytes(dir.File("out.wav"), old);
     SlowDisk disk(std::chrono::milliseconds(0));
     DuringCopy(disk, 1, [this] { window->CopyDialog->CancelBtn->click(); });
     const Message said = NextMessage();
@@ -259,7 +305,9 @@ TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
     EXPECT_FALSE(window->CopyDialog->isVisible());
     EXPECT_TRUE(fs::exists(dir.File("t1.wav")));
     EXPECT_TRUE(fs::exists(dir.File("t2.wav")));
-    EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, {}));
+    EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), old);
+    EXPECT_EQ(FolderNames(dir.Path().string()),
+              (std::vector<std::string>{"out.wav", "t1.wav", "t2.wav"}));
 }
 
 // The copy runs beside the window: on a slow disk the bar moves while it copies, and Cancel,
@@ -369,7 +417,8 @@ void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
     bool settingsAndTrace = false;
     // A second into the third track: two tracks and two gaps of 1 s are in the output.
     const auto inTrackThree = [&](int) {
-        return fs::file_size(dir.File("out.wav")) > 44 + 9 * B;
+        std::error_code absent; // the output takes its name with its first steps
+        return fs::file_size(dir.File("out.wav"), absent) > 44 + 9 * B && !absent;
     };
     DuringCopyWhen(disk, inTrackThree, [&] {
         disk.Release();
@@ -490,6 +539,7 @@ TEST_F(SaveAllTest, RefusalsAndADialogCancelCreateNoFile) {
     for (int i = 0; i < 4; ++i)
         huge[40 + i] = static_cast<uint8_t>(size >> (8 * i));
     WriteFileBytes(dir.File("huge.wav"), huge);
+    fs::resize_file(dir.File("huge.wav"), 44 + uint64_t{size}); // sparse: it holds what it says
     window->Tracks().AddTrack(dir.File("huge.wav"), size, B);
     window->SaveDialogHook = [&](QFileDialog&) {
         return dir.File("out.wav");

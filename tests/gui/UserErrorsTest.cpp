@@ -242,6 +242,9 @@ TEST_F(UserErrorsTest, OpenRefusalsNameTheFileAndTheReason) {
         const std::string bad = dir.File(c.Name);
         if (c.Content)
             WriteFileBytes(bad, *c.Content);
+        // Past 2 GB in truth (sparse), not only by its header.
+        if (c.Name == std::string("huge.wav"))
+            fs::resize_file(bad, uint64_t{0x8000'0000u} + 8);
         const auto before = Folder();
         window->ActionNew->trigger();
         ClearErrors();
@@ -452,12 +455,15 @@ TEST_F(UserErrorsTest, PreviewReportsUnreadableTracksAndDeviceFailures) {
         fs::remove(track);
         if (c.Content)
             WriteFileBytes(track, *c.Content);
+        // Past 2 GB in truth (sparse), not only by its header.
+        if (c.What == std::string("over 2 GB"))
+            fs::resize_file(track, uint64_t{0x8000'0000u} + 8);
         ClearErrors();
         PreviewAndPlay("Test Card");
         EXPECT_EQ(CapturedErrors(), std::vector<std::string>{c.Message});
         EXPECT_FALSE(preview->Player->Playing);
         EXPECT_TRUE(preview->ActionPlay->isEnabled()) << "the user can try again";
-        if (c.Content) {
+        if (c.Content && c.What != std::string("over 2 GB")) {
             EXPECT_EQ(ReadFileBytes(track), *c.Content) << "previewing only reads";
         }
         preview->close();

@@ -92,18 +92,18 @@ TEST_F(JoinEngineTest, JoinsThreeTracksWithGapsBehindTheFirstTracksHeader) {
 }
 
 TEST_F(JoinEngineTest, OutputHeaderKeepsTheFormatButDropsExtraFormatBytesAndFact) {
-    // A 6-channel file with an 18-byte fmt chunk and a fact chunk.
+    // A stereo 48 kHz file with an 18-byte fmt chunk and a fact chunk.
     Bytes first;
     PutId(first, "RIFF");
     PutU32(first, 4 + 26 + 12 + 8 + 12);
     PutId(first, "WAVE");
     PutId(first, "fmt ");
     PutU32(first, 18);
-    for (uint16_t v : {1, 6})
+    for (uint16_t v : {1, 2})
         PutU16(first, v);
     PutU32(first, 48000);
-    PutU32(first, 576000);
-    PutU16(first, 12);
+    PutU32(first, 192000);
+    PutU16(first, 4);
     PutU16(first, 16);
     PutU16(first, 0);
     PutId(first, "fact");
@@ -123,7 +123,7 @@ TEST_F(JoinEngineTest, OutputHeaderKeepsTheFormatButDropsExtraFormatBytesAndFact
     const Bytes out = ReadFileBytes(dir.File("out.wav"));
     Bytes audio(first.end() - 12, first.end());
     WavSpec spec;
-    spec.channels = 6;
+    spec.channels = 2;
     spec.sampleRate = 48000;
     EXPECT_EQ(out, MakeWav(spec, audio));
 }
@@ -147,7 +147,7 @@ TEST_F(JoinEngineTest, StepsOncePerTwoSecondsOfAudio) {
 }
 
 TEST_F(JoinEngineTest, OddAndOverstatedDataSizesKeepTheOutputOnWholeWords) {
-    // An odd size loses its last byte; a size beyond the file's end yields zeros.
+    // An odd size loses its last byte; a size beyond the file's end gives what the file holds.
     const Bytes odd = PatternAudio(1001, 3);
     WriteFileBytes(dir.File("odd.wav"), MakeWav({}, odd));
     Bytes longer = MakeWav({}, PatternAudio(100, 4));
@@ -155,16 +155,15 @@ TEST_F(JoinEngineTest, OddAndOverstatedDataSizesKeepTheOutputOnWholeWords) {
     WriteFileBytes(dir.File("long.wav"), longer);
 
     engine.CreateOutFile(dir.File("out.wav"));
-    engine.WriteHeader(dir.File("odd.wav"), 1200);
+    engine.WriteHeader(dir.File("odd.wav"), 1100);
     engine.AppendFile(dir.File("odd.wav"));
     engine.AppendFile(dir.File("long.wav"));
     engine.CloseFile();
 
     const Bytes out = ReadFileBytes(dir.File("out.wav"));
-    ASSERT_EQ(out.size(), 44u + 1200u);
+    ASSERT_EQ(out.size(), 44u + 1100u);
     EXPECT_EQ(Slice(out, 44, 1000), Slice(odd, 0, 1000));
     EXPECT_EQ(Slice(out, 1044, 100), PatternAudio(100, 4));
-    EXPECT_EQ(Slice(out, 1144, 100), Bytes(100, 0));
 }
 
 TEST_F(JoinEngineTest, SilenceIsWholeWordsAndNeverNegative) {
@@ -225,7 +224,8 @@ TEST_F(JoinEngineTest, FailuresNameTheirCause) {
     try {
         engine.AppendFile(dir.File("zero.wav"));
         FAIL() << "no error";
-    } catch (const DivByZeroError& e) {
+    } catch (const WaveError& e) {
+        EXPECT_EQ(e.Message(), "WAV file has a sample rate of 0 Hz. It should be 1 to 3072000 Hz.");
         EXPECT_EQ(e.FileName(), dir.File("zero.wav"))
             << "the message names no file: the error does";
     }

@@ -273,13 +273,14 @@ TEST(OpenWave, OpenPreviewAndBrindleJoinAgreeOnEveryFile) {
          RiffWave({FmtChunk({.size = 18}), RiffChunk("FACT", Bytes(4, 1)),
                    RiffChunk("LIST", Bytes(25, 2)), RiffChunk("DATA", Bytes(2, 3)), data}),
          "", "", 20 + 18 + 12 + 34 + 10 + 8},
-        {"6 channels", RiffWave({FmtChunk({.channels = 6}), data}), "",
-         "Error: WAV file must be 1 or 2 channels"},
+        {"6 channels", RiffWave({FmtChunk({.channels = 6}), data}),
+         "WAV file has 6 channels. It should be Mono or Stereo.",
+         "Error: WAV file must be 1 or 2 channels", 0, true},
         {"empty", {}, "WAV Header error: RIFF expected, " + zeros + " found.", invalid},
         {"RIFX", RiffWave({FmtChunk({}), data}, "RIFX"),
          "WAV Header error: RIFF expected, RIFX found.", invalid},
-        {"RIFF size of 2 GB", RiffWave({FmtChunk({}), data}, "RIFF", "WAVE", 0x80000000u),
-         "WAV file must be smaller than 2Gb.", "WAV file must be smaller than 2Gb.", 0, true},
+        {"RIFF size of 2 GB past the end of the file",
+         RiffWave({FmtChunk({}), data}, "RIFF", "WAVE", 0x80000000u), "", "", 44},
         {"AVI", RiffWave({FmtChunk({}), data}, "RIFF", "AVI "),
          "WAV Header error: WAVE expected, AVI  found.", invalid},
         {"no fmt chunk", RiffWave({data}), "WAV Header error: FMT  expected, DATA found.", invalid},
@@ -474,8 +475,13 @@ TEST(OpenWave, RealFilesOfEveryFormatOpenPreviewAndJoinAlike) {
         EXPECT_EQ(Bytes(joined.end() - static_cast<std::ptrdiff_t>(decoded.size()), joined.end()),
                   decoded);
 
-        // Off: refused, saying that every format joins it.
+        // Off: 16-bit stereo PCM behind a JUNK chunk is taken as it is; every other is refused,
+        // saying that every format joins it.
         TrackList plain;
+        if (std::string(c.name) == "ffmpeg -rf64 auto") {
+            EXPECT_NO_THROW(AddWaveFile(name, plain, false));
+            continue;
+        }
         try {
             AddWaveFile(name, plain, false);
             ADD_FAILURE() << "accepted without all formats";

@@ -1,4 +1,5 @@
 #include "join/SaveRules.h"
+#include "join/OpenWave.h"
 
 #include "platform/FileUtils.h"
 
@@ -181,6 +182,7 @@ TEST_F(SaveTracksTest, RefusalsComeBeforeTheOutputIsTouched) {
         huge[4 + i] = static_cast<uint8_t>((size + 36) >> (8 * i));
     }
     WriteFileBytes(dir.File("huge.wav"), huge);
+    fs::resize_file(dir.File("huge.wav"), 44 + uint64_t{size}); // sparse: the file holds it all
     TrackList hugeList;
     hugeList.AddTrack(dir.File("huge.wav"), size, B);
     hugeList.AddTrack(dir.File("huge.wav"), size, B);
@@ -279,18 +281,34 @@ TEST_F(SaveTracksTest, ADeviceIsNeverTheOnlyCopyOfDeletedSources) {
 }
 
 TEST_F(SaveTracksTest, AJoinThatFailsPartWayLeavesAValidWavOfWhatWasWritten) {
-    const std::vector<Bytes> audio = MakeTracks(2, 1);
     job.DeleteFiles = true;
-    // The file system takes 44 + 3 x 8192 + 6 bytes, then refuses (as a full disk would).
-    const rlim_t limit = 44 + 3 * 8192 + 6;
-    std::string message;
-    WithFileSizeLimit(limit, [&] { message = MessageOf([&] { Save(dir.File("out.wav")); }); });
+    // The file system takes so many bytes, then refuses (as a full disk would): in the first
+    // track, before the output holds audio worth keeping, or in the second.
+    for (const rlim_t limit : {rlim_t{44 + 3 * 8192 + 6}, rlim_t{44 + B + 3 * 8192 + 6}}) {
+        SCOPED_TRACE(limit);
+        list = TrackList();
+        fs::remove(dir.File("out.wav"));
+        const std::vector<Bytes> audio = MakeTracks(2, 1);
+        std::string message;
+        WithFileSizeLimit(limit, [&] { message = MessageOf([&] { Save(dir.File("out.wav")); }); });
 
-    EXPECT_EQ(message, "Error writing file");
-    EXPECT_TRUE(fs::exists(Track(1)));
-    // Cut to whole frames of 4 bytes, the header announcing exactly that.
-    const uint32_t written = (limit - 44) / 4 * 4;
-    EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, Slice(audio[0], 0, written)));
+        EXPECT_EQ(message, "Error writing file");
+        EXPECT_TRUE(fs::exists(Track(2)));
+        if (limit < 44 + B) {
+            EXPECT_TRUE(fs::exists(Track(1)));
+            EXPECT_EQ(FolderNames(dir.Path().string()),
+                      (std::vector<std::string>{"t1.wav", "t2.wav"}))
+                << "nothing took the output's name, nothing was left beside it";
+            continue;
+        }
+        EXPECT_FALSE(fs::exists(Track(1)));
+        // Cut to whole frames of 4 bytes, the header announcing exactly that.
+        const uint32_t written = (limit - 44) / 4 * 4;
+        Bytes expected = audio[0];
+        const Bytes second = Slice(audio[1], 0, written - B);
+        expected.insert(expected.end(), second.begin(), second.end());
+        EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, expected));
+    }
 }
 
 TEST_F(SaveTracksTest, DeletesTheFileThatWasReadNotATrimmedNamesake) {
@@ -306,14 +324,19 @@ TEST_F(SaveTracksTest, DeletesTheFileThatWasReadNotATrimmedNamesake) {
     EXPECT_TRUE(fs::exists(Track(1)));
 }
 
-// The size limit counts what the join writes: a 4n + 2 stereo track adds its 4n bytes. The
-// frame is the format's (channels x 2), also when the first file's BlockAlign says otherwise.
+// The size limit counts what the join writes: a 4n + 2 stereo track adds its 4n bytes. A
+// BlockAlign that is not the format's frame is refused before anything is joined.
 TEST_F(SaveTracksTest, HeaderAndChecksCountWholeFrames) {
     WavSpec honest;
     WavSpec lying; // stereo that claims frames of one 16-bit sample
     lying.blockAlign = 2;
     lying.bytesPerSec = B;
-    for (const WavSpec& spec : {honest, lying}) {
+    WriteFileBytes(Track(1), MakeWav(lying, PatternAudio(B + 2, 1)));
+    TrackList refused;
+    EXPECT_EQ(MessageOf([&] { AddWaveFile(Track(1), refused, false); }),
+              "WAV file has a block alignment of 2 bytes. It should be 4 bytes for 2 channels of "
+              "16-bit samples.");
+    for (const WavSpec& spec : {honest}) {
         SCOPED_TRACE(spec.blockAlign);
         list = TrackList();
         const Bytes first = PatternAudio(B + 2, 1);
@@ -428,7 +451,9 @@ TEST_F(SaveTracksTest, OnlyASourceThatStoodStillIsDeleted) {
              Bytes partial = MakeWav({}, audio[1]);
              partial.resize(44 + B / 2);
              WriteFileBytes(Track(2), partial);
-             std::fill(audio[1].begin() + B / 2, audio[1].end(), 0);
+             // Listed as the audio it holds, which is what is joined.
+             audio[1].resize(B / 2);
+             list.Entries[1].Size = B / 2;
          },
          {},
          {},
@@ -459,7 +484,9 @@ TEST_F(SaveTracksTest, OnlyASourceThatStoodStillIsDeleted) {
         SaveTracks(engine, list, job, &report);
 
         EXPECT_EQ(report.KeptSources, (std::vector<KeptSource>{{Track(2), c.reason}}));
-        EXPECT_EQ(KeptSourcesText(report), Track(2) + " was not deleted: " + c.message);
+        EXPECT_EQ(KeptSourcesText(report),
+                  Track(2) + " was not deleted: " + c.message +
+                      (c.reason == Cause::HoldsLess ? "\n" + CutShortMessage(Track(2)) : ""));
         EXPECT_TRUE(fs::exists(Track(2)));
         EXPECT_FALSE(fs::exists(Track(1)));
         EXPECT_FALSE(fs::exists(Track(3)));

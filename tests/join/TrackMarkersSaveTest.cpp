@@ -307,6 +307,7 @@ TEST_F(TrackMarkersSaveTest, SizeAndFreeSpaceChecksCountTheMarkers) {
         huge[4 + i] = static_cast<uint8_t>((size + 36) >> (8 * i));
     }
     WriteFileBytes(dir.File("huge.wav"), huge);
+    std::filesystem::resize_file(dir.File("huge.wav"), 44 + uint64_t{size}); // sparse
     list = TrackList();
     list.AddTrack(dir.File("huge.wav"), size, B);
     list.AddTrack(dir.File("huge.wav"), size, B);

@@ -716,6 +716,13 @@ TEST_F(PreviewTest, PlaysWhatTheMainWindowOpens) {
         window->ActionNew->trigger(); // File > New: the next file sets the format
         std::filesystem::remove(cardFile);
         WriteFileBytes(dir.File(c.name), c.file);
+        if (std::string(c.name) == "six.wav") {
+            // Not even listed: opening refuses more than two channels without every format.
+            EXPECT_EQ(MessageOf([&] { window->OpenFiles({dir.File(c.name)}); }),
+                      "WAV file has 6 channels. It should be Mono or Stereo.");
+            ClearErrors();
+            continue;
+        }
         window->OpenFiles({dir.File(c.name)});
         ASSERT_TRUE(CapturedErrors().empty()) << CapturedErrors()[0];
         ShowDialog();

@@ -101,8 +101,9 @@ TEST_F(PlaybackHeaderTest, RefusalsAndTheirMessages) {
     const RefusalCase cases[] = {
         {"empty file", {}, invalid},
         {"RIFX", RiffWave({FmtChunk({}), data}, "RIFX"), invalid},
-        {"RIFF size of 2^31", RiffWave({FmtChunk({}), data}, "RIFF", "WAVE", 0x80000000u),
-         "WAV file must be smaller than 2Gb."},
+        // A RIFF size past the end of the file is a placeholder: the audio held plays.
+        {"RIFF size of 2^31 past the end",
+         RiffWave({FmtChunk({}), data}, "RIFF", "WAVE", 0x80000000u), "(accepted)"},
         {"not WAVE", RiffWave({FmtChunk({}), data}, "RIFF", "AVI "), invalid},
         {"extensible format tag", RiffWave({FmtChunk({.tag = 0xFFFE}), data}),
          "WAV file must be Windows PCM format."},

@@ -73,12 +73,12 @@ TEST(WaveLib, ReadWaveHeaderAcceptsAndRefusesFilesInCheckingOrder) {
                          2),
                    data}),
          "", 36 + 10 + 8},
-        {"6 channels", RiffWave({FmtChunk({.channels = 6}), data}), "", 44, 6},
+        {"JUNK before fmt", RiffWave({Other("JUNK", 28), fmt, data}), "", 44 + 36},
         {"RIFF size 2^31-1", RiffWave({fmt, data}, "RIFF", "WAVE", 0x7FFFFFFFu), "", 44},
         {"empty file", {}, HeaderError("RIFF", FourZeros)},
         {"RIFX", RiffWave({fmt, data}, "RIFX"), HeaderError("RIFF", "RIFX")},
-        {"RIFF size 2^31", RiffWave({fmt, data}, "RIFF", "WAVE", 0x80000000u),
-         "WAV file must be smaller than 2Gb."},
+        {"RIFF size 2^31 past the end of the file",
+         RiffWave({fmt, data}, "RIFF", "WAVE", 0x80000000u), "", 44},
         {"not WAVE", RiffWave({fmt, data}, "RIFF", "avi "), HeaderError("WAVE", "AVI ")},
         {"no fmt", RiffWave({data}), HeaderError("FMT ", "DATA")},
         {"extensible 16-bit", RiffWave({FmtChunk({.tag = 0xFFFE, .size = 40}), data}),
@@ -89,6 +89,27 @@ TEST(WaveLib, ReadWaveHeaderAcceptsAndRefusesFilesInCheckingOrder) {
          "Wave file is 8-bit format. It should be 16-bit format."},
         {"24-bit", RiffWave({FmtChunk({.bits = 24}), data}),
          "Wave file is 24-bit format. It should be 16-bit format."},
+        {"6 channels", RiffWave({FmtChunk({.channels = 6}), data}),
+         "WAV file has 6 channels. It should be Mono or Stereo."},
+        {"no sample rate", RiffWave({FmtChunk({.sampleRate = 0}), data}),
+         "WAV file has a sample rate of 0 Hz. It should be 1 to 3072000 Hz."},
+        {"block align 2 for stereo",
+         RiffWave({[&] {
+                       Bytes f = fmt;
+                       f[8 + 12] = 2;
+                       return f;
+                   }(),
+                   data}),
+         "WAV file has a block alignment of 2 bytes. It should be 4 bytes for 2 channels of "
+         "16-bit samples."},
+        {"byte rate 0xFFFFFFF0",
+         RiffWave({[&] {
+                       Bytes f = fmt;
+                       std::fill_n(f.begin() + 8 + 8, 4, 0xFF);
+                       return f;
+                   }(),
+                   data}),
+         "case.wav has a wrong byte rate in its header."},
         {"DATA in capitals", RiffWave({fmt, DataChunk(100, "DATA")}),
          HeaderError("DATA", FourZeros)},
         {"no data chunk", RiffWave({fmt, Other("LIST", 10)}), HeaderError("DATA", FourZeros)},
@@ -143,11 +164,11 @@ TEST(WaveLib, ReadWaveHeaderAcceptsAndRefusesFilesInCheckingOrder) {
         }
         const WaveInfo info = ReadWave(memory);
         EXPECT_EQ(info.Accepted(), c.error.empty());
-        EXPECT_EQ(WaveRefusalMessage(info), c.error);
+        EXPECT_EQ(WaveRefusalMessage(info, "case.wav"), c.error);
         if (info.Accepted()) {
             EXPECT_EQ(info.DataOffset, c.dataStart);
             EXPECT_EQ(info.DataBytes, 100u);
-            EXPECT_EQ(info.FmtOffset, 12u);
+            EXPECT_EQ(info.FmtOffset, std::string(c.name) == "JUNK before fmt" ? 48u : 12u);
             EXPECT_EQ(info.Header, f.Header);
         }
     }
@@ -605,9 +626,8 @@ TEST(WaveLib, AllFormatsReadsEveryUncompressedWav) {
         EXPECT_FALSE(info.Recovered);
         // Off, only 16-bit PCM with fmt first is read; every other is refused as one all formats
         // take.
-        EXPECT_EQ(plain.Accepted(), c.format == pcm16 && c.fmtOffset == 12 &&
-                                        c.container == WaveContainer::Riff &&
-                                        std::string(c.name) != "RIFF size 2 GB and more");
+        EXPECT_EQ(plain.Accepted(),
+                  c.format == pcm16 && c.fmtOffset == 12 && c.container == WaveContainer::Riff);
         EXPECT_EQ(plain.AllFormatsWouldAccept, !plain.Accepted());
         if (plain.Accepted()) {
             EXPECT_EQ(plain.Format, info.Format);
@@ -636,7 +656,7 @@ TEST(WaveLib, AllFormatsRecoversAnUnfinishedRecording) {
         {"data size 0", unfinished(0), true, 600},
         {"data size short of the audio", unfinished(120), true, 600},
         {"data size covers it", unfinished(604), false, 604},
-        {"data size past the end", unfinished(900), false, 900},
+        {"data size past the end", unfinished(900), false, 600},
         {"a LIST chunk after the declared audio",
          RiffWave({fmt, RiffChunk("data", PatternAudio(60)), Other("LIST", 10)}), false, 60},
         {"a second data chunk", RiffWave({fmt, RiffChunk("data", {}), DataChunk(60)}), false, 0},
