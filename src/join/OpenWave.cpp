@@ -2,8 +2,8 @@
 
 #include "platform/Checked.h"
 #include "platform/Exception.h"
-#include "platform/Translation.h"
 #include "platform/PosixFile.h"
+#include "platform/Translation.h"
 
 #include <cstdio>
 #include <utility>

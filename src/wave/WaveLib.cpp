@@ -1,8 +1,8 @@
 #include "wave/WaveLib.h"
 
 #include "platform/Checked.h"
-#include "platform/Translation.h"
 #include "platform/PosixFile.h"
+#include "platform/Translation.h"
 
 #include <algorithm>
 
