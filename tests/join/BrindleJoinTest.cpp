@@ -1024,336 +1024,335 @@ TEST_F(BrindleJoinTest, SpeaksTheLanguageOfTheLocale) {
     EXPECT_TRUE(missingInEnglish.err.starts_with("brindle-join: Cannot open file \"" +
                                                  File("missing.wav") + "\"."))
         << missingInEnglish.err;
+}
 
-    // Ctrl+C while the join still checks its sources (each opening made slow), or while
-    // the first source's first two seconds are copied (a slow disk): the file at the output's name
-    // stays byte for byte, nothing else is left, every source stays, and the join ends at once.
-    TEST_F(BrindleJoinTest, ACancelBeforeTheFirstAudioChangesNothing) {
-        const Bytes old = WriteWav(File("joined.wav"), {}, 5 * B, 9);
-        std::vector<std::string> inputs;
-        for (int i = 0; i < 300; ++i) {
-            inputs.push_back(File("s" + std::to_string(i) + ".wav"));
-            WriteWav(inputs.back(), {}, i == 0 ? 3 * B : 4 * 1024, static_cast<uint32_t>(i));
-        }
-        struct Moment {
-            const char* name;
-            bool checking;
-        };
-        for (const Moment moment : {Moment{"checking", true}, Moment{"copying", false}}) {
-            SCOPED_TRACE(moment.name);
-            std::vector<std::string> args{"-q", "--all-formats", "--delete-sources", "-o",
-                                          File("joined.wav")};
-            args.insert(args.end(), inputs.begin(), inputs.end());
-            pid_t join = -1;
-            if (moment.checking) {
-                // 10 ms more for every opening of a source: seconds of checks.
-                join = Spawn(args, File("stderr"),
-                             {std::string("LD_PRELOAD=") + BRINDLE_SLOW_COPY,
-                              SanitizerOptionsForPreload(), "BRINDLE_SLOW_OPEN_MS=10"});
-                ASSERT_GT(join, 0);
-                std::this_thread::sleep_for(std::chrono::seconds(1));
-            } else {
-                join = Spawn(args, File("stderr"),
-                             {std::string("LD_PRELOAD=") + BRINDLE_SLOW_COPY,
-                              SanitizerOptionsForPreload(), "BRINDLE_SLOW_COPY_RATE=100000"});
-                ASSERT_GT(join, 0);
-                // The first source's audio is coming in under the hidden name.
-                ASSERT_TRUE(WaitForSize([&] { return TempOutput(dir.Path().string()); }, 44));
-            }
-            const auto requested = std::chrono::steady_clock::now();
-            kill(join, SIGINT);
-            const int code = ExitCodeOf(join);
-            const auto took = std::chrono::steady_clock::now() - requested;
-            EXPECT_EQ(code, 1);
-            EXPECT_NE(FileText(File("stderr")).find("brindle-join: Copying Cancelled\n"),
-                      std::string::npos)
-                << FileText(File("stderr"));
-            // The target is 100 ms; the bound leaves room for strace and a busy machine.
-            EXPECT_LT(took, std::chrono::milliseconds(400))
-                << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
-            EXPECT_EQ(ReadFileBytes(File("joined.wav")), MakeWav({}, old));
-            EXPECT_EQ(HiddenNames(dir.Path().string()), std::vector<std::string>());
-            for (const std::string& input : inputs)
-                EXPECT_TRUE(fs::exists(input)) << input;
-        }
+// Ctrl+C while the join still checks its sources (each opening made slow), or while
+// the first source's first two seconds are copied (a slow disk): the file at the output's name
+// stays byte for byte, nothing else is left, every source stays, and the join ends at once.
+TEST_F(BrindleJoinTest, ACancelBeforeTheFirstAudioChangesNothing) {
+    const Bytes old = WriteWav(File("joined.wav"), {}, 5 * B, 9);
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 300; ++i) {
+        inputs.push_back(File("s" + std::to_string(i) + ".wav"));
+        WriteWav(inputs.back(), {}, i == 0 ? 3 * B : 4 * 1024, static_cast<uint32_t>(i));
     }
-
-    // Sizes that run past the end of the file, as programs writing to a pipe and recorders that
-    // were killed leave them: the track is the whole frames the file holds, in both modes, and the
-    // user is told once. Deleting keeps such a file.
-    TEST_F(BrindleJoinTest, ADeclaredSizePastTheEndJoinsWhatTheFileHolds) {
-        struct Placeholder {
-            const char* maker;
-            uint32_t riffSize;
-            uint32_t dataSize;
-        };
-        const Placeholder placeholders[] = {
-            {"sox to a pipe", 0x7FFFF024, 0x7FFFF000},
-            {"ffmpeg to a pipe", 0xFFFFFFFF, 0xFFFFFFFF},
-            {"arecord killed", 0x80000024, 0x80000000},
-            {"a copy coming in", 36 + 10 * B, 10 * B},
-        };
-        const Bytes held = PatternAudio(B / 2 + 3, 5); // half a second and part of a frame
-        const Bytes whole(held.begin(), held.end() - 3);
-        for (const Placeholder& p : placeholders) {
-            for (const bool allFormats : {false, true}) {
-                SCOPED_TRACE(std::string(p.maker) + (allFormats ? ", every format" : ""));
-                Bytes file = MakeWav({}, held);
-                for (int i = 0; i < 4; ++i) {
-                    file[4 + i] = static_cast<uint8_t>(p.riffSize >> (8 * i));
-                    file[40 + i] = static_cast<uint8_t>(p.dataSize >> (8 * i));
-                }
-                WriteFileBytes(File("cut.wav"), file);
-                const Bytes other = WriteWav(File("other.wav"), {}, B, 6);
-                std::vector<std::string> args{"-q",
-                                              "--delete-sources",
-                                              "-o",
-                                              File("out.wav"),
-                                              File("cut.wav"),
-                                              File("other.wav")};
-                if (allFormats)
-                    args.insert(args.begin(), "--all-formats");
-                const ShellRun run = Run(args);
-                EXPECT_EQ(run.exitCode, 0) << run.err;
-                EXPECT_EQ(run.err,
-                          File("cut.wav") +
-                              " was not deleted: it holds less audio than its header declares.\n" +
-                              File("cut.wav") +
-                              " is shorter than its header says: the audio it holds was joined.\n");
-                EXPECT_EQ(ReadFileBytes(File("cut.wav")), file);
-                EXPECT_FALSE(fs::exists(File("other.wav")));
-                const Bytes out = ReadFileBytes(File("out.wav"));
-                MemorySource bytes(out);
-                const WaveInfo info = ReadWave(bytes, true);
-                ASSERT_TRUE(info.Accepted());
-                EXPECT_FALSE(info.CutShort);
-                Bytes expected = whole;
-                expected.insert(expected.end(), other.begin(), other.end());
-                ASSERT_EQ(info.DataBytes, expected.size());
-                EXPECT_EQ(Bytes(out.begin() + static_cast<std::ptrdiff_t>(info.DataOffset),
-                                out.begin() +
-                                    static_cast<std::ptrdiff_t>(info.DataOffset + info.DataBytes)),
-                          expected);
-            }
+    struct Moment {
+        const char* name;
+        bool checking;
+    };
+    for (const Moment moment : {Moment{"checking", true}, Moment{"copying", false}}) {
+        SCOPED_TRACE(moment.name);
+        std::vector<std::string> args{"-q", "--all-formats", "--delete-sources", "-o",
+                                      File("joined.wav")};
+        args.insert(args.end(), inputs.begin(), inputs.end());
+        pid_t join = -1;
+        if (moment.checking) {
+            // 10 ms more for every opening of a source: seconds of checks.
+            join = Spawn(args, File("stderr"),
+                         {std::string("LD_PRELOAD=") + BRINDLE_SLOW_COPY,
+                          SanitizerOptionsForPreload(), "BRINDLE_SLOW_OPEN_MS=10"});
+            ASSERT_GT(join, 0);
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        } else {
+            join = Spawn(args, File("stderr"),
+                         {std::string("LD_PRELOAD=") + BRINDLE_SLOW_COPY,
+                          SanitizerOptionsForPreload(), "BRINDLE_SLOW_COPY_RATE=100000"});
+            ASSERT_GT(join, 0);
+            // The first source's audio is coming in under the hidden name.
+            ASSERT_TRUE(WaitForSize([&] { return TempOutput(dir.Path().string()); }, 44));
         }
+        const auto requested = std::chrono::steady_clock::now();
+        kill(join, SIGINT);
+        const int code = ExitCodeOf(join);
+        const auto took = std::chrono::steady_clock::now() - requested;
+        EXPECT_EQ(code, 1);
+        EXPECT_NE(FileText(File("stderr")).find("brindle-join: Copying Cancelled\n"),
+                  std::string::npos)
+            << FileText(File("stderr"));
+        // The target is 100 ms; the bound leaves room for strace and a busy machine.
+        EXPECT_LT(took, std::chrono::milliseconds(400))
+            << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+        EXPECT_EQ(ReadFileBytes(File("joined.wav")), MakeWav({}, old));
+        EXPECT_EQ(HiddenNames(dir.Path().string()), std::vector<std::string>());
+        for (const std::string& input : inputs)
+            EXPECT_TRUE(fs::exists(input)) << input;
     }
+}
 
-    // The same with the files sox and ffmpeg write to a pipe themselves.
-    TEST_F(BrindleJoinTest, FilesWrittenToAPipeBySoxAndFfmpegJoinWhatTheyHold) {
-        const std::vector<std::pair<std::string, std::string>> makers = {
-            {"sox", "sox -n -r 44100 -c 2 -b 16 -t wav - synth 0.5 sine 440 | cat >"},
-            {"ffmpeg", "ffmpeg -loglevel error -f lavfi -i sine=d=0.5 -ac 2 -f wav - | cat >"}};
-        for (const auto& [tool, command] : makers) {
-            SCOPED_TRACE(tool);
-            if (!Installed(tool))
-                continue;
-            ASSERT_EQ(std::system((command + Quoted(File("pipe.wav"))).c_str()), 0);
-            const Bytes file = ReadFileBytes(File("pipe.wav"));
-            const ShellRun run = Run({"-q", "-o", File("out.wav"), File("pipe.wav")});
+// Sizes that run past the end of the file, as programs writing to a pipe and recorders that
+// were killed leave them: the track is the whole frames the file holds, in both modes, and the
+// user is told once. Deleting keeps such a file.
+TEST_F(BrindleJoinTest, ADeclaredSizePastTheEndJoinsWhatTheFileHolds) {
+    struct Placeholder {
+        const char* maker;
+        uint32_t riffSize;
+        uint32_t dataSize;
+    };
+    const Placeholder placeholders[] = {
+        {"sox to a pipe", 0x7FFFF024, 0x7FFFF000},
+        {"ffmpeg to a pipe", 0xFFFFFFFF, 0xFFFFFFFF},
+        {"arecord killed", 0x80000024, 0x80000000},
+        {"a copy coming in", 36 + 10 * B, 10 * B},
+    };
+    const Bytes held = PatternAudio(B / 2 + 3, 5); // half a second and part of a frame
+    const Bytes whole(held.begin(), held.end() - 3);
+    for (const Placeholder& p : placeholders) {
+        for (const bool allFormats : {false, true}) {
+            SCOPED_TRACE(std::string(p.maker) + (allFormats ? ", every format" : ""));
+            Bytes file = MakeWav({}, held);
+            for (int i = 0; i < 4; ++i) {
+                file[4 + i] = static_cast<uint8_t>(p.riffSize >> (8 * i));
+                file[40 + i] = static_cast<uint8_t>(p.dataSize >> (8 * i));
+            }
+            WriteFileBytes(File("cut.wav"), file);
+            const Bytes other = WriteWav(File("other.wav"), {}, B, 6);
+            std::vector<std::string> args{"-q",
+                                          "--delete-sources",
+                                          "-o",
+                                          File("out.wav"),
+                                          File("cut.wav"),
+                                          File("other.wav")};
+            if (allFormats)
+                args.insert(args.begin(), "--all-formats");
+            const ShellRun run = Run(args);
             EXPECT_EQ(run.exitCode, 0) << run.err;
             EXPECT_EQ(run.err,
-                      File("pipe.wav") +
+                      File("cut.wav") +
+                          " was not deleted: it holds less audio than its header declares.\n" +
+                          File("cut.wav") +
                           " is shorter than its header says: the audio it holds was joined.\n");
-            MemorySource source(file);
-            const WaveInfo info = ReadWave(source);
-            ASSERT_TRUE(info.Accepted());
-            EXPECT_EQ(info.DataBytes, 22'050u * 4); // half a second of stereo
-            EXPECT_EQ(ReadFileBytes(File("out.wav")),
-                      MakeWav({}, Bytes(file.end() - 22'050 * 4, file.end())));
-        }
-    }
-
-    // Every number of a format is checked, in both modes, before anything is written: no header can
-    // make the join write more than its audio.
-    TEST_F(BrindleJoinTest, EveryNumberInTheHeaderIsChecked) {
-        struct Case {
-            const char* what;
-            WavSpec spec;
-            const char* message; // after "brindle-join: "
-            bool allFormatsTakesIt = false;
-        };
-        const Case cases[] = {
-            {"a byte rate of 0xFFFFFFF0",
-             {.bytesPerSec = 0xFFFFFFF0},
-             "bad.wav has a wrong byte rate in its header."},
-            {"a block align of 2 for stereo",
-             {.bytesPerSec = 88'200, .blockAlign = 2},
-             "BAD: WAV file has a block alignment of 2 bytes. It should be 4 bytes for 2 channels "
-             "of "
-             "16-bit samples."},
-            {"no channels",
-             {.channels = 0, .bytesPerSec = 1, .blockAlign = 2},
-             "BAD: WAV file has 0 channels. It should have 1 to 32 channels."},
-            {"no sample rate",
-             {.sampleRate = 0},
-             "BAD: WAV file has a sample rate of 0 Hz. It should be 1 to 3072000 Hz."},
-            {"a rate of 1 GHz",
-             {.sampleRate = 1'000'000'000},
-             "BAD: WAV file has a sample rate of 1000000000 Hz. It should be 1 to 3072000 Hz."},
-            {"6 channels",
-             {.channels = 6},
-             "BAD: WAV file has 6 channels. It should be Mono or Stereo.",
-             true},
-        };
-        WriteWav(File("first.wav"), {}, B, 1);
-        for (const Case& c : cases) {
-            for (const bool allFormats : {false, true}) {
-                SCOPED_TRACE(std::string(c.what) + (allFormats ? ", every format" : ""));
-                WriteWav(File("bad.wav"), c.spec, 4 * 6 * 100, 2);
-                std::vector<std::string> args{
-                    "-q", "--gap", "1", "-o", File("out.wav"), File("first.wav"), File("bad.wav")};
-                if (allFormats)
-                    args.insert(args.begin(), "--all-formats");
-                const ShellRun run = Run(args);
-                if (allFormats && c.allFormatsTakesIt) {
-                    EXPECT_NE(run.err.find("6 channels. It should have 2 like the other files."),
-                              std::string::npos)
-                        << run.err;
-                } else {
-                    std::string message = c.message;
-                    if (message.starts_with("BAD: "))
-                        message.replace(0, 3, File("bad.wav"));
-                    EXPECT_EQ(run.exitCode, 1);
-                    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
-                              "brindle-join: " + message + "\n");
-                    // The hint names --all-formats only where it takes the file.
-                    EXPECT_EQ(run.err.find("--all-formats") != std::string::npos,
-                              c.allFormatsTakesIt && !allFormats)
-                        << run.err;
-                }
-                EXPECT_FALSE(fs::exists(File("out.wav")));
-            }
-        }
-    }
-
-    // The output taken away during a join that deletes its sources: no further source is deleted,
-    // the join ends with an error naming the output, and the file the join wrote is mended where it
-    // now is (a file put at the output's name is left as it is).
-    TEST_F(BrindleJoinTest, DeletingStopsWhenTheOutputIsGone) {
-        enum class Act { RenamedAway, Deleted, Replaced, FolderRenamed };
-        struct Case {
-            const char* what;
-            Act act;
-        };
-        const Case cases[] = {{"renamed away", Act::RenamedAway},
-                              {"deleted", Act::Deleted},
-                              {"replaced", Act::Replaced},
-                              {"its folder renamed", Act::FolderRenamed}};
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.what);
-            fs::remove_all(File("o"));
-            fs::remove_all(File("o2"));
-            fs::create_directory(File("o"));
-            const std::string output = File("o/out.wav");
-            const Bytes first = WriteWav(File("a.wav"), {}, B, 1);
-            WriteWav(File("b.wav"), {}, 20 * B, 2); // 3.5 MB: seconds on the slow disk
-            WriteWav(File("c.wav"), {}, B, 3);
-            const pid_t pid =
-                Spawn({"-q", "--delete-sources", "-o", output, File("a.wav"), File("b.wav"),
-                       File("c.wav")},
-                      File("stderr"),
-                      {std::string("LD_PRELOAD=") + BRINDLE_SLOW_COPY, SanitizerOptionsForPreload(),
-                       "BRINDLE_SLOW_COPY_RATE=1000000"});
-            ASSERT_GT(pid, 0);
-            // The first source is joined and deleted; the second is being copied.
-            for (int i = 0; i < 20'000 && fs::exists(File("a.wav")); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            ASSERT_FALSE(fs::exists(File("a.wav")));
-            const Bytes intruder = MakeWav({}, PatternAudio(400, 7));
-            std::string joinedFile; // where the join's own file is now
-            switch (c.act) {
-            case Act::RenamedAway:
-                fs::rename(output, File("o/moved.wav"));
-                joinedFile = File("o/moved.wav");
-                break;
-            case Act::Deleted:
-                fs::remove(output);
-                break;
-            case Act::Replaced:
-                WriteFileBytes(File("o/new.wav"), intruder);
-                fs::rename(File("o/new.wav"), output);
-                break;
-            case Act::FolderRenamed:
-                fs::rename(File("o"), File("o2"));
-                joinedFile = File("o2/out.wav");
-                break;
-            }
-            EXPECT_EQ(ExitCodeOf(pid), 1);
-            EXPECT_EQ(FileText(File("stderr")),
-                      "brindle-join: " + output +
-                          " was moved, replaced or deleted while it was being joined: no further "
-                          "source was deleted.\n");
-            EXPECT_TRUE(fs::exists(File("b.wav")));
-            EXPECT_TRUE(fs::exists(File("c.wav")));
-            if (c.act == Act::Replaced) {
-                EXPECT_EQ(ReadFileBytes(output), intruder);
-            }
-            if (!joinedFile.empty()) {
-                // A valid WAV file of the first source and the second one's whole steps.
-                const Bytes out = ReadFileBytes(joinedFile);
-                ASSERT_GE(out.size(), 44 + first.size());
-                EXPECT_EQ(out, MakeWav({}, Bytes(out.begin() + 44, out.end())));
-                EXPECT_EQ(Bytes(out.begin() + 44, out.begin() + 44 + first.size()), first);
-                EXPECT_EQ((out.size() - 44 - first.size()) % (2 * B), 0u);
-            }
-        }
-    }
-
-    // A source's own markers cannot make the output larger than what they are: cue points sharing
-    // one id are carried as one, and a source with countless points has its first 1000 carried,
-    // with a note, at once.
-    TEST_F(BrindleJoinTest, SourceMarkersStayInProportionToTheSource) {
-        struct Case {
-            const char* what;
-            uint32_t points;
-            bool sameId;
-            size_t carried;
-        };
-        const Case cases[] = {{"2,000 points of one id", 2'000, true, 1},
-                              {"200,000 points", 200'000, false, 1'000}};
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.what);
-            Bytes cue;
-            PutU32(cue, c.points);
-            Bytes adtl;
-            PutId(adtl, "adtl");
-            for (uint32_t i = 0; i < c.points; ++i) {
-                const uint32_t id = c.sameId ? 1 : i + 1;
-                PutU32(cue, id);
-                PutU32(cue, i); // position
-                PutId(cue, "data");
-                PutU32(cue, 0);
-                PutU32(cue, 0);
-                PutU32(cue, i); // sample offset
-                Bytes label;
-                PutU32(label, id);
-                for (const char ch : {'a', 'b', 'c', '\0'})
-                    label.push_back(static_cast<uint8_t>(ch));
-                const Bytes entry = RiffChunk("labl", label);
-                adtl.insert(adtl.end(), entry.begin(), entry.end());
-            }
-            const Bytes source =
-                RiffWave({FmtChunk({}), RiffChunk("data", PatternAudio(60 * 4 * 1024, 1)),
-                          RiffChunk("cue ", cue), RiffChunk("LIST", adtl)});
-            WriteFileBytes(File("marked.wav"), source);
-            const auto began = std::chrono::steady_clock::now();
-            const ShellRun run =
-                Run({"-q", "--all-formats", "-o", File("out.wav"), File("marked.wav")});
-            const auto took = std::chrono::steady_clock::now() - began;
-            EXPECT_EQ(run.exitCode, 0) << run.err;
-            EXPECT_LT(took, std::chrono::seconds(5));
-            const uintmax_t size = fs::file_size(File("out.wav"));
-            EXPECT_LT(size, source.size()) << "the output holds no more than the source";
-            const std::string capped = File("marked.wav") +
-                                       " has more than 1000 markers: only the first 1000 were "
-                                       "carried.\n";
-            EXPECT_EQ(run.err, c.carried == 1000 ? capped : "");
-            // Each carried point is one cue point of 24 bytes and one label entry.
+            EXPECT_EQ(ReadFileBytes(File("cut.wav")), file);
+            EXPECT_FALSE(fs::exists(File("other.wav")));
             const Bytes out = ReadFileBytes(File("out.wav"));
-            const std::string text(out.begin(), out.end());
-            const size_t at = text.find("cue ");
-            ASSERT_NE(at, std::string::npos);
-            EXPECT_EQ(out[at + 8] | out[at + 9] << 8 | out[at + 10] << 16,
-                      static_cast<int>(c.carried));
+            MemorySource bytes(out);
+            const WaveInfo info = ReadWave(bytes, true);
+            ASSERT_TRUE(info.Accepted());
+            EXPECT_FALSE(info.CutShort);
+            Bytes expected = whole;
+            expected.insert(expected.end(), other.begin(), other.end());
+            ASSERT_EQ(info.DataBytes, expected.size());
+            EXPECT_EQ(
+                Bytes(out.begin() + static_cast<std::ptrdiff_t>(info.DataOffset),
+                      out.begin() + static_cast<std::ptrdiff_t>(info.DataOffset + info.DataBytes)),
+                expected);
         }
     }
+}
+
+// The same with the files sox and ffmpeg write to a pipe themselves.
+TEST_F(BrindleJoinTest, FilesWrittenToAPipeBySoxAndFfmpegJoinWhatTheyHold) {
+    const std::vector<std::pair<std::string, std::string>> makers = {
+        {"sox", "sox -n -r 44100 -c 2 -b 16 -t wav - synth 0.5 sine 440 | cat >"},
+        {"ffmpeg", "ffmpeg -loglevel error -f lavfi -i sine=d=0.5 -ac 2 -f wav - | cat >"}};
+    for (const auto& [tool, command] : makers) {
+        SCOPED_TRACE(tool);
+        if (!Installed(tool))
+            continue;
+        ASSERT_EQ(std::system((command + Quoted(File("pipe.wav"))).c_str()), 0);
+        const Bytes file = ReadFileBytes(File("pipe.wav"));
+        const ShellRun run = Run({"-q", "-o", File("out.wav"), File("pipe.wav")});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err,
+                  File("pipe.wav") +
+                      " is shorter than its header says: the audio it holds was joined.\n");
+        MemorySource source(file);
+        const WaveInfo info = ReadWave(source);
+        ASSERT_TRUE(info.Accepted());
+        EXPECT_EQ(info.DataBytes, 22'050u * 4); // half a second of stereo
+        EXPECT_EQ(ReadFileBytes(File("out.wav")),
+                  MakeWav({}, Bytes(file.end() - 22'050 * 4, file.end())));
+    }
+}
+
+// Every number of a format is checked, in both modes, before anything is written: no header can
+// make the join write more than its audio.
+TEST_F(BrindleJoinTest, EveryNumberInTheHeaderIsChecked) {
+    struct Case {
+        const char* what;
+        WavSpec spec;
+        const char* message; // after "brindle-join: "
+        bool allFormatsTakesIt = false;
+    };
+    const Case cases[] = {
+        {"a byte rate of 0xFFFFFFF0",
+         {.bytesPerSec = 0xFFFFFFF0},
+         "bad.wav has a wrong byte rate in its header."},
+        {"a block align of 2 for stereo",
+         {.bytesPerSec = 88'200, .blockAlign = 2},
+         "BAD: WAV file has a block alignment of 2 bytes. It should be 4 bytes for 2 channels "
+         "of "
+         "16-bit samples."},
+        {"no channels",
+         {.channels = 0, .bytesPerSec = 1, .blockAlign = 2},
+         "BAD: WAV file has 0 channels. It should have 1 to 32 channels."},
+        {"no sample rate",
+         {.sampleRate = 0},
+         "BAD: WAV file has a sample rate of 0 Hz. It should be 1 to 3072000 Hz."},
+        {"a rate of 1 GHz",
+         {.sampleRate = 1'000'000'000},
+         "BAD: WAV file has a sample rate of 1000000000 Hz. It should be 1 to 3072000 Hz."},
+        {"6 channels",
+         {.channels = 6},
+         "BAD: WAV file has 6 channels. It should be Mono or Stereo.",
+         true},
+    };
+    WriteWav(File("first.wav"), {}, B, 1);
+    for (const Case& c : cases) {
+        for (const bool allFormats : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (allFormats ? ", every format" : ""));
+            WriteWav(File("bad.wav"), c.spec, 4 * 6 * 100, 2);
+            std::vector<std::string> args{
+                "-q", "--gap", "1", "-o", File("out.wav"), File("first.wav"), File("bad.wav")};
+            if (allFormats)
+                args.insert(args.begin(), "--all-formats");
+            const ShellRun run = Run(args);
+            if (allFormats && c.allFormatsTakesIt) {
+                EXPECT_NE(run.err.find("6 channels. It should have 2 like the other files."),
+                          std::string::npos)
+                    << run.err;
+            } else {
+                std::string message = c.message;
+                if (message.starts_with("BAD: "))
+                    message.replace(0, 3, File("bad.wav"));
+                EXPECT_EQ(run.exitCode, 1);
+                EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
+                          "brindle-join: " + message + "\n");
+                // The hint names --all-formats only where it takes the file.
+                EXPECT_EQ(run.err.find("--all-formats") != std::string::npos,
+                          c.allFormatsTakesIt && !allFormats)
+                    << run.err;
+            }
+            EXPECT_FALSE(fs::exists(File("out.wav")));
+        }
+    }
+}
+
+// The output taken away during a join that deletes its sources: no further source is deleted,
+// the join ends with an error naming the output, and the file the join wrote is mended where it
+// now is (a file put at the output's name is left as it is).
+TEST_F(BrindleJoinTest, DeletingStopsWhenTheOutputIsGone) {
+    enum class Act { RenamedAway, Deleted, Replaced, FolderRenamed };
+    struct Case {
+        const char* what;
+        Act act;
+    };
+    const Case cases[] = {{"renamed away", Act::RenamedAway},
+                          {"deleted", Act::Deleted},
+                          {"replaced", Act::Replaced},
+                          {"its folder renamed", Act::FolderRenamed}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(File("o"));
+        fs::remove_all(File("o2"));
+        fs::create_directory(File("o"));
+        const std::string output = File("o/out.wav");
+        const Bytes first = WriteWav(File("a.wav"), {}, B, 1);
+        WriteWav(File("b.wav"), {}, 20 * B, 2); // 3.5 MB: seconds on the slow disk
+        WriteWav(File("c.wav"), {}, B, 3);
+        const pid_t pid = Spawn(
+            {"-q", "--delete-sources", "-o", output, File("a.wav"), File("b.wav"), File("c.wav")},
+            File("stderr"),
+            {std::string("LD_PRELOAD=") + BRINDLE_SLOW_COPY, SanitizerOptionsForPreload(),
+             "BRINDLE_SLOW_COPY_RATE=1000000"});
+        ASSERT_GT(pid, 0);
+        // The first source is joined and deleted; the second is being copied.
+        for (int i = 0; i < 20'000 && fs::exists(File("a.wav")); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_FALSE(fs::exists(File("a.wav")));
+        const Bytes intruder = MakeWav({}, PatternAudio(400, 7));
+        std::string joinedFile; // where the join's own file is now
+        switch (c.act) {
+        case Act::RenamedAway:
+            fs::rename(output, File("o/moved.wav"));
+            joinedFile = File("o/moved.wav");
+            break;
+        case Act::Deleted:
+            fs::remove(output);
+            break;
+        case Act::Replaced:
+            WriteFileBytes(File("o/new.wav"), intruder);
+            fs::rename(File("o/new.wav"), output);
+            break;
+        case Act::FolderRenamed:
+            fs::rename(File("o"), File("o2"));
+            joinedFile = File("o2/out.wav");
+            break;
+        }
+        EXPECT_EQ(ExitCodeOf(pid), 1);
+        EXPECT_EQ(FileText(File("stderr")),
+                  "brindle-join: " + output +
+                      " was moved, replaced or deleted while it was being joined: no further "
+                      "source was deleted.\n");
+        EXPECT_TRUE(fs::exists(File("b.wav")));
+        EXPECT_TRUE(fs::exists(File("c.wav")));
+        if (c.act == Act::Replaced) {
+            EXPECT_EQ(ReadFileBytes(output), intruder);
+        }
+        if (!joinedFile.empty()) {
+            // A valid WAV file of the first source and the second one's whole steps.
+            const Bytes out = ReadFileBytes(joinedFile);
+            ASSERT_GE(out.size(), 44 + first.size());
+            EXPECT_EQ(out, MakeWav({}, Bytes(out.begin() + 44, out.end())));
+            EXPECT_EQ(Bytes(out.begin() + 44, out.begin() + 44 + first.size()), first);
+            EXPECT_EQ((out.size() - 44 - first.size()) % (2 * B), 0u);
+        }
+    }
+}
+
+// A source's own markers cannot make the output larger than what they are: cue points sharing
+// one id are carried as one, and a source with countless points has its first 1000 carried,
+// with a note, at once.
+TEST_F(BrindleJoinTest, SourceMarkersStayInProportionToTheSource) {
+    struct Case {
+        const char* what;
+        uint32_t points;
+        bool sameId;
+        size_t carried;
+    };
+    const Case cases[] = {{"2,000 points of one id", 2'000, true, 1},
+                          {"200,000 points", 200'000, false, 1'000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes cue;
+        PutU32(cue, c.points);
+        Bytes adtl;
+        PutId(adtl, "adtl");
+        for (uint32_t i = 0; i < c.points; ++i) {
+            const uint32_t id = c.sameId ? 1 : i + 1;
+            PutU32(cue, id);
+            PutU32(cue, i); // position
+            PutId(cue, "data");
+            PutU32(cue, 0);
+            PutU32(cue, 0);
+            PutU32(cue, i); // sample offset
+            Bytes label;
+            PutU32(label, id);
+            for (const char ch : {'a', 'b', 'c', '\0'})
+                label.push_back(static_cast<uint8_t>(ch));
+            const Bytes entry = RiffChunk("labl", label);
+            adtl.insert(adtl.end(), entry.begin(), entry.end());
+        }
+        const Bytes source =
+            RiffWave({FmtChunk({}), RiffChunk("data", PatternAudio(60 * 4 * 1024, 1)),
+                      RiffChunk("cue ", cue), RiffChunk("LIST", adtl)});
+        WriteFileBytes(File("marked.wav"), source);
+        const auto began = std::chrono::steady_clock::now();
+        const ShellRun run =
+            Run({"-q", "--all-formats", "-o", File("out.wav"), File("marked.wav")});
+        const auto took = std::chrono::steady_clock::now() - began;
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_LT(took, std::chrono::seconds(5));
+        const uintmax_t size = fs::file_size(File("out.wav"));
+        EXPECT_LT(size, source.size()) << "the output holds no more than the source";
+        const std::string capped = File("marked.wav") +
+                                   " has more than 1000 markers: only the first 1000 were "
+                                   "carried.\n";
+        EXPECT_EQ(run.err, c.carried == 1000 ? capped : "");
+        // Each carried point is one cue point of 24 bytes and one label entry.
+        const Bytes out = ReadFileBytes(File("out.wav"));
+        const std::string text(out.begin(), out.end());
+        const size_t at = text.find("cue ");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(out[at + 8] | out[at + 9] << 8 | out[at + 10] << 16, static_cast<int>(c.carried));
+    }
+}
