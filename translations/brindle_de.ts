@@ -315,6 +315,14 @@
         <source>Total Length: %1</source>
         <translation>Gesamtlänge: %1</translation>
     </message>
+    <message>
+        <source>Spli&amp;t a File...</source>
+        <translation>Datei &amp;teilen...</translation>
+    </message>
+    <message>
+        <source>Split a File|Split a WAV file into pieces at its markers, its CUE sheet or set times</source>
+        <translation>Datei teilen|Eine WAV-Datei an ihren Markern, ihrem CUE-Sheet oder zu festen Zeiten in Teile teilen</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesDialog</name>

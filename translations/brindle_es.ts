@@ -315,6 +315,14 @@
         <source>Total Length: %1</source>
         <translation>Duración total: %1</translation>
     </message>
+    <message>
+        <source>Spli&amp;t a File...</source>
+        <translation>&amp;Dividir un archivo...</translation>
+    </message>
+    <message>
+        <source>Split a File|Split a WAV file into pieces at its markers, its CUE sheet or set times</source>
+        <translation>Dividir un archivo|Dividir un archivo WAV en partes en sus marcas, su hoja CUE o en momentos fijados</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesDialog</name>

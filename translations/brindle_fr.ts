@@ -315,6 +315,14 @@
         <source>Total Length: %1</source>
         <translation>Durée totale : %1</translation>
     </message>
+    <message>
+        <source>Spli&amp;t a File...</source>
+        <translation>&amp;Découper un fichier...</translation>
+    </message>
+    <message>
+        <source>Split a File|Split a WAV file into pieces at its markers, its CUE sheet or set times</source>
+        <translation>Découper un fichier|Découper un fichier WAV en morceaux à ses marqueurs, à sa feuille CUE ou à des instants donnés</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesDialog</name>

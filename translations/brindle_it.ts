@@ -315,6 +315,14 @@
         <source>Total Length: %1</source>
         <translation>Durata totale: %1</translation>
     </message>
+    <message>
+        <source>Spli&amp;t a File...</source>
+        <translation>&amp;Dividi un file...</translation>
+    </message>
+    <message>
+        <source>Split a File|Split a WAV file into pieces at its markers, its CUE sheet or set times</source>
+        <translation>Dividi un file|Dividi un file WAV in parti ai suoi marcatori, al suo foglio CUE o a tempi stabiliti</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesDialog</name>

@@ -315,6 +315,14 @@
         <source>Total Length: %1</source>
         <translation>Duração total: %1</translation>
     </message>
+    <message>
+        <source>Spli&amp;t a File...</source>
+        <translation>&amp;Dividir um arquivo...</translation>
+    </message>
+    <message>
+        <source>Split a File|Split a WAV file into pieces at its markers, its CUE sheet or set times</source>
+        <translation>Dividir um arquivo|Dividir um arquivo WAV em partes nos seus marcadores, na sua folha CUE ou em tempos definidos</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesDialog</name>

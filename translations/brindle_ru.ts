@@ -316,6 +316,14 @@
         <source>Total Length: %1</source>
         <translation>Общая длительность: %1</translation>
     </message>
+    <message>
+        <source>Spli&amp;t a File...</source>
+        <translation>&amp;Разделить файл...</translation>
+    </message>
+    <message>
+        <source>Split a File|Split a WAV file into pieces at its markers, its CUE sheet or set times</source>
+        <translation>Разделить файл|Разделить WAV-файл на части по его маркерам, его CUE-файлу или в заданные моменты</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesDialog</name>

@@ -314,6 +314,14 @@
         <source>Total Length: %1</source>
         <translation>总时长：%1</translation>
     </message>
+    <message>
+        <source>Spli&amp;t a File...</source>
+        <translation>拆分文件(&amp;T)...</translation>
+    </message>
+    <message>
+        <source>Split a File|Split a WAV file into pieces at its markers, its CUE sheet or set times</source>
+        <translation>拆分文件|按标记、CUE 表或指定的时间将 WAV 文件拆分为多个片段</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesDialog</name>
