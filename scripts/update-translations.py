@@ -21,7 +21,7 @@ import xml.etree.ElementTree as ET
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 GUI_SOURCES = ["src/gui", "src/app"]
-CORE_SOURCES = ["src/platform", "src/support", "src/wave", "src/settings", "src/join",
+CORE_SOURCES = ["src/platform", "src/support", "src/wave", "src/settings", "src/join", "src/split",
                 "src/playback", "tools"]
 PLACEHOLDER = re.compile(r"%\d")
 
@@ -79,8 +79,11 @@ def po_faults(path):
     for kind in ("--untranslated", "--only-fuzzy"):
         left = subprocess.run(["msgattrib", kind, "--no-wrap", str(path)], check=True,
                               capture_output=True, text=True).stdout
-        for msgid in re.findall(r'^msgid "(.+)"$', left, re.M):
-            faults.append(f"{path.name}: not translated: {msgid!r}")
+        # A msgid may run over several lines; the header's is empty.
+        for lines in re.findall(r'^msgid ((?:".*"\n)+)', left, re.M):
+            msgid = "".join(re.findall(r'^"(.*)"$', lines, re.M))
+            if msgid:
+                faults.append(f"{path.name}: not translated: {msgid[:100]!r}")
     entries = re.findall(r'^msgid "(.*)"\n(?:msgid_plural "(.*)"\n)?((?:msgstr(?:\[\d\])? ".*"\n)+)',
                          path.read_text(), re.M)
     for msgid, plural, strs in entries:

@@ -5,10 +5,14 @@
 #include "join/JoinEngine.h"
 #include "platform/InterruptWatch.h"
 #include "platform/PosixFile.h"
+#include "platform/Translation.h"
 #include "split/SplitPlan.h"
 #include "split/SplitWriter.h"
 #include "support/CommandLine.h"
+#include "support/HelpMap.h"
+#include "support/Tracer.h"
 
+#include <clocale>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -26,26 +30,30 @@ constexpr int ExitUsage = 2;
 
 const char* const Program = "brindle-split";
 
-// Lists every form the parser takes: the bash completion reads its option lines.
-const char* const UsageText =
+// The texts the user reads, in one place: the usage lists every form the parser takes (the
+// bash completion reads its option lines), each line within 79 columns.
+namespace Text {
+const char* const Usage = TranslatableText(
     "Usage: brindle-split [OPTION]... [--] FILE\n"
-    "Splits the WAV file FILE into pieces: at its own markers (each cue point starts a\n"
-    "piece, a labelled region ends it), at a CUE sheet's tracks, or at set times.\n"
+    "Splits the WAV file FILE into pieces: at its own markers (each cue point starts\n"
+    "a piece, a labelled region ends it), at a CUE sheet's tracks, or at set times.\n"
     "Each piece holds exactly the file's audio between its splits.\n"
     "\n"
-    "  --cue=SHEET            split at the INDEX 01 of each track of the CUE sheet SHEET\n"
-    "                         (an INDEX 00 pregap goes with the piece before)\n"
+    "  --cue=SHEET            split at the INDEX 01 of each track of the CUE sheet\n"
+    "                         SHEET (an INDEX 00 pregap goes with the piece before)\n"
     "  --every=DURATION       split every DURATION: 90s, 30:00 or 1:00:00\n"
-    "  --at=TIME[,TIME...]    split at each TIME: h:mm:ss.fff, or =N for sample frame N\n"
-    "  --cd                   move every split to the nearest CD frame (588 samples); the\n"
-    "                         file must be 44,100 Hz 16-bit stereo\n"
-    "  -d, --output-folder=DIR  write the pieces into DIR (default: the file's folder)\n"
-    "  --name=TEMPLATE        name the pieces by TEMPLATE: %n the number, %t the title,\n"
-    "                         %f the file's name without .wav, %% a percent sign\n"
-    "                         (default: %n - %t.wav when every piece has a title,\n"
-    "                         else %f-%n.wav)\n"
-    "  --list                 list the pieces (number, start, end, length, name) and\n"
-    "                         write nothing\n"
+    "  --at=TIME[,TIME...]    split at each TIME: h:mm:ss.fff, or =N for sample\n"
+    "                         frame N\n"
+    "  --cd                   move every split to the nearest CD frame (588\n"
+    "                         samples); the file must be 44,100 Hz 16-bit stereo\n"
+    "  -d, --output-folder=DIR  write the pieces into DIR (default: the file's\n"
+    "                         folder)\n"
+    "  --name=TEMPLATE        name the pieces by TEMPLATE: %n the number, %t the\n"
+    "                         title, %f the file's name without .wav, %% a percent\n"
+    "                         sign (default: %n - %t.wav when every piece has a\n"
+    "                         title, else %f-%n.wav)\n"
+    "  --list                 list the pieces (number, start, end, length, name)\n"
+    "                         and write nothing\n"
     "  --force                replace files that have a piece's name\n"
     "  -q, --quiet            print nothing but errors\n"
     "  -h, --help             show this text and exit\n"
@@ -53,12 +61,50 @@ const char* const UsageText =
     "  --                     end the options: the argument after it is FILE, even\n"
     "                         one that begins with '-'\n"
     "\n"
-    "A value may also follow its option as the next argument: --every 30:00, -d DIR.\n"
+    "Short options may be grouped and take their value attached (-qd DIR, -dDIR); a\n"
+    "long option may be shortened while it stays unambiguous (--ev); its value may\n"
+    "also be the next argument (--every 30:00).\n"
     "\n"
-    "Exit status: 0 when every piece was written (or listed), 1 on an error (a cancelled\n"
-    "split too), 2 on a usage error.\n"
-    "Each piece is written under a hidden name and renamed once whole. Ctrl+C, SIGTERM and\n"
-    "SIGHUP stop the split: the pieces written stay, the one being written goes.\n";
+    "Exit status: 0 when every piece was written (or listed), 1 on an error (a\n"
+    "cancelled split too), 2 on a usage error.\n"
+    "Each piece is written under a hidden name and renamed once whole. Ctrl+C,\n"
+    "SIGTERM and SIGHUP stop the split: the pieces written stay, the one being\n"
+    "written goes.\n");
+
+const char* const OneWay = TranslatableText("only one of --cue, --every and --at can be given");
+const char* const NoFile = TranslatableText("no file to split given");
+const char* const MarkersHint = TranslatableText("Use --cue, --every or --at to split it.");
+const char* const ForceHint = TranslatableText("Use --force to replace it.");
+const char* const NoPieceWritten = TranslatableText("no piece was written.");
+
+std::string NeedsValue(std::string_view option) {
+    return FillIn(Translated("option %1 needs a value"), {option});
+}
+std::string OneFileOnly(std::string_view second) {
+    return FillIn(Translated("only one file can be split at a time, not '%1' too"), {second});
+}
+std::string BadTime(std::string_view option, std::string_view text) {
+    return FillIn(Translated("option %1 takes times such as 90s, 30:00, 1:02:03.250 or =44100, "
+                             "not '%2'"),
+                  {option, text});
+}
+std::string NoLength(std::string_view option) {
+    return FillIn(Translated("option %1 needs a length above 0"), {option});
+}
+std::string MarkerStarts(unsigned long count) {
+    return FillIn(TranslatedCount("%1 of the splits is taken at the file's own markers, which "
+                                  "agree with the CUE sheet to within a CD frame.",
+                                  "%1 of the splits are taken at the file's own markers, which "
+                                  "agree with the CUE sheet to within a CD frame.",
+                                  count),
+                  {std::to_string(count)});
+}
+std::string PiecesWritten(std::size_t written, std::size_t pieces, std::string_view names) {
+    return FillIn(TranslatedCount("%1 of %2 piece was written: %3",
+                                  "%1 of %2 pieces were written: %3", pieces),
+                  {std::to_string(written), std::to_string(pieces), names});
+}
+} // namespace Text
 
 enum class SplitAt { Markers, CueSheet, Every, Times };
 
@@ -78,13 +124,9 @@ struct Options {
     std::string Input;
 };
 
-struct BadUsage {
-    std::string Message;
-};
-
 void SetSplitAt(Options& options, SplitAt at) {
     if (options.At != SplitAt::Markers && options.At != at)
-        throw BadUsage{"only one of --cue, --every and --at can be given"};
+        throw UsageError{Translated(Text::OneWay)};
     options.At = at;
 }
 
@@ -99,75 +141,94 @@ std::vector<std::string> CommaList(std::string_view text) {
     }
 }
 
+enum OptionId : std::size_t {
+    CueOption,
+    EveryOption,
+    AtOption,
+    CdOption,
+    FolderOption,
+    NameOption,
+    ListOption,
+    ForceOption,
+    QuietOption,
+    HelpOption,
+    VersionOption,
+};
+
+// In OptionId order.
+constexpr OptionSpec OptionSpecs[] = {
+    {"cue", 0, true},
+    {"every", 0, true},
+    {"at", 0, true},
+    {"cd"},
+    {"output-folder", 'd', true},
+    {"name", 0, true},
+    {"list"},
+    {"force"},
+    {"quiet", 'q'},
+    {"help", 'h', false, true},
+    {"version", 'V', false, true},
+};
+
 // Options and the file may come in any order; --help and --version end the parsing at once.
 Options ParseArguments(int argc, char** argv) {
     Options options;
-    bool optionsEnded = false;
-    std::vector<std::string> inputs;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        // The value of a long option: after "=" in the same argument, or the next argument.
-        const auto value = [&](std::string_view option) -> std::string {
-            std::string_view text;
-            if (arg.size() > option.size())
-                text = arg.substr(option.size() + 1);
-            else if (i + 1 < argc)
-                text = argv[++i];
-            else
-                throw BadUsage{"option " + std::string(option) + " needs a value"};
-            if (text.empty())
-                throw BadUsage{"option " + std::string(option) + " needs a value"};
-            return std::string(text);
-        };
-        const auto is = [&](std::string_view option) {
-            return arg == option || (arg.starts_with(option) && arg[option.size()] == '=');
-        };
-        if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
-            inputs.emplace_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--help" || arg == "-h") {
+    const ParsedCommandLine parsed = ParseCommandLine(argc, argv, OptionSpecs);
+    for (const ParsedOption& option : parsed.Options) {
+        const OptionId id = static_cast<OptionId>(option.Spec);
+        // Every value-taking option needs a non-empty one: --every= names no time.
+        if (OptionSpecs[id].TakesValue && option.Value.empty())
+            throw UsageError{Text::NeedsValue("--" + std::string(OptionSpecs[id].Long))};
+        switch (id) {
+        case HelpOption:
             options.Help = true;
             return options;
-        } else if (arg == "--version" || arg == "-V") {
+        case VersionOption:
             options.Version = true;
             return options;
-        } else if (is("--cue")) {
+        case CueOption:
             SetSplitAt(options, SplitAt::CueSheet);
-            options.CueSheet = value("--cue");
-        } else if (is("--every")) {
+            options.CueSheet = option.Value;
+            break;
+        case EveryOption:
             SetSplitAt(options, SplitAt::Every);
-            options.Every = value("--every");
-        } else if (is("--at")) {
+            options.Every = option.Value;
+            break;
+        case AtOption:
             SetSplitAt(options, SplitAt::Times);
-            for (const std::string& time : CommaList(value("--at")))
+            for (const std::string& time : CommaList(option.Value))
                 options.Times.push_back(time);
-        } else if (arg == "--cd") {
+            break;
+        case CdOption:
             options.Cd = true;
-        } else if (arg == "-d" || is("--output-folder")) {
-            options.Folder = value(arg == "-d" ? "-d" : "--output-folder");
-        } else if (is("--name")) {
-            options.NameTemplate = value("--name");
-        } else if (arg == "--list") {
+            break;
+        case FolderOption:
+            options.Folder = option.Value;
+            break;
+        case NameOption:
+            options.NameTemplate = option.Value;
+            break;
+        case ListOption:
             options.List = true;
-        } else if (arg == "--force") {
+            break;
+        case ForceOption:
             options.Force = true;
-        } else if (arg == "--quiet" || arg == "-q") {
+            break;
+        case QuietOption:
             options.Quiet = true;
-        } else {
-            throw BadUsage{"unknown option '" + std::string(arg) + "'"};
+            break;
         }
     }
-    if (inputs.empty())
-        throw BadUsage{"no file to split given"};
-    if (inputs.size() > 1)
-        throw BadUsage{"only one file can be split at a time, not '" + inputs[1] + "' too"};
-    options.Input = inputs.front();
+    if (parsed.Operands.empty())
+        throw UsageError{Translated(Text::NoFile)};
+    if (parsed.Operands.size() > 1)
+        throw UsageError{Text::OneFileOnly(parsed.Operands[1])};
+    options.Input = parsed.Operands.front();
     if (options.NameTemplate) {
         try {
             PieceName(*options.NameTemplate, 1, 1, "title", options.Input);
         } catch (const Exception& e) {
-            throw BadUsage{e.Message()};
+            throw UsageError{e.Message()};
         }
     }
     return options;
@@ -176,8 +237,7 @@ Options ParseArguments(int argc, char** argv) {
 uint64_t TimeOption(const std::string& option, const std::string& text, uint32_t sampleRate) {
     const std::optional<uint64_t> frames = ParseSplitTime(text, sampleRate);
     if (!frames)
-        throw BadUsage{"option " + option + " takes times such as 90s, 30:00, 1:02:03.250 or " +
-                       "=44100, not '" + text + "'"};
+        throw UsageError{Text::BadTime(option, text)};
     return *frames;
 }
 
@@ -204,15 +264,15 @@ std::vector<SplitPiece> PlanPieces(const Options& options, const SplitSource& so
             PiecesAtCueSheet(ReadCueSheetFile(options.CueSheet), UserFileName(options.CueSheet),
                              source.FileName(), rate, frames, source.Markers());
         if (split.MarkerStarts > 0 && !options.Quiet)
-            PrintLine(stderr, std::string(Program) + ": " + std::to_string(split.MarkerStarts) +
-                                  " of the splits are taken at the file's own markers, which "
-                                  "agree with the CUE sheet to within a CD frame.");
+            PrintLine(stderr,
+                      std::string(Program) + ": " +
+                          Text::MarkerStarts(static_cast<unsigned long>(split.MarkerStarts)));
         return split.Pieces;
     }
     case SplitAt::Every: {
         const uint64_t length = TimeOption("--every", options.Every, rate);
         if (length == 0)
-            throw BadUsage{"option --every needs a length above 0"};
+            throw UsageError{Text::NoLength("--every")};
         return PiecesEvery(length, frames);
     }
     case SplitAt::Times: {
@@ -228,7 +288,7 @@ std::vector<SplitPiece> PlanPieces(const Options& options, const SplitSource& so
         return PiecesAtMarkers(source.Markers(), frames, source.FileName());
     } catch (WaveError& e) {
         if (source.Markers().Cues.empty())
-            e.SetHint("Use --cue, --every or --at to split it.");
+            e.SetHint(Translated(Text::MarkersHint));
         throw;
     }
 }
@@ -265,7 +325,7 @@ int Split(const Options& options) {
     try {
         CheckPiecePlaces(pieces, source.FileName(), options.Force);
     } catch (PieceExistsError& e) {
-        e.SetHint("Use --force to replace it.");
+        e.SetHint(Translated(Text::ForceHint));
         throw;
     }
     CheckPiecesFit(source, pieces);
@@ -284,11 +344,10 @@ int Split(const Options& options) {
         std::string done;
         for (const std::string& name : written)
             done += (done.empty() ? "" : ", ") + name;
-        PrintLine(stderr, std::string(Program) + ": " +
-                              (written.empty() ? std::string("no piece was written.")
-                                               : std::to_string(written.size()) + " of " +
-                                                     std::to_string(pieces.size()) +
-                                                     " pieces were written: " + done));
+        PrintLine(stderr,
+                  std::string(Program) + ": " +
+                      (written.empty() ? std::string(Translated(Text::NoPieceWritten))
+                                       : Text::PiecesWritten(written.size(), pieces.size(), done)));
         throw;
     }
     return ExitOk;
@@ -297,20 +356,22 @@ int Split(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    UseMessageCatalogue(LocateDataFolder(ProgramFolder(), "locale"));
     Options options;
     try {
         options = ParseArguments(argc, argv);
-    } catch (const BadUsage& usage) {
+    } catch (const UsageError& usage) {
         std::fputs(UsageErrorText(Program, usage.Message).c_str(), stderr);
         return ExitUsage;
     }
     if (options.Help || options.Version) {
-        std::fputs(options.Help ? UsageText : VersionLine(Program).c_str(), stdout);
-        return ExitOk;
+        const std::string text = options.Help ? Translated(Text::Usage) : VersionLine(Program);
+        return PrintToStandardOutput(Program, text) ? ExitOk : ExitUsage;
     }
     try {
         return Split(options);
-    } catch (const BadUsage& usage) {
+    } catch (const UsageError& usage) {
         std::fputs(UsageErrorText(Program, usage.Message).c_str(), stderr);
         return ExitUsage;
     } catch (const Exception& e) {

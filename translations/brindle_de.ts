@@ -54,6 +54,14 @@
         <source>&lt;h1&gt;Page not found&lt;/h1&gt;&lt;p&gt;The help page %1 is missing.&lt;/p&gt;</source>
         <translation>&lt;h1&gt;Seite nicht gefunden&lt;/h1&gt;&lt;p&gt;Die Hilfeseite %1 fehlt.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>Contents</source>
+        <translation>Inhalt</translation>
+    </message>
+    <message>
+        <source>Help page</source>
+        <translation>Hilfeseite</translation>
+    </message>
 </context>
 <context>
     <name>JoinProgressDialog</name>
@@ -68,6 +76,10 @@
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Track %1 of %2</source>
+        <translation>Titel %1 von %2</translation>
     </message>
 </context>
 <context>
@@ -237,10 +249,6 @@
         <translation>Kein Wiedergabegerät der Soundkarte gefunden</translation>
     </message>
     <message>
-        <source>Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join such a file.</source>
-        <translation>Schalten Sie in den Einstellungen „Jedes unkomprimierte WAV-Format zusammenfügen“ ein, um eine solche Datei zusammenzufügen.</translation>
-    </message>
-    <message>
         <source>Open File</source>
         <translation>Datei öffnen</translation>
     </message>
@@ -263,6 +271,57 @@
     <message>
         <source>Total Size: %1 KB</source>
         <translation>Gesamtgröße: %1 KB</translation>
+    </message>
+    <message>
+        <source>Preview Tracks: opens the player to listen to each track</source>
+        <translation>Titel vorhören: öffnet den Player, um jeden Titel anzuhören</translation>
+    </message>
+    <message>
+        <source>Preview unavailable: no sound playback device</source>
+        <translation>Vorhören nicht möglich: kein Wiedergabegerät</translation>
+    </message>
+    <message>
+        <source>It is %1. Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join such a file.</source>
+        <translation>Sie ist %1. Schalten Sie in den Einstellungen „Jedes unkomprimierte WAV-Format zusammenfügen“ ein, um eine solche Datei zusammenzufügen.</translation>
+    </message>
+    <message>
+        <source>Saved %1 (%2)</source>
+        <translation>%1 gespeichert (%2)</translation>
+    </message>
+    <message>
+        <source>%1 holds what was copied so far.</source>
+        <translation>%1 enthält, was bis dahin kopiert wurde.</translation>
+    </message>
+    <message>
+        <source>Split a File</source>
+        <translation>Eine Datei teilen</translation>
+    </message>
+    <message>
+        <source>No piece was written.</source>
+        <translation>Es wurde kein Teil geschrieben.</translation>
+    </message>
+    <message>
+        <source>These pieces were written: %1.</source>
+        <translation>Diese Teile wurden geschrieben: %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n piece(s) written to %1.</source>
+        <translation>
+            <numerusform>%n Teil nach %1 geschrieben.</numerusform>
+            <numerusform>%n Teile nach %1 geschrieben.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Total Length: %1</source>
+        <translation>Gesamtlänge: %1</translation>
+    </message>
+    <message>
+        <source>Spli&amp;t a File...</source>
+        <translation>Datei &amp;teilen...</translation>
+    </message>
+    <message>
+        <source>Split a File|Split a WAV file into pieces at its markers, its CUE sheet or set times</source>
+        <translation>Datei teilen|Eine WAV-Datei an ihren Markern, ihrem CUE-Sheet oder zu festen Zeiten in Teile teilen</translation>
     </message>
 </context>
 <context>
@@ -518,12 +577,122 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>The playback device &quot;%1&quot; cannot be used. Choose another in Options &gt; Preferences &gt; Settings.</source>
+        <translation>Das Wiedergabegerät „%1“ kann nicht benutzt werden. Wählen Sie ein anderes unter Optionen &gt; Einstellungen &gt; Einstellungen.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsStore</name>
     <message>
         <source>Brindle cannot save its settings in %1: %2</source>
         <translation>Brindle kann seine Einstellungen nicht in %1 speichern: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SplitDialog</name>
+    <message>
+        <source>Split a File</source>
+        <translation>Eine Datei teilen</translation>
+    </message>
+    <message>
+        <source>File: %1 (%2)</source>
+        <translation>Datei: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Split</source>
+        <translation>Teilen</translation>
+    </message>
+    <message>
+        <source>At its &amp;markers</source>
+        <translation>An ihren &amp;Markern</translation>
+    </message>
+    <message>
+        <source>At its markers|A piece from each cue point of the file</source>
+        <translation>An ihren Markern|Ein Teil ab jedem Cue-Punkt der Datei</translation>
+    </message>
+    <message>
+        <source>At the &amp;CUE sheet beside it</source>
+        <translation>Am &amp;CUE-Sheet daneben</translation>
+    </message>
+    <message>
+        <source>At the CUE sheet|A piece for each track of the CUE sheet of the same name beside the file</source>
+        <translation>Am CUE-Sheet|Ein Teil für jeden Titel des gleichnamigen CUE-Sheets neben der Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Every</source>
+        <translation>&amp;Alle</translation>
+    </message>
+    <message>
+        <source>Every|Pieces of the same length</source>
+        <translation>Alle|Teile gleicher Länge</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>Minutes per piece</source>
+        <translation>Minuten pro Teil</translation>
+    </message>
+    <message>
+        <source>Minutes|The length of every piece but the last, in minutes</source>
+        <translation>Minuten|Die Länge jedes Teils außer dem letzten, in Minuten</translation>
+    </message>
+    <message>
+        <source>Pieces</source>
+        <translation>Teile</translation>
+    </message>
+    <message>
+        <source>Pieces|The pieces the file is split into; F2 edits a title</source>
+        <translation>Teile|Die Teile, in die die Datei geteilt wird; F2 bearbeitet einen Titel</translation>
+    </message>
+    <message>
+        <source>Target &amp;folder:</source>
+        <translation>Ziel&amp;ordner:</translation>
+    </message>
+    <message>
+        <source>Target folder|The folder the pieces are written to</source>
+        <translation>Zielordner|Der Ordner, in den die Teile geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Browse Directories</source>
+        <translation>Verzeichnisse durchsuchen</translation>
+    </message>
+    <message>
+        <source>Browse Directories|Select the directory from a list</source>
+        <translation>Verzeichnisse durchsuchen|Das Verzeichnis aus einer Liste wählen</translation>
+    </message>
+    <message>
+        <source>&amp;Split</source>
+        <translation>&amp;Teilen</translation>
+    </message>
+    <message>
+        <source>Target folder</source>
+        <translation>Zielordner</translation>
+    </message>
+</context>
+<context>
+    <name>SplitPiecesModel</name>
+    <message>
+        <source>No.</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Anfang</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Länge</translation>
     </message>
 </context>
 </TS>

@@ -54,6 +54,14 @@
         <source>&lt;h1&gt;Page not found&lt;/h1&gt;&lt;p&gt;The help page %1 is missing.&lt;/p&gt;</source>
         <translation>&lt;h1&gt;Página no encontrada&lt;/h1&gt;&lt;p&gt;Falta la página de ayuda %1.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>Contents</source>
+        <translation>Contenido</translation>
+    </message>
+    <message>
+        <source>Help page</source>
+        <translation>Página de ayuda</translation>
+    </message>
 </context>
 <context>
     <name>JoinProgressDialog</name>
@@ -68,6 +76,10 @@
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Track %1 of %2</source>
+        <translation>Pista %1 de %2</translation>
     </message>
 </context>
 <context>
@@ -237,10 +249,6 @@
         <translation>No se encontró ningún dispositivo de reproducción de la tarjeta de sonido</translation>
     </message>
     <message>
-        <source>Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join such a file.</source>
-        <translation>Active «Unir todos los formatos WAV sin comprimir» en Preferencias para unir un archivo así.</translation>
-    </message>
-    <message>
         <source>Open File</source>
         <translation>Abrir archivo</translation>
     </message>
@@ -263,6 +271,57 @@
     <message>
         <source>Total Size: %1 KB</source>
         <translation>Tamaño total: %1 KB</translation>
+    </message>
+    <message>
+        <source>Preview Tracks: opens the player to listen to each track</source>
+        <translation>Escuchar pistas: abre el reproductor para escuchar cada pista</translation>
+    </message>
+    <message>
+        <source>Preview unavailable: no sound playback device</source>
+        <translation>Escucha previa no disponible: no hay dispositivo de reproducción de sonido</translation>
+    </message>
+    <message>
+        <source>It is %1. Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join such a file.</source>
+        <translation>Es %1. Active «Unir todos los formatos WAV sin comprimir» en Preferencias para unir un archivo así.</translation>
+    </message>
+    <message>
+        <source>Saved %1 (%2)</source>
+        <translation>Guardado %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 holds what was copied so far.</source>
+        <translation>%1 contiene lo copiado hasta ahora.</translation>
+    </message>
+    <message>
+        <source>Split a File</source>
+        <translation>Dividir un archivo</translation>
+    </message>
+    <message>
+        <source>No piece was written.</source>
+        <translation>No se escribió ninguna parte.</translation>
+    </message>
+    <message>
+        <source>These pieces were written: %1.</source>
+        <translation>Se escribieron estas partes: %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n piece(s) written to %1.</source>
+        <translation>
+            <numerusform>%n parte escrita en %1.</numerusform>
+            <numerusform>%n partes escritas en %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Total Length: %1</source>
+        <translation>Duración total: %1</translation>
+    </message>
+    <message>
+        <source>Spli&amp;t a File...</source>
+        <translation>&amp;Dividir un archivo...</translation>
+    </message>
+    <message>
+        <source>Split a File|Split a WAV file into pieces at its markers, its CUE sheet or set times</source>
+        <translation>Dividir un archivo|Dividir un archivo WAV en partes en sus marcas, su hoja CUE o en momentos fijados</translation>
     </message>
 </context>
 <context>
@@ -518,12 +577,122 @@
         <source>OK</source>
         <translation>Aceptar</translation>
     </message>
+    <message>
+        <source>The playback device &quot;%1&quot; cannot be used. Choose another in Options &gt; Preferences &gt; Settings.</source>
+        <translation>No se puede usar el dispositivo de reproducción «%1». Elija otro en Opciones &gt; Preferencias &gt; Ajustes.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsStore</name>
     <message>
         <source>Brindle cannot save its settings in %1: %2</source>
         <translation>Brindle no puede guardar sus ajustes en %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SplitDialog</name>
+    <message>
+        <source>Split a File</source>
+        <translation>Dividir un archivo</translation>
+    </message>
+    <message>
+        <source>File: %1 (%2)</source>
+        <translation>Archivo: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Split</source>
+        <translation>Dividir</translation>
+    </message>
+    <message>
+        <source>At its &amp;markers</source>
+        <translation>En sus &amp;marcas</translation>
+    </message>
+    <message>
+        <source>At its markers|A piece from each cue point of the file</source>
+        <translation>En sus marcas|Una parte desde cada punto de referencia del archivo</translation>
+    </message>
+    <message>
+        <source>At the &amp;CUE sheet beside it</source>
+        <translation>En la hoja &amp;CUE de al lado</translation>
+    </message>
+    <message>
+        <source>At the CUE sheet|A piece for each track of the CUE sheet of the same name beside the file</source>
+        <translation>En la hoja CUE|Una parte por cada pista de la hoja CUE del mismo nombre junto al archivo</translation>
+    </message>
+    <message>
+        <source>&amp;Every</source>
+        <translation>Ca&amp;da</translation>
+    </message>
+    <message>
+        <source>Every|Pieces of the same length</source>
+        <translation>Cada|Partes de la misma duración</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>Minutes per piece</source>
+        <translation>Minutos por parte</translation>
+    </message>
+    <message>
+        <source>Minutes|The length of every piece but the last, in minutes</source>
+        <translation>Minutos|La duración de cada parte salvo la última, en minutos</translation>
+    </message>
+    <message>
+        <source>Pieces</source>
+        <translation>Partes</translation>
+    </message>
+    <message>
+        <source>Pieces|The pieces the file is split into; F2 edits a title</source>
+        <translation>Partes|Las partes en que se divide el archivo; F2 edita un título</translation>
+    </message>
+    <message>
+        <source>Target &amp;folder:</source>
+        <translation>Carpeta de des&amp;tino:</translation>
+    </message>
+    <message>
+        <source>Target folder|The folder the pieces are written to</source>
+        <translation>Carpeta de destino|La carpeta donde se escriben las partes</translation>
+    </message>
+    <message>
+        <source>Browse Directories</source>
+        <translation>Examinar directorios</translation>
+    </message>
+    <message>
+        <source>Browse Directories|Select the directory from a list</source>
+        <translation>Examinar directorios|Seleccionar el directorio de una lista</translation>
+    </message>
+    <message>
+        <source>&amp;Split</source>
+        <translation>Di&amp;vidir</translation>
+    </message>
+    <message>
+        <source>Target folder</source>
+        <translation>Carpeta de destino</translation>
+    </message>
+</context>
+<context>
+    <name>SplitPiecesModel</name>
+    <message>
+        <source>No.</source>
+        <translation>N.º</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Título</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Inicio</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Fin</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Duración</translation>
     </message>
 </context>
 </TS>

@@ -54,6 +54,14 @@
         <source>&lt;h1&gt;Page not found&lt;/h1&gt;&lt;p&gt;The help page %1 is missing.&lt;/p&gt;</source>
         <translation>&lt;h1&gt;Page introuvable&lt;/h1&gt;&lt;p&gt;La page d’aide %1 est absente.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>Contents</source>
+        <translation>Sommaire</translation>
+    </message>
+    <message>
+        <source>Help page</source>
+        <translation>Page d’aide</translation>
+    </message>
 </context>
 <context>
     <name>JoinProgressDialog</name>
@@ -68,6 +76,10 @@
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Track %1 of %2</source>
+        <translation>Piste %1 sur %2</translation>
     </message>
 </context>
 <context>
@@ -237,10 +249,6 @@
         <translation>Aucun périphérique de lecture de carte son trouvé</translation>
     </message>
     <message>
-        <source>Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join such a file.</source>
-        <translation>Activez « Réunir tous les formats WAV non compressés » dans les Préférences pour réunir un tel fichier.</translation>
-    </message>
-    <message>
         <source>Open File</source>
         <translation>Ouvrir un fichier</translation>
     </message>
@@ -263,6 +271,57 @@
     <message>
         <source>Total Size: %1 KB</source>
         <translation>Taille totale : %1 Ko</translation>
+    </message>
+    <message>
+        <source>Preview Tracks: opens the player to listen to each track</source>
+        <translation>Écouter les pistes : ouvre le lecteur pour écouter chaque piste</translation>
+    </message>
+    <message>
+        <source>Preview unavailable: no sound playback device</source>
+        <translation>Écoute indisponible : aucun périphérique de lecture audio</translation>
+    </message>
+    <message>
+        <source>It is %1. Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join such a file.</source>
+        <translation>Il est en %1. Activez « Réunir tous les formats WAV non compressés » dans les Préférences pour réunir un tel fichier.</translation>
+    </message>
+    <message>
+        <source>Saved %1 (%2)</source>
+        <translation>%1 enregistré (%2)</translation>
+    </message>
+    <message>
+        <source>%1 holds what was copied so far.</source>
+        <translation>%1 contient ce qui a été copié jusque-là.</translation>
+    </message>
+    <message>
+        <source>Split a File</source>
+        <translation>Découper un fichier</translation>
+    </message>
+    <message>
+        <source>No piece was written.</source>
+        <translation>Aucun morceau n’a été écrit.</translation>
+    </message>
+    <message>
+        <source>These pieces were written: %1.</source>
+        <translation>Ces morceaux ont été écrits : %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n piece(s) written to %1.</source>
+        <translation>
+            <numerusform>%n morceau écrit dans %1.</numerusform>
+            <numerusform>%n morceaux écrits dans %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Total Length: %1</source>
+        <translation>Durée totale : %1</translation>
+    </message>
+    <message>
+        <source>Spli&amp;t a File...</source>
+        <translation>&amp;Découper un fichier...</translation>
+    </message>
+    <message>
+        <source>Split a File|Split a WAV file into pieces at its markers, its CUE sheet or set times</source>
+        <translation>Découper un fichier|Découper un fichier WAV en morceaux à ses marqueurs, à sa feuille CUE ou à des instants donnés</translation>
     </message>
 </context>
 <context>
@@ -518,12 +577,122 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>The playback device &quot;%1&quot; cannot be used. Choose another in Options &gt; Preferences &gt; Settings.</source>
+        <translation>Le périphérique de lecture « %1 » ne peut pas être utilisé. Choisissez-en un autre dans Options &gt; Préférences &gt; Réglages.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsStore</name>
     <message>
         <source>Brindle cannot save its settings in %1: %2</source>
         <translation>Brindle ne peut pas enregistrer ses réglages dans %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>SplitDialog</name>
+    <message>
+        <source>Split a File</source>
+        <translation>Découper un fichier</translation>
+    </message>
+    <message>
+        <source>File: %1 (%2)</source>
+        <translation>Fichier : %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Split</source>
+        <translation>Découper</translation>
+    </message>
+    <message>
+        <source>At its &amp;markers</source>
+        <translation>À ses &amp;marqueurs</translation>
+    </message>
+    <message>
+        <source>At its markers|A piece from each cue point of the file</source>
+        <translation>À ses marqueurs|Un morceau à partir de chaque point de repère du fichier</translation>
+    </message>
+    <message>
+        <source>At the &amp;CUE sheet beside it</source>
+        <translation>À la feuille &amp;CUE voisine</translation>
+    </message>
+    <message>
+        <source>At the CUE sheet|A piece for each track of the CUE sheet of the same name beside the file</source>
+        <translation>À la feuille CUE|Un morceau pour chaque piste de la feuille CUE de même nom à côté du fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Every</source>
+        <translation>&amp;Toutes les</translation>
+    </message>
+    <message>
+        <source>Every|Pieces of the same length</source>
+        <translation>Toutes les|Des morceaux de même durée</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>Minutes per piece</source>
+        <translation>Minutes par morceau</translation>
+    </message>
+    <message>
+        <source>Minutes|The length of every piece but the last, in minutes</source>
+        <translation>Minutes|La durée de chaque morceau sauf le dernier, en minutes</translation>
+    </message>
+    <message>
+        <source>Pieces</source>
+        <translation>Morceaux</translation>
+    </message>
+    <message>
+        <source>Pieces|The pieces the file is split into; F2 edits a title</source>
+        <translation>Morceaux|Les morceaux en lesquels le fichier est découpé ; F2 modifie un titre</translation>
+    </message>
+    <message>
+        <source>Target &amp;folder:</source>
+        <translation>Dossier de &amp;destination :</translation>
+    </message>
+    <message>
+        <source>Target folder|The folder the pieces are written to</source>
+        <translation>Dossier de destination|Le dossier où les morceaux sont écrits</translation>
+    </message>
+    <message>
+        <source>Browse Directories</source>
+        <translation>Parcourir les dossiers</translation>
+    </message>
+    <message>
+        <source>Browse Directories|Select the directory from a list</source>
+        <translation>Parcourir les dossiers|Choisir le dossier dans une liste</translation>
+    </message>
+    <message>
+        <source>&amp;Split</source>
+        <translation>Découpe&amp;r</translation>
+    </message>
+    <message>
+        <source>Target folder</source>
+        <translation>Dossier de destination</translation>
+    </message>
+</context>
+<context>
+    <name>SplitPiecesModel</name>
+    <message>
+        <source>No.</source>
+        <translation>N°</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titre</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Début</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Fin</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Durée</translation>
     </message>
 </context>
 </TS>

@@ -54,6 +54,14 @@
         <source>&lt;h1&gt;Page not found&lt;/h1&gt;&lt;p&gt;The help page %1 is missing.&lt;/p&gt;</source>
         <translation>&lt;h1&gt;Pagina non trovata&lt;/h1&gt;&lt;p&gt;La pagina della guida %1 non esiste.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>Contents</source>
+        <translation>Sommario</translation>
+    </message>
+    <message>
+        <source>Help page</source>
+        <translation>Pagina della guida</translation>
+    </message>
 </context>
 <context>
     <name>JoinProgressDialog</name>
@@ -68,6 +76,10 @@
     <message>
         <source>Cancel</source>
         <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Track %1 of %2</source>
+        <translation>Traccia %1 di %2</translation>
     </message>
 </context>
 <context>
@@ -237,10 +249,6 @@
         <translation>Nessun dispositivo di riproduzione della scheda audio trovato</translation>
     </message>
     <message>
-        <source>Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join such a file.</source>
-        <translation>Attiva «Unisci ogni formato WAV non compresso» nelle Preferenze per unire un file del genere.</translation>
-    </message>
-    <message>
         <source>Open File</source>
         <translation>Apri file</translation>
     </message>
@@ -263,6 +271,57 @@
     <message>
         <source>Total Size: %1 KB</source>
         <translation>Dimensione totale: %1 KB</translation>
+    </message>
+    <message>
+        <source>Preview Tracks: opens the player to listen to each track</source>
+        <translation>Ascolta tracce: apre il lettore per ascoltare ogni traccia</translation>
+    </message>
+    <message>
+        <source>Preview unavailable: no sound playback device</source>
+        <translation>Ascolto non disponibile: nessun dispositivo di riproduzione audio</translation>
+    </message>
+    <message>
+        <source>It is %1. Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join such a file.</source>
+        <translation>È %1. Attiva «Unisci ogni formato WAV non compresso» nelle Preferenze per unire un file del genere.</translation>
+    </message>
+    <message>
+        <source>Saved %1 (%2)</source>
+        <translation>Salvato %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 holds what was copied so far.</source>
+        <translation>%1 contiene ciò che è stato copiato finora.</translation>
+    </message>
+    <message>
+        <source>Split a File</source>
+        <translation>Dividi un file</translation>
+    </message>
+    <message>
+        <source>No piece was written.</source>
+        <translation>Nessuna parte è stata scritta.</translation>
+    </message>
+    <message>
+        <source>These pieces were written: %1.</source>
+        <translation>Sono state scritte queste parti: %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n piece(s) written to %1.</source>
+        <translation>
+            <numerusform>%n parte scritta in %1.</numerusform>
+            <numerusform>%n parti scritte in %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Total Length: %1</source>
+        <translation>Durata totale: %1</translation>
+    </message>
+    <message>
+        <source>Spli&amp;t a File...</source>
+        <translation>&amp;Dividi un file...</translation>
+    </message>
+    <message>
+        <source>Split a File|Split a WAV file into pieces at its markers, its CUE sheet or set times</source>
+        <translation>Dividi un file|Dividi un file WAV in parti ai suoi marcatori, al suo foglio CUE o a tempi stabiliti</translation>
     </message>
 </context>
 <context>
@@ -518,12 +577,122 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>The playback device &quot;%1&quot; cannot be used. Choose another in Options &gt; Preferences &gt; Settings.</source>
+        <translation>Il dispositivo di riproduzione «%1» non può essere usato. Scegline un altro in Opzioni &gt; Preferenze &gt; Impostazioni.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsStore</name>
     <message>
         <source>Brindle cannot save its settings in %1: %2</source>
         <translation>Brindle non riesce a salvare le impostazioni in %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SplitDialog</name>
+    <message>
+        <source>Split a File</source>
+        <translation>Dividi un file</translation>
+    </message>
+    <message>
+        <source>File: %1 (%2)</source>
+        <translation>File: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Split</source>
+        <translation>Dividi</translation>
+    </message>
+    <message>
+        <source>At its &amp;markers</source>
+        <translation>Ai suoi &amp;marcatori</translation>
+    </message>
+    <message>
+        <source>At its markers|A piece from each cue point of the file</source>
+        <translation>Ai suoi marcatori|Una parte da ogni punto cue del file</translation>
+    </message>
+    <message>
+        <source>At the &amp;CUE sheet beside it</source>
+        <translation>Al foglio &amp;CUE accanto</translation>
+    </message>
+    <message>
+        <source>At the CUE sheet|A piece for each track of the CUE sheet of the same name beside the file</source>
+        <translation>Al foglio CUE|Una parte per ogni traccia del foglio CUE con lo stesso nome accanto al file</translation>
+    </message>
+    <message>
+        <source>&amp;Every</source>
+        <translation>&amp;Ogni</translation>
+    </message>
+    <message>
+        <source>Every|Pieces of the same length</source>
+        <translation>Ogni|Parti della stessa durata</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>Minutes per piece</source>
+        <translation>Minuti per parte</translation>
+    </message>
+    <message>
+        <source>Minutes|The length of every piece but the last, in minutes</source>
+        <translation>Minuti|La durata di ogni parte tranne l’ultima, in minuti</translation>
+    </message>
+    <message>
+        <source>Pieces</source>
+        <translation>Parti</translation>
+    </message>
+    <message>
+        <source>Pieces|The pieces the file is split into; F2 edits a title</source>
+        <translation>Parti|Le parti in cui il file viene diviso; F2 modifica un titolo</translation>
+    </message>
+    <message>
+        <source>Target &amp;folder:</source>
+        <translation>Cartella di &amp;destinazione:</translation>
+    </message>
+    <message>
+        <source>Target folder|The folder the pieces are written to</source>
+        <translation>Cartella di destinazione|La cartella in cui vengono scritte le parti</translation>
+    </message>
+    <message>
+        <source>Browse Directories</source>
+        <translation>Sfoglia cartelle</translation>
+    </message>
+    <message>
+        <source>Browse Directories|Select the directory from a list</source>
+        <translation>Sfoglia cartelle|Seleziona la cartella da un elenco</translation>
+    </message>
+    <message>
+        <source>&amp;Split</source>
+        <translation>Di&amp;vidi</translation>
+    </message>
+    <message>
+        <source>Target folder</source>
+        <translation>Cartella di destinazione</translation>
+    </message>
+</context>
+<context>
+    <name>SplitPiecesModel</name>
+    <message>
+        <source>No.</source>
+        <translation>N.</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titolo</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Inizio</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Fine</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Durata</translation>
     </message>
 </context>
 </TS>

@@ -54,6 +54,14 @@
         <source>&lt;h1&gt;Page not found&lt;/h1&gt;&lt;p&gt;The help page %1 is missing.&lt;/p&gt;</source>
         <translation>&lt;h1&gt;Página não encontrada&lt;/h1&gt;&lt;p&gt;A página de ajuda %1 não existe.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>Contents</source>
+        <translation>Sumário</translation>
+    </message>
+    <message>
+        <source>Help page</source>
+        <translation>Página de ajuda</translation>
+    </message>
 </context>
 <context>
     <name>JoinProgressDialog</name>
@@ -68,6 +76,10 @@
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Track %1 of %2</source>
+        <translation>Faixa %1 de %2</translation>
     </message>
 </context>
 <context>
@@ -237,10 +249,6 @@
         <translation>Nenhum dispositivo de reprodução da placa de som foi encontrado</translation>
     </message>
     <message>
-        <source>Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join such a file.</source>
-        <translation>Ative “Unir todos os formatos WAV sem compressão” nas Preferências para unir um arquivo assim.</translation>
-    </message>
-    <message>
         <source>Open File</source>
         <translation>Abrir arquivo</translation>
     </message>
@@ -263,6 +271,57 @@
     <message>
         <source>Total Size: %1 KB</source>
         <translation>Tamanho total: %1 KB</translation>
+    </message>
+    <message>
+        <source>Preview Tracks: opens the player to listen to each track</source>
+        <translation>Ouvir faixas: abre o reprodutor para ouvir cada faixa</translation>
+    </message>
+    <message>
+        <source>Preview unavailable: no sound playback device</source>
+        <translation>Prévia indisponível: nenhum dispositivo de reprodução de som</translation>
+    </message>
+    <message>
+        <source>It is %1. Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join such a file.</source>
+        <translation>Ele é %1. Ative “Unir todos os formatos WAV sem compressão” nas Preferências para unir um arquivo assim.</translation>
+    </message>
+    <message>
+        <source>Saved %1 (%2)</source>
+        <translation>%1 salvo (%2)</translation>
+    </message>
+    <message>
+        <source>%1 holds what was copied so far.</source>
+        <translation>%1 contém o que foi copiado até agora.</translation>
+    </message>
+    <message>
+        <source>Split a File</source>
+        <translation>Dividir um arquivo</translation>
+    </message>
+    <message>
+        <source>No piece was written.</source>
+        <translation>Nenhuma parte foi gravada.</translation>
+    </message>
+    <message>
+        <source>These pieces were written: %1.</source>
+        <translation>Estas partes foram gravadas: %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n piece(s) written to %1.</source>
+        <translation>
+            <numerusform>%n parte gravada em %1.</numerusform>
+            <numerusform>%n partes gravadas em %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Total Length: %1</source>
+        <translation>Duração total: %1</translation>
+    </message>
+    <message>
+        <source>Spli&amp;t a File...</source>
+        <translation>&amp;Dividir um arquivo...</translation>
+    </message>
+    <message>
+        <source>Split a File|Split a WAV file into pieces at its markers, its CUE sheet or set times</source>
+        <translation>Dividir um arquivo|Dividir um arquivo WAV em partes nos seus marcadores, na sua folha CUE ou em tempos definidos</translation>
     </message>
 </context>
 <context>
@@ -518,12 +577,122 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>The playback device &quot;%1&quot; cannot be used. Choose another in Options &gt; Preferences &gt; Settings.</source>
+        <translation>O dispositivo de reprodução “%1” não pode ser usado. Escolha outro em Opções &gt; Preferências &gt; Configurações.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsStore</name>
     <message>
         <source>Brindle cannot save its settings in %1: %2</source>
         <translation>O Brindle não consegue salvar as configurações em %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SplitDialog</name>
+    <message>
+        <source>Split a File</source>
+        <translation>Dividir um arquivo</translation>
+    </message>
+    <message>
+        <source>File: %1 (%2)</source>
+        <translation>Arquivo: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Split</source>
+        <translation>Dividir</translation>
+    </message>
+    <message>
+        <source>At its &amp;markers</source>
+        <translation>Nos seus &amp;marcadores</translation>
+    </message>
+    <message>
+        <source>At its markers|A piece from each cue point of the file</source>
+        <translation>Nos seus marcadores|Uma parte a partir de cada ponto de marcação do arquivo</translation>
+    </message>
+    <message>
+        <source>At the &amp;CUE sheet beside it</source>
+        <translation>Na folha &amp;CUE ao lado</translation>
+    </message>
+    <message>
+        <source>At the CUE sheet|A piece for each track of the CUE sheet of the same name beside the file</source>
+        <translation>Na folha CUE|Uma parte para cada faixa da folha CUE de mesmo nome ao lado do arquivo</translation>
+    </message>
+    <message>
+        <source>&amp;Every</source>
+        <translation>&amp;A cada</translation>
+    </message>
+    <message>
+        <source>Every|Pieces of the same length</source>
+        <translation>A cada|Partes de mesma duração</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>Minutes per piece</source>
+        <translation>Minutos por parte</translation>
+    </message>
+    <message>
+        <source>Minutes|The length of every piece but the last, in minutes</source>
+        <translation>Minutos|A duração de cada parte, exceto a última, em minutos</translation>
+    </message>
+    <message>
+        <source>Pieces</source>
+        <translation>Partes</translation>
+    </message>
+    <message>
+        <source>Pieces|The pieces the file is split into; F2 edits a title</source>
+        <translation>Partes|As partes em que o arquivo é dividido; F2 edita um título</translation>
+    </message>
+    <message>
+        <source>Target &amp;folder:</source>
+        <translation>&amp;Pasta de destino:</translation>
+    </message>
+    <message>
+        <source>Target folder|The folder the pieces are written to</source>
+        <translation>Pasta de destino|A pasta onde as partes são gravadas</translation>
+    </message>
+    <message>
+        <source>Browse Directories</source>
+        <translation>Procurar pastas</translation>
+    </message>
+    <message>
+        <source>Browse Directories|Select the directory from a list</source>
+        <translation>Procurar pastas|Selecionar a pasta em uma lista</translation>
+    </message>
+    <message>
+        <source>&amp;Split</source>
+        <translation>&amp;Dividir</translation>
+    </message>
+    <message>
+        <source>Target folder</source>
+        <translation>Pasta de destino</translation>
+    </message>
+</context>
+<context>
+    <name>SplitPiecesModel</name>
+    <message>
+        <source>No.</source>
+        <translation>Nº</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Título</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Início</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Fim</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Duração</translation>
     </message>
 </context>
 </TS>

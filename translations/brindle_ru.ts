@@ -54,6 +54,14 @@
         <source>&lt;h1&gt;Page not found&lt;/h1&gt;&lt;p&gt;The help page %1 is missing.&lt;/p&gt;</source>
         <translation>&lt;h1&gt;Страница не найдена&lt;/h1&gt;&lt;p&gt;Страница справки %1 отсутствует.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>Contents</source>
+        <translation>Содержание</translation>
+    </message>
+    <message>
+        <source>Help page</source>
+        <translation>Страница справки</translation>
+    </message>
 </context>
 <context>
     <name>JoinProgressDialog</name>
@@ -68,6 +76,10 @@
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Track %1 of %2</source>
+        <translation>Дорожка %1 из %2</translation>
     </message>
 </context>
 <context>
@@ -237,10 +249,6 @@
         <translation>Устройство воспроизведения звуковой карты не найдено</translation>
     </message>
     <message>
-        <source>Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join such a file.</source>
-        <translation>Чтобы объединить такой файл, включите в настройках «Объединять все несжатые форматы WAV».</translation>
-    </message>
-    <message>
         <source>Open File</source>
         <translation>Открыть файл</translation>
     </message>
@@ -263,6 +271,58 @@
     <message>
         <source>Total Size: %1 KB</source>
         <translation>Общий размер: %1 КБ</translation>
+    </message>
+    <message>
+        <source>Preview Tracks: opens the player to listen to each track</source>
+        <translation>Прослушать дорожки: открывает проигрыватель, чтобы прослушать каждую дорожку</translation>
+    </message>
+    <message>
+        <source>Preview unavailable: no sound playback device</source>
+        <translation>Прослушивание недоступно: нет устройства воспроизведения звука</translation>
+    </message>
+    <message>
+        <source>It is %1. Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join such a file.</source>
+        <translation>Это %1. Включите «Объединять все несжатые форматы WAV» в настройках, чтобы объединить такой файл.</translation>
+    </message>
+    <message>
+        <source>Saved %1 (%2)</source>
+        <translation>Сохранён %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 holds what was copied so far.</source>
+        <translation>%1 содержит то, что успело скопироваться.</translation>
+    </message>
+    <message>
+        <source>Split a File</source>
+        <translation>Разделить файл</translation>
+    </message>
+    <message>
+        <source>No piece was written.</source>
+        <translation>Ни одна часть не записана.</translation>
+    </message>
+    <message>
+        <source>These pieces were written: %1.</source>
+        <translation>Записаны эти части: %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n piece(s) written to %1.</source>
+        <translation>
+            <numerusform>%n часть записана в %1.</numerusform>
+            <numerusform>%n части записаны в %1.</numerusform>
+            <numerusform>%n частей записано в %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Total Length: %1</source>
+        <translation>Общая длительность: %1</translation>
+    </message>
+    <message>
+        <source>Spli&amp;t a File...</source>
+        <translation>&amp;Разделить файл...</translation>
+    </message>
+    <message>
+        <source>Split a File|Split a WAV file into pieces at its markers, its CUE sheet or set times</source>
+        <translation>Разделить файл|Разделить WAV-файл на части по его маркерам, его CUE-файлу или в заданные моменты</translation>
     </message>
 </context>
 <context>
@@ -518,12 +578,122 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>The playback device &quot;%1&quot; cannot be used. Choose another in Options &gt; Preferences &gt; Settings.</source>
+        <translation>Устройство воспроизведения «%1» нельзя использовать. Выберите другое в меню Параметры &gt; Настройки &gt; Настройки.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsStore</name>
     <message>
         <source>Brindle cannot save its settings in %1: %2</source>
         <translation>Brindle не может сохранить настройки в %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SplitDialog</name>
+    <message>
+        <source>Split a File</source>
+        <translation>Разделить файл</translation>
+    </message>
+    <message>
+        <source>File: %1 (%2)</source>
+        <translation>Файл: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Split</source>
+        <translation>Разделить</translation>
+    </message>
+    <message>
+        <source>At its &amp;markers</source>
+        <translation>По его &amp;маркерам</translation>
+    </message>
+    <message>
+        <source>At its markers|A piece from each cue point of the file</source>
+        <translation>По его маркерам|Часть от каждой точки cue в файле</translation>
+    </message>
+    <message>
+        <source>At the &amp;CUE sheet beside it</source>
+        <translation>По &amp;CUE-файлу рядом с ним</translation>
+    </message>
+    <message>
+        <source>At the CUE sheet|A piece for each track of the CUE sheet of the same name beside the file</source>
+        <translation>По CUE-файлу|Часть на каждую дорожку одноимённого CUE-файла рядом с файлом</translation>
+    </message>
+    <message>
+        <source>&amp;Every</source>
+        <translation>&amp;Каждые</translation>
+    </message>
+    <message>
+        <source>Every|Pieces of the same length</source>
+        <translation>Каждые|Части одинаковой длительности</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> мин</translation>
+    </message>
+    <message>
+        <source>Minutes per piece</source>
+        <translation>Минут на часть</translation>
+    </message>
+    <message>
+        <source>Minutes|The length of every piece but the last, in minutes</source>
+        <translation>Минуты|Длительность каждой части, кроме последней, в минутах</translation>
+    </message>
+    <message>
+        <source>Pieces</source>
+        <translation>Части</translation>
+    </message>
+    <message>
+        <source>Pieces|The pieces the file is split into; F2 edits a title</source>
+        <translation>Части|Части, на которые делится файл; F2 изменяет название</translation>
+    </message>
+    <message>
+        <source>Target &amp;folder:</source>
+        <translation>Папка &amp;назначения:</translation>
+    </message>
+    <message>
+        <source>Target folder|The folder the pieces are written to</source>
+        <translation>Папка назначения|Папка, в которую записываются части</translation>
+    </message>
+    <message>
+        <source>Browse Directories</source>
+        <translation>Обзор папок</translation>
+    </message>
+    <message>
+        <source>Browse Directories|Select the directory from a list</source>
+        <translation>Обзор папок|Выбрать папку из списка</translation>
+    </message>
+    <message>
+        <source>&amp;Split</source>
+        <translation>&amp;Разделить</translation>
+    </message>
+    <message>
+        <source>Target folder</source>
+        <translation>Папка назначения</translation>
+    </message>
+</context>
+<context>
+    <name>SplitPiecesModel</name>
+    <message>
+        <source>No.</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Начало</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Конец</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Длительность</translation>
     </message>
 </context>
 </TS>

@@ -54,6 +54,14 @@
         <source>&lt;h1&gt;Page not found&lt;/h1&gt;&lt;p&gt;The help page %1 is missing.&lt;/p&gt;</source>
         <translation>&lt;h1&gt;找不到页面&lt;/h1&gt;&lt;p&gt;缺少帮助页面 %1。&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>Contents</source>
+        <translation>目录</translation>
+    </message>
+    <message>
+        <source>Help page</source>
+        <translation>帮助页面</translation>
+    </message>
 </context>
 <context>
     <name>JoinProgressDialog</name>
@@ -68,6 +76,10 @@
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>Track %1 of %2</source>
+        <translation>第 %1 首，共 %2 首</translation>
     </message>
 </context>
 <context>
@@ -237,10 +249,6 @@
         <translation>找不到声卡的播放设备</translation>
     </message>
     <message>
-        <source>Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join such a file.</source>
-        <translation>要合并这样的文件，请在首选项中打开“合并所有未压缩的 WAV 格式”。</translation>
-    </message>
-    <message>
         <source>Open File</source>
         <translation>打开文件</translation>
     </message>
@@ -263,6 +271,56 @@
     <message>
         <source>Total Size: %1 KB</source>
         <translation>总大小：%1 KB</translation>
+    </message>
+    <message>
+        <source>Preview Tracks: opens the player to listen to each track</source>
+        <translation>试听音轨：打开播放器逐一试听各音轨</translation>
+    </message>
+    <message>
+        <source>Preview unavailable: no sound playback device</source>
+        <translation>无法试听：没有声音播放设备</translation>
+    </message>
+    <message>
+        <source>It is %1. Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join such a file.</source>
+        <translation>它是 %1。请在首选项中打开“合并所有未压缩的 WAV 格式”以合并此类文件。</translation>
+    </message>
+    <message>
+        <source>Saved %1 (%2)</source>
+        <translation>已保存 %1（%2）</translation>
+    </message>
+    <message>
+        <source>%1 holds what was copied so far.</source>
+        <translation>%1 包含到目前为止已复制的内容。</translation>
+    </message>
+    <message>
+        <source>Split a File</source>
+        <translation>拆分文件</translation>
+    </message>
+    <message>
+        <source>No piece was written.</source>
+        <translation>没有写入任何片段。</translation>
+    </message>
+    <message>
+        <source>These pieces were written: %1.</source>
+        <translation>已写入这些片段：%1。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n piece(s) written to %1.</source>
+        <translation>
+            <numerusform>已将 %n 个片段写入 %1。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Total Length: %1</source>
+        <translation>总时长：%1</translation>
+    </message>
+    <message>
+        <source>Spli&amp;t a File...</source>
+        <translation>拆分文件(&amp;T)...</translation>
+    </message>
+    <message>
+        <source>Split a File|Split a WAV file into pieces at its markers, its CUE sheet or set times</source>
+        <translation>拆分文件|按标记、CUE 表或指定的时间将 WAV 文件拆分为多个片段</translation>
     </message>
 </context>
 <context>
@@ -518,12 +576,122 @@
         <source>OK</source>
         <translation>确定</translation>
     </message>
+    <message>
+        <source>The playback device &quot;%1&quot; cannot be used. Choose another in Options &gt; Preferences &gt; Settings.</source>
+        <translation>无法使用播放设备“%1”。请在“选项 &gt; 首选项 &gt; 设置”中选择其他设备。</translation>
+    </message>
 </context>
 <context>
     <name>SettingsStore</name>
     <message>
         <source>Brindle cannot save its settings in %1: %2</source>
         <translation>Brindle 无法将设置保存到 %1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>SplitDialog</name>
+    <message>
+        <source>Split a File</source>
+        <translation>拆分文件</translation>
+    </message>
+    <message>
+        <source>File: %1 (%2)</source>
+        <translation>文件：%1（%2）</translation>
+    </message>
+    <message>
+        <source>Split</source>
+        <translation>拆分</translation>
+    </message>
+    <message>
+        <source>At its &amp;markers</source>
+        <translation>按其标记(&amp;M)</translation>
+    </message>
+    <message>
+        <source>At its markers|A piece from each cue point of the file</source>
+        <translation>按其标记|从文件的每个提示点开始一个片段</translation>
+    </message>
+    <message>
+        <source>At the &amp;CUE sheet beside it</source>
+        <translation>按旁边的 CUE 表(&amp;C)</translation>
+    </message>
+    <message>
+        <source>At the CUE sheet|A piece for each track of the CUE sheet of the same name beside the file</source>
+        <translation>按 CUE 表|文件旁同名 CUE 表中的每个音轨各一个片段</translation>
+    </message>
+    <message>
+        <source>&amp;Every</source>
+        <translation>每隔(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Every|Pieces of the same length</source>
+        <translation>每隔|时长相同的片段</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> 分钟</translation>
+    </message>
+    <message>
+        <source>Minutes per piece</source>
+        <translation>每个片段的分钟数</translation>
+    </message>
+    <message>
+        <source>Minutes|The length of every piece but the last, in minutes</source>
+        <translation>分钟|除最后一个外每个片段的时长，以分钟计</translation>
+    </message>
+    <message>
+        <source>Pieces</source>
+        <translation>片段</translation>
+    </message>
+    <message>
+        <source>Pieces|The pieces the file is split into; F2 edits a title</source>
+        <translation>片段|文件被拆分成的片段；按 F2 编辑标题</translation>
+    </message>
+    <message>
+        <source>Target &amp;folder:</source>
+        <translation>目标文件夹(&amp;F)：</translation>
+    </message>
+    <message>
+        <source>Target folder|The folder the pieces are written to</source>
+        <translation>目标文件夹|写入片段的文件夹</translation>
+    </message>
+    <message>
+        <source>Browse Directories</source>
+        <translation>浏览文件夹</translation>
+    </message>
+    <message>
+        <source>Browse Directories|Select the directory from a list</source>
+        <translation>浏览文件夹|从列表中选择文件夹</translation>
+    </message>
+    <message>
+        <source>&amp;Split</source>
+        <translation>拆分(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Target folder</source>
+        <translation>目标文件夹</translation>
+    </message>
+</context>
+<context>
+    <name>SplitPiecesModel</name>
+    <message>
+        <source>No.</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>结束</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>时长</translation>
     </message>
 </context>
 </TS>

@@ -115,6 +115,9 @@ void MainWindow::CreateActions() {
     ActionSaveTracks =
         MakeAction(this, "File", tr("&Save All..."), QKeySequence(Qt::CTRL | Qt::Key_S), 1, 32,
                    tr("Save All|Save the joined WAV files"));
+    ActionSplitFile = MakeAction(this, "File", tr("Spli&t a File..."), {}, -1, SplitHelpContext,
+                                 tr("Split a File|Split a WAV file into pieces at its markers, its "
+                                    "CUE sheet or set times"));
     ActionExit = MakeAction(this, "File", tr("E&xit"), {}, -1, 34, tr("Exit|Terminate Brindle"));
     ActionMoveUp = MakeAction(this, "Edit", tr("Move &Up"), QKeySequence(Qt::CTRL | Qt::Key_Up), 11,
                               36, tr("Move Up|Move selected file up the list"));

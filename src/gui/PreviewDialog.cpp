@@ -7,6 +7,7 @@
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
+#include "platform/Translation.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -374,9 +375,10 @@ void PreviewDialog::PlayTrack() {
 
 QString PreviewDialog::PlayFailureText(const std::string& message) const {
     QString text = QString::fromStdString(message);
-    // A device that is not there: say which one, and where to choose another.
-    if (message.starts_with("No sound output is available") ||
-        message.starts_with("No device driver present")) {
+    // A device that is not there: say which one, and where to choose another. The engine's
+    // messages arrive in the user's language.
+    if (message.starts_with(Translated("No sound output is available")) ||
+        message.starts_with(Translated("No device driver present"))) {
         std::string device =
             Prefs.PlaybackName.empty() ? SoundOutput::DefaultDevice : Prefs.PlaybackName;
         // By the name the preferences show, while it is listed.

@@ -56,19 +56,19 @@ SplitDialog::SplitDialog(const std::string& fileName, const std::string& targetF
     auto* grpSplitAt = Named(new QGroupBox(tr("Split"), this), "grpSplitAt");
     auto* atLayout = new QHBoxLayout(grpSplitAt);
     radMarkers = Named(new QRadioButton(tr("At its &markers"), grpSplitAt), "radMarkers");
-    SetHint(radMarkers, "At its markers|A piece from each cue point of the file");
+    SetHint(radMarkers, tr("At its markers|A piece from each cue point of the file"));
     radCueSheet =
         Named(new QRadioButton(tr("At the &CUE sheet beside it"), grpSplitAt), "radCueSheet");
-    SetHint(radCueSheet, "At the CUE sheet|A piece for each track of the CUE sheet of the same "
-                         "name beside the file");
+    SetHint(radCueSheet, tr("At the CUE sheet|A piece for each track of the CUE sheet of the same "
+                            "name beside the file"));
     radEvery = Named(new QRadioButton(tr("&Every"), grpSplitAt), "radEvery");
-    SetHint(radEvery, "Every|Pieces of the same length");
+    SetHint(radEvery, tr("Every|Pieces of the same length"));
     spnMinutes = Named(new QSpinBox(grpSplitAt), "spnMinutes");
     spnMinutes->setRange(1, 600);
     spnMinutes->setValue(DefaultMinutes);
     spnMinutes->setSuffix(tr(" min"));
     spnMinutes->setAccessibleName(tr("Minutes per piece"));
-    SetHint(spnMinutes, "Minutes|The length of every piece but the last, in minutes");
+    SetHint(spnMinutes, tr("Minutes|The length of every piece but the last, in minutes"));
     for (QWidget* widget :
          std::initializer_list<QWidget*>{radMarkers, radCueSheet, radEvery, spnMinutes})
         atLayout->addWidget(widget);
@@ -88,7 +88,7 @@ SplitDialog::SplitDialog(const std::string& fileName, const std::string& targetF
     tblPieces->verticalHeader()->hide();
     tblPieces->horizontalHeader()->setSectionResizeMode(SplitPiecesModel::Title,
                                                         QHeaderView::Stretch);
-    SetHint(tblPieces, "Pieces|The pieces the file is split into; F2 edits a title");
+    SetHint(tblPieces, tr("Pieces|The pieces the file is split into; F2 edits a title"));
     layout->addWidget(tblPieces, 1);
 
     lblProblem = Named(new QLabel(this), "lblProblem");
@@ -100,11 +100,11 @@ SplitDialog::SplitDialog(const std::string& fileName, const std::string& targetF
     auto* lblTarget = Named(new QLabel(tr("Target &folder:"), this), "lblTarget");
     edtTargetDirectory = Named(new QLineEdit(FromUtf8(targetFolder), this), "edtTargetDirectory");
     lblTarget->setBuddy(edtTargetDirectory);
-    SetHint(edtTargetDirectory, "Target folder|The folder the pieces are written to");
+    SetHint(edtTargetDirectory, tr("Target folder|The folder the pieces are written to"));
     btnBrowseTarget = Named(new QToolButton(this), "btnBrowseTarget");
     btnBrowseTarget->setIcon(QApplication::style()->standardIcon(QStyle::SP_DirIcon));
     btnBrowseTarget->setAccessibleName(tr("Browse Directories"));
-    SetHint(btnBrowseTarget, "Browse Directories|Select the directory from a list");
+    SetHint(btnBrowseTarget, tr("Browse Directories|Select the directory from a list"));
     targetRow->addWidget(lblTarget);
     targetRow->addWidget(edtTargetDirectory, 1);
     targetRow->addWidget(btnBrowseTarget);

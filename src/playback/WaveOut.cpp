@@ -3,6 +3,7 @@
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
+#include "platform/Translation.h"
 
 #include <QTimer>
 
@@ -131,7 +132,7 @@ void WaveOut::OpenDevice() {
         return;
     // A machine without any output is told so in words, not by a device name.
     if (OutputListing::ListOutputs().empty())
-        throw WaveError("No sound output is available");
+        throw WaveError(Translated("No sound output is available"));
     Output.open(DeviceName.empty() ? SoundOutput::DefaultDevice : DeviceName, OutputFormat(),
                 FileName);
     BytesPlayed = 0;

@@ -3,6 +3,7 @@
 #include "join/TrackMarkers.h"
 #include "platform/Checked.h"
 #include "platform/PosixFile.h"
+#include "platform/Translation.h"
 
 #include <sys/stat.h>
 
@@ -162,16 +163,20 @@ std::vector<SplitPiece> PiecesAtMarkers(const SourceMarkers& markers, uint64_t f
                 regionEnd = uint64_t{cue.Frame} + U32At(note.Rest, 0);
         }
         if (cue.Frame > frames)
-            throw WaveError("Marker " + std::to_string(cue.Id) +
-                            (label.empty() ? "" : " (\"" + label + "\")") + " of " +
-                            UserFileName(sourceName) + " lies past the end of its audio.");
+            throw WaveError(
+                label.empty()
+                    ? FillIn(Translated("Marker %1 of %2 lies past the end of its audio."),
+                             {std::to_string(cue.Id), UserFileName(sourceName)})
+                    : FillIn(Translated("Marker %1 (\"%2\") of %3 lies past the end of its audio."),
+                             {std::to_string(cue.Id), label, UserFileName(sourceName)}));
         if (cue.Frame == frames)
             continue; // starts nothing
         if (!starts.contains(cue.Frame))
             starts[cue.Frame] = {label, regionEnd};
     }
     if (starts.empty())
-        throw WaveError(UserFileName(sourceName) + " has no markers to split at.");
+        throw WaveError(
+            FillIn(Translated("%1 has no markers to split at."), {UserFileName(sourceName)}));
     std::vector<SplitPiece> pieces;
     for (auto it = starts.begin(); it != starts.end(); ++it) {
         const auto next = std::next(it);
@@ -190,12 +195,13 @@ std::vector<SplitPiece> PiecesAtFrames(const std::vector<uint64_t>& points, uint
     std::vector<SplitPiece> pieces{{0, frames, {}, {}}};
     for (const uint64_t point : points) {
         if (point == 0 || point >= frames)
-            throw WaveError("The split at " + SplitTimeText(point, sampleRate) +
-                            " does not lie inside the audio, which lasts " +
-                            SplitTimeText(frames, sampleRate) + ".");
+            throw WaveError(
+                FillIn(Translated("The split at %1 does not lie inside the audio, which lasts %2."),
+                       {SplitTimeText(point, sampleRate), SplitTimeText(frames, sampleRate)}));
         if (point <= pieces.back().FirstFrame)
-            throw WaveError("The split at " + SplitTimeText(point, sampleRate) +
-                            " does not come after the one before it.");
+            throw WaveError(
+                FillIn(Translated("The split at %1 does not come after the one before it."),
+                       {SplitTimeText(point, sampleRate)}));
         pieces.back().EndFrame = point;
         pieces.push_back({point, frames, {}, {}});
     }
@@ -216,7 +222,8 @@ CueSheetSplit PiecesAtCueSheet(const CueSheetContents& sheet, const std::string&
     const std::string ownName = std::filesystem::path(sourceName).filename().string();
     for (const std::string& file : sheet.Files) {
         if (std::filesystem::path(file).filename().string() != ownName)
-            throw WaveError(sheetName + " names \"" + file + "\", not " + ownName + ".");
+            throw WaveError(
+                FillIn(Translated("%1 names \"%2\", not %3."), {sheetName, file, ownName}));
     }
     CueSheetSplit split;
     for (const CueSheetTrack& track : sheet.Tracks) {
@@ -242,15 +249,15 @@ CueSheetSplit PiecesAtCueSheet(const CueSheetContents& sheet, const std::string&
             ++split.MarkerStarts;
         }
         if (first >= frames)
-            throw WaveError(sheetName + ", line " + std::to_string(track.Line) + ": track " +
-                            std::to_string(track.Number) + " starts at " +
-                            SplitTimeText(first, sampleRate) + ", after the end of the audio (" +
-                            SplitTimeText(frames, sampleRate) + ").");
+            throw WaveError(FillIn(
+                Translated("%1, line %2: track %3 starts at %4, after the end of the audio (%5)."),
+                {sheetName, std::to_string(track.Line), std::to_string(track.Number),
+                 SplitTimeText(first, sampleRate), SplitTimeText(frames, sampleRate)}));
         if (!split.Pieces.empty()) {
             if (first <= split.Pieces.back().FirstFrame)
-                throw WaveError(sheetName + ", line " + std::to_string(track.Line) + ": track " +
-                                std::to_string(track.Number) +
-                                " does not start after the track before it.");
+                throw WaveError(FillIn(
+                    Translated("%1, line %2: track %3 does not start after the track before it."),
+                    {sheetName, std::to_string(track.Line), std::to_string(track.Number)}));
             split.Pieces.back().EndFrame = first;
         }
         split.Pieces.push_back({split.Pieces.empty() ? 0 : first, frames, track.Title, {}});
@@ -261,7 +268,8 @@ CueSheetSplit PiecesAtCueSheet(const CueSheetContents& sheet, const std::string&
 void CheckCdAudio(const WaveFormat& format, const std::string& sourceName) {
     if (format.SampleRate != 44100 || format.Bits != 16 || format.Channels != 2 ||
         format.Kind != SampleKind::Integer)
-        throw WaveError(UserFileName(sourceName) + " is not CD audio (44,100 Hz, 16-bit, stereo).");
+        throw WaveError(FillIn(Translated("%1 is not CD audio (44,100 Hz, 16-bit, stereo)."),
+                               {UserFileName(sourceName)}));
 }
 
 void SnapToCdFrames(std::vector<SplitPiece>& pieces, uint64_t frames) {
@@ -275,8 +283,8 @@ void SnapToCdFrames(std::vector<SplitPiece>& pieces, uint64_t frames) {
         piece.FirstFrame = snap(piece.FirstFrame);
         piece.EndFrame = snap(piece.EndFrame);
         if (piece.EndFrame <= piece.FirstFrame)
-            throw WaveError("Two splits fall on one CD frame at " +
-                            SplitTimeText(piece.FirstFrame, 44100) + ".");
+            throw WaveError(FillIn(Translated("Two splits fall on one CD frame at %1."),
+                                   {SplitTimeText(piece.FirstFrame, 44100)}));
     }
 }
 
@@ -290,8 +298,9 @@ std::string DefaultNameTemplate(const std::vector<SplitPiece>& pieces) {
 std::string PieceName(const std::string& nameTemplate, size_t number, size_t count,
                       const std::string& title, const std::string& sourceName) {
     if (nameTemplate.find('/') != std::string::npos)
-        throw WaveError("The name template \"" + nameTemplate +
-                        "\" must give a file name, not a path.");
+        throw WaveError(
+            FillIn(Translated("The name template \"%1\" must give a file name, not a path."),
+                   {nameTemplate}));
     std::string name;
     for (size_t i = 0; i < nameTemplate.size(); ++i) {
         if (nameTemplate[i] != '%') {
@@ -310,12 +319,14 @@ std::string PieceName(const std::string& nameTemplate, size_t number, size_t cou
         } else if (code == '%') {
             name += '%';
         } else {
-            throw WaveError("The name template \"" + nameTemplate +
-                            "\" holds a % that is not %n, %t, %f or %%.");
+            throw WaveError(FillIn(
+                Translated("The name template \"%1\" holds a % that is not %n, %t, %f or %%."),
+                {nameTemplate}));
         }
     }
     if (name.empty() || name == "." || name == "..")
-        throw WaveError("The name template \"" + nameTemplate + "\" gives no file name.");
+        throw WaveError(
+            FillIn(Translated("The name template \"%1\" gives no file name."), {nameTemplate}));
     return name;
 }
 
@@ -342,16 +353,18 @@ void CheckPiecePlaces(const std::vector<SplitPiece>& pieces, const std::string& 
         if (!S_ISDIR(place.st_mode))
             RaiseFileCreateError(UserFileName(piece.FileName), ENOTDIR);
         if (!names.insert(UserFileName(piece.FileName)).second)
-            throw WaveError("Two pieces would be named " + UserFileName(piece.FileName) + ".");
+            throw WaveError(FillIn(Translated("Two pieces would be named %1."),
+                                   {UserFileName(piece.FileName)}));
         struct stat existing {};
         if (::lstat(piece.FileName.c_str(), &existing) != 0)
             continue;
         struct stat target {};
         if (sourceKnown && ::stat(piece.FileName.c_str(), &target) == 0 &&
             target.st_dev == source.st_dev && target.st_ino == source.st_ino)
-            throw WaveError(
-                "A piece cannot be the file being split: " + UserFileName(piece.FileName) + ".");
+            throw WaveError(FillIn(Translated("A piece cannot be the file being split: %1."),
+                                   {UserFileName(piece.FileName)}));
         if (!replace)
-            throw PieceExistsError(UserFileName(piece.FileName) + " exists already.");
+            throw PieceExistsError(
+                FillIn(Translated("%1 exists already."), {UserFileName(piece.FileName)}));
     }
 }

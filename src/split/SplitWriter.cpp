@@ -5,6 +5,7 @@
 #include "platform/Checked.h"
 #include "platform/FileUtils.h"
 #include "platform/PosixFile.h"
+#include "platform/Translation.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -86,7 +87,7 @@ void CheckPiecesFit(const SplitSource& source, const std::vector<SplitPiece>& pi
     std::error_code error;
     const auto absolute = std::filesystem::absolute(folder.empty() ? "." : folder, error);
     if (!EnoughDiskSpace(needed, FreeSpaceOf(MountPointOf(absolute.string()))))
-        throw WaveError("There is not enough free disk space to save the file.");
+        throw WaveError(Translated("There is not enough free disk space to save the file."));
 }
 
 void WritePieces(JoinEngine& engine, SplitSource& source, const std::vector<SplitPiece>& pieces,
@@ -97,12 +98,12 @@ void WritePieces(JoinEngine& engine, SplitSource& source, const std::vector<Spli
     const uint32_t frameBytes = FrameBytesOf(file.Header());
     for (const SplitPiece& piece : pieces) {
         if (engine.StopRequested())
-            throw JoinCancelled("Copying Cancelled");
+            throw JoinCancelled(Translated("Copying Cancelled"));
         const JoinedHead head = source.PieceHead(piece);
         const std::vector<uint8_t> markers = source.PieceMarkers(piece);
         const uint64_t audio = CheckedMul<uint64_t>(piece.Frames(), frameBytes);
-        engine.SetCaption("Writing " + std::filesystem::path(piece.FileName).filename().string() +
-                          "...");
+        engine.SetCaption(FillIn(Translated("Writing %1..."),
+                                 {std::filesystem::path(piece.FileName).filename().string()}));
         try {
             engine.CreateOutFile(piece.FileName);
             engine.WriteHeader(file.Header(), head, audio, markers.size());

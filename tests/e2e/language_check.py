@@ -109,7 +109,7 @@ def main():
         if file_menu:
             items = [n.name for n in file_menu[0] if n.getRole() == pyatspi.ROLE_MENU_ITEM]
             expect("the File menu", items, ["Neu", "Öffnen...", "Titel vorhören...",
-                                            "Alle speichern...", "Beenden"])
+                                            "Alle speichern...", "Datei teilen...", "Beenden"])
 
         # The preferences by their German mnemonics: Alt+O (Optionen), E (Einstellungen...).
         a11y.key("alt+o", "e")
