@@ -511,7 +511,8 @@ void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
         try {
             cueSheet.Commit();
         } catch (Exception& e) {
-            e.SetHint("The joined file " + UserFileName(job.OutputName) + " is complete.");
+            e.SetHint(FillIn(Translated("The joined file %1 is complete."),
+                             {UserFileName(job.OutputName)}));
             throw;
         }
     }

@@ -24,7 +24,7 @@ WaveInfo GetWaveHeader(ByteFile& file, bool allFormats) {
         break;
     case WaveRefusal::BadChannels:
         // Mono and stereo are what plays without every format, as ever.
-        CheckCondition(allFormats, "WAV file must be 1 or 2 channels");
+        CheckCondition(allFormats, Translated("WAV file must be 1 or 2 channels"));
         throw WaveError(WaveRefusalMessage(info));
     case WaveRefusal::BadBits:
     case WaveRefusal::BadRate:
