@@ -184,12 +184,11 @@ TrackOutputs PlanTrackOutputs(const TrackList& tracks, const SaveJob& job, const
     if (job.AllFormats) {
         DataFileSource first = sources.front()->Bytes();
         outputs.Head = ReadJoinedHead(first, sources.front()->Info());
-        // The first source's audio at its place within a block, so that it can be cloned; a pipe
-        // or a device takes no clones.
-        if (!job.ToStandardOutput && !IsSpecialFile(job.OutputName))
-            outputs.Head.PadBytes = AlignPadBytes(
-                JoinEngine::JoinedHeadBytes(outputs.Head), sources.front()->Info().DataOffset,
-                FileSystemBlockBytes(OutputDriveOf(job.OutputName)));
+        // The first source's audio at its place within a block, so that it can be cloned. A pipe
+        // gets the same header, so that it carries the very bytes a file would.
+        outputs.Head.PadBytes = AlignPadBytes(JoinEngine::JoinedHeadBytes(outputs.Head),
+                                              sources.front()->Info().DataOffset,
+                                              FileSystemBlockBytes(OutputDriveOf(job.OutputName)));
         outputs.HeadBytes = JoinEngine::JoinedHeadBytes(outputs.Head);
     }
     if (!job.TrackMarkers && job.CueSheetName.empty() && !job.AllFormats)

@@ -853,8 +853,12 @@ TEST_F(BrindleJoinTest, AJoinPast4GiBGoesDownAPipeAsRf64) {
         Bash(Quoted(BRINDLE_JOIN_PATH) + " --all-formats -o - s1.wav s2.wav | python3 count.py");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const uint64_t data = 2 * Audio;
-    EXPECT_EQ(run.out, "RF64 ds64 True " + std::to_string(data) + " " + std::to_string(data / 4) +
-                           " " + std::to_string(data + 80) + "\n");
+    const std::string sizes =
+        "RF64 ds64 True " + std::to_string(data) + " " + std::to_string(data / 4) + " ";
+    ASSERT_TRUE(run.out.starts_with(sizes)) << run.out;
+    // The audio lies within its 4 KiB blocks as the first source's does, as in a file.
+    const uint64_t headBytes = std::stoull(run.out.substr(sizes.size())) - data;
+    EXPECT_EQ(headBytes % 4096, 44u) << run.out;
 }
 
 // The forms getopt_long takes: grouped short options, values attached, long options shortened.
