@@ -152,12 +152,15 @@ protected:
     }
 
     // Every file of the folder with its bytes, to show that nothing changed.
+    // A file of gigabytes (sparse) is told by its size.
     std::vector<std::pair<std::string, Bytes>> Folder() const {
         std::vector<std::pair<std::string, Bytes>> files;
         for (const auto& entry : fs::directory_iterator(dir.Path()))
             if (entry.is_regular_file())
                 files.emplace_back(entry.path().filename().string(),
-                                   ReadFileBytes(entry.path().string()));
+                                   entry.file_size() < (uintmax_t{1} << 26)
+                                       ? ReadFileBytes(entry.path().string())
+                                       : Text(std::to_string(entry.file_size())));
         std::sort(files.begin(), files.end());
         return files;
     }
@@ -308,6 +311,8 @@ TEST_F(UserErrorsTest, SaveRefusalsLeaveTheChosenFileAndTheSourcesAlone) {
     for (int i = 0; i < 4; ++i)
         bigHeader[40 + i] = static_cast<uint8_t>(bigSize >> (8 * i));
     WriteFileBytes(dir.File("big.wav"), bigHeader);
+    // It holds what it announces (sparse): a header past the file's end is not audio.
+    fs::resize_file(dir.File("big.wav"), 44 + bigSize);
     Open({dir.File("big.wav")});
     ASSERT_EQ(Titles().size(), 3u);
     const auto withBig = Folder();
