@@ -25,17 +25,7 @@ if [[ -z ${SPLIT:-} ]]; then
     SPLIT=$BUILD/bin/brindle-split
 fi
 
-make_wav() { # name bytes
-    python3 - "$1" "$2" <<'PY'
-import struct, sys
-name, size = sys.argv[1], int(sys.argv[2])
-with open(name, "wb") as f:
-    f.write(b"RIFF" + struct.pack("<I", size + 36) + b"WAVE" + b"fmt " +
-            struct.pack("<IHHIIHH", 16, 1, 2, 44100, 176400, 4, 16) + b"data" +
-            struct.pack("<I", size))
-PY
-    head -c "$2" /dev/urandom >>"$1"
-}
+source "$ROOT/bench/make_wav.sh"
 # Whole frames, not whole pages, as recordings have.
 bytes=$((FILE_MB * 1000 * 1000 / 4 * 4 - 4 * 1001))
 make_wav "$WORK/in.wav" "$bytes"
