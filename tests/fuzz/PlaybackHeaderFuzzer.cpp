@@ -5,6 +5,7 @@
 // mismatch fails the run.
 
 #include "MemFile.h"
+#include "platform/PosixFile.h"
 #include "playback/PlaybackHeader.h"
 #include "wave/WaveLib.h"
 
@@ -32,6 +33,13 @@ std::string PreviewText(bool joinAccepted, const std::string& joinError) {
         return "Error: invalid WAV header";
     if (joinError.rfind("Wave file is ", 0) == 0)
         return "Error: WAV file must be 16-bit format";
+    if (joinError.rfind("WAV file has ", 0) == 0 &&
+        joinError.find(" channels. It should ") != std::string::npos)
+        return "Error: WAV file must be 1 or 2 channels";
+    // The join names the file in the text itself; the preview's text is the plain one.
+    const std::string byteRate = " has a wrong byte rate in its header.";
+    if (joinError.ends_with(byteRate))
+        return "WAV file" + byteRate;
     return joinError; // the 2 GB and PCM texts, "Range check error"
 }
 
@@ -67,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const Exception& e) {
         joinError = e.Message();
         // A read error names the file in its message; every refusal names it beside.
-        Require(e.FileName() == mem.Path() || dynamic_cast<const InOutError*>(&e) != nullptr,
+        Require(e.FileName() == mem.Path() || dynamic_cast<const InOutError*>(&e) != nullptr ||
+                    e.Message().find(ShortFileName(mem.Path())) != std::string::npos,
                 "a refusal names its file");
     }
 

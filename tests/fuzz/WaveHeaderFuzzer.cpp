@@ -8,6 +8,7 @@
 // exception kind or a mismatch fails the run.
 
 #include "MemFile.h"
+#include "platform/PosixFile.h"
 #include "wave/WaveLib.h"
 
 #include <algorithm>
@@ -82,12 +83,19 @@ Outcome Reference(const uint8_t* data, size_t size) {
     if (Upper(h.RiffId, false) != "RIFF")
         return refused(idError(h.RiffId, "RIFF"));
     h.RiffSize = c.DWord();
-    if (h.RiffSize > 0x7FFFFFFFu)
+    // A size past the end of the file is a placeholder: only what the file holds counts.
+    if (std::min<uint64_t>(h.RiffSize, size > 8 ? size - 8 : 0) > 0x7FFFFFFFu)
         return refused("WAV file must be smaller than 2Gb.");
     c.Id(h.WaveId);
     if (Upper(h.WaveId, false) != "WAVE")
         return refused(idError(h.WaveId, "WAVE"));
     c.Id(h.FmtId);
+    // One JUNK chunk (the room an all-formats join keeps for ds64) may come before fmt.
+    if (std::memcmp(h.FmtId.data(), "JUNK", 4) == 0) {
+        const uint32_t n = c.DWord();
+        c.Skip(n + n % 2);
+        c.Id(h.FmtId);
+    }
     if (Upper(h.FmtId, false) != "FMT ")
         return refused(idError(h.FmtId, "FMT "));
     h.FmtSize = c.DWord();
@@ -102,6 +110,24 @@ Outcome Reference(const uint8_t* data, size_t size) {
     if (h.BitsPerSample != 16)
         return refused("Wave file is " + std::to_string(h.BitsPerSample) +
                        "-bit format. It should be 16-bit format.");
+    // The numbers of the format must agree, mono or stereo.
+    if (h.Channels < 1 || h.Channels > MaxWaveChannels)
+        return refused("WAV file has " + std::to_string(h.Channels) +
+                       " channels. It should have 1 to " + std::to_string(MaxWaveChannels) +
+                       " channels.");
+    if (h.Channels > 2)
+        return refused("WAV file has " + std::to_string(h.Channels) +
+                       " channels. It should be Mono or Stereo.");
+    if (h.SampleRate == 0 || h.SampleRate > MaxWaveSampleRate)
+        return refused("WAV file has a sample rate of " + std::to_string(h.SampleRate) +
+                       " Hz. It should be 1 to " + std::to_string(MaxWaveSampleRate) + " Hz.");
+    if (h.BlockAlign != h.Channels * 2)
+        return refused("WAV file has a block alignment of " + std::to_string(h.BlockAlign) +
+                       " bytes. It should be " + std::to_string(h.Channels * 2) + " bytes for " +
+                       std::to_string(h.Channels) + (h.Channels == 1 ? " channel" : " channels") +
+                       " of 16-bit samples.");
+    if (uint64_t{h.BytesPerSec} != uint64_t{h.SampleRate} * h.BlockAlign)
+        return refused("WAV file has a wrong byte rate in its header.");
     if (tooLarge(h.FmtSize))
         return refused("Range check error");
     if (h.FmtSize > 16)
@@ -152,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemorySource memory(data, size);
     try {
         const WaveInfo info = ReadWave(memory);
-        fromMemory.error = WaveRefusalMessage(info);
+        fromMemory.error = WaveRefusalMessage(info, ShortFileName(file.Path()));
         if (info.Accepted()) {
             fromMemory.header = info.Header;
             fromMemory.position = static_cast<uint32_t>(std::min<uint64_t>(info.DataOffset, size));
@@ -175,8 +201,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     const WaveInfo any = ReadWave(memory, true);
-    const bool sameAny = any.Accepted() ? anyFileError.empty() && any == anyFromFile
-                                        : anyFileError == WaveRefusalMessage(any);
+    const bool sameAny = any.Accepted()
+                             ? anyFileError.empty() && any == anyFromFile
+                             : anyFileError == WaveRefusalMessage(any, ShortFileName(file.Path()));
     const WaveFormat& f = any.Format;
     const bool sound =
         !any.Accepted() || (f.Channels >= 1 && f.Channels <= MaxWaveChannels &&
@@ -197,7 +224,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
 
-    const Outcome expected = Reference(data, size);
+    Outcome expected = Reference(data, size);
+    // The byte rate's refusal names the file in its text.
+    if (expected.error == "WAV file has a wrong byte rate in its header.")
+        expected.error = ShortFileName(file.Path()) + " has a wrong byte rate in its header.";
     if (!(got == expected) || !(fromMemory == expected)) {
         std::fprintf(stderr,
                      "the reader differs from the reference walk: \"%s\" at %u (file), \"%s\" at "
