@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
         const auto saving = std::chrono::steady_clock::now();
         SaveTracks(engine, tracks, job);
         const double saved = SecondsSince(saving);
-        std::printf("open %d files: %.3f s\nsave %d tracks with markers: %.3f s\n", tracks.Count,
-                    opened, tracks.Count, saved);
+        std::printf("open %d files: %.3f s\nsave %d tracks with markers: %.3f s\n", tracks.Count(),
+                    opened, tracks.Count(), saved);
     } catch (const Exception& e) {
         std::fprintf(stderr, "tracks_bench: %s\n", e.what());
         return 1;

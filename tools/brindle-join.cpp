@@ -257,9 +257,9 @@ int Join(const Options& options) {
 
     // Standard output may carry the joined file: the progress goes to standard error.
     std::vector<uint64_t> trackBytes;
-    for (int i = 0; i < tracks.Count; ++i)
-        trackBytes.push_back(static_cast<uint64_t>(tracks.Entries[static_cast<size_t>(i)].Size));
-    const uint64_t bytesPerSec = tracks.Format.BytesPerSec;
+    for (int i = 0; i < tracks.Count(); ++i)
+        trackBytes.push_back(static_cast<uint64_t>(tracks.At(i).Size));
+    const uint64_t bytesPerSec = tracks.Format().BytesPerSec;
     TerminalProgress progress(!options.Quiet && isatty(STDERR_FILENO), std::move(trackBytes),
                               static_cast<uint64_t>(job.GapLength) * bytesPerSec, 2 * bytesPerSec);
     JoinEngine engine(progress);

@@ -254,11 +254,8 @@ void PreviewDialog::OnShow() {
     Player->OnRunOut = [this] {
         PlaybackRanOut();
     };
-    // A plain copy of all slots and the count; its cursor stays at 0.
-    const TrackList& source = SourceTracks();
-    Tracks = std::make_unique<TrackList>();
-    Tracks->Entries = source.Entries;
-    Tracks->Count = source.Count;
+    Tracks = std::make_unique<TrackList>(SourceTracks());
+    CurrentTrack = 0;
     SelectTrack(cboTrack->currentIndex());
     // The enabled states follow the engine whenever the GUI is about to wait for input, as an
     // action list updates while its application is idle.
@@ -329,8 +326,8 @@ void PreviewDialog::ApplyToolBarStyle() {
 void PreviewDialog::SelectTrack(int index) {
     StopPlaying();
     TrackBarPlay->setValue(0);
-    Tracks->SetCurrent(index);
-    PlayTime.SetTrackLength(Tracks->CurrentLength() / 10);
+    CurrentTrack = index;
+    PlayTime.SetTrackLength(Tracks->At(index).Length / 10);
     PlayTime.ShowTimes();
 }
 
@@ -353,14 +350,14 @@ void PreviewDialog::TrackChosen() {
 void PreviewDialog::PlayTrack() {
     if (Player->FileOpen)
         Player->CloseWaveFile();
-    Player->OpenWaveFile(Tracks->CurrentTitle());
+    Player->OpenWaveFile(Tracks->At(CurrentTrack).Title);
     try {
         // A start in whole seconds; an end far beyond the track (tenths times 1000), so that the
         // engine's end test never stops a preview, not even one that reuses a device whose byte
         // count runs on from the playback before.
         Player->SetStartTime(
             CheckedMul(CheckedSub(PlayTime.TrackLength, PlayTime.Remaining), int32_t{1000}));
-        Player->SetEndTime(CheckedMul(Tracks->CurrentLength(), int32_t{1000}));
+        Player->SetEndTime(CheckedMul(Tracks->At(CurrentTrack).Length, int32_t{1000}));
         PlayTime.StartTiming();
         ActionPlay->setShortcut(QKeySequence());
         PassCtrlP();
@@ -466,8 +463,8 @@ void PreviewDialog::UpdateCommands() {
         ActionPlay->setShortcut(CtrlP);
         PassCtrlP();
     }
-    ActionPrevious->setEnabled(Tracks->Current > 0);
-    ActionNext->setEnabled(Tracks->Current < Tracks->Count - 1);
+    ActionPrevious->setEnabled(CurrentTrack > 0);
+    ActionNext->setEnabled(CurrentTrack < Tracks->Count() - 1);
     ActionPause->setChecked(Player->Playing && Player->Paused);
     for (QAction* action : ActionToolBar->actions()) {
         auto* button = qobject_cast<QToolButton*>(ActionToolBar->widgetForAction(action));

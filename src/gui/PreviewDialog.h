@@ -91,6 +91,7 @@ public:
 
     // Per showing: the copy of the main window's track list and the engine.
     std::unique_ptr<TrackList> Tracks;
+    int CurrentTrack = 0; // the index in Tracks of the track chosen
     std::unique_ptr<WaveOut> Player;
     // For the dialog's life.
     PlayingTime PlayTime;

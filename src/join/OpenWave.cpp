@@ -57,9 +57,9 @@ std::string FileKindText(const WaveFormat& format) {
 
 void CheckFormat(const std::string& shortName, const WaveFormat& format, const TrackList& tracks,
                  bool allFormats) {
-    if (tracks.Count == 0)
+    if (tracks.Count() == 0)
         return;
-    const WaveFormat& ref = tracks.Format;
+    const WaveFormat& ref = tracks.Format();
     const auto refuse = [&](const std::string& is, const std::string& shouldBe) {
         throw WaveError(
             FillIn(Translated("%1 is a %2 WAV file. It should be %3 like the other files."),
@@ -99,16 +99,16 @@ std::string RecoveredMessage(const std::string& name) {
 
 WaveInfo AddWaveFile(const std::string& name, TrackList& tracks, bool allFormats) {
     // A title holds at most 255 characters; a cut path would name a file that does not exist.
-    if (name.size() > ShortString::MaxLength)
+    if (name.size() > TrackList::MaxTitleLength)
         throw WaveError(
             FillIn(Translated("The path of \"%1\" is too long: a track's path can be at "
                               "most %2 bytes long."),
-                   {name, std::to_string(ShortString::MaxLength)}));
+                   {name, std::to_string(TrackList::MaxTitleLength)}));
     WaveFile file;
     file.OpenForRead(name);
     const WaveInfo info = ReadWaveHeader(file, allFormats);
     CheckFormat(ShortFileName(name), info.Format, tracks, allFormats);
-    if (tracks.Count == tracks.Capacity())
+    if (tracks.Count() == tracks.Capacity())
         throw WaveError(
             FillIn(Translated("The track list is full: at most %1 tracks can be joined."),
                    {std::to_string(tracks.Capacity())}));

@@ -43,8 +43,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 std::string TitleOf(const TrackList& tracks, int index) {
-    return tracks.Entries[static_cast<size_t>(CheckRange(index, 0, tracks.Capacity() - 1))]
-        .Title.Str();
+    return tracks.At(index).Title;
 }
 
 // A file by its identity on disk.
@@ -68,8 +67,7 @@ uint64_t GapBytes(int32_t gapLength, uint32_t bytesPerSec, uint32_t frameBytes) 
 }
 
 uint64_t TrackBytes(const TrackList& tracks, int index, uint32_t frameBytes) {
-    return WholeFrameBytes(RangeChecked<uint64_t>(tracks.Entries[static_cast<size_t>(index)].Size),
-                           frameBytes);
+    return WholeFrameBytes(RangeChecked<uint64_t>(tracks.At(index).Size), frameBytes);
 }
 
 // The folder the output goes into (where its symlinks lead), as an absolute path, for its drive.
@@ -119,11 +117,11 @@ bool OutputDevice(const std::string& outputName, dev_t& device) {
 // more links keeps its blocks).
 std::vector<bool> TracksFreeingRoom(const TrackList& tracks, const std::string& outputName,
                                     const std::vector<bool>& readAgain, const JoinEngine& engine) {
-    std::vector<bool> frees(static_cast<size_t>(tracks.Count), false);
+    std::vector<bool> frees(static_cast<size_t>(tracks.Count()), false);
     dev_t device = 0;
     if (!OutputDevice(outputName, device))
         return frees;
-    for (int i = 0; i < tracks.Count; ++i) {
+    for (int i = 0; i < tracks.Count(); ++i) {
         engine.CheckStop();
         struct stat st {};
         frees[static_cast<size_t>(i)] = !readAgain[static_cast<size_t>(i)] &&
@@ -142,8 +140,8 @@ using Sources = std::vector<std::unique_ptr<JoinSource>>;
 Sources OpenSources(const TrackList& tracks, const SaveJob& job, const JoinEngine& engine) {
     Sources sources;
     // The list's format is its first track's; a list made without one takes its first source's.
-    WaveFormat listed = tracks.Format;
-    for (int i = 0; i < tracks.Count; ++i) {
+    WaveFormat listed = tracks.Format();
+    for (int i = 0; i < tracks.Count(); ++i) {
         engine.CheckStop();
         const std::string title = TitleOf(tracks, i);
         std::unique_ptr<JoinSource> source;
@@ -158,7 +156,7 @@ Sources OpenSources(const TrackList& tracks, const SaveJob& job, const JoinEngin
         const WaveFormat& format = source->Info().Format;
         if (i == 0 && listed == WaveFormat{})
             listed = format;
-        if (std::cmp_not_equal(source->DataBytes(), tracks.Entries[static_cast<size_t>(i)].Size) ||
+        if (std::cmp_not_equal(source->DataBytes(), tracks.At(i).Size) ||
             format.Channels != listed.Channels || format.SampleRate != listed.SampleRate ||
             (job.AllFormats && (format.Kind != listed.Kind || format.Bits != listed.Bits)))
             throw WaveError(ChangedSourceMessage(title));
@@ -194,7 +192,7 @@ TrackOutputs PlanTrackOutputs(const TrackList& tracks, const SaveJob& job, const
     if (!job.TrackMarkers && job.CueSheetName.empty() && !job.AllFormats)
         return outputs;
     if (!job.CueSheetName.empty()) {
-        if (tracks.Count > MaxCueSheetTracks)
+        if (tracks.Count() > MaxCueSheetTracks)
             throw WaveError(Translated("A CUE sheet holds at most 99 tracks."));
         CheckCueSheetPlace(job.CueSheetName, job.OutputName, tracks);
         CheckCueSheetCanName(job.OutputName);
@@ -295,10 +293,10 @@ std::string ChangedSourceMessage(const std::string& name) {
 uint64_t OutputDataLength(const TrackList& tracks, int32_t gapLength, uint32_t bytesPerSec,
                           uint32_t frameBytes) {
     uint64_t total = 0;
-    for (int i = 0; i < tracks.Count; ++i)
+    for (int i = 0; i < tracks.Count(); ++i)
         total = CheckedAdd(total, TrackBytes(tracks, i, frameBytes));
-    if (tracks.Count > 1) {
-        const uint64_t gaps = CheckedMul<uint64_t>(RangeChecked<uint64_t>(tracks.Count - 1),
+    if (tracks.Count() > 1) {
+        const uint64_t gaps = CheckedMul<uint64_t>(RangeChecked<uint64_t>(tracks.Count() - 1),
                                                    GapBytes(gapLength, bytesPerSec, frameBytes));
         total = CheckedAdd(total, gaps);
     }
@@ -314,7 +312,7 @@ uint64_t DeletingSpaceNeeded(const TrackList& tracks, int32_t gapLength, uint32_
     const uint64_t gap = GapBytes(gapLength, bytesPerSec, frameBytes);
     uint64_t largest = 0;
     uint64_t kept = 0;
-    for (int i = 0; i < tracks.Count; ++i) {
+    for (int i = 0; i < tracks.Count(); ++i) {
         const uint64_t bytes = TrackBytes(tracks, i, frameBytes);
         if (freesRoom.empty() || freesRoom.at(static_cast<size_t>(i)))
             largest = std::max(largest, bytes);
@@ -341,7 +339,7 @@ int64_t FreeSpaceOf(const std::string& drive) {
 }
 
 void CheckOutputNotASource(const std::string& outputName, const TrackList& tracks) {
-    for (int i = 0; i < tracks.Count; ++i) {
+    for (int i = 0; i < tracks.Count(); ++i) {
         if (SameFile(outputName, TitleOf(tracks, i)))
             throw WaveError(
                 Translated("The output file cannot be one of the tracks being joined."));
@@ -360,10 +358,10 @@ void CheckCueSheetPlace(const std::string& cueName, const std::string& outputNam
 }
 
 std::vector<bool> ReadAgainLater(const TrackList& tracks, const Sources& sources) {
-    std::vector<bool> again(static_cast<size_t>(tracks.Count), false);
+    std::vector<bool> again(static_cast<size_t>(tracks.Count()), false);
     std::unordered_set<std::string> names;
     std::unordered_set<FileKey, FileKeyHash> files;
-    for (int i = tracks.Count - 1; i >= 0; --i) {
+    for (int i = tracks.Count() - 1; i >= 0; --i) {
         const FileStamp& stamp = sources.at(static_cast<size_t>(i))->CheckedStamp();
         const bool nameSeen = !names.insert(Trimmed(TitleOf(tracks, i))).second;
         const bool fileSeen = !files.insert({stamp.Device, stamp.Inode}).second;
@@ -412,9 +410,9 @@ void DeleteSourceFile(JoinEngine& engine, const TrackList& tracks, int index, Jo
 
 void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
                 SaveReport* report) {
-    CheckRange(tracks.Count, 1, TrackList::MaxTracksAllFormats);
+    CheckRange(tracks.Count(), 1, TrackList::MaxTracksAllFormats);
     // A list filled while every format was joined, saved once that is off again.
-    if (tracks.Count > TrackList::CapacityFor(job.AllFormats))
+    if (tracks.Count() > TrackList::CapacityFor(job.AllFormats))
         throw WaveError(
             FillIn(Translated("The track list is full: at most %1 tracks can be joined."),
                    {std::to_string(TrackList::CapacityFor(job.AllFormats))}));
@@ -478,7 +476,7 @@ void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
             engine.PreallocateOutFile(CheckedAdd(CheckedAdd(outputs.HeadBytes, dataLength),
                                                  uint64_t{outputs.Chunks.size()}));
         // The output takes its name once it holds audio that a cancel keeps (AppendFile).
-        for (int i = 0; i < tracks.Count; ++i) {
+        for (int i = 0; i < tracks.Count(); ++i) {
             JoinSource& source = *sources[static_cast<size_t>(i)];
             engine.CheckStop();
             if (!source.Unchanged())

@@ -5,108 +5,85 @@
 #include <algorithm>
 #include <utility>
 
-void ShortString::Assign(const std::string& text) {
-    length_ = static_cast<uint8_t>(std::min(text.size(), MaxLength));
-    std::copy_n(text.data(), length_, chars_.data());
-}
-
-TrackList::TrackList(int capacity)
-    : Entries(static_cast<std::size_t>(CheckRange(capacity, 1, MaxTracksAllFormats))) {}
+TrackList::TrackList(int capacity) : Capacity_(CheckRange(capacity, 1, MaxTracksAllFormats)) {}
 
 void TrackList::SetCapacity(int capacity) {
-    CheckRange(capacity, std::max(Count, 1), MaxTracksAllFormats);
-    Entries.resize(static_cast<std::size_t>(capacity));
+    Capacity_ = CheckRange(capacity, std::max(Count(), 1), MaxTracksAllFormats);
 }
 
-const Track& TrackList::Slot(int index) const {
-    return Entries[static_cast<std::size_t>(CheckRange(index, 0, Capacity() - 1))];
+const Track& TrackList::At(int index) const {
+    return Tracks_[static_cast<std::size_t>(CheckRange(index, 0, Count() - 1))];
 }
 
-Track& TrackList::Slot(int index) {
-    return Entries[static_cast<std::size_t>(CheckRange(index, 0, Capacity() - 1))];
+Track& TrackList::At(int index) {
+    return Tracks_[static_cast<std::size_t>(CheckRange(index, 0, Count() - 1))];
 }
 
 void TrackList::AddTrack(const std::string& title, int64_t size, int64_t bytesPerSecond,
                          const WaveFormat& format) {
-    if (Count == Capacity())
+    if (Count() == Capacity_)
         return;
     // Everything that can fail is computed before the list changes.
     CheckRange(size, 0, INT64_MAX);
     const int32_t length =
         RangeChecked<int32_t>(CheckedDiv(CheckedMul<int64_t>(size, 10), bytesPerSecond));
-    const int32_t start =
-        Count == 0 ? 0 : CheckedAdd(Entries[Count - 1].Start, Entries[Count - 1].Length);
-
-    Track& slot = Entries[static_cast<std::size_t>(Count)];
-    slot.Title.Assign(title);
-    slot.Size = size;
-    slot.Length = length;
-    slot.Start = start;
-    if (Count == 0)
-        Format = format;
-    Count += 1;
-    Current = Count - 1;
+    const int32_t start = Empty() ? 0 : CheckedAdd(Tracks_.back().Start, Tracks_.back().Length);
+    if (Empty())
+        Format_ = format;
+    Tracks_.push_back(Track{title, start, length, size});
 }
 
 void TrackList::DeleteTrack(int index) {
-    CheckRange(index, 0, Count - 1);
-    Count -= 1;
-    for (int k = index; k < Count; ++k)
-        Entries[k] = Entries[k + 1];
-    if (Count == 0)
-        Format = {};
+    CheckRange(index, 0, Count() - 1);
+    Tracks_.erase(Tracks_.begin() + index);
+    if (Empty())
+        Format_ = {};
 }
 
 void TrackList::MoveTrack(int from, int to) {
-    CheckRange(from, 0, Capacity() - 1);
-    CheckRange(to, 0, Capacity() - 1);
-    Track saved = Entries[from];
-    if (to < from) {
-        for (int k = from; k > to; --k)
-            Entries[k] = Entries[k - 1];
-    } else {
-        for (int k = from; k < to; ++k)
-            Entries[k] = Entries[k + 1];
-    }
-    Entries[to] = saved;
+    CheckRange(from, 0, Count() - 1);
+    CheckRange(to, 0, Count() - 1);
+    const auto first = Tracks_.begin();
+    if (to < from)
+        std::rotate(first + to, first + from, first + from + 1);
+    else
+        std::rotate(first + from, first + from + 1, first + to + 1);
 }
 
 void TrackList::SwapTracks(int a, int b) {
-    std::swap(Slot(a), Slot(b));
+    std::swap(At(a), At(b));
 }
 
 void TrackList::Reorder(const std::vector<int>& order) {
-    if (order.size() != static_cast<std::size_t>(Count))
+    if (order.size() != Tracks_.size())
         RaiseRangeError();
-    std::vector<bool> taken(static_cast<std::size_t>(Count));
+    std::vector<bool> taken(Tracks_.size());
     for (const int index : order) {
-        const auto slot = static_cast<std::size_t>(CheckRange(index, 0, Count - 1));
+        const auto slot = static_cast<std::size_t>(CheckRange(index, 0, Count() - 1));
         if (taken[slot])
             RaiseRangeError();
         taken[slot] = true;
     }
-    const std::vector<Track> before(Entries.begin(), Entries.begin() + Count);
-    for (std::size_t k = 0; k < order.size(); ++k)
-        Entries[k] = before[static_cast<std::size_t>(order[k])];
-}
-
-void TrackList::Next() {
-    Current = std::min(Current + 1, Count - 1);
+    std::vector<Track> reordered;
+    reordered.reserve(Tracks_.size());
+    for (const int index : order)
+        reordered.push_back(std::move(Tracks_[static_cast<std::size_t>(index)]));
+    Tracks_ = std::move(reordered);
 }
 
 void TrackList::RecalcStarts(int32_t gapLength) {
     const int32_t gapTenths = CheckedMul<int32_t>(gapLength, 10);
-    Entries[0].Start = 0;
-    for (int i = 1; i < Count; ++i) {
-        Current = i;
-        Entries[i].Start =
-            CheckedAdd(CheckedAdd(Entries[i - 1].Start, Entries[i - 1].Length), gapTenths);
-    }
+    // Worked out whole before any start changes, so that an overflow leaves the list as it was.
+    std::vector<int32_t> starts(Tracks_.size());
+    for (std::size_t i = 1; i < Tracks_.size(); ++i)
+        starts[i] = CheckedAdd(CheckedAdd(starts[i - 1], Tracks_[i - 1].Length), gapTenths);
+    for (std::size_t i = 0; i < Tracks_.size(); ++i)
+        Tracks_[i].Start = starts[i];
 }
 
 uint64_t TrackList::TotalSize() const {
     uint64_t total = 0;
-    for (int i = 0; i < Count; ++i)
-        total += static_cast<uint64_t>(Entries[i].Size);
+    for (const Track& track : Tracks_)
+        total += static_cast<uint64_t>(track.Size);
     return total;
 }

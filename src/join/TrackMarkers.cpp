@@ -171,10 +171,10 @@ std::vector<TrackSpan> TrackLayout(const TrackList& tracks, uint64_t gapBytes,
     const uint64_t frameBytes = std::max<uint16_t>(blockAlign, 1);
     std::vector<TrackSpan> spans;
     uint64_t offset = 0; // bytes of joined audio before the next gap or track
-    for (int i = 0; i < tracks.Count; ++i) {
-        const Track& track = tracks.Entries[static_cast<size_t>(i)];
+    for (int i = 0; i < tracks.Count(); ++i) {
+        const Track& track = tracks.At(i);
         TrackSpan span;
-        span.Label = TrackLabel(track.Title.Str());
+        span.Label = TrackLabel(track.Title);
         span.GapFrame = offset / frameBytes;
         if (i > 0)
             offset = CheckedAdd(offset, gapBytes);

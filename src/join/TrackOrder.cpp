@@ -216,8 +216,8 @@ std::vector<int> SortedOrder(const std::vector<std::string>& fileNames, TrackOrd
 
 std::vector<int> SortTracks(TrackList& tracks, TrackOrder order) {
     std::vector<std::string> titles;
-    for (int i = 0; i < tracks.Count; ++i)
-        titles.push_back(tracks.Entries[static_cast<std::size_t>(i)].Title.Str());
+    for (int i = 0; i < tracks.Count(); ++i)
+        titles.push_back(tracks.At(i).Title);
     const std::vector<int> sorted = SortedOrder(titles, order);
     tracks.Reorder(sorted);
     return sorted;

@@ -489,7 +489,7 @@ TEST_F(JoinedFileTest, NineHundredNinetyNineTracksOpenAndJoinWithTheirMarkers) {
         AddWaveFile(name, opened, true);
         joined.insert(joined.end(), audio.begin(), audio.end());
     }
-    ASSERT_EQ(opened.Count, 999);
+    ASSERT_EQ(opened.Count(), 999);
     list = opened;
     job.TrackMarkers = true;
     Save(dir.File("out.wav"));
@@ -536,13 +536,13 @@ TEST(TrackListCapacity, FollowsTheSettingAndNeverDropsTracks) {
     for (int i = 0; i < 64; ++i)
         list.AddTrack("t" + std::to_string(i), 4, 4);
     list.AddTrack("65th", 4, 4); // a full list ignores the add
-    EXPECT_EQ(list.Count, 64);
+    EXPECT_EQ(list.Count(), 64);
     list.SetCapacity(TrackList::CapacityFor(true));
     EXPECT_EQ(list.Capacity(), 999);
     list.AddTrack("65th", 4, 4);
-    EXPECT_EQ(list.Count, 65);
+    EXPECT_EQ(list.Count(), 65);
     list.MoveTrack(64, 0);
-    EXPECT_EQ(list.Entries[0].Title.Str(), "65th");
+    EXPECT_EQ(list.At(0).Title, "65th");
     EXPECT_THROW(list.SetCapacity(TrackList::CapacityFor(false)), RangeError);
     EXPECT_EQ(list.Capacity(), 999);
     EXPECT_THROW(list.MoveTrack(0, 999), RangeError);

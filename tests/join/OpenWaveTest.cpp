@@ -95,19 +95,19 @@ TEST(OpenWave, CheckFormatComparesWithTheFirstTrack) {
         EXPECT_EQ(ErrorOf([&] { CheckFormat("b.wav", Format(c.channels, c.rate), tracks, false); }),
                   c.message)
             << c.channels << " " << c.rate;
-    EXPECT_EQ(tracks.Format, Format(2, 44100)) << "a refusal keeps the reference";
+    EXPECT_EQ(tracks.Format(), Format(2, 44100)) << "a refusal keeps the reference";
 
     // Only 2 channels read as Stereo: four channels among mono files is "Mono" against "Mono".
-    tracks.Format = Format(1, 44100);
+    tracks.SetFormat(Format(1, 44100));
     EXPECT_EQ(ErrorOf([&] { CheckFormat("q.wav", Format(4, 44100), tracks, false); }),
               "q.wav is a Mono WAV file. It should be Mono like the other files.");
 
     // An empty list takes any format as the new reference.
     tracks.DeleteTrack(0);
-    EXPECT_EQ(tracks.Format, WaveFormat{});
+    EXPECT_EQ(tracks.Format(), WaveFormat{});
     CheckFormat("m.wav", Format(1, 8000), tracks, false);
     tracks.AddTrack("/x/m.wav", 100, 16000, Format(1, 8000));
-    EXPECT_EQ(tracks.Format, Format(1, 8000));
+    EXPECT_EQ(tracks.Format(), Format(1, 8000));
 }
 
 // With every format on, the list's format is matched whole and the refusal names what differs.
@@ -187,12 +187,11 @@ TEST(OpenWave, AddsTheFileAsATrackTitledWithItsPath) {
     TrackList tracks;
     AddWaveFile(a, tracks, false);
     AddWaveFile(a, tracks, false); // the same file twice is two tracks
-    ASSERT_EQ(tracks.Count, 2);
-    tracks.SetCurrent(1);
-    EXPECT_EQ(tracks.CurrentTitle(), a);
-    EXPECT_EQ(tracks.CurrentSize(), 441000);
-    EXPECT_EQ(tracks.CurrentLength(), 25);
-    EXPECT_EQ(tracks.CurrentStart(), 25);
+    ASSERT_EQ(tracks.Count(), 2);
+    EXPECT_EQ(tracks.At(1).Title, a);
+    EXPECT_EQ(tracks.At(1).Size, 441000);
+    EXPECT_EQ(tracks.At(1).Length, 25);
+    EXPECT_EQ(tracks.At(1).Start, 25);
 
     const int descriptors = OpenDescriptors();
     EXPECT_EQ(ErrorOf([&] { AddWaveFile(b, tracks, false); }),
@@ -202,7 +201,7 @@ TEST(OpenWave, AddsTheFileAsATrackTitledWithItsPath) {
               }).rfind("Cannot open file \"" + dir.File("none.wav") + "\". ", 0),
               0u);
     EXPECT_EQ(OpenDescriptors(), descriptors) << "a refused file is closed";
-    EXPECT_EQ(tracks.Count, 2);
+    EXPECT_EQ(tracks.Count(), 2);
 }
 
 TEST(OpenWave, RefusesWhatTheListCannotHold) {
@@ -214,7 +213,7 @@ TEST(OpenWave, RefusesWhatTheListCannotHold) {
         AddWaveFile(a, tracks, false);
     EXPECT_EQ(ErrorOf([&] { AddWaveFile(a, tracks, false); }),
               "The track list is full: at most 64 tracks can be joined.");
-    EXPECT_EQ(tracks.Count, 64);
+    EXPECT_EQ(tracks.Count(), 64);
 
     // A path of 256 bytes names a real, readable file, but would be stored cut to 255.
     tracks = TrackList();
@@ -226,11 +225,11 @@ TEST(OpenWave, RefusesWhatTheListCannotHold) {
     WriteWav(longest, {}, 1764);
     WriteWav(tooLong, {}, 1764);
     AddWaveFile(longest, tracks, false);
-    EXPECT_EQ(tracks.CurrentTitle(), longest);
+    EXPECT_EQ(tracks.At(tracks.Count() - 1).Title, longest);
     EXPECT_EQ(ErrorOf([&] { AddWaveFile(tooLong, tracks, false); }),
               "The path of \"" + tooLong +
                   "\" is too long: a track's path can be at most 255 bytes long.");
-    EXPECT_EQ(tracks.Count, 1);
+    EXPECT_EQ(tracks.Count(), 1);
 }
 
 namespace {
@@ -311,8 +310,8 @@ TEST(OpenWave, OpenPreviewAndBrindleJoinAgreeOnEveryFile) {
             const Bytes joined = ReadFileBytes(output);
             ASSERT_GE(joined.size(), WaveHeaderSize);
             EXPECT_EQ(Bytes(joined.begin() + WaveHeaderSize, joined.end()), audio);
-            ASSERT_EQ(tracks.Count, 1);
-            EXPECT_EQ(tracks.CurrentSize(), static_cast<int64_t>(audio.size()));
+            ASSERT_EQ(tracks.Count(), 1);
+            EXPECT_EQ(tracks.At(tracks.Count() - 1).Size, static_cast<int64_t>(audio.size()));
         } else {
             EXPECT_EQ(exitCode, 1);
             EXPECT_EQ(printed, "brindle-join: " + name + ": " + PrintableText(c.openMessage) +
@@ -445,8 +444,8 @@ TEST(OpenWave, RealFilesOfEveryFormatOpenPreviewAndJoinAlike) {
         EXPECT_EQ(info.Format.SampleRate, 48000u);
         EXPECT_EQ(info.Container, c.container);
         EXPECT_FALSE(info.Recovered);
-        EXPECT_EQ(tracks.Format, info.Format);
-        EXPECT_EQ(tracks.CurrentSize(), static_cast<int64_t>(info.DataBytes));
+        EXPECT_EQ(tracks.Format(), info.Format);
+        EXPECT_EQ(tracks.At(tracks.Count() - 1).Size, static_cast<int64_t>(info.DataBytes));
         EXPECT_EQ(std::to_string(info.DataBytes / info.Format.BlockAlign) + "\n", counted);
 
         ByteFile preview;
@@ -520,8 +519,8 @@ TEST(OpenWave, AnUnfinishedRecordingIsRecoveredWithAllFormats) {
     TrackList tracks;
     const WaveInfo info = AddWaveFile(name, tracks, true);
     EXPECT_TRUE(info.Recovered);
-    EXPECT_EQ(tracks.CurrentSize(), static_cast<int64_t>(whole));
-    EXPECT_EQ(tracks.CurrentLength(), 1); // a tenth of a second
+    EXPECT_EQ(tracks.At(tracks.Count() - 1).Size, static_cast<int64_t>(whole));
+    EXPECT_EQ(tracks.At(tracks.Count() - 1).Length, 1); // a tenth of a second
     EXPECT_EQ(RecoveredMessage(name),
               name +
                   " was not finished by its recorder: its audio is read to the end of the file.");
@@ -551,7 +550,7 @@ TEST(OpenWave, AnUnfinishedRecordingIsRecoveredWithAllFormats) {
     WriteFileBytes(plainName, RiffWave({FmtChunk({}), RiffChunk("data", audio, 0)}));
     TrackList plain;
     EXPECT_FALSE(AddWaveFile(plainName, plain, false).Recovered);
-    EXPECT_EQ(plain.CurrentSize(), 0);
+    EXPECT_EQ(plain.At(plain.Count() - 1).Size, 0);
     JoinEngine plainEngine(progress);
     job.AllFormats = false;
     SaveReport plainReport;

@@ -453,7 +453,7 @@ TEST_F(SaveTracksTest, OnlyASourceThatStoodStillIsDeleted) {
              WriteFileBytes(Track(2), partial);
              // Listed as the audio it holds, which is what is joined.
              audio[1].resize(B / 2);
-             list.Entries[1].Size = B / 2;
+             list.At(1).Size = B / 2;
          },
          {},
          {},
@@ -552,8 +552,10 @@ TEST_F(SaveTracksTest, ASourceThatChangedSinceItWasOpenedIsRefused) {
     MakeTracks(2, 1);
     WriteWav(Track(1), mono, B, 1);
     WriteWav(Track(2), mono, B, 2);
-    list.Format.Channels = 2;
-    list.Format.SampleRate = 44100;
+    WaveFormat opened = list.Format();
+    opened.Channels = 2;
+    opened.SampleRate = 44100;
+    list.SetFormat(opened);
     EXPECT_EQ(MessageOf([&] { Save(dir.File("out.wav")); }),
               Track(1) + " has changed since it was opened. Open it again.");
 }
@@ -566,7 +568,7 @@ TEST_F(SaveTracksTest, ASourceHoldingMoreThanItDeclaresIsKept) {
     Bytes zero = MakeWav({}, audio[1]);
     std::fill_n(zero.begin() + 40, 4, 0);
     WriteFileBytes(Track(2), zero);
-    list.Entries[1].Size = 0;
+    list.At(1).Size = 0;
     Bytes listed = MakeWav({}, audio[2]);
     PutId(listed, "LIST");
     PutU32(listed, 4);

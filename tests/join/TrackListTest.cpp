@@ -10,12 +10,10 @@ namespace {
 
 constexpr int64_t StereoRate = 176400; // 16-bit stereo 44.1 kHz
 
-std::vector<std::string> Titles(TrackList& list) {
+std::vector<std::string> Titles(const TrackList& list) {
     std::vector<std::string> titles;
-    for (int i = 0; i < list.Count; ++i) {
-        list.SetCurrent(i);
-        titles.push_back(list.CurrentTitle());
-    }
+    for (const Track& track : list)
+        titles.push_back(track.Title);
     return titles;
 }
 
@@ -31,10 +29,9 @@ TrackList Letters(const std::string& letters) {
 TEST(TrackList, LengthIsTheFloorOfTenthsOfASecond) {
     TrackList list;
     list.AddTrack("a", 441000, StereoRate);
-    EXPECT_EQ(list.CurrentLength(), 25);
+    EXPECT_EQ(list.At(0).Length, 25);
     list.AddTrack("b", 176399, StereoRate);
-    EXPECT_EQ(list.CurrentLength(), 9);
-    EXPECT_EQ(list.Current, 1);
+    EXPECT_EQ(list.At(1).Length, 9);
 }
 
 TEST(TrackList, StartsFollowFromLengthsWhenAddedAndRecalculated) {
@@ -44,12 +41,9 @@ TEST(TrackList, StartsFollowFromLengthsWhenAddedAndRecalculated) {
     list.AddTrack("c", 123480, StereoRate);
     const int32_t expected[] = {0, 25, 35};
     for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; i < 3; ++i) {
-            list.SetCurrent(i);
-            EXPECT_EQ(list.CurrentStart(), expected[i]) << "pass " << pass << " track " << i;
-        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(list.At(i).Start, expected[i]) << "pass " << pass << " track " << i;
         list.RecalcStarts();
-        EXPECT_EQ(list.Current, 2);
     }
 }
 
@@ -57,10 +51,10 @@ TEST(TrackList, CapacityIsSixtyFourAndAFullListIgnoresAdds) {
     TrackList list;
     for (int i = 0; i < TrackList::MaxTracks; ++i)
         list.AddTrack("t" + std::to_string(i), 1000, StereoRate);
-    EXPECT_EQ(list.Count, 64);
+    EXPECT_EQ(list.Count(), 64);
     TrackList before = list;
     EXPECT_NO_THROW(list.AddTrack("extra", 1000, StereoRate));
-    EXPECT_EQ(list.Count, 64);
+    EXPECT_EQ(list.Count(), 64);
     EXPECT_EQ(Titles(list), Titles(before));
     EXPECT_EQ(list.TotalSize(), 64000u);
 }
@@ -83,14 +77,13 @@ TEST(TrackList, FailedAddsLeaveTheListUnchanged) {
         } catch (const Exception& e) {
             EXPECT_EQ(e.Message(), c.message);
         }
-        EXPECT_EQ(list.Count, 2);
-        EXPECT_EQ(list.Current, 1);
+        EXPECT_EQ(list.Count(), 2);
         EXPECT_EQ(Titles(list), (std::vector<std::string>{"A", "B"}));
     }
     TrackList list;
     list.AddTrack("max", 2147483647LL, 2147483647LL);
-    EXPECT_EQ(list.CurrentSize(), 2147483647);
-    EXPECT_EQ(list.CurrentLength(), 10);
+    EXPECT_EQ(list.At(0).Size, 2147483647);
+    EXPECT_EQ(list.At(0).Length, 10);
 }
 
 TEST(TrackList, StartsBeyondThirtyTwoBitsAreAnOverflow) {
@@ -98,7 +91,7 @@ TEST(TrackList, StartsBeyondThirtyTwoBitsAreAnOverflow) {
     list.AddTrack("a", 2000000000LL, 10); // 2,000,000,000 tenths
     list.AddTrack("b", 2000000000LL, 10); // starts at 2,000,000,000
     EXPECT_THROW(list.AddTrack("c", 2000000000LL, 10), IntOverflowError);
-    EXPECT_EQ(list.Count, 2);
+    EXPECT_EQ(list.Count(), 2);
 }
 
 TEST(TrackList, MoveSwapAndDeleteOrders) {
@@ -120,19 +113,23 @@ TEST(TrackList, MoveSwapAndDeleteOrders) {
     }
 }
 
-TEST(TrackList, DeleteKeepsTheFreedSlotAndStaleStartsUntilRecalc) {
+TEST(TrackList, StartsStayStaleUntilRecalculatedWithTheGap) {
     TrackList list;
     list.AddTrack("A", 441000, StereoRate); // 25
     list.AddTrack("B", 176400, StereoRate); // 10
     list.AddTrack("C", 123480, StereoRate); // 7
     list.DeleteTrack(1);
-    EXPECT_EQ(list.Count, 2);
-    EXPECT_EQ(list.Entries[2].Title.Str(), "C"); // the freed slot keeps its content
-    list.SetCurrent(1);
-    EXPECT_EQ(list.CurrentStart(), 35); // stale
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.At(1).Start, 35); // stale
     list.RecalcStarts();
-    list.SetCurrent(1);
-    EXPECT_EQ(list.CurrentStart(), 25);
+    EXPECT_EQ(list.At(1).Start, 25);
+    list.RecalcStarts(2);
+    EXPECT_EQ(list.At(1).Start, 45);
+    // A gap whose starts overflow changes no start.
+    list.AddTrack("D", 1000, StereoRate);
+    EXPECT_THROW(list.RecalcStarts(200000000), IntOverflowError);
+    EXPECT_EQ(list.At(1).Start, 45);
+    EXPECT_EQ(list.At(2).Start, 52); // as added
 }
 
 TEST(TrackList, TotalSizeCountsOnlyTracksInUse) {
@@ -144,45 +141,25 @@ TEST(TrackList, TotalSizeCountsOnlyTracksInUse) {
     list.DeleteTrack(1);
     list.DeleteTrack(0);
     EXPECT_EQ(list.TotalSize(), 0u);
-    EXPECT_EQ(list.Entries[0].Size, 2147483647); // slot 0 still holds the data
+    EXPECT_TRUE(list.Empty());
+    EXPECT_EQ(list.Format(), WaveFormat{});
 }
 
-TEST(TrackList, CursorStaysOnTheLastTrack) {
-    TrackList list = Letters("A");
-    list.First();
-    list.Next();
-    EXPECT_EQ(list.Current, 0);
-    list = Letters("ABC");
-    list.SetCurrent(2);
-    list.Next();
-    EXPECT_EQ(list.Current, 2);
-}
-
-TEST(TrackList, IndicesOutsideTheSlotsAreRangeErrors) {
+TEST(TrackList, IndicesOutsideTheTracksAreRangeErrors) {
     TrackList list = Letters("AB");
-    list.SetCurrent(64);
-    EXPECT_THROW(list.CurrentTitle(), RangeError);
-    list.SetCurrent(-1);
-    EXPECT_THROW(list.CurrentSize(), RangeError);
-    list.SetCurrent(63); // a slot, not a track: readable
-    EXPECT_EQ(list.CurrentSize(), 0);
-    EXPECT_THROW(list.MoveTrack(0, 64), RangeError);
+    const TrackList& readOnly = list;
+    EXPECT_THROW(readOnly.At(2), RangeError);
+    EXPECT_THROW(list.At(-1), RangeError);
+    EXPECT_THROW(list.MoveTrack(0, 2), RangeError);
+    EXPECT_THROW(list.MoveTrack(-1, 0), RangeError);
     EXPECT_THROW(list.SwapTracks(-1, 1), RangeError);
     EXPECT_THROW(list.DeleteTrack(2), RangeError);
     EXPECT_EQ(Titles(list), (std::vector<std::string>{"A", "B"}));
 }
 
-TEST(TrackList, TitlesAreCutTo255Characters) {
-    TrackList list;
-    const std::string title(300, 'x');
-    list.AddTrack(title, 1000, StereoRate);
-    EXPECT_EQ(list.CurrentTitle(), title.substr(0, 255));
-}
-
 TEST(TrackList, ACopyIsIndependent) {
     TrackList list = Letters("ABC");
     TrackList copy = list;
-    copy.Current = 0;
     list.MoveTrack(0, 2);
     list.DeleteTrack(0);
     EXPECT_EQ(Titles(copy), (std::vector<std::string>{"A", "B", "C"}));

@@ -124,7 +124,7 @@ TEST_F(TrackMarkersSaveTest, MarkersAndSheetDescribeEachTrackAndLeaveTheAudioAsI
     ASSERT_EQ(starts.size(), 3u);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(CdFrames(starts[static_cast<size_t>(i)]),
-                  static_cast<uint64_t>(list.Entries[static_cast<size_t>(i)].Start) * 75 / 10)
+                  static_cast<uint64_t>(list.At(i).Start) * 75 / 10)
             << i;
 }
 
@@ -137,8 +137,8 @@ TEST_F(TrackMarkersSaveTest, AMarkedFileJoinsAgainAsATrackOfItsAudio) {
     TrackList again;
     AddWaveFile(dir.File("marked.wav"), again, false);
     AddWaveFile(dir.File("a.wav"), again, false);
-    ASSERT_EQ(again.Count, 2);
-    EXPECT_EQ(again.Entries[0].Size, static_cast<int64_t>(joined.size()));
+    ASSERT_EQ(again.Count(), 2);
+    EXPECT_EQ(again.At(0).Size, static_cast<int64_t>(joined.size()));
     job.TrackMarkers = false;
     job.OutputName = dir.File("again.wav");
     SaveTracks(engine, again, job);

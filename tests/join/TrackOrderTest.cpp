@@ -287,10 +287,9 @@ TEST(SortTracks, ReordersTheListAndReportsWhereEachTrackWent) {
     EXPECT_EQ(order, (std::vector<int>{2, 1, 0}));
     std::vector<std::string> sorted;
     std::vector<int32_t> lengths;
-    for (int i = 0; i < list.Count; ++i) {
-        list.SetCurrent(i);
-        sorted.push_back(list.CurrentTitle());
-        lengths.push_back(list.CurrentLength());
+    for (const Track& track : list) {
+        sorted.push_back(track.Title);
+        lengths.push_back(track.Length);
     }
     EXPECT_EQ(sorted, (std::vector<std::string>{"/r/Take1.wav", "/r/take2.wav", "/r/take10.wav"}));
     EXPECT_EQ(lengths, (std::vector<int32_t>{30, 20, 10})) << "each track keeps its own fields";

@@ -24,7 +24,7 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QSlider>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -263,8 +263,8 @@ TEST_F(PreviewTest, OpensOnTheSelectedTrackOrTheFirst) {
             seen = modal == dialog.get();
             EXPECT_EQ(dialog->cboTrack->count(), 3);
             EXPECT_EQ(dialog->cboTrack->currentIndex(), c.track);
-            EXPECT_EQ(dialog->Tracks->Count, 3);
-            EXPECT_EQ(dialog->Tracks->Current, c.track);
+            EXPECT_EQ(dialog->Tracks->Count(), 3);
+            EXPECT_EQ(dialog->CurrentTrack, c.track);
             ExpectIdle(c.remaining);
             EXPECT_EQ(dialog->ActionPrevious->isEnabled(), c.track > 0);
             EXPECT_EQ(dialog->ActionNext->isEnabled(), c.track < 2);
@@ -392,7 +392,7 @@ TEST_F(PreviewTest, NextAndPreviousStopAtTheEndsAndPlayOnWithTheNewTrack) {
         SCOPED_TRACE(i);
         steps[i].act();
         EXPECT_EQ(dialog->cboTrack->currentIndex(), steps[i].track);
-        EXPECT_EQ(dialog->Tracks->Current, steps[i].track);
+        EXPECT_EQ(dialog->CurrentTrack, steps[i].track);
         EXPECT_TRUE(dialog->Player->Playing) << "a player's Next plays on";
         EXPECT_EQ(Remaining(), steps[i].remaining);
         EXPECT_EQ(dialog->ActionPrevious->isEnabled(), steps[i].track > 0);
@@ -439,7 +439,7 @@ TEST_F(PreviewTest, SpacePlaysAndPausesAndNextAndPreviousGoOnPlaying) {
         EXPECT_EQ(dialog->Player->Playing, step.playing);
         EXPECT_EQ(dialog->Player->Playing && dialog->Player->Paused, step.paused);
         EXPECT_EQ(pauseButton->isChecked(), step.paused) << "Pause is down exactly while paused";
-        EXPECT_EQ(dialog->Tracks->Current, step.track);
+        EXPECT_EQ(dialog->CurrentTrack, step.track);
         EXPECT_EQ(dialog->cboTrack->currentIndex(), step.track);
     }
     EXPECT_TRUE(CapturedErrors().empty());
@@ -474,11 +474,11 @@ TEST_F(PreviewTest, CommandsWaitingDuringAStopAreCarriedOutAfterIt) {
          playing},
         {"Next", 0, [&] { dialog->ActionNext->trigger(); },
          [&] {
-             EXPECT_EQ(dialog->Tracks->Current, 1);
+             EXPECT_EQ(dialog->CurrentTrack, 1);
          }},
         {"Previous", 1, [&] { dialog->ActionPrevious->trigger(); },
          [&] {
-             EXPECT_EQ(dialog->Tracks->Current, 0);
+             EXPECT_EQ(dialog->CurrentTrack, 0);
          }},
         {"bar", 0, [&] { dialog->TrackBarPlay->setValue(250); },
          [&] {
