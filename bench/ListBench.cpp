@@ -1,18 +1,20 @@
 // The track list of the main window with 999 tracks, on the offscreen platform, with every format
-// on: opens the inputs as the open command does (header checks and the list view built once),
-// then moves the selected track down with Edit > Move Down a number of times. Prints the seconds
-// of the open and the median seconds of one move (list and view rebuilt), for
-// bench/tracks_bench.sh.
+// on: opens the inputs as the open command does (header checks, then the rows added at once),
+// then moves the selected track down with Edit > Move Down a number of times, each move painted.
+// Last, the same tracks are added to an empty list view of their own, without reading a file.
+// Prints the rows, the seconds of the open, the median seconds of one move and the seconds of
+// the add, for bench/tracks_bench.sh.
 //
 //   list_bench MOVES INPUT...
 
 #include "app/MainWindow.h"
+#include "app/TrackListModel.h"
+#include "app/TrackView.h"
 #include "platform/ErrorBox.h"
 #include "support/Tracer.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QTableWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -52,7 +54,8 @@ int main(int argc, char** argv) {
 
     // Moves the first track down, row after row, as the user would with the keyboard.
     std::vector<double> moved;
-    window.lstTracks->setCurrentCell(0, 0);
+    auto* view = window.findChild<TrackView*>(QStringLiteral("lstTracks"));
+    view->selectRow(0);
     for (int i = 0; i < moves; ++i) {
         const Clock::time_point start = Clock::now();
         window.ActionMoveDown->trigger();
@@ -60,7 +63,21 @@ int main(int argc, char** argv) {
         moved.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     }
     std::sort(moved.begin(), moved.end());
-    std::printf("%d %.4f %.4f\n", window.lstTracks->rowCount(), opened,
-                moved.empty() ? 0.0 : moved[moved.size() / 2]);
+
+    TrackListModel model;
+    TrackView addedTo;
+    addedTo.setModel(&model);
+    addedTo.resize(view->size());
+    addedTo.show();
+    QApplication::processEvents();
+    TrackList tracks = window.Tracks();
+    const Clock::time_point adding = Clock::now();
+    model.Append(std::move(tracks));
+    addedTo.FitColumns();
+    QApplication::processEvents();
+    const double added = std::chrono::duration<double>(Clock::now() - adding).count();
+
+    std::printf("%d %.4f %.4f %.4f\n", view->model()->rowCount(), opened,
+                moved.empty() ? 0.0 : moved[moved.size() / 2], added);
     return failed ? 1 : 0;
 }

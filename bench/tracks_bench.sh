@@ -4,8 +4,9 @@
 # brindle-join --all-formats --markers on the same 999 files. Each WAV holds TRACK_SECONDS s of
 # 16-bit stereo 44.1 kHz audio; warm page cache; each figure is the median of RUNS runs. Before
 # them, brindle-join --all-formats against cat of the same files, paired in every run. Then the
-# main window (offscreen, list_bench): opening the 999 files through its open command, and the
-# list and its view rebuilt after Edit > Move Down (the median of MOVES moves).
+# main window (offscreen, list_bench): opening the 999 files through its open command, Edit >
+# Move Down on them (the median of MOVES moves, each painted), and the 999 tracks added to an
+# empty list view without reading the files.
 #
 #   bench/tracks_bench.sh                      build (Release) and measure
 #   BUILD=build bench/tracks_bench.sh          use that build folder as it is configured
@@ -83,12 +84,13 @@ fi
 mkdir -p "$WORK/runtime" && chmod 700 "$WORK/runtime"
 echo 'pcm.benchcard { type file; slave.pcm "null"; file "/dev/null"; format "raw";
   hint { show on; description "Bench Card" } }' >"$WORK/.asoundrc"
-windowOpens=() windowMoves=()
+windowOpens=() windowMoves=() viewAdds=()
 for ((run = 0; run < RUNS; run++)); do
-    read -r rows opened moved < <(HOME="$WORK" XDG_CONFIG_HOME="$WORK/config" \
+    read -r rows opened moved added < <(HOME="$WORK" XDG_CONFIG_HOME="$WORK/config" \
         XDG_RUNTIME_DIR="$WORK/runtime" \
         "$BUILD/bin/list_bench" "${MOVES:-20}" "${inputs[@]}")
-    windowOpens+=("$opened") windowMoves+=("$moved")
+    windowOpens+=("$opened") windowMoves+=("$moved") viewAdds+=("$added")
 done
 echo "  the window's open of $rows:     $(printf '%s\n' "${windowOpens[@]}" | median) s (target < 1 s)"
-echo "  list rebuilt after a move:    $(printf '%s\n' "${windowMoves[@]}" | median) s (target < 0.05 s)"
+echo "  one move in the list:         $(printf '%s\n' "${windowMoves[@]}" | median) s (target < 0.005 s)"
+echo "  $rows rows added to the view:  $(printf '%s\n' "${viewAdds[@]}" | median) s (target < 0.2 s)"

@@ -28,7 +28,6 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
-#include <QTableWidget>
 #include <QToolBar>
 
 namespace {
@@ -205,15 +204,12 @@ void MainWindow::CreateToolBar() {
 }
 
 void MainWindow::CreateTrackView() {
+    TrackModel = new TrackListModel(this);
     lstTracks = new TrackView(this);
+    lstTracks->setModel(TrackModel);
     lstTracks->setObjectName(QStringLiteral("lstTracks"));
     lstTracks->setAccessibleName(tr("Tracks"));
     lstTracks->setProperty("HelpContext", 2);
-    lstTracks->setHorizontalHeaderLabels(
-        {tr("Title"), tr("Size"), tr("Length"), tr("Start"), tr("End")});
-    lstTracks->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (int column : {0, 2, 3, 4})
-        lstTracks->horizontalHeaderItem(column)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lstTracks->verticalHeader()->setVisible(false);
     lstTracks->horizontalHeader()->setHighlightSections(false);
     lstTracks->horizontalHeader()->setStretchLastSection(false);
@@ -285,7 +281,6 @@ void MainWindow::CreateControls() {
     Trace = std::make_unique<TraceFile>("BrindleTrace.txt");
     OutputDevices = std::make_unique<PlaybackDevices>();
     CreateColorMap();
-    List = std::make_unique<TrackList>();
 }
 
 MainWindowLayout MainWindow::Layout() {
@@ -388,7 +383,6 @@ void MainWindow::OnClose() {
         if (trace)
             trace->Close();
     });
-    List.reset();
     OutputDevices.reset();
 }
 

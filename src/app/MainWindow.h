@@ -3,6 +3,7 @@
 // Every handler runs inside the error guard.
 
 #include "app/StatusHintPanel.h"
+#include "app/TrackListModel.h"
 #include "app/TrackView.h"
 #include "gui/ColorMaps.h"
 #include "gui/SettingsStore.h"
@@ -42,12 +43,11 @@ public:
                         QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Track list view (published operations).
+    // Shows the track list anew after a change made through Tracks().
     void ShowTracks();
-    void ClearTracks();
 
-    // The process-wide track list (replaced by New).
-    TrackList& Tracks() { return *List; }
+    // The track list (emptied by New).
+    TrackList& Tracks() { return TrackModel->Tracks(); }
     // The playback devices, from the window's creation to its closing; null before and after.
     PlaybackDevices* Devices() const { return OutputDevices.get(); }
 
@@ -156,7 +156,7 @@ private:
     SettingsStore Store;
     WindowSlot Slot; // this window's place among the Brindle windows open at once
     std::vector<std::string> Arguments;
-    std::unique_ptr<TrackList> List;
+    TrackListModel* TrackModel = nullptr; // owns the track list
     std::unique_ptr<PlaybackDevices> OutputDevices;
     bool Shown = false;
     bool StatusAutoHint = true;
@@ -180,6 +180,8 @@ public:
     // Moves the selected track to the row at `position` (viewport coordinates) and selects it
     // there; nothing happens below the last row or without a selected row.
     void TrackListDrop(const QPoint& position);
+    // Shows on the view where a row dragged to `position` (viewport coordinates) would land.
+    void ShowLanding(const QPoint& position);
     // The application's pointer becomes the hand over a row and the default pointer elsewhere.
     void TrackListMouseMove(const QPoint& position);
     // Enables exactly the commands that apply to the track list and the selection as they are.
@@ -196,10 +198,11 @@ public:
 private:
     void ConnectTrackCommands();
     void SortTracksBy(TrackOrder order);
+    // After every change of the list: the totals, the column widths, the commands, the focus.
+    void TracksChanged();
     bool TrackViewEvent(QEvent* event);
     void SetHandPointer(bool hand);
     bool HandPointer = false; // our override of the application's pointer is in place
-    QIcon TrackPicture;       // ImageList entry 14, beside every track
     // The event hooks on the window and its view. Members, so that they go before the widgets do
     // and no hook runs on a half-destroyed window.
     std::vector<std::unique_ptr<QObject>> EventHooks;
@@ -207,8 +210,6 @@ private:
 
 public:
     // --- Opening WAV files (MainWindowOpen.cpp) ---
-    // Reads, checks and adds one WAV file; raises on any refusal; leaves the view alone.
-    void OpenFile(const std::string& fileName);
     // Opens the files in order up to the first failure, rebuilds the view once, then raises that
     // failure: the files before it stay listed, the ones after it are not opened.
     void OpenFiles(const std::vector<std::string>& fileNames);
@@ -228,6 +229,8 @@ public:
 
 private:
     void ConnectOpenCommands();
+    // Reads, checks and adds one WAV file to `tracks`; raises on any refusal.
+    void OpenFile(const std::string& fileName, TrackList& tracks);
     void CreateOpenDialog();
     bool FileDragOver(QDragMoveEvent* event);
     // The files named on the command line, opened at the first showing.
@@ -262,6 +265,3 @@ private:
 
 // The picture of ImageList entry `index` (command and track pictures).
 QIcon ImageListIcon(int index);
-
-// The nearest whole KB of a size in bytes, a half KB rounded up.
-uint64_t BytesToKB(uint64_t bytes);

@@ -86,14 +86,13 @@ bool MainWindow::DropFiles(QDropEvent* event) {
     return true;
 }
 
-void MainWindow::OpenFile(const std::string& fileName) {
+void MainWindow::OpenFile(const std::string& fileName, TrackList& tracks) {
     // The last directory follows every file tried, a refused one included.
     Prefs.LastFile.SetFullName(fileName);
     if (Prefs.SameAsWaveDir)
         OutputDir.SetFullName(Prefs.LastFile.FullName);
     // The list holds as many tracks as the preference allows now; tracks listed stay listed.
-    TrackList& tracks = Tracks();
-    tracks.SetCapacity(std::max(tracks.Count, TrackList::CapacityFor(Prefs.AllFormats)));
+    tracks.SetCapacity(std::max(tracks.Count(), TrackList::CapacityFor(Prefs.AllFormats)));
     try {
         if (AddWaveFile(fileName, tracks, Prefs.AllFormats).Recovered)
             Recovered.push_back(fileName);
@@ -111,16 +110,23 @@ void MainWindow::OpenFiles(const std::vector<std::string>& fileNames) {
     // The view shows the whole list before the error box reports the file that ended the batch;
     // the recordings recovered in the batch are named once, before it.
     Recovered.clear();
+    // The batch is added to a copy, whose new tracks then become rows at once.
+    TrackList tracks = Tracks();
+    const auto showAdded = [&] {
+        TrackModel->Append(std::move(tracks));
+        // The first row is selected after an open, as it always was.
+        lstTracks->clearSelection();
+        TracksChanged();
+        ShowRecovered();
+    };
     try {
         for (const std::string& name : fileNames)
-            OpenFile(name);
+            OpenFile(name, tracks);
     } catch (...) {
-        ShowTracks();
-        ShowRecovered();
+        showAdded();
         throw;
     }
-    ShowTracks();
-    ShowRecovered();
+    showAdded();
 }
 
 void MainWindow::ShowRecovered() {

@@ -55,12 +55,12 @@ private:
 } // namespace
 
 void MainWindow::ShowSaved(const std::string& fileName) {
-    TrackList& tracks = Tracks();
-    if (tracks.Count == 0)
+    TrackList tracks = Tracks();
+    if (tracks.Empty())
         return;
     // With the gap the join used, whatever the list showed last.
     tracks.RecalcStarts(Prefs.GapLength);
-    const Track& last = tracks.Entries[static_cast<size_t>(tracks.Count - 1)];
+    const Track& last = tracks.At(tracks.Count() - 1);
     constexpr int ShownMs = 8000;
     statusBar()->showMessage(
         tr("Saved %1 (%2)")
@@ -124,7 +124,7 @@ void MainWindow::SaveAll() {
         // does meanwhile can change or free what it reads.
         CopyDialog->RunJoin([tracks = Tracks(), job = std::move(job), &report](
                                 JoinEngine& engine) { SaveTracks(engine, tracks, job, &report); },
-                            Tracks().Count);
+                            Tracks().Count());
         ShowSaved(chosen);
     } catch (const JoinCancelled& e) {
         // The cancel that closing the window made is no news to the user; one asked for is

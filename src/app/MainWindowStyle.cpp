@@ -50,8 +50,8 @@ void MainWindow::ApplyPreferences(const Preferences& preferences) {
     ClearStatusHint();
     // A new gap moves the tracks' starts and ends; the selected row stays selected.
     const int row = SelectedRow();
-    ShowTracks();
-    if (row >= 0 && row < lstTracks->rowCount())
+    TracksChanged();
+    if (row >= 0)
         lstTracks->selectRow(row);
 }
 

@@ -1,4 +1,4 @@
-// The main window's track list view: its rebuild from the track list, the editing commands, row
+// The main window's track list view: the editing commands through its model, row
 // reordering by drag and drop, and the rules that enable the commands.
 
 #include "app/EventHook.h"
@@ -21,18 +21,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QTableWidget>
 
 #include <algorithm>
 
 namespace {
-
-QTableWidgetItem* MakeItem(const QString& text, Qt::Alignment alignment) {
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(alignment | Qt::AlignVCenter);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
-    return item;
-}
 
 QString TimeText(int32_t tenths) {
     return QString::fromStdString(FormatTenths(tenths));
@@ -40,12 +32,8 @@ QString TimeText(int32_t tenths) {
 
 } // namespace
 
-uint64_t BytesToKB(uint64_t bytes) {
-    return CheckedAdd<uint64_t>(bytes, 512) / 1024;
-}
-
 void MainWindow::ConnectTrackCommands() {
-    TrackPicture = ImageListIcon(14);
+    TrackModel->SetTrackIcon(ImageListIcon(14));
     connect(ActionNew, &QAction::triggered, this, Guard([this] { NewList(); }));
     connect(ActionDelete, &QAction::triggered, this, Guard([this] { DeleteSelectedTrack(); }));
     connect(ActionMoveUp, &QAction::triggered, this, Guard([this] { MoveTrackUp(); }));
@@ -55,7 +43,7 @@ void MainWindow::ConnectTrackCommands() {
     connect(ActionSortByTime, &QAction::triggered, this, Guard([this] { SortByRecordingTime(); }));
 
     // The enabled states follow every change of the selection (the list's changes end in
-    // ShowTracks, which updates them too) and are refreshed before a menu opens.
+    // TracksChanged, which updates them too) and are refreshed before a menu opens.
     connect(lstTracks->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             Guard([this] { UpdateCommands(); }));
     for (QMenu* menu : ActionMainMenuBar->findChildren<QMenu*>())
@@ -97,13 +85,18 @@ bool MainWindow::TrackViewEvent(QEvent* event) {
         if (TrackListDragOver(drag->source())) {
             drag->setDropAction(Qt::CopyAction);
             drag->accept();
+            ShowLanding(drag->position().toPoint());
         } else {
             FileDragOver(drag);
         }
         return true;
     }
+    case QEvent::DragLeave:
+        lstTracks->ShowDropLine(-1, false);
+        return false;
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
+        lstTracks->ShowDropLine(-1, false);
         if (TrackListDragOver(drop->source())) {
             drop->setDropAction(Qt::CopyAction);
             drop->accept();
@@ -119,57 +112,28 @@ bool MainWindow::TrackViewEvent(QEvent* event) {
 }
 
 void MainWindow::ShowTracks() {
-    // One batch update: the view repaints once, after the rebuild.
-    lstTracks->setUpdatesEnabled(false);
-    struct EndUpdate {
-        QWidget* view;
-        ~EndUpdate() { view->setUpdatesEnabled(true); }
-    } endUpdate{lstTracks};
+    TrackModel->SetGap(Prefs.GapLength);
+    TrackModel->Refresh();
+    TracksChanged();
+}
 
+void MainWindow::TracksChanged() {
     // Start and End are where each track lies in the joined file, the gaps before it included.
-    // Worked out before the rows go, so that a gap too large to count leaves the view whole.
-    TrackList& tracks = Tracks();
-    tracks.RecalcStarts(Prefs.GapLength);
-    ClearTracks();
-    tracks.First();
-    int32_t joinedLength = 0; // the joined file's, gaps included: the last track's End
-    for (int row = 0; row < tracks.Count; ++row) {
-        const int32_t start = tracks.CurrentStart();
-        const int32_t length = tracks.CurrentLength();
-        const QString title = QFile::decodeName(QByteArray::fromStdString(tracks.CurrentTitle()));
-        lstTracks->insertRow(row);
-        QTableWidgetItem* titleItem = TrackView::MakeTitleItem(title);
-        titleItem->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        titleItem->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
-        titleItem->setIcon(TrackPicture);
-        lstTracks->setItem(row, 0, titleItem);
-        lstTracks->setItem(
-            row, 1,
-            MakeItem(QString::number(BytesToKB(static_cast<uint64_t>(tracks.CurrentSize()))),
-                     Qt::AlignRight));
-        lstTracks->setItem(row, 2, MakeItem(TimeText(length), Qt::AlignLeft));
-        lstTracks->setItem(row, 3, MakeItem(TimeText(start), Qt::AlignLeft));
-        joinedLength = CheckedAdd(start, length);
-        lstTracks->setItem(row, 4, MakeItem(TimeText(joinedLength), Qt::AlignLeft));
-        tracks.Next();
-    }
-    if (SelectedRow() < 0 && lstTracks->rowCount() > 0)
+    TrackModel->SetGap(Prefs.GapLength);
+    if (SelectedRow() < 0 && TrackModel->rowCount() > 0)
         lstTracks->selectRow(0);
+    const TrackList& tracks = Tracks();
     StatusTotalSize->setText(tr("Total Size: %1 KB").arg(BytesToKB(tracks.TotalSize())));
-    StatusTotalLength->setText(tr("Total Length: %1").arg(TimeText(joinedLength).trimmed()));
-    StatusFormat->setVisible(Prefs.AllFormats && tracks.Count > 0);
+    StatusTotalLength->setText(
+        tr("Total Length: %1").arg(TimeText(TrackModel->JoinedLength()).trimmed()));
+    StatusFormat->setVisible(Prefs.AllFormats && !tracks.Empty());
     StatusFormat->setText(StatusFormat->isVisibleTo(this)
-                              ? QString::fromStdString(FormatText(tracks.Format))
+                              ? QString::fromStdString(FormatText(tracks.Format()))
                               : QString());
     lstTracks->FitColumns();
     UpdateCommands();
     // Every command ends here: the keys go back to the list.
     lstTracks->setFocus();
-}
-
-void MainWindow::ClearTracks() {
-    for (int row = lstTracks->rowCount() - 1; row >= 0; --row)
-        lstTracks->removeRow(row);
 }
 
 int MainWindow::SelectedRow() const {
@@ -178,36 +142,35 @@ int MainWindow::SelectedRow() const {
 }
 
 void MainWindow::NewList() {
-    ClearTracks();
-    List = std::make_unique<TrackList>();
-    ShowTracks();
+    TrackModel->SetTracks(TrackList());
+    TracksChanged();
 }
 
 void MainWindow::DeleteSelectedTrack() {
     const int row = SelectedRow();
     if (row < 0)
         return;
-    Tracks().DeleteTrack(row);
-    ShowTracks();
-    if (lstTracks->rowCount() > 0)
-        lstTracks->selectRow(std::min(row, lstTracks->rowCount() - 1));
+    TrackModel->Remove(row);
+    TracksChanged();
+    if (TrackModel->rowCount() > 0)
+        lstTracks->selectRow(std::min(row, TrackModel->rowCount() - 1));
 }
 
 void MainWindow::MoveTrackUp() {
     const int row = SelectedRow();
     if (row <= 0)
         return;
-    Tracks().SwapTracks(row, row - 1);
-    ShowTracks();
+    TrackModel->Move(row, row - 1);
+    TracksChanged();
     lstTracks->selectRow(row - 1);
 }
 
 void MainWindow::MoveTrackDown() {
     const int row = SelectedRow();
-    if (row < 0 || row >= lstTracks->rowCount() - 1)
+    if (row < 0 || row >= TrackModel->rowCount() - 1)
         return;
-    Tracks().SwapTracks(row, row + 1);
-    ShowTracks();
+    TrackModel->Move(row, row + 1);
+    TracksChanged();
     lstTracks->selectRow(row + 1);
 }
 
@@ -220,11 +183,11 @@ void MainWindow::SortByRecordingTime() {
 }
 
 void MainWindow::SortTracksBy(TrackOrder order) {
-    if (Tracks().Count < 2)
+    if (Tracks().Count() < 2)
         return;
     const int row = SelectedRow();
-    const std::vector<int> sorted = SortTracks(Tracks(), order);
-    ShowTracks();
+    const std::vector<int> sorted = TrackModel->Sort(order);
+    TracksChanged();
     if (row >= 0) {
         const auto landed = std::find(sorted.begin(), sorted.end(), row);
         lstTracks->selectRow(static_cast<int>(landed - sorted.begin()));
@@ -240,9 +203,20 @@ void MainWindow::TrackListDrop(const QPoint& position) {
     const int row = SelectedRow();
     if (target < 0 || row < 0)
         return;
-    Tracks().MoveTrack(row, target);
-    ShowTracks();
+    TrackModel->Move(row, target);
+    TracksChanged();
     lstTracks->selectRow(target);
+}
+
+void MainWindow::ShowLanding(const QPoint& position) {
+    // The line goes where TrackListDrop puts the track: above the row under the pointer when the
+    // track comes from below it, else below it.
+    const int target = lstTracks->rowAt(position.y());
+    const int row = SelectedRow();
+    if (target < 0 || row < 0 || target == row)
+        lstTracks->ShowDropLine(-1, false);
+    else
+        lstTracks->ShowDropLine(target, target > row);
 }
 
 void MainWindow::TrackListMouseMove(const QPoint& position) {
@@ -261,8 +235,8 @@ void MainWindow::SetHandPointer(bool hand) {
 }
 
 void MainWindow::UpdateCommands() {
-    const bool hasTracks = List && List->Count != 0;
-    const int rows = lstTracks->rowCount();
+    const int rows = TrackModel->rowCount();
+    const bool hasTracks = rows != 0;
     const int row = SelectedRow();
     ActionSaveTracks->setEnabled(hasTracks);
     ActionPreviewTracks->setEnabled(hasTracks);
@@ -276,14 +250,12 @@ void MainWindow::UpdateCommands() {
 
 void MainWindow::LoadTracks(QComboBox* box) {
     box->clear();
-    TrackList& tracks = Tracks();
-    for (int i = 0; i < tracks.Count; ++i) {
-        tracks.SetCurrent(i);
-        box->addItem(QFile::decodeName(QByteArray::fromStdString(tracks.CurrentTitle())));
-    }
+    const TrackList& tracks = Tracks();
+    for (const Track& track : tracks)
+        box->addItem(QFile::decodeName(QByteArray::fromStdString(track.Title)));
     box->setCurrentIndex(0);
     const int row = SelectedRow();
-    if (row >= 0 && row < tracks.Count)
+    if (row >= 0 && row < tracks.Count())
         box->setCurrentIndex(row);
 }
 

@@ -2,13 +2,16 @@
 
 #include "gui/TrackTitle.h"
 
+#include <QDrag>
 #include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPainter>
 #include <QStyleOptionViewItem>
 
 #include <algorithm>
 
-TrackView::TrackView(QWidget* parent) : QTableWidget(0, 5, parent) {
+TrackView::TrackView(QWidget* parent) : QTableView(parent) {
     setItemDelegateForColumn(0, new TrackTitleDelegate(this));
     // Out of the Tab order, but it takes the focus when clicked and is given it by the window.
     setFocusPolicy(Qt::ClickFocus);
@@ -28,24 +31,18 @@ void TrackView::SetStoredColumnWidth(int column, int width) {
     FitColumns();
 }
 
-QTableWidgetItem* TrackView::MakeTitleItem(const QString& title) {
-    auto* item = new QTableWidgetItem(title);
-    item->setToolTip(title);
-    item->setData(Qt::AccessibleTextRole, title);
-    return item;
-}
-
 QModelIndex TrackView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
     const int column = std::max(currentIndex().column(), 0);
-    if (rowCount() > 0 && cursorAction == MoveHome)
+    const int rows = model() ? model()->rowCount() : 0;
+    if (rows > 0 && cursorAction == MoveHome)
         return model()->index(0, column);
-    if (rowCount() > 0 && cursorAction == MoveEnd)
-        return model()->index(rowCount() - 1, column);
-    return QTableWidget::moveCursor(cursorAction, modifiers);
+    if (rows > 0 && cursorAction == MoveEnd)
+        return model()->index(rows - 1, column);
+    return QTableView::moveCursor(cursorAction, modifiers);
 }
 
 bool TrackView::viewportEvent(QEvent* event) {
-    const bool result = QTableWidget::viewportEvent(event);
+    const bool result = QTableView::viewportEvent(event);
     // Also when a scroll bar comes or goes and the viewport alone changes its width.
     if (event->type() == QEvent::Resize)
         FitColumns();
@@ -65,16 +62,18 @@ int TrackView::ContentWidth(int column) const {
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     int widest = 0;
-    for (int row = 0; row < rowCount(); ++row)
+    for (int row = 0; row < model()->rowCount(); ++row)
         widest =
             std::max(widest, itemDelegate()->sizeHint(option, model()->index(row, column)).width());
     return widest + (showGrid() ? 1 : 0);
 }
 
 void TrackView::FitColumns() {
+    if (!model())
+        return;
     Fitting = true;
     int others = 0;
-    for (int column = 1; column < columnCount(); ++column) {
+    for (int column = 1; column < model()->columnCount(); ++column) {
         int width = OwnWidths.at(static_cast<size_t>(column));
         if (width == Following)
             width = std::max(horizontalHeader()->sectionSizeHint(column), ContentWidth(column));
@@ -88,4 +87,34 @@ void TrackView::FitColumns() {
     if (title != columnWidth(0))
         setColumnWidth(0, title);
     Fitting = false;
+}
+
+void TrackView::ShowDropLine(int row, bool below) {
+    if (row == DropRow && below == DropBelow)
+        return;
+    DropRow = row;
+    DropBelow = below;
+    viewport()->update();
+}
+
+void TrackView::startDrag(Qt::DropActions) {
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(model()->mimeData(rows));
+    // A copy: the window moves the track itself when the row is dropped.
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
+    ShowDropLine(-1, false);
+}
+
+void TrackView::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    if (DropRow < 0 || !model() || DropRow >= model()->rowCount())
+        return;
+    const QRect row = visualRect(model()->index(DropRow, 0));
+    const int y = DropBelow ? row.bottom() : row.top();
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Text), 2));
+    painter.drawLine(0, y, viewport()->width(), y);
 }

@@ -96,13 +96,13 @@ TEST_F(MainWindowDeviceTest, StartUpProblemsAreReportedOnceAndTheFilesAreStillOp
         std::vector<std::string> shownWithError;
         SetErrorBoxHook([&](const std::string& text) {
             CapturedErrors().push_back(text);
-            shownWithError.push_back(std::to_string(window->Tracks().Count) + " track(s), " +
+            shownWithError.push_back(std::to_string(window->Tracks().Count()) + " track(s), " +
                                      StatusPlayback()->text().toStdString());
         });
         Start();
         SetErrorBoxHook([](const std::string& text) { CapturedErrors().push_back(text); });
         EXPECT_EQ(CapturedErrors(), row.errors);
-        EXPECT_EQ(window->Tracks().Count, 1) << "the command-line file was not opened";
+        EXPECT_EQ(window->Tracks().Count(), 1) << "the command-line file was not opened";
         const bool silent = row.devices.empty();
         EXPECT_EQ(StatusPlayback()->isVisible(), silent);
         if (silent) {
@@ -142,7 +142,7 @@ TEST_F(MainWindowDeviceTest, StoredDeviceIsKeptByItsAlsaName) {
         Start();
         EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
         EXPECT_EQ(prefs.PlaybackName, row.device);
-        EXPECT_EQ(window->Tracks().Count, 1);
+        EXPECT_EQ(window->Tracks().Count(), 1);
         window->close();
         EXPECT_EQ(RegistryIniFile().ReadString("Preferences", "Playback Name", "?"), row.device);
     }

@@ -16,7 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusTipEvent>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -149,15 +149,16 @@ TEST_F(MainWindowFixture, SaveAndPreviewStartDisabled) {
 }
 
 TEST_F(MainWindowFixture, TrackViewColumnsAndStatusPanels) {
-    QTableWidget* view = window->lstTracks;
-    ASSERT_EQ(view->columnCount(), 5);
+    QTableView* view = window->lstTracks;
+    ASSERT_EQ(view->model()->columnCount(), 5);
     const char* captions[] = {"Title", "Size", "Length", "Start", "End"};
     for (int c = 0; c < 5; ++c) {
-        EXPECT_EQ(view->horizontalHeaderItem(c)->text(), captions[c]);
+        EXPECT_EQ(view->model()->headerData(c, Qt::Horizontal), captions[c]);
         // Nobody has set a width: each column follows its contents.
         EXPECT_EQ(window->lstTracks->StoredColumnWidth(c), -1);
     }
-    EXPECT_TRUE(view->horizontalHeaderItem(1)->textAlignment() & Qt::AlignRight);
+    EXPECT_TRUE(view->model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt() &
+                Qt::AlignRight);
     EXPECT_EQ(view->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_EQ(view->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_TRUE(view->showGrid());

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QDrag>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -99,7 +100,7 @@ TEST_F(TrackViewTest, CommandsLeaveTheSelectionAndTheEnabledCommandsOfTheirTable
         int selected;
         const char* enabled;
     };
-    QTableWidget* view = window->lstTracks;
+    QTableView* view = window->lstTracks;
     const Step steps[] = {
         {"opened", [] {}, "A.wav B.wav C.wav D.wav E.wav", 0,
          "New Remove Down Save Preview Sort SortTime"},
@@ -131,11 +132,11 @@ TEST_F(TrackViewTest, CommandsLeaveTheSelectionAndTheEnabledCommandsOfTheirTable
         EXPECT_EQ(EnabledCommands(*window), step.enabled) << step.what;
     }
     EXPECT_EQ(Total(), "Total Size: 0 KB");
-    EXPECT_EQ(window->Tracks().Count, 0);
+    EXPECT_EQ(window->Tracks().Count(), 0);
 
     window->OpenFiles({files[0]});
     window->ActionDelete->trigger();
-    EXPECT_EQ(view->rowCount(), 0) << "Remove on the only row";
+    EXPECT_EQ(view->model()->rowCount(), 0) << "Remove on the only row";
     EXPECT_EQ(EnabledCommands(*window), "");
     EXPECT_TRUE(testing_support::CapturedErrors().empty());
 }
@@ -234,13 +235,13 @@ TEST_F(TrackViewTest, NewAndRemoveLeaveTheNextFileToSetTheFormat) {
     window->ActionNew->trigger();
     window->OpenFiles({mono});
     EXPECT_EQ(Names(), "mono.wav");
-    EXPECT_EQ(window->Tracks().Format.Channels, 1);
-    EXPECT_EQ(window->Tracks().Format.SampleRate, 22050u);
+    EXPECT_EQ(window->Tracks().Format().Channels, 1);
+    EXPECT_EQ(window->Tracks().Format().SampleRate, 22050u);
 
     window->ActionDelete->trigger();
     window->OpenFiles({stereo, stereo});
     EXPECT_EQ(Names(), "stereo.wav stereo.wav");
-    EXPECT_EQ(window->Tracks().Format.Channels, 2);
+    EXPECT_EQ(window->Tracks().Format().Channels, 2);
     EXPECT_TRUE(testing_support::CapturedErrors().empty());
 }
 
@@ -250,7 +251,7 @@ TEST_F(TrackViewTest, DraggingARowMovesItsTrack) {
         files.push_back(Wav(name, StereoSecond / 10));
     window->OpenFiles(files);
     window->show();
-    QTableWidget* view = window->lstTracks;
+    QTableView* view = window->lstTracks;
     EXPECT_TRUE(window->TrackListDragOver(view));
     EXPECT_FALSE(window->TrackListDragOver(window.get()));
     EXPECT_FALSE(window->TrackListDragOver(nullptr));
@@ -279,15 +280,39 @@ TEST_F(TrackViewTest, MouseDragOfARowMovesItsTrackAndKeepsEveryRow) {
         files.push_back(Wav(name, StereoSecond / 10));
     window->OpenFiles(files);
     window->show();
-    QTableWidget* view = window->lstTracks;
+    QTableView* view = window->lstTracks;
     const auto rowCentre = [&](int row) {
         return view->viewport()->mapTo(window.get(),
                                        view->visualRect(view->model()->index(row, 0)).center());
     };
+    // What the user sees while the pointer is over the target, before the release: the line
+    // where the row will land (its y in the viewport, -1 when none is drawn) and the width of
+    // the picture that follows the pointer.
+    struct Seen {
+        int lineY = -1;
+        int dragPictureWidth = -1;
+    };
+    const QColor lineColour = view->palette().color(QPalette::Text);
+    const auto lineAt = [&](const QImage& shot) {
+        const qreal ratio = shot.devicePixelRatio();
+        for (int y = 0; y < view->viewport()->height(); ++y) {
+            bool whole = true;
+            for (int x = 2; x < view->viewport()->width() - 2 && whole; x += 7)
+                whole = shot.pixelColor(int(x * ratio), int(y * ratio)) == lineColour;
+            if (whole)
+                return y;
+        }
+        return -1;
+    };
     // The drag runs its own event loop; the pointer moves and is released from inside it.
     const auto drag = [&](const QPoint& from, const QPoint& to) {
+        Seen seen;
         QTimer::singleShot(0, [&] {
             WindowMouseEvent(*window, QEvent::MouseMove, to, Qt::LeftButton);
+            QApplication::processEvents();
+            seen.lineY = lineAt(view->viewport()->grab().toImage());
+            if (const QDrag* running = view->findChild<QDrag*>())
+                seen.dragPictureWidth = running->pixmap().width();
             WindowMouseEvent(*window, QEvent::MouseButtonRelease, to, Qt::NoButton);
         });
         WindowMouseEvent(*window, QEvent::MouseButtonPress, from, Qt::LeftButton);
@@ -295,16 +320,30 @@ TEST_F(TrackViewTest, MouseDragOfARowMovesItsTrackAndKeepsEveryRow) {
         WindowMouseEvent(*window, QEvent::MouseMove, from + QPoint(0, 30), Qt::LeftButton);
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
+        return seen;
+    };
+    const auto rowRect = [&](int row) {
+        return view->visualRect(view->model()->index(row, 0));
     };
 
-    drag(rowCentre(0), rowCentre(3));
+    ASSERT_EQ(lineAt(view->viewport()->grab().toImage()), -1) << "no line before a drag";
+    Seen seen = drag(rowCentre(0), rowCentre(3));
     EXPECT_EQ(Names(), "B.wav C.wav D.wav A.wav E.wav");
     EXPECT_EQ(Column(3)[3], "  0:00.3");
     EXPECT_EQ(window->SelectedRow(), 3);
+    // Moving down, the track lands below the row under the pointer.
+    EXPECT_NEAR(seen.lineY, rowRect(3).bottom(), 1);
+    EXPECT_LT(seen.dragPictureWidth, rowRect(0).width() / 4) << "no copy of the row is dragged";
+    EXPECT_EQ(lineAt(view->viewport()->grab().toImage()), -1) << "the line goes with the drop";
 
-    drag(rowCentre(3), rowCentre(4) + QPoint(0, 60));
-    EXPECT_EQ(Names(), "B.wav C.wav D.wav A.wav E.wav") << "below the last row";
-    EXPECT_EQ(window->SelectedRow(), 3);
+    seen = drag(rowCentre(3), rowCentre(1));
+    EXPECT_EQ(Names(), "B.wav A.wav C.wav D.wav E.wav");
+    EXPECT_NEAR(seen.lineY, rowRect(1).top(), 1) << "moving up, it lands above that row";
+
+    seen = drag(rowCentre(1), rowCentre(4) + QPoint(0, 60));
+    EXPECT_EQ(Names(), "B.wav A.wav C.wav D.wav E.wav") << "below the last row";
+    EXPECT_EQ(window->SelectedRow(), 1);
+    EXPECT_EQ(seen.lineY, -1) << "nowhere to land, no line";
 }
 
 TEST_F(TrackViewTest, PointerIsTheHandOnlyOverRows) {

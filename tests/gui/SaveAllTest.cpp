@@ -199,7 +199,7 @@ TEST_F(SaveAllTest, KeptSourcesAreToldInOneBoxAfterTheJoin) {
         Bytes zero = MakeWav({}, audio[static_cast<size_t>(i - 1)]);
         std::fill_n(zero.begin() + 40, 4, 0); // data size 0, the audio behind it
         WriteFileBytes(dir.File("t" + std::to_string(i) + ".wav"), zero);
-        window->Tracks().Entries[static_cast<size_t>(i - 1)].Size = 0;
+        window->Tracks().At(i - 1).Size = 0;
     }
     prefs.DeleteFiles = true;
     window->SaveDialogHook = [&](QFileDialog&) {
@@ -253,8 +253,8 @@ TEST_F(SaveAllTest, ASourceShorterThanItsHeaderIsJoinedAsItIsAndTold) {
     // Listed as opening lists it: the audio it holds.
     TrackList opened;
     AddWaveFile(dir.File("piped.wav"), opened, false);
-    EXPECT_EQ(opened.CurrentSize(), int64_t{B / 2});
-    window->Tracks().AddTrack(dir.File("piped.wav"), opened.CurrentSize(), B);
+    EXPECT_EQ(opened.At(0).Size, int64_t{B / 2});
+    window->Tracks().AddTrack(dir.File("piped.wav"), opened.At(0).Size, B);
     window->SaveDialogHook = [&](QFileDialog&) {
         return dir.File("joined.wav");
     };

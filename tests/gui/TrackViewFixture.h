@@ -9,7 +9,7 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,8 +42,9 @@ protected:
     // The texts of one column, top row first.
     std::vector<std::string> Column(int column) const {
         std::vector<std::string> texts;
-        for (int row = 0; row < window->lstTracks->rowCount(); ++row)
-            texts.push_back(window->lstTracks->item(row, column)->text().toStdString());
+        for (int row = 0; row < window->lstTracks->model()->rowCount(); ++row)
+            texts.push_back(
+                window->lstTracks->model()->index(row, column).data().toString().toStdString());
         return texts;
     }
 

@@ -61,9 +61,9 @@ TEST(TrackTitle, ElidesTheFolderFirstSoTheFileNameStays) {
 TEST_F(TrackViewTest, TitleCellsHoldTheFullPathAsTextTipAndAccessibleText) {
     const std::string file = Wav("a rather long name of a recording.wav", 1'764);
     window->OpenFiles({file});
-    QTableWidgetItem* title = window->lstTracks->item(0, 0);
+    const QModelIndex title = window->lstTracks->model()->index(0, 0);
     for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(Qt::AccessibleTextRole)})
-        EXPECT_EQ(title->data(role).toString().toStdString(), file) << "role " << role;
+        EXPECT_EQ(title.data(role).toString().toStdString(), file) << "role " << role;
 
     // The preview's track box: its tip is the full path of the track shown.
     TrackTitleBox box;
@@ -144,7 +144,7 @@ TEST_F(TrackViewTest, ColumnsFitTheirValuesAndTenTracksNeedNoHorizontalScrollBar
         int others = 0;
         for (int column = 1; column < 5; ++column) {
             int fits = view->horizontalHeader()->sectionSizeHint(column);
-            for (int row = 0; row < view->rowCount(); ++row)
+            for (int row = 0; row < view->model()->rowCount(); ++row)
                 fits = std::max(fits,
                                 view->sizeHintForIndex(view->model()->index(row, column)).width());
             EXPECT_GE(view->columnWidth(column), fits) << "column " << column << " is cut";

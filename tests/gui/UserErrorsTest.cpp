@@ -20,7 +20,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -146,8 +146,9 @@ protected:
 
     std::vector<std::string> Titles() const {
         std::vector<std::string> titles;
-        for (int row = 0; row < window->lstTracks->rowCount(); ++row)
-            titles.push_back(window->lstTracks->item(row, 0)->text().toStdString());
+        for (int row = 0; row < window->lstTracks->model()->rowCount(); ++row)
+            titles.push_back(
+                window->lstTracks->model()->index(row, 0).data().toString().toStdString());
         return titles;
     }
 
@@ -267,7 +268,7 @@ TEST_F(UserErrorsTest, TheSixtyFifthFileIsRefused) {
     Open(std::vector<std::string>(65, track));
     EXPECT_EQ(CapturedErrors(),
               std::vector<std::string>{"The track list is full: at most 64 tracks can be joined."});
-    EXPECT_EQ(window->lstTracks->rowCount(), 64);
+    EXPECT_EQ(window->lstTracks->model()->rowCount(), 64);
 }
 
 TEST_F(UserErrorsTest, SaveRefusalsLeaveTheChosenFileAndTheSourcesAlone) {
