@@ -57,14 +57,87 @@ void TrackView::SectionResized(int column, int, int newWidth) {
     FitColumns();
 }
 
-int TrackView::ContentWidth(int column) const {
-    // Every row, not only those in sight: a wider value further down must not be cut.
+void TrackView::setModel(QAbstractItemModel* newModel) {
+    for (const QMetaObject::Connection& connection : ModelConnections)
+        disconnect(connection);
+    ModelConnections.clear();
+    QTableView::setModel(newModel);
+    WidthsStale = true;
+    if (!newModel)
+        return;
+    const auto stale = [this] {
+        WidthsStale = true;
+    };
+    ModelConnections = {
+        connect(newModel, &QAbstractItemModel::modelReset, this, stale),
+        connect(newModel, &QAbstractItemModel::layoutChanged, this, stale),
+        connect(newModel, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex&, int first, int last) {
+                    for (std::vector<int>& widths : RowWidths)
+                        widths.insert(widths.begin() + first, static_cast<size_t>(last - first + 1),
+                                      0);
+                    MeasureRows(first, last, 1, 4);
+                }),
+        connect(newModel, &QAbstractItemModel::rowsRemoved, this,
+                [this](const QModelIndex&, int first, int last) {
+                    for (std::vector<int>& widths : RowWidths)
+                        widths.erase(widths.begin() + first, widths.begin() + last + 1);
+                }),
+        connect(newModel, &QAbstractItemModel::rowsMoved, this,
+                [this](const QModelIndex&, int start, int end, const QModelIndex&, int row) {
+                    RowsMoved(start, end, row);
+                }),
+        connect(newModel, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                    MeasureRows(topLeft.row(), bottomRight.row(), std::max(topLeft.column(), 1),
+                                std::min(bottomRight.column(), 4));
+                }),
+    };
+}
+
+void TrackView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        WidthsStale = true;
+}
+
+void TrackView::MeasureRows(int first, int last, int firstColumn, int lastColumn) {
+    if (WidthsStale)
+        return; // measured in full when next needed
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    int widest = 0;
-    for (int row = 0; row < model()->rowCount(); ++row)
-        widest =
-            std::max(widest, itemDelegate()->sizeHint(option, model()->index(row, column)).width());
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+        std::vector<int>& widths = RowWidths.at(static_cast<size_t>(column));
+        for (int row = first; row <= last && row < static_cast<int>(widths.size()); ++row)
+            widths[static_cast<size_t>(row)] =
+                itemDelegate()->sizeHint(option, model()->index(row, column)).width();
+    }
+}
+
+void TrackView::RowsMoved(int start, int end, int destination) {
+    // Qt's destination is the row before which the moved rows went, counted before the move.
+    for (std::vector<int>& widths : RowWidths) {
+        if (widths.size() != static_cast<size_t>(model()->rowCount()))
+            continue;
+        const auto first = widths.begin();
+        if (destination > end)
+            std::rotate(first + start, first + end + 1, first + destination);
+        else
+            std::rotate(first + destination, first + start, first + end + 1);
+    }
+}
+
+int TrackView::ContentWidth(int column) {
+    // Every row, not only those in sight: a wider value further down must not be cut.
+    const int rows = model()->rowCount();
+    if (WidthsStale || RowWidths[1].size() != static_cast<size_t>(rows)) {
+        for (std::vector<int>& widths : RowWidths)
+            widths.assign(static_cast<size_t>(rows), 0);
+        WidthsStale = false;
+        MeasureRows(0, rows - 1, 1, 4);
+    }
+    const std::vector<int>& widths = RowWidths.at(static_cast<size_t>(column));
+    const int widest = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
     return widest + (showGrid() ? 1 : 0);
 }
 

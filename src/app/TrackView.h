@@ -7,11 +7,15 @@
 #include <QTableView>
 
 #include <array>
+#include <vector>
 
 class TrackView : public QTableView {
     Q_OBJECT
 public:
     explicit TrackView(QWidget* parent = nullptr);
+
+    // Also follows the model's changes to measure only the rows that changed.
+    void setModel(QAbstractItemModel* model) override;
 
     // The width of `column` as set by the user or the settings, to be stored: for the Title
     // column this is its own width, not the room it has been widened to. -1 while nobody has
@@ -37,15 +41,24 @@ protected:
     // row follows the pointer.
     void startDrag(Qt::DropActions supportedActions) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void SectionResized(int column, int oldWidth, int newWidth);
     // The width the widest value of a number column needs.
-    int ContentWidth(int column) const;
+    int ContentWidth(int column);
+    // Measures rows first..last of columns firstColumn..lastColumn into RowWidths.
+    void MeasureRows(int first, int last, int firstColumn, int lastColumn);
+    void RowsMoved(int start, int end, int destination);
 
     static constexpr int Following = -1; // a width nobody has set
     std::array<int, 5> OwnWidths{Following, Following, Following, Following, Following};
     bool Fitting = false;
+    // The width each row's value needs, per number column (the Title's stays empty): with 999
+    // rows, measuring every row after each move would take longer than the move itself.
+    std::array<std::vector<int>, 5> RowWidths;
+    bool WidthsStale = true; // measured again in full at the next fitting
+    std::vector<QMetaObject::Connection> ModelConnections;
     int DropRow = -1;
     bool DropBelow = false;
 };
