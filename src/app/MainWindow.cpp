@@ -34,48 +34,19 @@ namespace {
 
 // A command as the action table describes it. The hint is "tool tip|status text".
 QAction* MakeAction(QObject* owner, const char* category, const QString& caption,
-                    const QKeySequence& shortcut, int image, int helpContext, const QString& hint) {
+                    const QKeySequence& shortcut, const QIcon& icon, int helpContext,
+                    const QString& hint) {
     auto* action = new QAction(caption, owner);
     action->setProperty("Category", QString::fromUtf8(category));
     action->setProperty("HelpContext", helpContext);
     if (!shortcut.isEmpty())
         action->setShortcut(shortcut);
-    if (image >= 0)
-        action->setIcon(ImageListIcon(image));
+    action->setIcon(icon);
     SetHint(action, hint);
     return action;
 }
 
 } // namespace
-
-QIcon ImageListIcon(int index) {
-    switch (index) {
-    case 0:
-        return CommandIcon("document-open", QStyle::SP_DialogOpenButton);
-    case 1:
-        return CommandIcon("document-save", QStyle::SP_DialogSaveButton);
-    case 6:
-        return CommandIcon("media-playback-start", QStyle::SP_MediaPlay);
-    case 7:
-        return CommandIcon("preferences-system", QStyle::SP_FileDialogDetailedView);
-    case 10:
-        return CommandIcon("document-new", QStyle::SP_FileIcon);
-    case 11:
-        return CommandIcon("go-up", QStyle::SP_ArrowUp);
-    case 12:
-        return CommandIcon("go-down", QStyle::SP_ArrowDown);
-    case 13:
-        return CommandIcon("list-remove", QStyle::SP_TrashIcon);
-    case 14:
-        return CommandIcon("audio-x-generic", QStyle::SP_MediaVolume);
-    case 15:
-        return CommandIcon("help-contents", QStyle::SP_MessageBoxQuestion);
-    case 16:
-        return CommandIcon("help-about", QStyle::SP_MessageBoxInformation);
-    default:
-        return QIcon();
-    }
-}
 
 MainWindow::MainWindow(Preferences& preferences, std::vector<std::string> arguments,
                        QWidget* parent)
@@ -83,9 +54,10 @@ MainWindow::MainWindow(Preferences& preferences, std::vector<std::string> argume
       Arguments(std::move(arguments)) {
     setWindowTitle(QStringLiteral("Brindle"));
     setProperty("HelpContext", 2);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSize(8);
-    setFont(font);
+    // The design's small font, in the desktop's family.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     resize(462, 290);
     // The design's size is also the smallest the window can be made.
     setMinimumSize(462, 290);
@@ -106,36 +78,50 @@ MainWindow::~MainWindow() {
 
 void MainWindow::CreateActions() {
     ActionNew =
-        MakeAction(this, "File", tr("&New"), {}, 10, 30, tr("New|Clear the list of WAV files"));
-    ActionOpen = MakeAction(this, "File", tr("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), 0, 31,
+        MakeAction(this, "File", tr("&New"), {}, CommandIcon("document-new", QStyle::SP_FileIcon),
+                   30, tr("New|Clear the list of WAV files"));
+    ActionOpen = MakeAction(this, "File", tr("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+                            CommandIcon("document-open", QStyle::SP_DialogOpenButton), 31,
                             tr("Open|Open the WAV file(s)"));
-    ActionPreviewTracks = MakeAction(this, "File", tr("Pre&view Tracks..."), {}, 6, 35,
+    ActionPreviewTracks = MakeAction(this, "File", tr("Pre&view Tracks..."), {},
+                                     CommandIcon("media-playback-start", QStyle::SP_MediaPlay), 35,
                                      tr("Preview Tracks|Listen to each track"));
     ActionSaveTracks =
-        MakeAction(this, "File", tr("&Save All..."), QKeySequence(Qt::CTRL | Qt::Key_S), 1, 32,
+        MakeAction(this, "File", tr("&Save All..."), QKeySequence(Qt::CTRL | Qt::Key_S),
+                   CommandIcon("document-save", QStyle::SP_DialogSaveButton), 32,
                    tr("Save All|Save the joined WAV files"));
-    ActionSplitFile = MakeAction(this, "File", tr("Spli&t a File..."), {}, -1, SplitHelpContext,
-                                 tr("Split a File|Split a WAV file into pieces at its markers, its "
-                                    "CUE sheet or set times"));
-    ActionExit = MakeAction(this, "File", tr("E&xit"), {}, -1, 34, tr("Exit|Terminate Brindle"));
-    ActionMoveUp = MakeAction(this, "Edit", tr("Move &Up"), QKeySequence(Qt::CTRL | Qt::Key_Up), 11,
-                              36, tr("Move Up|Move selected file up the list"));
+    ActionSplitFile =
+        MakeAction(this, "File", tr("Spli&t a File..."), {}, QIcon(), SplitHelpContext,
+                   tr("Split a File|Split a WAV file into pieces at its markers, its "
+                      "CUE sheet or set times"));
+    ActionExit =
+        MakeAction(this, "File", tr("E&xit"), {}, QIcon(), 34, tr("Exit|Terminate Brindle"));
+    ActionMoveUp = MakeAction(this, "Edit", tr("Move &Up"), QKeySequence(Qt::CTRL | Qt::Key_Up),
+                              CommandIcon("go-up", QStyle::SP_ArrowUp), 36,
+                              tr("Move Up|Move selected file up the list"));
     ActionMoveDown =
-        MakeAction(this, "Edit", tr("&Move Down"), QKeySequence(Qt::CTRL | Qt::Key_Down), 12, 36,
+        MakeAction(this, "Edit", tr("&Move Down"), QKeySequence(Qt::CTRL | Qt::Key_Down),
+                   CommandIcon("go-down", QStyle::SP_ArrowDown), 36,
                    tr("Move Down|Move the selected file down the list"));
-    ActionDelete = MakeAction(this, "Edit", tr("&Remove"), QKeySequence(Qt::Key_Delete), 13, 36,
+    ActionDelete = MakeAction(this, "Edit", tr("&Remove"), QKeySequence(Qt::Key_Delete),
+                              CommandIcon("list-remove", QStyle::SP_TrashIcon), 36,
                               tr("Remove|Remove the selected file from the list"));
-    ActionSortByName = MakeAction(this, "Edit", tr("Sort by &Name"), {}, -1, 36,
+    ActionSortByName = MakeAction(this, "Edit", tr("Sort by &Name"), {}, QIcon(), 36,
                                   tr("Sort by Name|Sort the files by name, take2 before take10"));
     ActionSortByTime =
-        MakeAction(this, "Edit", tr("Sort by Recording &Time"), {}, -1, 36,
+        MakeAction(this, "Edit", tr("Sort by Recording &Time"), {}, QIcon(), 36,
                    tr("Sort by Recording Time|Sort the files by the time they were recorded"));
-    ActionPreferences = MakeAction(this, "Options", tr("&Preferences..."), {}, 7, 44,
-                                   tr("Preferences|Set preferred options"));
-    ActionContents = MakeAction(this, "Help", tr("&Contents and Index"), {}, 15, 0,
+    ActionPreferences =
+        MakeAction(this, "Options", tr("&Preferences..."), {},
+                   CommandIcon("preferences-system", QStyle::SP_FileDialogDetailedView), 44,
+                   tr("Preferences|Set preferred options"));
+    ActionContents = MakeAction(this, "Help", tr("&Contents and Index"), {},
+                                CommandIcon("help-contents", QStyle::SP_MessageBoxQuestion), 0,
                                 tr("Help Contents|Display the on-line help"));
-    ActionHomePage = MakeAction(this, "Help", tr("Harrowgate &Software Home Page"), {}, -1, 0, "");
-    ActionAbout = MakeAction(this, "Help", tr("&About..."), {}, 16, 2,
+    ActionHomePage =
+        MakeAction(this, "Help", tr("Harrowgate &Software Home Page"), {}, QIcon(), 0, "");
+    ActionAbout = MakeAction(this, "Help", tr("&About..."), {},
+                             CommandIcon("help-about", QStyle::SP_MessageBoxInformation), 2,
                              tr("About|Brindle Version number, web site etc."));
     // Its picture is a play sign, but it opens the player rather than playing.
     ActionPreviewTracks->setToolTip(tr("Preview Tracks: opens the player to listen to each track"));
@@ -152,9 +138,6 @@ void MainWindow::CreateActions() {
 
 void MainWindow::CreateMenus() {
     ActionMainMenuBar = menuBar();
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSize(8);
-    ActionMainMenuBar->setFont(tahoma);
     ActionMainMenuBar->setAccessibleName(tr("Menu bar"));
     QMenu* file = ActionMainMenuBar->addMenu(tr("&File"));
     file->addAction(ActionNew);

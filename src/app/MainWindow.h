@@ -252,16 +252,12 @@ public:
     // The program's preferences as the window holds them.
     const Preferences& CurrentPreferences() const { return Prefs; }
     // The XP-style map, owned by the window from its creation to its destruction.
-    std::unique_ptr<XPColorMapEx> XPColorMap;
+    std::unique_ptr<PaletteColorMap> XPColorMap;
     // The standard map with its design colours.
     ColorMap StandardColorMap = MakeStandardColorMap();
 
 private:
     void ConnectStyleCommands();
     void CreateColorMap();
-    void ActionMainMenuBarPopup();
     // --- end of menu style and preferences ---
 };
-
-// The picture of ImageList entry `index` (command and track pictures).
-QIcon ImageListIcon(int index);

@@ -14,15 +14,12 @@
 
 void MainWindow::ConnectStyleCommands() {
     connect(ActionPreferences, &QAction::triggered, this, Guard([this] { EditPreferences(); }));
-    for (QAction* entry : ActionMainMenuBar->actions())
-        if (QMenu* menu = entry->menu())
-            connect(menu, &QMenu::aboutToShow, this, Guard([this] { ActionMainMenuBarPopup(); }));
 }
 
 void MainWindow::CreateColorMap() {
-    XPColorMap = std::make_unique<XPColorMapEx>(this);
+    XPColorMap = std::make_unique<PaletteColorMap>(this);
     // New desktop colours: the bars are drawn again with whichever map they use.
-    connect(XPColorMap.get(), &XPColorMapEx::Changed, this, Guard([this] { ApplyMenuStyle(); }));
+    connect(XPColorMap.get(), &PaletteColorMap::Changed, this, Guard([this] { ApplyMenuStyle(); }));
 }
 
 void MainWindow::ApplyMenuStyle() {
@@ -53,8 +50,4 @@ void MainWindow::ApplyPreferences(const Preferences& preferences) {
     TracksChanged();
     if (row >= 0)
         lstTracks->selectRow(row);
-}
-
-void MainWindow::ActionMainMenuBarPopup() {
-    UpdateMenuShadows(ActionMainMenuBar);
 }

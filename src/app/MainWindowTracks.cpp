@@ -3,6 +3,7 @@
 
 #include "app/EventHook.h"
 #include "app/MainWindow.h"
+#include "gui/CommandIcon.h"
 #include "join/OpenWave.h"
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -33,7 +35,7 @@ QString TimeText(int32_t tenths) {
 } // namespace
 
 void MainWindow::ConnectTrackCommands() {
-    TrackModel->SetTrackIcon(ImageListIcon(14));
+    TrackModel->SetTrackIcon(CommandIcon("audio-x-generic", QStyle::SP_MediaVolume));
     connect(ActionNew, &QAction::triggered, this, Guard([this] { NewList(); }));
     connect(ActionDelete, &QAction::triggered, this, Guard([this] { DeleteSelectedTrack(); }));
     connect(ActionMoveUp, &QAction::triggered, this, Guard([this] { MoveTrackUp(); }));

@@ -70,7 +70,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setProperty("HelpContext", 2);
     setFixedSize(227, 228);
     // The window's small design font, so that the addresses fit the fixed width.
-    QFont dialogFont(QStringLiteral("MS Sans Serif"));
+    QFont dialogFont = font();
     dialogFont.setPointSize(8);
     setFont(dialogFont);
 

@@ -190,13 +190,13 @@ ColorMap MakeStandardColorMap() {
     map.ShadowColor = MapColor::System(SystemColor::BtnShadow);
     // The main window's design colours.
     map.HighlightColor = MapColor::System(SystemColor::BtnHighlight);
-    map.UnusedColor = MapColor::Rgb(249, 248, 243);
+    map.ToolBarColor = MapColor::Rgb(249, 248, 243);
     map.MenuColor = MapColor::System(SystemColor::Menu);
     map.SelectedColor = MapColor::System(SystemColor::Highlight);
     return map;
 }
 
-XPColorMapEx::XPColorMapEx(QWidget* owner) : QObject(owner) {
+PaletteColorMap::PaletteColorMap(QWidget* owner) : QObject(owner) {
     UpdateColors();
     // A change of the desktop's colours reaches the application object as an application palette
     // change (windows that were never shown are not told).
@@ -204,7 +204,7 @@ XPColorMapEx::XPColorMapEx(QWidget* owner) : QObject(owner) {
         qApp->installEventFilter(this);
 }
 
-void XPColorMapEx::UpdateColors() {
+void PaletteColorMap::UpdateColors() {
     const QPalette palette = QApplication::palette();
     const auto rgbNow = [&](SystemColor color) {
         return PaletteColor(color, palette).rgb();
@@ -230,11 +230,11 @@ void XPColorMapEx::UpdateColors() {
         MapColor::Rgb(BlendColors(rgbNow(SystemColor::Highlight), qRgb(255, 255, 255), 33));
     SelectedFontColor = MapColor::Rgb(0, 0, 0);
     ShadowColor = MapColor::System(SystemColor::DkShadow3D);
-    UnusedColor = HighlightColor;
+    ToolBarColor = HighlightColor;
     emit Changed();
 }
 
-bool XPColorMapEx::eventFilter(QObject* watched, QEvent* event) {
+bool PaletteColorMap::eventFilter(QObject* watched, QEvent* event) {
     if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
         Guarded([this] { UpdateColors(); });
     return QObject::eventFilter(watched, event);
@@ -290,7 +290,7 @@ QString ColorMapStyleSheet(const ColorMap& map, bool xpStyle, const QPalette& pa
                     .arg(c(map.Color), font, c(map.FrameTopLeftOuter), c(map.SelectedColor),
                          c(map.SelectedFontColor), c(map.BtnFrameColor), c(map.MenuColor),
                          c(map.ShadowColor), c(map.FrameBottomRightOuter))
-                    .arg(disabled, c(map.DisabledColor), c(map.UnusedColor),
+                    .arg(disabled, c(map.DisabledColor), c(map.ToolBarColor),
                          c(map.FrameTopLeftInner), pressed);
     } else {
         // Raised 3-D bars; the item under the mouse is solid highlight with highlight text, a hot
@@ -319,7 +319,7 @@ QString ColorMapStyleSheet(const ColorMap& map, bool xpStyle, const QPalette& pa
                 " border-color: %7 %8 %8 %7; background-color: %10; }")
                 .arg(c(map.MenuColor), font, c(map.SelectedColor), c(map.SelectedFontColor),
                      c(map.Color), disabled, c(map.ShadowColor), c(map.HighlightColor),
-                     c(map.UnusedColor))
+                     c(map.ToolBarColor))
                 .arg(c(map.BtnSelectedColor));
     }
     return sheet;
@@ -328,5 +328,3 @@ QString ColorMapStyleSheet(const ColorMap& map, bool xpStyle, const QPalette& pa
 void ApplyColorMap(QWidget* bar, const ColorMap& map, bool xpStyle) {
     bar->setStyleSheet(ColorMapStyleSheet(map, xpStyle, QApplication::palette()));
 }
-
-void UpdateMenuShadows(QMenuBar* /*bar*/) {}

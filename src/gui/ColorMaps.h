@@ -75,20 +75,20 @@ struct ColorMap {
     MapColor SelectedColor;
     MapColor SelectedFontColor;
     MapColor ShadowColor;
-    MapColor UnusedColor;
+    MapColor ToolBarColor;
 };
 
 // The standard map with the main window's design colours: HighlightColor the button highlight,
-// UnusedColor RGB (249, 248, 243), MenuColor the menu colour, SelectedColor the highlight.
+// ToolBarColor RGB (249, 248, 243), MenuColor the menu colour, SelectedColor the highlight.
 ColorMap MakeStandardColorMap();
 
 // The XP-style map. Its colours are derived from the application palette when it is created and
 // again whenever that palette changes; Changed() tells the bars using it to redraw.
-class XPColorMapEx : public QObject, public ColorMap {
+class PaletteColorMap : public QObject, public ColorMap {
     Q_OBJECT
 public:
     // owner: the window that owns the map (the main window).
-    explicit XPColorMapEx(QWidget* owner);
+    explicit PaletteColorMap(QWidget* owner);
 
     // Sets every colour from the application palette at this moment.
     void UpdateColors();
@@ -123,7 +123,3 @@ QRgb GetHighLightColor(QRgb colour, int luminance);
 QString ColorMapStyleSheet(const ColorMap& map, bool xpStyle, const QPalette& palette);
 // Gives bar the look of ColorMapStyleSheet with the application palette.
 void ApplyColorMap(QWidget* bar, const ColorMap& map, bool xpStyle);
-
-// Gives a main menu bar the desktop's menu drop-shadow setting. No desktop here has such a
-// setting (the window manager or compositor draws menu shadows), so this does nothing.
-void UpdateMenuShadows(QMenuBar* bar);

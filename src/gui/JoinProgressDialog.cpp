@@ -57,11 +57,11 @@ JoinProgressDialog::JoinProgressDialog(QWidget* parent) : QDialog(parent) {
     lblTrackCount->setObjectName(QStringLiteral("lblTrackCount"));
     lblTrackCount->setGeometry(8, 72, 108, 17);
 
-    CancelBtn = new QPushButton(tr("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setGeometry(119, 68, 75, 25);
-    CancelBtn->setProperty("HelpContext", 32);
-    connect(CancelBtn, &QPushButton::clicked, this, Guard([this] { CancelBtnClick(); }));
+    btnCancel = new QPushButton(tr("Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setGeometry(119, 68, 75, 25);
+    btnCancel->setProperty("HelpContext", 32);
+    connect(btnCancel, &QPushButton::clicked, this, Guard([this] { CancelJoin(); }));
 
     ProgressTimer = new QTimer(this);
     ProgressTimer->setInterval(ProgressRedrawMs);
@@ -161,11 +161,7 @@ void JoinProgressDialog::closeEvent(QCloseEvent* event) {
 }
 
 void JoinProgressDialog::reject() {
-    Guarded([this] { CancelBtnClick(); });
-}
-
-void JoinProgressDialog::CancelBtnClick() {
-    CancelJoin();
+    Guarded([this] { CancelJoin(); });
 }
 
 void JoinProgressDialog::OnClose() {

@@ -52,7 +52,7 @@ public:
 
     QFrame* ProgressBox = nullptr;
     QProgressBar* ProgressCopy = nullptr;
-    QPushButton* CancelBtn = nullptr;
+    QPushButton* btnCancel = nullptr;
     QLabel* lblTrackCount = nullptr;
 
 protected:
@@ -63,7 +63,6 @@ protected:
     void reject() override;
 
 private:
-    void CancelBtnClick();
     void OnClose();
     // The bar and the caption as the worker left them; at most ProgressRedrawMs apart.
     void ShowProgress();

@@ -15,7 +15,7 @@ class PlayingTime {
 public:
     // Sets the track length and takes the start offset from the track bar.
     void SetTrackLength(int32_t seconds);
-    // Remaining := the part of the track after the bar's position, in whole seconds.
+    // Sets Remaining to the part of the track after the bar's position, in whole seconds.
     void TakeStartFromBar();
     // Moves the track bar to the played fraction, marking the change as the program's own.
     void ShowProgress();

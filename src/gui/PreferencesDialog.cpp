@@ -90,21 +90,21 @@ PreferencesDialog::PreferencesDialog(const Preferences& preferences, PlaybackDev
     PageControl->addTab(CreateSettingsPage(), tr("&Settings"));
     PageControl->addTab(CreateOptionsPage(), tr("&Options"));
 
-    OKBtn = Named(new QPushButton(tr("OK"), this), "OKBtn");
-    OKBtn->setDefault(true);
-    CancelBtn = Named(new QPushButton(tr("Cancel"), this), "CancelBtn");
+    btnOK = Named(new QPushButton(tr("OK"), this), "btnOK");
+    btnOK->setDefault(true);
+    btnCancel = Named(new QPushButton(tr("Cancel"), this), "btnCancel");
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(PageControl, 1);
     layout->addLayout(buttons);
 
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(PageControl, &QTabWidget::currentChanged, this, Guard([this] { PageControlChange(); }));
     PageControl->tabBar()->installEventFilter(this);
     // A letter shared by a page's tab and a button of another page ("&Delete files
@@ -178,10 +178,10 @@ QWidget* PreferencesDialog::CreateSettingsPage() {
     tabSettings->setProperty("HelpContext", PageHelpContext[1]);
 
     lblPlaybackDevice = Named(new QLabel(tr("Playback Device:"), tabSettings), "lblPlaybackDevice");
-    cbxPlaybackDevice = Named(new QComboBox(tabSettings), "cbxPlaybackDevice");
-    cbxPlaybackDevice->setEditable(false);
-    SetHint(cbxPlaybackDevice, tr("|Select the audio device to use for playback"));
-    lblPlaybackDevice->setBuddy(cbxPlaybackDevice);
+    cboPlaybackDevice = Named(new QComboBox(tabSettings), "cboPlaybackDevice");
+    cboPlaybackDevice->setEditable(false);
+    SetHint(cboPlaybackDevice, tr("|Select the audio device to use for playback"));
+    lblPlaybackDevice->setBuddy(cboPlaybackDevice);
 
     lblSilence = Named(new QLabel(tr("Gap between tracks:"), tabSettings), "lblSilence");
     udGapLength = Named(new UpDown(tabSettings), "udGapLength");
@@ -210,7 +210,7 @@ QWidget* PreferencesDialog::CreateSettingsPage() {
 
     auto* grid = new QGridLayout(tabSettings);
     grid->addWidget(lblPlaybackDevice, 0, 0);
-    grid->addWidget(cbxPlaybackDevice, 0, 1, 1, 3);
+    grid->addWidget(cboPlaybackDevice, 0, 1, 1, 3);
     grid->addWidget(lblSilence, 1, 0);
     grid->addWidget(udGapLength, 1, 1);
     grid->addWidget(lblSeconds, 1, 2);
@@ -334,27 +334,27 @@ void PreferencesDialog::OnClose(int result) {
 
 void PreferencesDialog::FillDeviceList() {
     Devices.RefreshDevices();
-    cbxPlaybackDevice->clear();
+    cboPlaybackDevice->clear();
     // Each entry shows the device's description and holds its ALSA name, which is what OK
     // stores and what Play opens.
     for (const PlaybackDevice& device : Devices.Devices)
-        cbxPlaybackDevice->addItem(QString::fromStdString(device.ProductName),
+        cboPlaybackDevice->addItem(QString::fromStdString(device.ProductName),
                                    QString::fromStdString(device.PcmName));
     const std::string storedName = Devices.StoredDevice(Values.PlaybackName);
     const QString stored = QString::fromStdString(storedName);
-    int found = cbxPlaybackDevice->findData(stored);
+    int found = cboPlaybackDevice->findData(stored);
     // A stored device that is not present now (unplugged, its server stopped) stays the
     // user's choice: it is offered under its name, and only OK changes the choice.
     if (found < 0 && !stored.isEmpty()) {
-        cbxPlaybackDevice->addItem(stored, stored);
-        found = cbxPlaybackDevice->count() - 1;
+        cboPlaybackDevice->addItem(stored, stored);
+        found = cboPlaybackDevice->count() - 1;
     }
-    cbxPlaybackDevice->setCurrentIndex(found >= 0 ? found
-                                                  : (cbxPlaybackDevice->count() > 0 ? 0 : -1));
+    cboPlaybackDevice->setCurrentIndex(found >= 0 ? found
+                                                  : (cboPlaybackDevice->count() > 0 ? 0 : -1));
 }
 
 void PreferencesDialog::StoreDevice() {
-    Values.PlaybackName = cbxPlaybackDevice->currentData().toString().toStdString();
+    Values.PlaybackName = cboPlaybackDevice->currentData().toString().toStdString();
 }
 
 void PreferencesDialog::BrowseWaveFolder() {

@@ -46,8 +46,8 @@ public:
     // The values the dialog was given, as the user confirmed them with OK since.
     const Preferences& Chosen() const { return Values; }
 
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
     QTabWidget* PageControl = nullptr;
     QWidget* tabDirectories = nullptr;
     QGroupBox* grpWave = nullptr;
@@ -62,7 +62,7 @@ public:
     QToolButton* btnBrowseTarget = nullptr;
     QWidget* tabSettings = nullptr;
     QLabel* lblPlaybackDevice = nullptr;
-    QComboBox* cbxPlaybackDevice = nullptr;
+    QComboBox* cboPlaybackDevice = nullptr;
     QLabel* lblSilence = nullptr;
     QLineEdit* edtGapLength = nullptr;
     UpDown* udGapLength = nullptr;

@@ -234,9 +234,9 @@ void PreviewDialog::CreateControls() {
     PlayTime.RemainingLabel = lblTimeRemaining;
     PlayTime.TrackBar = TrackBarPlay;
     PlayTime.Timer = PlayTimer;
-    XpColors = new XPColorMapEx(this);
+    XpColors = new PaletteColorMap(this);
     // New desktop colours: the tool bar is drawn again with whichever map it uses.
-    connect(XpColors, &XPColorMapEx::Changed, this, Guard([this] { ApplyToolBarStyle(); }));
+    connect(XpColors, &PaletteColorMap::Changed, this, Guard([this] { ApplyToolBarStyle(); }));
 }
 
 void PreviewDialog::showEvent(QShowEvent* event) {

@@ -95,7 +95,7 @@ public:
     std::unique_ptr<WaveOut> Player;
     // For the dialog's life.
     PlayingTime PlayTime;
-    XPColorMapEx* XpColors = nullptr; // owned by the dialog
+    PaletteColorMap* XpColors = nullptr; // owned by the dialog
     ColorMap StandardColorMap = MakeStandardColorMap();
 
 public slots:

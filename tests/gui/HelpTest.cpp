@@ -172,7 +172,7 @@ TEST_F(HelpTest, F1InThePreferencesDialogShowsThePageShowingWhereverTheFocusIs) 
         std::vector<std::string> shown;
         testing_support::OnNextModal([&](QWidget*) {
             for (QWidget* target :
-                 {static_cast<QWidget*>(dialog.OKBtn), static_cast<QWidget*>(dialog.CancelBtn),
+                 {static_cast<QWidget*>(dialog.btnOK), static_cast<QWidget*>(dialog.btnCancel),
                   controls[page], static_cast<QWidget*>(dialog.PageControl->tabBar())}) {
                 ResetHtmlHelp();
                 PressF1(target);
@@ -180,7 +180,7 @@ TEST_F(HelpTest, F1InThePreferencesDialogShowsThePageShowingWhereverTheFocusIs) 
             }
             // Turning the page while the dialog shows moves the help with it.
             dialog.PageControl->setCurrentIndex((page + 1) % 3);
-            PressF1(dialog.OKBtn);
+            PressF1(dialog.btnOK);
             shown.push_back(ShownTopic());
             dialog.reject();
         });

@@ -54,7 +54,7 @@ struct MenuStyleFixture : ::testing::Test {
     }
 
     QRgb XPUnused() const {
-        return window->XPColorMap->UnusedColor.Resolve(QApplication::palette()).rgb();
+        return window->XPColorMap->ToolBarColor.Resolve(QApplication::palette()).rgb();
     }
 
     Preferences prefs;

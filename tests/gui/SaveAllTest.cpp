@@ -293,7 +293,7 @@ TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
     const Bytes old = MakeWav({}, PatternAudio(5 * B, 9));
     WriteFileBytes(dir.File("out.wav"), old);
     SlowDisk disk(std::chrono::milliseconds(0));
-    DuringCopy(disk, 1, [this] { window->CopyDialog->CancelBtn->click(); });
+    DuringCopy(disk, 1, [this] { window->CopyDialog->btnCancel->click(); });
     const Message said = NextMessage();
     window->ActionSaveTracks->trigger();
 
@@ -321,7 +321,7 @@ TEST_F(SaveAllTest, OnASlowDiskTheBarMovesAndEveryWayToCancelStopsTheCopySoon) {
     const std::pair<const char*, std::function<void()>> ways[] = {
         {"Cancel",
          [this] {
-             window->CopyDialog->CancelBtn->click();
+             window->CopyDialog->btnCancel->click();
          }},
         {"Esc",
          [this] {
@@ -595,14 +595,14 @@ TEST(JoinProgressDialogTest, LayoutAndEveryWayToCancel) {
     EXPECT_EQ(dialog.windowTitle(), "Saving Wave File");
     EXPECT_EQ(dialog.ProgressCopy->maximum(), 1) << "empty, not busy";
     EXPECT_EQ(dialog.size(), QSize(313, 101));
-    EXPECT_EQ(dialog.CancelBtn->text(), "Cancel");
-    EXPECT_EQ(dialog.CancelBtn->geometry(), QRect(119, 68, 75, 25));
+    EXPECT_EQ(dialog.btnCancel->text(), "Cancel");
+    EXPECT_EQ(dialog.btnCancel->geometry(), QRect(119, 68, 75, 25));
     EXPECT_EQ(dialog.ProgressCopy->geometry(), QRect(24, 24, 265, 16));
 
     // Each way, pressed while a join runs, reaches that join's stop token; the next join
     // starts with a fresh one.
     for (const auto& cancel : std::vector<std::function<void()>>{
-             [&] { dialog.CancelBtn->click(); },
+             [&] { dialog.btnCancel->click(); },
              [&] {
                  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                  QApplication::sendEvent(&dialog, &esc);

@@ -91,8 +91,8 @@ struct PrefsFixture : ::testing::Test {
 
     std::vector<std::string> Offered() const {
         std::vector<std::string> names;
-        for (int i = 0; i < dialog->cbxPlaybackDevice->count(); ++i)
-            names.push_back(dialog->cbxPlaybackDevice->itemText(i).toStdString());
+        for (int i = 0; i < dialog->cboPlaybackDevice->count(); ++i)
+            names.push_back(dialog->cboPlaybackDevice->itemText(i).toStdString());
         return names;
     }
 
@@ -146,9 +146,9 @@ TEST_F(PrefsFixture, PagesControlsAndHints) {
     EXPECT_EQ(dialog->chkXPStyles->text(), "Use &XP style menus");
     EXPECT_EQ(dialog->chkToolTips->text(), "Show &tool tips");
     EXPECT_EQ(dialog->chkStatusTips->text(), "Show &status bar help");
-    EXPECT_EQ(dialog->OKBtn->text(), "OK");
-    EXPECT_TRUE(dialog->OKBtn->isDefault());
-    EXPECT_EQ(dialog->CancelBtn->text(), "Cancel");
+    EXPECT_EQ(dialog->btnOK->text(), "OK");
+    EXPECT_TRUE(dialog->btnOK->isDefault());
+    EXPECT_EQ(dialog->btnCancel->text(), "Cancel");
     EXPECT_EQ(dialog->edtWaveDirectory->property("HelpContext").toInt(), 44);
     EXPECT_EQ(dialog->edtTargetDirectory->property("HelpContext").toInt(), 44);
 
@@ -166,7 +166,7 @@ TEST_F(PrefsFixture, PagesControlsAndHints) {
          "Save the files in the same directory as the original recording"},
         {dialog->radTargetDirectory, "", "Save the files in a specific directory"},
         {dialog->edtTargetDirectory, "", "The directory where the track files will be saved"},
-        {dialog->cbxPlaybackDevice, "", "Select the audio device to use for playback"},
+        {dialog->cboPlaybackDevice, "", "Select the audio device to use for playback"},
         {dialog->edtGapLength, "", "Add extra silence at the start of each track"},
         {dialog->chkXPStyles, "", "Windows XP look and feel for menus and toolbars"},
         {dialog->chkDeleteFiles, "", "Delete the original files as they are saved"},
@@ -264,7 +264,7 @@ TEST_F(PrefsFixture, OkStoresEveryValue) {
         EXPECT_TRUE(d.edtTargetDirectory->isEnabled());
         EXPECT_TRUE(d.btnBrowseTarget->isEnabled());
         d.edtTargetDirectory->setText(QString::fromStdString(target.Path().string()));
-        d.cbxPlaybackDevice->setCurrentIndex(1);
+        d.cboPlaybackDevice->setCurrentIndex(1);
         d.udGapLength->setValue(7);
         d.chkXPStyles->setChecked(false);
         d.chkDeleteFiles->setChecked(true);
@@ -295,7 +295,7 @@ TEST_F(PrefsFixture, OkStoresEveryValue) {
         EXPECT_EQ(d.edtWaveDirectory->text().toStdString(), wave.Path().string());
         EXPECT_EQ(d.PageControl->currentWidget(), d.tabOptions);
         EXPECT_EQ(d.property("HelpContext").toInt(), 49);
-        EXPECT_EQ(d.cbxPlaybackDevice->currentText(), "Test Card B");
+        EXPECT_EQ(d.cboPlaybackDevice->currentText(), "Test Card B");
         EXPECT_EQ(d.udGapLength->value(), 7);
         EXPECT_TRUE(d.radWaveDirectory->isChecked());
         EXPECT_TRUE(d.edtTargetDirectory->isEnabled());
@@ -308,7 +308,7 @@ TEST_F(PrefsFixture, CancelKeepsEverythingButThePosition) {
         d.radWaveDirectory->click();
         d.edtWaveDirectory->setText(QStringLiteral("/tmp"));
         d.radTargetDirectory->click();
-        d.cbxPlaybackDevice->setCurrentIndex(1);
+        d.cboPlaybackDevice->setCurrentIndex(1);
         d.udGapLength->setValue(3);
         d.chkXPStyles->setChecked(false);
         d.chkDeleteFiles->setChecked(true);
@@ -362,7 +362,7 @@ TEST_F(PrefsFixture, DeviceBoxOffersEveryListedOutputAndKeepsTheStoredOne) {
             if (c.offeredByName)
                 offered.push_back(c.stored);
             EXPECT_EQ(Offered(), offered);
-            EXPECT_EQ(d.cbxPlaybackDevice->currentText().toStdString(), c.selected) << c.stored;
+            EXPECT_EQ(d.cboPlaybackDevice->currentText().toStdString(), c.selected) << c.stored;
         });
         // Cancel never changes the choice.
         EXPECT_EQ(prefs.PlaybackName, c.stored);
@@ -380,7 +380,7 @@ TEST_F(PrefsFixture, DeviceBoxOffersEveryListedOutputAndKeepsTheStoredOne) {
     }
     // Choosing another entry stores that entry's ALSA name, not the text it shows.
     prefs.PlaybackName = "carda";
-    Show(QDialog::Accepted, [](PreferencesDialog& d) { d.cbxPlaybackDevice->setCurrentIndex(2); });
+    Show(QDialog::Accepted, [](PreferencesDialog& d) { d.cboPlaybackDevice->setCurrentIndex(2); });
     EXPECT_EQ(prefs.PlaybackName, "nomixer");
 }
 

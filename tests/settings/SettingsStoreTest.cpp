@@ -327,7 +327,7 @@ TEST_F(SettingsStoreTest, AllFormatsIsStoredAsAFlagOffAtFirst) {
         auto& dialog = dynamic_cast<PreferencesDialog&>(*modal);
         dialog.PageControl->setCurrentWidget(dialog.tabSettings);
         dialog.chkAllFormats->click();
-        dialog.OKBtn->click();
+        dialog.btnOK->click();
     });
     window->ActionPreferences->trigger();
     EXPECT_TRUE(window->CurrentPreferences().AllFormats);

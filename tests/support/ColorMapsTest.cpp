@@ -103,13 +103,13 @@ TEST(XPColorMap, UpdateColorsDerivesEveryColourFromThePalette) {
         QPalette palette = TestPalette();
         palette.setColor(QPalette::Highlight, QColor::fromRgb(c.highlight));
         PaletteScope scope(palette);
-        XPColorMapEx map(nullptr);
+        PaletteColorMap map(nullptr);
         EXPECT_EQ(Rgb(map.SelectedColor), c.selected);
         EXPECT_EQ(Rgb(map.BtnFrameColor), c.highlight);
     }
 
     PaletteScope scope(TestPalette());
-    XPColorMapEx map(nullptr);
+    PaletteColorMap map(nullptr);
     using K = MapColor::ColorKind;
     struct Expect {
         const char* name;
@@ -133,7 +133,7 @@ TEST(XPColorMap, UpdateColorsDerivesEveryColourFromThePalette) {
         {"SelectedColor", map.SelectedColor, K::Rgb, qRgb(187, 206, 236)},
         {"SelectedFontColor", map.SelectedFontColor, K::Rgb, qRgb(0, 0, 0)},
         {"ShadowColor", map.ShadowColor, K::System, qRgb(113, 111, 100)},
-        {"UnusedColor", map.UnusedColor, K::Rgb, qRgb(247, 245, 238)},
+        {"ToolBarColor", map.ToolBarColor, K::Rgb, qRgb(247, 245, 238)},
     };
     for (const Expect& e : expected) {
         EXPECT_EQ(e.colour.Kind(), e.kind) << e.name;
@@ -147,9 +147,9 @@ TEST(XPColorMap, UpdateColorsDerivesEveryColourFromThePalette) {
 TEST(XPColorMap, FollowsAChangeOfTheApplicationPalette) {
     PaletteScope scope(TestPalette());
     QWidget owner;
-    auto* map = new XPColorMapEx(&owner);
+    auto* map = new PaletteColorMap(&owner);
     int changed = 0;
-    QObject::connect(map, &XPColorMapEx::Changed, [&changed] { ++changed; });
+    QObject::connect(map, &PaletteColorMap::Changed, [&changed] { ++changed; });
     EXPECT_EQ(Rgb(map->BtnFrameColor), qRgb(49, 106, 197));
 
     QPalette palette = TestPalette();
@@ -164,7 +164,7 @@ TEST(StandardColorMap, HoldsTheDesignColours) {
     PaletteScope scope(TestPalette());
     const ColorMap map = MakeStandardColorMap();
     EXPECT_EQ(map.HighlightColor, MapColor::System(SystemColor::BtnHighlight));
-    EXPECT_EQ(map.UnusedColor, MapColor::Rgb(249, 248, 243));
+    EXPECT_EQ(map.ToolBarColor, MapColor::Rgb(249, 248, 243));
     EXPECT_EQ(map.MenuColor, MapColor::System(SystemColor::Menu));
     EXPECT_EQ(map.SelectedColor, MapColor::System(SystemColor::Highlight));
     // References follow the palette at drawing time.
@@ -174,7 +174,7 @@ TEST(StandardColorMap, HoldsTheDesignColours) {
 
 TEST(ApplyColorMap, ToolBarIsDrawnInTheUnusedColourOfEitherMap) {
     PaletteScope scope(TestPalette());
-    XPColorMapEx xp(nullptr);
+    PaletteColorMap xp(nullptr);
     struct Case {
         ColorMap map;
         bool xpStyle;
