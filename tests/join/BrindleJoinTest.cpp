@@ -1168,6 +1168,112 @@ TEST_F(BrindleJoinTest, FilesWrittenToAPipeBySoxAndFfmpegJoinWhatTheyHold) {
     }
 }
 
+// What a tagger or a recorder puts after the audio of a recording whose header was never
+// finished (sox to a pipe; ffmpeg's file with its data size left at 0) is not joined as audio,
+// and such a source is never deleted. A finished file followed by bytes that are no chunk keeps
+// its declared length.
+TEST_F(BrindleJoinTest, OnlyTheAudioOfAnUnfinishedRecordingIsJoined) {
+    using namespace std::string_literals;
+    if (!Installed("sox") || !Installed("ffmpeg"))
+        GTEST_SKIP() << "sox and ffmpeg make the recordings";
+    const ShellRun made =
+        Bash("sox -n -r 44100 -c 2 -b 16 -t wav - synth 0.5 sine 440 2>/dev/null | cat > piped.wav "
+             "&& ffmpeg -loglevel error -f lavfi -i sine=d=0.5 -ac 2 -metadata title=Take "
+             "finished.wav");
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const Bytes piped = ReadFileBytes(File("piped.wav"));
+    const Bytes finished = ReadFileBytes(File("finished.wav"));
+    MemorySource finishedBytes(finished);
+    const WaveInfo finishedInfo = ReadWave(finishedBytes);
+    ASSERT_TRUE(finishedInfo.Accepted());
+    const auto audioOf = [](const Bytes& file, uint64_t start, uint64_t bytes) {
+        return Bytes(file.begin() + static_cast<std::ptrdiff_t>(start),
+                     file.begin() + static_cast<std::ptrdiff_t>(start + bytes));
+    };
+    const Bytes pipedAudio = audioOf(piped, 44, piped.size() - 44);
+    ASSERT_EQ(pipedAudio.size(), 22'050u * 4);
+    const Bytes finishedAudio = audioOf(finished, finishedInfo.DataOffset, finishedInfo.DataBytes);
+    // ffmpeg's file as a recorder that lost power leaves it: data size 0, RIFF size of the
+    // chunks before the audio.
+    Bytes unfinished = finished;
+    for (int i = 0; i < 4; ++i) {
+        unfinished[4 + i] = static_cast<uint8_t>((finishedInfo.DataOffset - 8) >> (8 * i));
+        unfinished[finishedInfo.DataOffset - 4 + i] = 0;
+    }
+
+    const auto text = [](const std::string& s) {
+        return Bytes(s.begin(), s.end());
+    };
+    Bytes id3v2 = text("ID3"s);
+    for (const uint8_t b : {3, 0, 0, 0, 0, 0, 20})
+        id3v2.push_back(b);
+    const Bytes frames = text("TIT2\0\0\0\x05\0\0\x03Take"s);
+    id3v2.insert(id3v2.end(), frames.begin(), frames.end());
+    id3v2.resize(10 + 20, 0);
+    Bytes id3v1 = text("TAGTake"s);
+    id3v1.resize(128, 0);
+    const auto join = [](std::initializer_list<Bytes> parts) {
+        Bytes all;
+        for (const Bytes& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    const Bytes list = RiffChunk("LIST", text("INFOINAM\x05\0\0\0Take\0"s)); // odd, padded
+    Bytes cutList = RiffChunk("LIST", text("INFOINAM\x40\0\0\0Tak"s), 200);
+    cutList.pop_back(); // the pad byte
+
+    const std::string shorter =
+        File("take.wav") + " is shorter than its header says: the audio it holds was joined.\n";
+    const std::string keptShorter =
+        File("take.wav") + " was not deleted: it holds less audio than its header declares.\n";
+    const std::string keptMore =
+        File("take.wav") + " was not deleted: it holds more audio than its header declares.\n";
+    const std::string recovered =
+        File("take.wav") +
+        " was not finished by its recorder: its audio is read to the end of the file.\n";
+    struct Case {
+        const char* what;
+        Bytes file;
+        Bytes audio;
+        bool allFormats;
+        std::string messages;
+    };
+    const Case cases[] = {
+        {"a LIST chunk after sox's piped audio", join({piped, list}), pipedAudio, false,
+         keptShorter + shorter},
+        {"an id3 chunk", join({piped, RiffChunk("id3 ", id3v2)}), pipedAudio, true,
+         keptShorter + shorter},
+        {"an ID3v2 and an ID3v1 tag", join({piped, id3v2, id3v1}), pipedAudio, false,
+         keptShorter + shorter},
+        {"a LIST chunk cut by the end", join({piped, cutList}), pipedAudio, true,
+         keptShorter + shorter},
+        {"an unfinished recording, then a LIST chunk", join({unfinished, list}), finishedAudio,
+         true, recovered + keptMore},
+        {"an unfinished recording, then an ID3v1 tag", join({unfinished, id3v1}), finishedAudio,
+         true, recovered + keptMore},
+        {"a finished file, then bytes that are no chunk", join({finished, text("\x01\x02\x03"s)}),
+         finishedAudio, true, keptMore},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(File("take.wav"), c.file);
+        const Bytes other = WriteWav(File("other.wav"), {}, B / 10, 6);
+        std::vector<std::string> args{
+            "-q", "--delete-sources", "-o", File("out.wav"), File("take.wav"), File("other.wav")};
+        if (c.allFormats)
+            args.insert(args.begin(), "--all-formats");
+        const ShellRun run = Run(args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, c.messages);
+        EXPECT_EQ(ReadFileBytes(File("take.wav")), c.file) << "kept as it was";
+        const Bytes out = ReadFileBytes(File("out.wav"));
+        MemorySource outBytes(out);
+        const WaveInfo info = ReadWave(outBytes, true);
+        ASSERT_TRUE(info.Accepted());
+        EXPECT_EQ(audioOf(out, info.DataOffset, info.DataBytes), join({c.audio, other}));
+    }
+}
+
 // Every number of a format is checked, in both modes, before anything is written: no header can
 // make the join write more than its audio.
 TEST_F(BrindleJoinTest, EveryNumberInTheHeaderIsChecked) {
