@@ -1168,6 +1168,55 @@ TEST_F(BrindleJoinTest, FilesWrittenToAPipeBySoxAndFfmpegJoinWhatTheyHold) {
     }
 }
 
+// A source in a folder the user may not change is joined and kept: the join names it with the
+// system's reason and ends with status 1, the other sources deleted.
+TEST_F(BrindleJoinTest, ASourceThatCannotBeDeletedIsNamedAndFailsTheRun) {
+    // Root may delete in any folder: the join then runs as nobody.
+    const std::string as = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups"
+                                            : "";
+    if (::geteuid() == 0 && !Installed("setpriv"))
+        GTEST_SKIP() << "setpriv is not installed";
+    fs::permissions(dir.Path(), fs::perms::all);
+    fs::create_directory(File("kept"));
+    const Bytes a = WriteWav(File("kept/a.wav"), {}, B, 1);
+    const Bytes b = WriteWav(File("b.wav"), {}, B, 2);
+    fs::permissions(File("kept"), fs::perms::owner_read | fs::perms::owner_exec |
+                                      fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(File("b.wav"), fs::perms::all);
+    const ShellRun run = Run(
+        {"-q", "--delete-sources", "-o", File("out.wav"), File("kept/a.wav"), File("b.wav")}, as);
+    fs::permissions(File("kept"), fs::perms::all);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, File("kept/a.wav") + " could not be deleted: Permission denied.\n");
+    EXPECT_EQ(ReadFileBytes(File("kept/a.wav")), MakeWav({}, a));
+    EXPECT_FALSE(fs::exists(File("b.wav")));
+    Bytes both = a;
+    both.insert(both.end(), b.begin(), b.end());
+    EXPECT_EQ(ReadFileBytes(File("out.wav")), MakeWav({}, both));
+}
+
+// A CUE sheet that cannot be put in place once the file is joined (the disk fails the rename)
+// is an error that says the joined file is whole; no sheet and no temporary file are left.
+TEST_F(BrindleJoinTest, ACueSheetThatFailsAfterTheJoinSaysTheFileIsComplete) {
+    if (!Installed("strace"))
+        GTEST_SKIP() << "strace is not installed";
+    const Bytes a = WriteWav(File("a.wav"), {}, B, 1);
+    const ShellRun run = Run(
+        {"-q", "--cue-sheet", File("book.cue"), "-o", File("book.wav"), File("a.wav")},
+        // The joined file takes its name first, the sheet second.
+        "strace -f -o /dev/null -e trace=rename -e inject=rename:error=EIO:when=2");
+    if (run.err.find("strace:") != std::string::npos)
+        GTEST_SKIP() << "strace cannot trace here: " << run.err;
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "brindle-join: Cannot write file \"" + File("book.cue") +
+                           "\". Input/output error\nThe joined file " + File("book.wav") +
+                           " is complete.\n");
+    EXPECT_EQ(ReadFileBytes(File("book.wav")), MakeWav({}, a));
+    EXPECT_EQ(HiddenNames(dir.Path().string()), std::vector<std::string>());
+    EXPECT_FALSE(fs::exists(File("book.cue")));
+}
+
 // What a tagger or a recorder puts after the audio of a recording whose header was never
 // finished (sox to a pipe; ffmpeg's file with its data size left at 0) is not joined as audio,
 // and such a source is never deleted. A finished file followed by bytes that are no chunk keeps
