@@ -77,12 +77,12 @@ void TrackList::SwapTracks(int a, int b) {
 
 void TrackList::Reorder(const std::vector<int>& order) {
     if (order.size() != static_cast<std::size_t>(Count))
-        RaiseRangeError();
+        RaiseOutOfRange();
     std::vector<bool> taken(static_cast<std::size_t>(Count));
     for (const int index : order) {
         const auto slot = static_cast<std::size_t>(CheckRange(index, 0, Count - 1));
         if (taken[slot])
-            RaiseRangeError();
+            RaiseOutOfRange();
         taken[slot] = true;
     }
     const std::vector<Track> before(Entries.begin(), Entries.begin() + Count);

@@ -566,6 +566,10 @@ std::string WaveRefusalMessage(const WaveInfo& info, const std::string& shortNam
     case WaveRefusal::NoFmt:
         return idError("FMT ");
     case WaveRefusal::NotPcm:
+        // The extensible form of a format the reader of every format takes is no other coding.
+        if (info.AllFormatsWouldAccept && info.Format.FormatTag == TagExtensible)
+            return Translated("WAV file is in the extensible format. It should be in the plain "
+                              "PCM format.");
         return Translated(WaveNotPcmMessage);
     case WaveRefusal::NotSixteenBit:
         return FillIn(Translated("Wave file is %1-bit format. It should be 16-bit format."),
@@ -573,6 +577,9 @@ std::string WaveRefusalMessage(const WaveInfo& info, const std::string& shortNam
     case WaveRefusal::NoData:
         return idError("DATA");
     case WaveRefusal::NoDs64:
+        // A ds64 chunk that is there but cannot hold the sizes is not a missing one.
+        if (IdIsAnyCase(info.FoundId, "ds64"))
+            return Translated("WAV Header error: the DS64 chunk is too short to hold the sizes.");
         return idError("DS64");
     case WaveRefusal::BadBits:
         if (info.Format.Kind == SampleKind::Float)

@@ -161,14 +161,14 @@ TEST(TrackList, CursorStaysOnTheLastTrack) {
 TEST(TrackList, IndicesOutsideTheSlotsAreRangeErrors) {
     TrackList list = Letters("AB");
     list.SetCurrent(64);
-    EXPECT_THROW(list.CurrentTitle(), RangeError);
+    EXPECT_THROW(list.CurrentTitle(), OutOfRangeError);
     list.SetCurrent(-1);
-    EXPECT_THROW(list.CurrentSize(), RangeError);
+    EXPECT_THROW(list.CurrentSize(), OutOfRangeError);
     list.SetCurrent(63); // a slot, not a track: readable
     EXPECT_EQ(list.CurrentSize(), 0);
-    EXPECT_THROW(list.MoveTrack(0, 64), RangeError);
-    EXPECT_THROW(list.SwapTracks(-1, 1), RangeError);
-    EXPECT_THROW(list.DeleteTrack(2), RangeError);
+    EXPECT_THROW(list.MoveTrack(0, 64), OutOfRangeError);
+    EXPECT_THROW(list.SwapTracks(-1, 1), OutOfRangeError);
+    EXPECT_THROW(list.DeleteTrack(2), OutOfRangeError);
     EXPECT_EQ(Titles(list), (std::vector<std::string>{"A", "B"}));
 }
 
@@ -201,7 +201,7 @@ TEST(TrackList, ReorderPutsTheTracksInTheOrderGivenOrRefusesAnOrderThatIsNoPermu
         {-1, 0, 1, 2},
     };
     for (const std::vector<int>& order : refused) {
-        EXPECT_THROW(list.Reorder(order), RangeError) << order.size();
+        EXPECT_THROW(list.Reorder(order), OutOfRangeError) << order.size();
         EXPECT_EQ(Titles(list), (std::vector<std::string>{"D", "A", "C", "B"}));
     }
 }

@@ -69,7 +69,7 @@ TEST(BlendColors, ChannelOutsideAByteIsARangeError) {
         try {
             BlendColors(first, second, percentage);
             ADD_FAILURE() << percentage;
-        } catch (const RangeError& e) {
+        } catch (const OutOfRangeError& e) {
             EXPECT_STREQ(e.what(), "Range check error");
         }
     }

@@ -150,7 +150,7 @@ TEST(WaveLib, ReadWaveHeaderAcceptsAndRefusesFilesInCheckingOrder) {
             } catch (const Exception& e) {
                 EXPECT_EQ(e.Message(), c.error);
                 if (c.error == "Range check error")
-                    EXPECT_NE(dynamic_cast<const RangeError*>(&e), nullptr);
+                    EXPECT_NE(dynamic_cast<const OutOfRangeError*>(&e), nullptr);
                 else
                     EXPECT_NE(dynamic_cast<const WaveError*>(&e), nullptr);
             }
@@ -159,7 +159,7 @@ TEST(WaveLib, ReadWaveHeaderAcceptsAndRefusesFilesInCheckingOrder) {
 
         MemorySource memory(c.file);
         if (c.error == "Range check error") {
-            EXPECT_THROW(ReadWave(memory), RangeError);
+            EXPECT_THROW(ReadWave(memory), OutOfRangeError);
             continue;
         }
         const WaveInfo info = ReadWave(memory);
@@ -574,6 +574,8 @@ TEST(WaveLib, AllFormatsReadsEveryUncompressedWav) {
         {"BW64", Rf64Wave({fmt, data}, 100, "BW64"), "", pcm16, 12 + 36 + 24 + 8, 100,
          WaveContainer::Bw64, 48},
         {"RF64 without ds64", RiffWave({fmt, data}, "RF64"), HeaderError("DS64", "FMT ")},
+        {"RF64 with a ds64 chunk too short", RiffWave({Other("ds64", 8), fmt, data}, "RF64"),
+         "WAV Header error: the DS64 chunk is too short to hold the sizes."},
         {"fmt after data", RiffWave({data, fmt}), HeaderError("FMT ", "DATA")},
         {"no fmt", RiffWave({Other("bext", 10), data}), HeaderError("FMT ", "DATA")},
         {"no data", RiffWave({fmt, Other("LIST", 4)}), HeaderError("DATA", FourZeros)},
