@@ -20,6 +20,7 @@
 #include <clocale>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -311,6 +312,10 @@ int main(int argc, char** argv) {
         return ExitFailure;
     } catch (const Exception& e) {
         PrintError(e);
+        return ExitFailure;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "brindle-join: %s\n",
+                     Translated("There is not enough memory to do this."));
         return ExitFailure;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brindle-join: %s\n", e.what());
