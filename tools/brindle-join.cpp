@@ -20,6 +20,7 @@
 #include <clocale>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -92,7 +93,10 @@ const char* const DeleteToStandardOutput = TranslatableText(
     "is safe");
 const char* const CueSheetOfStandardOutput =
     TranslatableText("--cue-sheet cannot be used with -o -: the sheet would name no file");
-const char* const AllFormatsHint = TranslatableText("Use --all-formats to join such a file.");
+const char* const AllFormatsHint =
+    TranslatableText("It is %1. Use --all-formats to join such a file.");
+const char* const AllFormatsTracksHint =
+    TranslatableText("Use --all-formats to join up to %1 tracks.");
 } // namespace Text
 
 // The output name "-": standard output. The checks and messages name it by this path, which
@@ -297,11 +301,21 @@ int main(int argc, char** argv) {
         return Join(options);
     } catch (WaveRefusalError& e) {
         if (e.AllFormatsWouldAccept)
-            e.SetHint(Translated(Text::AllFormatsHint));
+            e.SetHint(FillIn(Translated(Text::AllFormatsHint), {FileKindText(e.Format)}));
+        PrintError(e);
+        return ExitFailure;
+    } catch (TrackListFullError& e) {
+        if (e.MoreWithAllFormats)
+            e.SetHint(FillIn(Translated(Text::AllFormatsTracksHint),
+                             {std::to_string(TrackList::MaxTracksAllFormats)}));
         PrintError(e);
         return ExitFailure;
     } catch (const Exception& e) {
         PrintError(e);
+        return ExitFailure;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "brindle-join: %s\n",
+                     Translated("There is not enough memory to do this."));
         return ExitFailure;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brindle-join: %s\n", e.what());

@@ -323,6 +323,10 @@
         <source>Split a File|Split a WAV file into pieces at its markers, its CUE sheet or set times</source>
         <translation>Datei teilen|Eine WAV-Datei an ihren Markern, ihrem CUE-Sheet oder zu festen Zeiten in Teile teilen</translation>
     </message>
+    <message>
+        <source>Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join up to %1 tracks.</source>
+        <translation>Schalten Sie in den Einstellungen „Jedes unkomprimierte WAV-Format zusammenfügen“ ein, um bis zu %1 Titel zusammenzufügen.</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesDialog</name>

@@ -323,6 +323,10 @@
         <source>Split a File|Split a WAV file into pieces at its markers, its CUE sheet or set times</source>
         <translation>Dividir un archivo|Dividir un archivo WAV en partes en sus marcas, su hoja CUE o en momentos fijados</translation>
     </message>
+    <message>
+        <source>Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join up to %1 tracks.</source>
+        <translation>Active «Unir todos los formatos WAV sin comprimir» en Preferencias para unir hasta %1 pistas.</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesDialog</name>

@@ -323,6 +323,10 @@
         <source>Split a File|Split a WAV file into pieces at its markers, its CUE sheet or set times</source>
         <translation>Découper un fichier|Découper un fichier WAV en morceaux à ses marqueurs, à sa feuille CUE ou à des instants donnés</translation>
     </message>
+    <message>
+        <source>Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join up to %1 tracks.</source>
+        <translation>Activez « Réunir tous les formats WAV non compressés » dans les Préférences pour réunir jusqu&apos;à %1 pistes.</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesDialog</name>

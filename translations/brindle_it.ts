@@ -323,6 +323,10 @@
         <source>Split a File|Split a WAV file into pieces at its markers, its CUE sheet or set times</source>
         <translation>Dividi un file|Dividi un file WAV in parti ai suoi marcatori, al suo foglio CUE o a tempi stabiliti</translation>
     </message>
+    <message>
+        <source>Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join up to %1 tracks.</source>
+        <translation>Attiva «Unisci ogni formato WAV non compresso» nelle Preferenze per unire fino a %1 tracce.</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesDialog</name>

@@ -323,6 +323,10 @@
         <source>Split a File|Split a WAV file into pieces at its markers, its CUE sheet or set times</source>
         <translation>Dividir um arquivo|Dividir um arquivo WAV em partes nos seus marcadores, na sua folha CUE ou em tempos definidos</translation>
     </message>
+    <message>
+        <source>Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join up to %1 tracks.</source>
+        <translation>Ative “Unir todos os formatos WAV sem compressão” nas Preferências para unir até %1 faixas.</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesDialog</name>

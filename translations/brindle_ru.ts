@@ -324,6 +324,10 @@
         <source>Split a File|Split a WAV file into pieces at its markers, its CUE sheet or set times</source>
         <translation>Разделить файл|Разделить WAV-файл на части по его маркерам, его CUE-файлу или в заданные моменты</translation>
     </message>
+    <message>
+        <source>Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join up to %1 tracks.</source>
+        <translation>Включите «Объединять все несжатые форматы WAV» в настройках, чтобы объединить до %1 дорожек.</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesDialog</name>

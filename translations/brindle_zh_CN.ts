@@ -322,6 +322,10 @@
         <source>Split a File|Split a WAV file into pieces at its markers, its CUE sheet or set times</source>
         <translation>拆分文件|按标记、CUE 表或指定的时间将 WAV 文件拆分为多个片段</translation>
     </message>
+    <message>
+        <source>Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join up to %1 tracks.</source>
+        <translation>请在首选项中打开“合并所有未压缩的 WAV 格式”以合并多达 %1 个音轨。</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesDialog</name>

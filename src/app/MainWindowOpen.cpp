@@ -103,6 +103,13 @@ void MainWindow::OpenFile(const std::string& fileName, TrackList& tracks) {
                           .arg(QString::fromStdString(FileKindText(e.Format)))
                           .toStdString());
         throw;
+    } catch (TrackListFullError& e) {
+        if (e.MoreWithAllFormats)
+            e.SetHint(tr("Turn on \"Join every uncompressed WAV format\" in Preferences to join "
+                         "up to %1 tracks.")
+                          .arg(TrackList::MaxTracksAllFormats)
+                          .toStdString());
+        throw;
     }
 }
 

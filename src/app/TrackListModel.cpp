@@ -41,10 +41,10 @@ void TrackListModel::SetTracks(TrackList tracks) {
 void TrackListModel::Append(TrackList longer) {
     const int count = List.Count();
     if (longer.Count() < count)
-        RaiseRangeError();
+        RaiseOutOfRange();
     for (int row = 0; row < count; ++row)
         if (longer.At(row).Title != List.At(row).Title)
-            RaiseRangeError();
+            RaiseOutOfRange();
     if (longer.Count() == count) {
         List = std::move(longer);
         return;

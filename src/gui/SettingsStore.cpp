@@ -415,7 +415,7 @@ void SettingsStore::ReadMainWindow(MainWindowLayout& window) {
             [&] {
                 const int32_t stored = ReadSetting(name, ContentsWidth);
                 if (stored < -2) {
-                    RangeError error(std::string("Range check error for '") + name + "'");
+                    OutOfRangeError error(std::string("Range check error for '") + name + "'");
                     error.SetFile(Ini ? Ini->FileName() : "");
                     throw error;
                 }

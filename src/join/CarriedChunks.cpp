@@ -53,12 +53,19 @@ void ForEachOtherChunk(ByteSource& source, const WaveInfo& info,
 
 } // namespace
 
+std::vector<uint8_t> FactBody(const WaveFormat& format, uint64_t frames) {
+    std::vector<uint8_t> body;
+    if (format.FormatTag != 1)
+        AppendU32(body, static_cast<uint32_t>(std::min<uint64_t>(frames, UINT32_MAX)));
+    return body;
+}
+
 JoinedHead ReadJoinedHead(ByteSource& source, const WaveInfo& info) {
     JoinedHead head;
     const std::optional<ChunkHeader> fmt =
         ChunkWalker(source, info.FmtOffset, source.Length()).Next();
     if (!fmt || fmt->Size > MaxCarriedChunkBytes)
-        RaiseRangeError();
+        RaiseOutOfRange();
     head.Fmt = BodyOf(source, *fmt);
     // A fmt chunk declaring fewer than the 16 bytes of the format (or cut short) holds what
     // the reader took as them.
@@ -67,8 +74,8 @@ JoinedHead ReadJoinedHead(ByteSource& source, const WaveInfo& info) {
         ReadZeroFilled(source, source.Length(), fmt->BodyOffset(), head.Fmt.data(),
                        head.Fmt.size());
     }
-    const uint64_t dataHead = info.DataOffset >= 8 ? info.DataOffset - 8 : 0;
-    ForEachChunk(source, RiffHeadBytes, dataHead, [&](const ChunkHeader& chunk) {
+    // Recorders that write their metadata once the audio is done put it after the audio.
+    ForEachOtherChunk(source, info, [&](const ChunkHeader& chunk) {
         if (chunk.Size > MaxCarriedChunkBytes)
             return;
         if (IsId(chunk.Id, "bext") && head.Bext.empty())

@@ -61,7 +61,8 @@ constexpr uint32_t MaxCarriedMarkers = 1000;
 constexpr uint32_t MaxCarriedChunkBytes = 16 << 20;
 
 // The fmt body (its declared size, as it stands) and the first bext and iXML chunks found
-// before the audio. info is what the reader found in the source (its fmt and data places).
+// before the audio, or else after it. info is what the reader found in the source (its fmt and data
+// places).
 JoinedHead ReadJoinedHead(ByteSource& source, const WaveInfo& info);
 
 // The source's first "cue " chunk and the labl, note and ltxt entries of its LIST "adtl"
@@ -69,6 +70,10 @@ JoinedHead ReadJoinedHead(ByteSource& source, const WaveInfo& info);
 // counts); at most MaxCarriedMarkers points are kept, in file order. Of the entries, the first
 // of each kind per kept cue id is kept; the others, and those of no kept point, are dropped.
 SourceMarkers ReadSourceMarkers(ByteSource& source, const WaveInfo& info);
+
+// The body of the fact chunk a file of this format carries: its length in sample frames (at most
+// 2^32 - 1), for every format but plain PCM (float, extensible); empty for plain PCM.
+std::vector<uint8_t> FactBody(const WaveFormat& format, uint64_t frames);
 
 // Little-endian pieces of the chunks a join writes, appended to out.
 void AppendId(std::vector<uint8_t>& out, const char (&id)[5]);

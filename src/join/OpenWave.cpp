@@ -80,6 +80,12 @@ void CheckFormat(const std::string& shortName, const WaveFormat& format, const T
         const bool kinds = format.Kind != ref.Kind;
         refuse(SampleText(format, kinds), SampleText(ref, kinds));
     }
+    // Samples of as many bits that hold another number of them are another format.
+    if (allFormats && format.ValidBits != ref.ValidBits)
+        throw WaveError(
+            FillIn(Translated("%1 has %2 valid bits in each sample. It should have %3 "
+                              "like the other files."),
+                   {shortName, std::to_string(format.ValidBits), std::to_string(ref.ValidBits)}));
     if (format.SampleRate != ref.SampleRate)
         refuse(RateText(format.SampleRate), RateText(ref.SampleRate));
     // A mask of 0 places the channels as the plain format does.
@@ -90,6 +96,11 @@ void CheckFormat(const std::string& shortName, const WaveFormat& format, const T
                               "other files."),
                    {shortName, MaskText(format.ChannelMask), MaskText(ref.ChannelMask)}));
 }
+
+TrackListFullError::TrackListFullError(int capacity)
+    : WaveError(FillIn(Translated("The track list is full: at most %1 tracks can be joined."),
+                       {std::to_string(capacity)})),
+      MoreWithAllFormats(capacity < TrackList::MaxTracksAllFormats) {}
 
 std::string RecoveredMessage(const std::string& name) {
     return FillIn(Translated("%1 was not finished by its recorder: its audio is read to the end of "
@@ -109,9 +120,7 @@ WaveInfo AddWaveFile(const std::string& name, TrackList& tracks, bool allFormats
     const WaveInfo info = ReadWaveHeader(file, allFormats);
     CheckFormat(ShortFileName(name), info.Format, tracks, allFormats);
     if (tracks.Count() == tracks.Capacity())
-        throw WaveError(
-            FillIn(Translated("The track list is full: at most %1 tracks can be joined."),
-                   {std::to_string(tracks.Capacity())}));
+        throw TrackListFullError(tracks.Capacity());
     // "Division by zero" (no byte rate) and "Range check error" name no file; say which.
     AboutFile(name, [&] {
         // Without all formats a track holds at most 2 GB, as the join does.

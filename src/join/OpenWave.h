@@ -26,10 +26,19 @@ std::string FileKindText(const WaveFormat& format);
 // file. It should be Stereo like the other files."). With it on the whole format is, in this
 // order: channels ("b.wav has 6 channels. It should have 2 like the other files.", or the Mono
 // and Stereo text when both have 1 or 2), integer or float and bits ("b.wav is a 16-bit WAV
-// file. It should be 24-bit like the other files."), sample rate, and the channel mask when
-// both files state one.
+// file. It should be 24-bit like the other files."), the valid bits of a sample ("b.wav has 20
+// valid bits in each sample. It should have 24 like the other files."), sample rate, and the
+// channel mask when both files state one.
 void CheckFormat(const std::string& shortName, const WaveFormat& format, const TrackList& tracks,
                  bool allFormats);
+
+// "The track list is full: at most N tracks can be joined." MoreWithAllFormats: joining every
+// format takes more tracks (so that callers can say how).
+class TrackListFullError : public WaveError {
+public:
+    explicit TrackListFullError(int capacity);
+    bool MoreWithAllFormats;
+};
 
 // "NAME was not finished by its recorder: its audio is read to the end of the file."
 std::string RecoveredMessage(const std::string& name);

@@ -1,6 +1,7 @@
 #include "join/SaveRules.h"
 
 #include "join/CueSheet.h"
+#include "join/OpenWave.h"
 #include "join/TrackMarkers.h"
 #include "platform/Checked.h"
 #include "platform/FileUtils.h"
@@ -149,7 +150,7 @@ Sources OpenSources(const TrackList& tracks, const SaveJob& job, const JoinEngin
             source = std::make_unique<JoinSource>(title, job.AllFormats);
         } catch (const WaveError&) {
             throw WaveError(ChangedSourceMessage(title));
-        } catch (const RangeError&) {
+        } catch (const OutOfRangeError&) {
             throw WaveError(ChangedSourceMessage(title));
         }
         // Plain PCM compares as it always did, channels and rate.
@@ -182,6 +183,8 @@ TrackOutputs PlanTrackOutputs(const TrackList& tracks, const SaveJob& job, const
     if (job.AllFormats) {
         DataFileSource first = sources.front()->Bytes();
         outputs.Head = ReadJoinedHead(first, sources.front()->Info());
+        outputs.Head.Fact =
+            FactBody(sources.front()->Info().Format, dataLength / FrameBytesOf(format));
         // The first source's audio at its place within a block, so that it can be cloned. A pipe
         // gets the same header, so that it carries the very bytes a file would.
         outputs.Head.PadBytes = AlignPadBytes(JoinEngine::JoinedHeadBytes(outputs.Head),
@@ -413,9 +416,7 @@ void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
     CheckRange(tracks.Count(), 1, TrackList::MaxTracksAllFormats);
     // A list filled while every format was joined, saved once that is off again.
     if (tracks.Count() > TrackList::CapacityFor(job.AllFormats))
-        throw WaveError(
-            FillIn(Translated("The track list is full: at most %1 tracks can be joined."),
-                   {std::to_string(TrackList::CapacityFor(job.AllFormats))}));
+        throw TrackListFullError(TrackList::CapacityFor(job.AllFormats));
     Sources sources = OpenSources(tracks, job, engine);
     const WaveHeader format = sources.front()->Header();
     const uint32_t bytesPerSec = format.BytesPerSec;

@@ -56,12 +56,12 @@ void TrackList::SwapTracks(int a, int b) {
 
 void TrackList::Reorder(const std::vector<int>& order) {
     if (order.size() != Tracks_.size())
-        RaiseRangeError();
+        RaiseOutOfRange();
     std::vector<bool> taken(Tracks_.size());
     for (const int index : order) {
         const auto slot = static_cast<std::size_t>(CheckRange(index, 0, Count() - 1));
         if (taken[slot])
-            RaiseRangeError();
+            RaiseOutOfRange();
         taken[slot] = true;
     }
     std::vector<Track> reordered;

@@ -148,7 +148,7 @@ std::optional<WallTime> BextOriginationTime(ByteSource& source) {
     try {
         if (!ReadWave(source, true).Accepted())
             return std::nullopt;
-    } catch (const RangeError&) {
+    } catch (const OutOfRangeError&) {
         return std::nullopt;
     }
     constexpr uint64_t DateOffset = 320;

@@ -14,7 +14,7 @@
 // value converted to To; "Range check error" when To cannot hold it.
 template <std::integral To, std::integral From> constexpr To RangeChecked(From value) {
     if (!std::in_range<To>(value))
-        RaiseRangeError();
+        RaiseOutOfRange();
     return static_cast<To>(value);
 }
 
@@ -22,7 +22,7 @@ template <std::integral To, std::integral From> constexpr To RangeChecked(From v
 template <std::integral T, std::integral L, std::integral H>
 constexpr T CheckRange(T value, L lo, H hi) {
     if (std::cmp_less(value, lo) || std::cmp_greater(value, hi))
-        RaiseRangeError();
+        RaiseOutOfRange();
     return value;
 }
 
@@ -52,7 +52,7 @@ template <std::integral T> constexpr T CheckedMul(T a, T b) {
 // the one signed quotient that does not fit (minimum / -1).
 template <std::integral T> constexpr T CheckedDiv(T a, T b) {
     if (b == 0)
-        RaiseDivByZero();
+        RaiseDivisionByZero();
     if constexpr (std::is_signed_v<T>) {
         if (a == std::numeric_limits<T>::min() && b == -1)
             RaiseIntOverflow();

@@ -4,6 +4,7 @@
 #include "platform/Translation.h"
 
 #include <cstdio>
+#include <new>
 
 namespace {
 ErrorBoxHook& Hook() {
@@ -45,6 +46,8 @@ void ShowCurrentException() {
     } catch (const Exception& e) {
         // The whole message: a refusal may quote an id of four zero characters.
         ShowErrorBox(e.Message(), e.FileName(), e.Reason(), e.Hint());
+    } catch (const std::bad_alloc&) {
+        ShowErrorBox(Translated("There is not enough memory to do this."));
     } catch (const std::exception& e) {
         ShowErrorBox(e.what());
     } catch (...) {

@@ -3,16 +3,16 @@
 
 #include <cstring>
 
-void RaiseRangeError() {
-    throw RangeError(Translated("Range check error"));
+void RaiseOutOfRange() {
+    throw OutOfRangeError(Translated("Range check error"));
 }
 
 void RaiseIntOverflow() {
     throw IntOverflowError(Translated("Integer overflow"));
 }
 
-void RaiseDivByZero() {
-    throw DivByZeroError(Translated("Division by zero"));
+void RaiseDivisionByZero() {
+    throw DivisionByZeroError(Translated("Division by zero"));
 }
 
 std::string SystemErrorText(int errnoValue) {

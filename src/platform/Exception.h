@@ -43,26 +43,27 @@ private:
         using Exception::Exception;                                                                \
     }
 
-BRINDLE_EXCEPTION_KIND(FileError);        // a short write
-BRINDLE_EXCEPTION_KIND(WaveError);        // WAV refusals, size and disk-space refusals, MM errors
-BRINDLE_EXCEPTION_KIND(JoinCancelled);    // the user cancelled a join
-BRINDLE_EXCEPTION_KIND(SoundCardError);   // no playback device at start-up
-BRINDLE_EXCEPTION_KIND(RangeError);       // "Range check error"
-BRINDLE_EXCEPTION_KIND(IntOverflowError); // "Integer overflow"
-BRINDLE_EXCEPTION_KIND(DivByZeroError);   // "Division by zero"
-BRINDLE_EXCEPTION_KIND(FileOpenError);    // "Cannot open file ..."
-BRINDLE_EXCEPTION_KIND(FileCreateError);  // "Cannot create file ..."
-BRINDLE_EXCEPTION_KIND(InOutError);       // a failed read or seek of an open file
-BRINDLE_EXCEPTION_KIND(ListIndexError);   // "List index out of bounds (%d)"
-BRINDLE_EXCEPTION_KIND(ConvertError);     // a value of the wrong stored type
-BRINDLE_EXCEPTION_KIND(RegistryError);    // the settings store could not write
+BRINDLE_EXCEPTION_KIND(FileError);      // a short write
+BRINDLE_EXCEPTION_KIND(WaveError);      // WAV refusals, size and disk-space refusals, MM errors
+BRINDLE_EXCEPTION_KIND(JoinCancelled);  // the user cancelled a join
+BRINDLE_EXCEPTION_KIND(SoundCardError); // no playback device at start-up
+BRINDLE_EXCEPTION_KIND(
+    OutOfRangeError); // a value its type or its range cannot hold: "Range check error"
+BRINDLE_EXCEPTION_KIND(IntOverflowError);    // "Integer overflow"
+BRINDLE_EXCEPTION_KIND(DivisionByZeroError); // a division by 0: "Division by zero"
+BRINDLE_EXCEPTION_KIND(FileOpenError);       // "Cannot open file ..."
+BRINDLE_EXCEPTION_KIND(FileCreateError);     // "Cannot create file ..."
+BRINDLE_EXCEPTION_KIND(InOutError);          // a failed read or seek of an open file
+BRINDLE_EXCEPTION_KIND(ListIndexError);      // "List index out of bounds (%d)"
+BRINDLE_EXCEPTION_KIND(ConvertError);        // a value of the wrong stored type
+BRINDLE_EXCEPTION_KIND(RegistryError);       // the settings store could not write
 
 #undef BRINDLE_EXCEPTION_KIND
 
 // Raisers for the platform's fixed messages.
-[[noreturn]] void RaiseRangeError();
+[[noreturn]] void RaiseOutOfRange();
 [[noreturn]] void RaiseIntOverflow();
-[[noreturn]] void RaiseDivByZero();
+[[noreturn]] void RaiseDivisionByZero();
 // "Cannot open file "NAME". REASON" with the system's text for errnoValue.
 [[noreturn]] void RaiseFileOpenError(const std::string& fileName, int errnoValue);
 // "Cannot create file "NAME". REASON" with the system's text for errnoValue.

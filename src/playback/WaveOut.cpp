@@ -143,7 +143,7 @@ void WaveOut::OpenDevice() {
 
 void WaveOut::SeekTo(int32_t ms) {
     if (ms < 0)
-        RaiseRangeError();
+        RaiseOutOfRange();
     // Steps of 100 ms, rounded down to a whole sample frame: a start inside a frame would
     // swap the channels or split the samples.
     const int64_t frameBytes = std::max(FrameBytes(), 1);

@@ -204,11 +204,118 @@ WaveRefusal CheckFormatNumbers(const WaveFormat& f, uint16_t maxChannels) {
     return WaveRefusal::None;
 }
 
-// A data chunk that declares more than the file holds gives the whole frames the file holds.
-void FitAudioToFile(WaveInfo& info, uint64_t length, uint32_t frameBytes) {
+// How far before the end of the file the chunks that may follow an unfinished recording's audio
+// are looked for: tags with pictures run to a few megabytes.
+constexpr uint64_t TrailerSearchBytes = 16 << 20;
+
+bool IdIs(const uint8_t* bytes, const char (&id)[5]) {
+    return std::equal(bytes, bytes + 4, id);
+}
+
+// An ID3v2 tag's 10-byte header ("ID3", version 2 to 4, flags, a size of four 7-bit bytes): the
+// tag's whole length.
+std::optional<uint64_t> Id3TagBytes(const uint8_t* head) {
+    if (!std::equal(head, head + 3, "ID3") || head[3] < 2 || head[3] > 4 || head[4] == 0xFF)
+        return std::nullopt;
+    uint64_t size = 0;
+    for (int i = 6; i < 10; ++i) {
+        if (head[i] >= 0x80)
+            return std::nullopt;
+        size = size << 7 | head[i];
+    }
+    const bool footer = (head[5] & 0x10) != 0;
+    return 10 + size + (footer ? 10 : 0);
+}
+
+// The ids of the chunks that follow audio (tags, metadata, padding), and the start of an ID3v2
+// tag: the four bytes where a trailer may start.
+bool TrailerIdAt(const uint8_t* bytes) {
+    static constexpr const char* Known[] = {"LIST", "id3 ", "ID3 ", "JUNK", "PAD ", "cue ",
+                                            "smpl", "inst", "bext", "iXML", "fact", "_PMX",
+                                            "DISP", "acid", "cart", "axml", "umid"};
+    if (std::equal(bytes, bytes + 3, "ID3") && bytes[3] >= 2 && bytes[3] <= 4)
+        return true;
+    return std::any_of(std::begin(Known), std::end(Known),
+                       [&](const char* id) { return std::equal(id, id + 4, bytes); });
+}
+
+// Whether what starts at pos and runs to `end` is what a recorder or a tagger puts after the
+// audio: an ID3v2 tag or a chunk that carries tags or metadata, then chunks up to the end exactly.
+// Only a tag (LIST, id3 , ID3 chunk or ID3v2) may be cut by the end, as a recorder stopped while
+// writing it leaves it: a chunk needs its exact size to be told from audio.
+bool TrailerAt(ByteSource& source, uint64_t pos, uint64_t end) {
+    std::array<uint8_t, 12> head{};
+    ReadZeroFilled(source, end, pos, head.data(), head.size());
+    const auto printable = [](const uint8_t* bytes) {
+        return IsPrintableChunkId({bytes[0], bytes[1], bytes[2], bytes[3]});
+    };
+    uint64_t chunksFrom = pos;
+    if (const std::optional<uint64_t> tag = Id3TagBytes(head.data())) {
+        if (pos + *tag >= end)
+            return true;
+        chunksFrom = pos + *tag;
+    } else {
+        if (!TrailerIdAt(head.data()))
+            return false;
+        const bool tagChunk =
+            IdIs(head.data(), "LIST") || IdIs(head.data(), "id3 ") || IdIs(head.data(), "ID3 ");
+        if (tagChunk && DWord(&head[4]) > end - pos - 8 && end - pos >= 12) {
+            // Cut by the end: a list names its kind, an ID3 chunk holds an ID3v2 tag.
+            return IdIs(head.data(), "LIST") ? printable(&head[8])
+                                             : std::equal(&head[8], &head[11], "ID3");
+        }
+    }
+    ChunkWalker chunks(source, chunksFrom, end);
+    while (const std::optional<ChunkHeader> chunk = chunks.Next()) {
+        if (!IsPrintableChunkId(chunk->Id) || IsDataChunkId(chunk->Id))
+            return false;
+    }
+    return chunks.Stop() == ChunkWalker::WalkState::End;
+}
+
+// Where the audio of a data chunk read to the end of the file ends: before an ID3v1 tag at the
+// end and before the tags and chunks that follow the audio up to the end (TrailerAt), looked for
+// where a chunk can follow whole frames (with its pad byte, or without). The end of the file
+// when nothing follows the audio.
+uint64_t AudioEndOf(ByteSource& source, uint64_t dataStart, uint32_t frameBytes) {
+    uint64_t end = source.Length();
+    if (end <= dataStart)
+        return end;
+    if (end - dataStart >= Id3v1Bytes) {
+        std::array<uint8_t, 3> tag{};
+        ReadZeroFilled(source, end, end - Id3v1Bytes, tag.data(), tag.size());
+        if (tag == std::array<uint8_t, 3>{'T', 'A', 'G'})
+            end -= Id3v1Bytes;
+    }
+    const uint64_t frame = std::max<uint32_t>(frameBytes, 1);
+    const uint64_t from =
+        end - dataStart > TrailerSearchBytes ? end - TrailerSearchBytes : dataStart;
+    std::array<uint8_t, 65536> block{};
+    for (uint64_t at = from; at + 4 <= end;) {
+        const size_t got = source.ReadAt(
+            at, block.data(), static_cast<size_t>(std::min<uint64_t>(end - at, block.size())));
+        if (got < 4)
+            break;
+        for (size_t i = 0; i + 4 <= got; ++i) {
+            const uint64_t pos = at + i;
+            const uint64_t inFrame = (pos - dataStart) % frame;
+            // A chunk after an odd number of audio bytes follows their pad byte.
+            const bool afterFrames = inFrame == 0 || (inFrame == 1 && (pos - dataStart) % 2 == 0);
+            if (afterFrames && TrailerIdAt(&block[i]) && TrailerAt(source, pos, end))
+                return pos;
+        }
+        at += got - 3;
+    }
+    return end;
+}
+
+// A data chunk that declares more than the file holds gives the whole frames the file holds
+// before what follows the audio.
+void FitAudioToFile(ByteSource& source, WaveInfo& info, uint64_t length, uint32_t frameBytes) {
     if (info.DataOffset + info.DataBytes <= length)
         return;
-    const uint64_t held = length > info.DataOffset ? length - info.DataOffset : 0;
+    const uint64_t audioEnd = AudioEndOf(source, info.DataOffset, frameBytes);
+    const uint64_t held = audioEnd > info.DataOffset ? audioEnd - info.DataOffset : 0;
     info.DataBytes = WholeFrameBytes(held, frameBytes);
     info.CutShort = true;
 }
@@ -286,6 +393,7 @@ WaveInfo ReadAnyWave(ByteSource& source) {
         return Refused(info, WaveRefusal::NotWave, h.WaveId);
 
     ChunkWalker chunks(source, 12, length);
+    std::optional<uint64_t> ds64RiffSize;
     std::optional<uint64_t> ds64DataSize;
     if (info.Container != WaveContainer::Riff) {
         const std::optional<ChunkHeader> ds64 = chunks.Next();
@@ -294,6 +402,7 @@ WaveInfo ReadAnyWave(ByteSource& source) {
             return Refused(info, WaveRefusal::NoDs64, ds64 ? ds64->Id : ChunkId{});
         std::array<uint8_t, Ds64Bytes> sizes{};
         ReadZeroFilled(source, length, ds64->BodyOffset(), sizes.data(), sizes.size());
+        ds64RiffSize = QWord(&sizes[0]);
         ds64DataSize = QWord(&sizes[8]);
     }
 
@@ -333,13 +442,21 @@ WaveInfo ReadAnyWave(ByteSource& source) {
         break;
     }
 
-    FitAudioToFile(info, length, info.Format.BlockAlign);
-    // An unfinished recording: nothing but audio (no chunks) after what the data chunk declares.
-    if (info.DataOffset + info.DataBytes < length &&
+    FitAudioToFile(source, info, length, info.Format.BlockAlign);
+    // A file whose RIFF chunk declares its audio whole and ends within the file was finished:
+    // what follows that chunk is not the recording's.
+    const uint64_t riffBytes =
+        ds64RiffSize && h.RiffSize == UINT32_MAX ? *ds64RiffSize : uint64_t{h.RiffSize};
+    const bool finished = info.DataBytes > 0 && riffBytes <= length - 8 &&
+                          info.DataOffset + info.DataBytes <= riffBytes + 8;
+    // An unfinished recording: nothing but audio (no chunks) after what the data chunk declares,
+    // up to the chunks that may follow it.
+    if (!finished && info.DataOffset + info.DataBytes < length &&
         ReadTail(source, info.DataOffset, info.DataBytes, info.Container != WaveContainer::Riff) ==
             TailKind::NoChunks) {
-        const uint64_t all = length - info.DataOffset;
-        const uint64_t whole = all - all % info.Format.BlockAlign;
+        const uint64_t all =
+            AudioEndOf(source, info.DataOffset, info.Format.BlockAlign) - info.DataOffset;
+        const uint64_t whole = WholeFrameBytes(all, info.Format.BlockAlign);
         if (whole > info.DataBytes) {
             info.DataBytes = whole;
             info.Recovered = true;
@@ -405,7 +522,7 @@ WaveInfo ReadPcm16Wave(ByteSource& source) {
             h.DataSize = chunk->Size;
             info.DataOffset = chunk->BodyOffset();
             info.DataBytes = chunk->Size;
-            FitAudioToFile(info, length, h.BlockAlign);
+            FitAudioToFile(source, info, length, h.BlockAlign);
             return info;
         }
         RangeChecked<int32_t>(chunk->Size);
@@ -449,6 +566,10 @@ std::string WaveRefusalMessage(const WaveInfo& info, const std::string& shortNam
     case WaveRefusal::NoFmt:
         return idError("FMT ");
     case WaveRefusal::NotPcm:
+        // The extensible form of a format the reader of every format takes is no other coding.
+        if (info.AllFormatsWouldAccept && info.Format.FormatTag == TagExtensible)
+            return Translated("WAV file is in the extensible format. It should be in the plain "
+                              "PCM format.");
         return Translated(WaveNotPcmMessage);
     case WaveRefusal::NotSixteenBit:
         return FillIn(Translated("Wave file is %1-bit format. It should be 16-bit format."),
@@ -456,6 +577,9 @@ std::string WaveRefusalMessage(const WaveInfo& info, const std::string& shortNam
     case WaveRefusal::NoData:
         return idError("DATA");
     case WaveRefusal::NoDs64:
+        // A ds64 chunk that is there but cannot hold the sizes is not a missing one.
+        if (IdIsAnyCase(info.FoundId, "ds64"))
+            return Translated("WAV Header error: the DS64 chunk is too short to hold the sizes.");
         return idError("DS64");
     case WaveRefusal::BadBits:
         if (info.Format.Kind == SampleKind::Float)

@@ -99,7 +99,7 @@ enum class WaveRefusal {
     NotRiff,       // the first id is not RIFF in any letter case (with allFormats: nor RF64, BW64)
     TooLarge,      // the declared RIFF size is 2^31 or more (not judged with allFormats)
     NotWave,       // the form type is not WAVE in any letter case
-    NoDs64,        // an RF64 or BW64 file whose first chunk is not a whole ds64 chunk
+    NoDs64,        // an RF64 or BW64 file whose first chunk is not a whole ds64 chunk of 28 bytes
     NoFmt,         // the first chunk (with allFormats: every chunk before data) is not "fmt "
     NotPcm,        // the format tag is not 1 (with allFormats: 1, 3, or 0xFFFE of PCM or float)
     NotSixteenBit, // the samples are not 16-bit
@@ -135,13 +135,13 @@ struct WaveInfo {
     // The audio length: the data chunk's declared size (ds64's in RF64 and BW64), or that of
     // the audio read to the end of the file when Recovered.
     uint64_t DataBytes = 0;
-    // With allFormats: the data chunk is the last thing in the file and declares less than
-    // follows it (a recorder stopped before it fixed its header); DataBytes holds the whole
-    // frames up to the end of the file.
+    // With allFormats: the data chunk, not held whole by its RIFF chunk, declares less than follows
+    // it (a recorder stopped before it fixed its header); DataBytes holds the whole frames up to
+    // the end of the file, or to the tags there (LIST, id3 , ID3v2, ID3v1, a tag cut by the end).
     bool Recovered = false;
     // The data chunk declares more audio than the file holds (a placeholder size left by a
     // program writing to a pipe, a recorder killed, a copy still coming in): DataBytes holds the
-    // whole frames up to the end of the file.
+    // whole frames up to the end of the file, or up to what follows them there (as Recovered).
     bool CutShort = false;
 
     bool Accepted() const { return Refusal == WaveRefusal::None; }

@@ -209,14 +209,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 (spans.back().FirstFrame + spans.back().Frames) * std::max<uint16_t>(blockAlign, 1);
         try {
             CheckChunks(TrackMarkerChunks(spans, dataSize), spans, dataSize);
-        } catch (const RangeError&) {
+        } catch (const OutOfRangeError&) {
             // A frame past 32 bits: the join refuses such a file before writing.
         }
         if (!spans.empty())
             CheckSheet(CueSheetText(wavName, spans, sampleRate), wavName, spans);
-    } catch (const RangeError&) {
+    } catch (const OutOfRangeError&) {
     } catch (const IntOverflowError&) {
-    } catch (const DivByZeroError&) {
+    } catch (const DivisionByZeroError&) {
     }
     return 0;
 }

@@ -169,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         got.position = wave.Position();
     } catch (const WaveError& e) {
         got.error = e.Message();
-    } catch (const RangeError& e) {
+    } catch (const OutOfRangeError& e) {
         got.error = e.Message();
     }
     // Any other exception leaves this function and fails the run.
@@ -183,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fromMemory.header = info.Header;
             fromMemory.position = static_cast<uint32_t>(std::min<uint64_t>(info.DataOffset, size));
         }
-    } catch (const RangeError& e) {
+    } catch (const OutOfRangeError& e) {
         fromMemory.error = e.Message();
     }
 
@@ -215,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const WaveInfo plain = ReadWave(memory, false);
         liftedRight = plain.Accepted() ? !plain.AllFormatsWouldAccept
                                        : plain.AllFormatsWouldAccept == any.Accepted();
-    } catch (const RangeError&) {
+    } catch (const OutOfRangeError&) {
     }
     if (!sameAny || !sound || !liftedRight) {
         std::fprintf(stderr, "all formats: file and memory %s, format %s, lifted mark %s\n",

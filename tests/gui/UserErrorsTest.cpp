@@ -267,7 +267,9 @@ TEST_F(UserErrorsTest, TheSixtyFifthFileIsRefused) {
     const std::string track = Wav("track.wav", 4, 1);
     Open(std::vector<std::string>(65, track));
     EXPECT_EQ(CapturedErrors(),
-              std::vector<std::string>{"The track list is full: at most 64 tracks can be joined."});
+              std::vector<std::string>{"The track list is full: at most 64 tracks can be joined.\n"
+                                       "Turn on \"Join every uncompressed WAV format\" in "
+                                       "Preferences to join up to 999 tracks."});
     EXPECT_EQ(window->lstTracks->model()->rowCount(), 64);
 }
 

@@ -1,6 +1,7 @@
 // Runs the built brindle-join as a script would.
 
 #include "RiffFiles.h"
+#include "SaveFixture.h"
 #include "TestFiles.h"
 #include "wave/ByteFile.h"
 #include "wave/WaveLib.h"
@@ -127,7 +128,7 @@ TEST_F(BrindleJoinTest, RefusalsExitWithOneAndTheMessage) {
          "mono.wav is a Mono WAV file. It should be Stereo like the other files."},
         {{"-o", File("out.wav"), File("8bit.wav")},
          File("8bit.wav") + ": Wave file is 8-bit format. It should be 16-bit format.\n"
-                            "Use --all-formats to join such a file."},
+                            "It is an 8-bit WAV file. Use --all-formats to join such a file."},
         {{"-o", File("out.wav"), File("a.wav"), File("empty.wav")},
          File("empty.wav") + ": WAV Header error: RIFF expected, \\0\\0\\0\\0 found."},
         {{"-o", File("out.wav"), File("norate.wav")},
@@ -162,7 +163,8 @@ TEST_F(BrindleJoinTest, RefusalsExitWithOneAndTheMessage) {
     args.insert(args.end(), full.begin(), full.end());
     const ShellRun run = Run(args);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "brindle-join: The track list is full: at most 64 tracks can be joined.\n");
+    EXPECT_EQ(run.err, "brindle-join: The track list is full: at most 64 tracks can be joined.\n"
+                       "Use --all-formats to join up to 999 tracks.\n");
     EXPECT_EQ(ReadFileBytes(File("a.wav")), MakeWav({}, PatternAudio(B, 1)));
 }
 
@@ -1165,6 +1167,262 @@ TEST_F(BrindleJoinTest, FilesWrittenToAPipeBySoxAndFfmpegJoinWhatTheyHold) {
         EXPECT_EQ(info.DataBytes, 22'050u * 4); // half a second of stereo
         EXPECT_EQ(ReadFileBytes(File("out.wav")),
                   MakeWav({}, Bytes(file.end() - 22'050 * 4, file.end())));
+    }
+}
+
+// A source in a folder the user may not change is joined and kept: the join names it with the
+// system's reason and ends with status 1, the other sources deleted.
+TEST_F(BrindleJoinTest, ASourceThatCannotBeDeletedIsNamedAndFailsTheRun) {
+    // Root may delete in any folder: the join then runs as nobody.
+    const std::string as =
+        ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+    if (::geteuid() == 0 && !Installed("setpriv"))
+        GTEST_SKIP() << "setpriv is not installed";
+    fs::permissions(dir.Path(), fs::perms::all);
+    fs::create_directory(File("kept"));
+    const Bytes a = WriteWav(File("kept/a.wav"), {}, B, 1);
+    const Bytes b = WriteWav(File("b.wav"), {}, B, 2);
+    fs::permissions(File("kept"), fs::perms::owner_read | fs::perms::owner_exec |
+                                      fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(File("b.wav"), fs::perms::all);
+    const ShellRun run = Run(
+        {"-q", "--delete-sources", "-o", File("out.wav"), File("kept/a.wav"), File("b.wav")}, as);
+    fs::permissions(File("kept"), fs::perms::all);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, File("kept/a.wav") + " could not be deleted: Permission denied.\n");
+    EXPECT_EQ(ReadFileBytes(File("kept/a.wav")), MakeWav({}, a));
+    EXPECT_FALSE(fs::exists(File("b.wav")));
+    Bytes both = a;
+    both.insert(both.end(), b.begin(), b.end());
+    EXPECT_EQ(ReadFileBytes(File("out.wav")), MakeWav({}, both));
+}
+
+// A CUE sheet that cannot be put in place once the file is joined (the disk fails the rename)
+// is an error that says the joined file is whole; no sheet and no temporary file are left.
+TEST_F(BrindleJoinTest, ACueSheetThatFailsAfterTheJoinSaysTheFileIsComplete) {
+    if (!Installed("strace"))
+        GTEST_SKIP() << "strace is not installed";
+    const Bytes a = WriteWav(File("a.wav"), {}, B, 1);
+    const ShellRun run =
+        Run({"-q", "--cue-sheet", File("book.cue"), "-o", File("book.wav"), File("a.wav")},
+            // The joined file takes its name first, the sheet second.
+            "strace -f -o /dev/null -e trace=rename -e inject=rename:error=EIO:when=2");
+    if (run.err.find("strace:") != std::string::npos)
+        GTEST_SKIP() << "strace cannot trace here: " << run.err;
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "brindle-join: Cannot write file \"" + File("book.cue") +
+                           "\". Input/output error\nThe joined file " + File("book.wav") +
+                           " is complete.\n");
+    EXPECT_EQ(ReadFileBytes(File("book.wav")), MakeWav({}, a));
+    EXPECT_EQ(HiddenNames(dir.Path().string()), std::vector<std::string>());
+    EXPECT_FALSE(fs::exists(File("book.cue")));
+}
+
+// Deleting a source that has another name (a hard link) frees none of its room, so the join
+// does not count on it: on a disk with room for one source more, such a join is refused before
+// anything is written; once the other name is gone, the same join runs.
+TEST_F(BrindleJoinTest, ASourceWithAnotherNameGivesNoRoomBack) {
+    const std::string small = File("small");
+    if (!MountSmallDisk(small, "8m"))
+        GTEST_SKIP() << "cannot mount a small file system here (no mount or user namespace)";
+    const std::string s1 = small + "/s1.wav", s2 = small + "/s2.wav", out = small + "/out.wav";
+    const Bytes a = WriteWav(s1, {}, 2'000'000, 1);
+    const Bytes b = WriteWav(s2, {}, 2'000'000, 2);
+    fs::create_hard_link(s1, small + "/s1 again.wav");
+    const std::vector<std::string> args{"-q", "--delete-sources", "-o", out, s1, s2};
+
+    ShellRun run = Run(args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "brindle-join: There is not enough free disk space to save the file.\n");
+    EXPECT_EQ(ReadFileBytes(s1), MakeWav({}, a));
+    EXPECT_EQ(ReadFileBytes(s2), MakeWav({}, b));
+    EXPECT_FALSE(fs::exists(out));
+
+    fs::remove(small + "/s1 again.wav");
+    run = Run(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(fs::exists(s1));
+    EXPECT_FALSE(fs::exists(s2));
+    Bytes both = a;
+    both.insert(both.end(), b.begin(), b.end());
+    EXPECT_EQ(ReadFileBytes(out), MakeWav({}, both));
+    ::umount(small.c_str());
+}
+
+// The body of the first chunk named id before the audio of a WAV file, or nothing.
+std::optional<Bytes> HeadChunk(const Bytes& file, const std::string& id) {
+    for (size_t at = 12; at + 8 <= file.size();) {
+        const std::string found(file.begin() + static_cast<std::ptrdiff_t>(at),
+                                file.begin() + static_cast<std::ptrdiff_t>(at + 4));
+        const uint32_t size = uint32_t{file[at + 4]} | uint32_t{file[at + 5]} << 8 |
+                              uint32_t{file[at + 6]} << 16 | uint32_t{file[at + 7]} << 24;
+        if (found == "data")
+            return std::nullopt;
+        if (found == id)
+            return Bytes(file.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                         file.begin() + static_cast<std::ptrdiff_t>(at + 8 + size));
+        at += 8 + size + size % 2;
+    }
+    return std::nullopt;
+}
+
+// One set of rules in both modes: a file the plain mode refuses but every format takes says what
+// it is and how to join it; with every format, another number of valid bits is another format,
+// float output carries its length in a fact chunk, and a bext chunk after the first source's
+// audio is carried.
+TEST_F(BrindleJoinTest, EveryFormatFollowsTheSameRules) {
+    const auto wave = [&](const std::string& name, const std::vector<Bytes>& chunks) {
+        WriteFileBytes(File(name), RiffWave(chunks));
+        return File(name);
+    };
+    const Bytes audio = PatternAudio(6 * 100, 3);
+    const std::string ext16 =
+        wave("ext16.wav", {ExtensibleFmtChunk(1, 2, 16, 44100, 3, 16), RiffChunk("data", audio)});
+    ShellRun run = Run({"-q", "-o", File("out.wav"), ext16});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "brindle-join: " + ext16 +
+                           ": WAV file is in the extensible format. It should be in the plain PCM "
+                           "format.\nIt is a 16-bit WAV file. Use --all-formats to join such a "
+                           "file.\n");
+    run = Run({"-q", "--all-formats", "-o", File("out.wav"), ext16});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(HeadChunk(ReadFileBytes(File("out.wav")), "fact"),
+              std::optional<Bytes>({150, 0, 0, 0}))
+        << "an extensible file's length in frames";
+
+    const std::string valid24 =
+        wave("valid24.wav", {ExtensibleFmtChunk(1, 2, 24, 48000, 3, 24), RiffChunk("data", audio)});
+    const std::string valid20 =
+        wave("valid20.wav", {ExtensibleFmtChunk(1, 2, 24, 48000, 3, 20), RiffChunk("data", audio)});
+    run = Run({"-q", "--all-formats", "-o", File("out.wav"), valid24, valid20});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "brindle-join: valid20.wav has 20 valid bits in each sample. It should "
+                       "have 24 like the other files.\n");
+
+    const Bytes bext(602, 'b');
+    const std::string late = wave("late.wav", {FmtChunk({.bits = 24, .sampleRate = 48000}),
+                                               RiffChunk("data", audio), RiffChunk("bext", bext)});
+    run = Run({"-q", "--all-formats", "-o", File("out.wav"), late, valid24});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(HeadChunk(ReadFileBytes(File("out.wav")), "bext"), std::optional<Bytes>(bext));
+
+    if (!Installed("sox"))
+        GTEST_SKIP() << "sox makes the float files";
+    const ShellRun made = Bash("sox -n -e floating-point -b 32 -r 8000 -c 1 f1.wav synth 0.5 sine "
+                               "440 && sox -n -e floating-point -b 32 -r 8000 -c 1 f2.wav synth "
+                               "0.25 sine 220");
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    run = Run({"-q", "--all-formats", "-o", File("out.wav"), File("f1.wav"), File("f2.wav")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(HeadChunk(ReadFileBytes(File("out.wav")), "fact"),
+              std::optional<Bytes>({0x70, 0x17, 0, 0})) // 6,000 frames
+        << "float audio's length in frames";
+}
+
+// What a tagger or a recorder puts after the audio of a recording whose header was never
+// finished (sox to a pipe; ffmpeg's file with its data size left at 0) is not joined as audio,
+// and such a source is never deleted. A finished file followed by bytes that are no chunk keeps
+// its declared length.
+TEST_F(BrindleJoinTest, OnlyTheAudioOfAnUnfinishedRecordingIsJoined) {
+    using namespace std::string_literals;
+    if (!Installed("sox") || !Installed("ffmpeg"))
+        GTEST_SKIP() << "sox and ffmpeg make the recordings";
+    const ShellRun made =
+        Bash("sox -n -r 44100 -c 2 -b 16 -t wav - synth 0.5 sine 440 2>/dev/null | cat > piped.wav "
+             "&& ffmpeg -loglevel error -f lavfi -i sine=d=0.5 -ac 2 -metadata title=Take "
+             "finished.wav");
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const Bytes piped = ReadFileBytes(File("piped.wav"));
+    const Bytes finished = ReadFileBytes(File("finished.wav"));
+    MemorySource finishedBytes(finished);
+    const WaveInfo finishedInfo = ReadWave(finishedBytes);
+    ASSERT_TRUE(finishedInfo.Accepted());
+    const auto audioOf = [](const Bytes& file, uint64_t start, uint64_t bytes) {
+        return Bytes(file.begin() + static_cast<std::ptrdiff_t>(start),
+                     file.begin() + static_cast<std::ptrdiff_t>(start + bytes));
+    };
+    const Bytes pipedAudio = audioOf(piped, 44, piped.size() - 44);
+    ASSERT_EQ(pipedAudio.size(), 22'050u * 4);
+    const Bytes finishedAudio = audioOf(finished, finishedInfo.DataOffset, finishedInfo.DataBytes);
+    // ffmpeg's file as a recorder that lost power leaves it: data size 0, RIFF size of the
+    // chunks before the audio.
+    Bytes unfinished = finished;
+    for (int i = 0; i < 4; ++i) {
+        unfinished[4 + i] = static_cast<uint8_t>((finishedInfo.DataOffset - 8) >> (8 * i));
+        unfinished[finishedInfo.DataOffset - 4 + i] = 0;
+    }
+
+    const auto text = [](const std::string& s) {
+        return Bytes(s.begin(), s.end());
+    };
+    Bytes id3v2 = text("ID3"s);
+    for (const uint8_t b : {3, 0, 0, 0, 0, 0, 20})
+        id3v2.push_back(b);
+    const Bytes frames = text("TIT2\0\0\0\x05\0\0\x03Take"s);
+    id3v2.insert(id3v2.end(), frames.begin(), frames.end());
+    id3v2.resize(10 + 20, 0);
+    Bytes id3v1 = text("TAGTake"s);
+    id3v1.resize(128, 0);
+    const auto join = [](std::initializer_list<Bytes> parts) {
+        Bytes all;
+        for (const Bytes& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    const Bytes list = RiffChunk("LIST", text("INFOINAM\x05\0\0\0Take\0"s)); // odd, padded
+    Bytes cutList = RiffChunk("LIST", text("INFOINAM\x40\0\0\0Tak"s), 200);
+    cutList.pop_back(); // the pad byte
+
+    const std::string shorter =
+        File("take.wav") + " is shorter than its header says: the audio it holds was joined.\n";
+    const std::string keptShorter =
+        File("take.wav") + " was not deleted: it holds less audio than its header declares.\n";
+    const std::string keptMore =
+        File("take.wav") + " was not deleted: it holds more audio than its header declares.\n";
+    const std::string recovered =
+        File("take.wav") +
+        " was not finished by its recorder: its audio is read to the end of the file.\n";
+    struct Case {
+        const char* what;
+        Bytes file;
+        Bytes audio;
+        bool allFormats;
+        std::string messages;
+    };
+    const Case cases[] = {
+        {"a LIST chunk after sox's piped audio", join({piped, list}), pipedAudio, false,
+         keptShorter + shorter},
+        {"an id3 chunk", join({piped, RiffChunk("id3 ", id3v2)}), pipedAudio, true,
+         keptShorter + shorter},
+        {"an ID3v2 and an ID3v1 tag", join({piped, id3v2, id3v1}), pipedAudio, false,
+         keptShorter + shorter},
+        {"a LIST chunk cut by the end", join({piped, cutList}), pipedAudio, true,
+         keptShorter + shorter},
+        {"an unfinished recording, then a LIST chunk", join({unfinished, list}), finishedAudio,
+         true, recovered + keptMore},
+        {"an unfinished recording, then an ID3v1 tag", join({unfinished, id3v1}), finishedAudio,
+         true, recovered + keptMore},
+        {"a finished file, then bytes that are no chunk", join({finished, text("\x01\x02\x03"s)}),
+         finishedAudio, true, keptMore},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(File("take.wav"), c.file);
+        const Bytes other = WriteWav(File("other.wav"), {}, B / 10, 6);
+        std::vector<std::string> args{
+            "-q", "--delete-sources", "-o", File("out.wav"), File("take.wav"), File("other.wav")};
+        if (c.allFormats)
+            args.insert(args.begin(), "--all-formats");
+        const ShellRun run = Run(args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, c.messages);
+        EXPECT_EQ(ReadFileBytes(File("take.wav")), c.file) << "kept as it was";
+        const Bytes out = ReadFileBytes(File("out.wav"));
+        MemorySource outBytes(out);
+        const WaveInfo info = ReadWave(outBytes, true);
+        ASSERT_TRUE(info.Accepted());
+        EXPECT_EQ(audioOf(out, info.DataOffset, info.DataBytes), join({c.audio, other}));
     }
 }
 

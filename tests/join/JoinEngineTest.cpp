@@ -176,7 +176,7 @@ TEST_F(JoinEngineTest, SilenceIsWholeWordsAndNeverNegative) {
             EXPECT_EQ(e.Message(), "Range check error");
             throw;
         },
-        RangeError);
+        OutOfRangeError);
     engine.CloseFile();
     EXPECT_EQ(std::filesystem::file_size(dir.File("out.wav")), 44u);
 }

@@ -543,10 +543,10 @@ TEST(TrackListCapacity, FollowsTheSettingAndNeverDropsTracks) {
     EXPECT_EQ(list.Count(), 65);
     list.MoveTrack(64, 0);
     EXPECT_EQ(list.At(0).Title, "65th");
-    EXPECT_THROW(list.SetCapacity(TrackList::CapacityFor(false)), RangeError);
+    EXPECT_THROW(list.SetCapacity(TrackList::CapacityFor(false)), OutOfRangeError);
     EXPECT_EQ(list.Capacity(), 999);
-    EXPECT_THROW(list.MoveTrack(0, 999), RangeError);
-    EXPECT_THROW(TrackList(1000), RangeError);
+    EXPECT_THROW(list.MoveTrack(0, 999), OutOfRangeError);
+    EXPECT_THROW(TrackList(1000), OutOfRangeError);
 }
 
 } // namespace

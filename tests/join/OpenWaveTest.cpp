@@ -261,7 +261,8 @@ TEST(OpenWave, OpenPreviewAndBrindleJoinAgreeOnEveryFile) {
         std::string openMessage;    // open and brindle-join; empty: accepted
         std::string previewMessage; // empty: accepted
         uint32_t dataStart = 0;
-        bool lifted = false; // a refusal that joining every format lifts
+        // A refusal that joining every format lifts: what the file is.
+        const char* lifted = nullptr;
     };
     const Case cases[] = {
         {"canonical", RiffWave({FmtChunk({}), data}), "", "", 44},
@@ -274,7 +275,7 @@ TEST(OpenWave, OpenPreviewAndBrindleJoinAgreeOnEveryFile) {
          "", "", 20 + 18 + 12 + 34 + 10 + 8},
         {"6 channels", RiffWave({FmtChunk({.channels = 6}), data}),
          "WAV file has 6 channels. It should be Mono or Stereo.",
-         "Error: WAV file must be 1 or 2 channels", 0, true},
+         "Error: WAV file must be 1 or 2 channels", 0, "a 16-bit WAV file with 6 channels"},
         {"empty", {}, "WAV Header error: RIFF expected, " + zeros + " found.", invalid},
         {"RIFX", RiffWave({FmtChunk({}), data}, "RIFX"),
          "WAV Header error: RIFF expected, RIFX found.", invalid},
@@ -287,7 +288,7 @@ TEST(OpenWave, OpenPreviewAndBrindleJoinAgreeOnEveryFile) {
          "WAV file must be Windows PCM format.", "WAV file must be Windows PCM format."},
         {"24-bit", RiffWave({FmtChunk({.bits = 24}), data}),
          "Wave file is 24-bit format. It should be 16-bit format.",
-         "Error: WAV file must be 16-bit format", 0, true},
+         "Error: WAV file must be 16-bit format", 0, "a 24-bit WAV file"},
         {"only a DATA chunk", RiffWave({FmtChunk({}), RiffChunk("DATA", audio)}),
          "WAV Header error: DATA expected, " + zeros + " found.", invalid},
         {"a chunk size of 2^31",
@@ -316,7 +317,9 @@ TEST(OpenWave, OpenPreviewAndBrindleJoinAgreeOnEveryFile) {
             EXPECT_EQ(exitCode, 1);
             EXPECT_EQ(printed, "brindle-join: " + name + ": " + PrintableText(c.openMessage) +
                                    "\n" +
-                                   (c.lifted ? "Use --all-formats to join such a file.\n" : ""));
+                                   (c.lifted ? "It is " + std::string(c.lifted) +
+                                                   ". Use --all-formats to join such a file.\n"
+                                             : ""));
         }
 
         WaveOut player;
@@ -489,7 +492,7 @@ TEST(OpenWave, RealFilesOfEveryFormatOpenPreviewAndJoinAlike) {
         }
         const auto [exitCode, printed] = RunJoin(dir, name, dir.File("out.wav"));
         EXPECT_EQ(exitCode, 1);
-        EXPECT_TRUE(printed.ends_with("\nUse --all-formats to join such a file.\n")) << printed;
+        EXPECT_TRUE(printed.ends_with(". Use --all-formats to join such a file.\n")) << printed;
         if (joinTakesAllFormats) {
             const std::string command = std::string("'") + BRINDLE_JOIN_PATH +
                                         "' --quiet --all-formats -o '" + dir.File("cli.wav") +

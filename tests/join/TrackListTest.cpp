@@ -145,15 +145,15 @@ TEST(TrackList, TotalSizeCountsOnlyTracksInUse) {
     EXPECT_EQ(list.Format(), WaveFormat{});
 }
 
-TEST(TrackList, IndicesOutsideTheTracksAreRangeErrors) {
+TEST(TrackList, IndicesOutsideTheTracksAreOutOfRange) {
     TrackList list = Letters("AB");
     const TrackList& readOnly = list;
-    EXPECT_THROW(readOnly.At(2), RangeError);
-    EXPECT_THROW(list.At(-1), RangeError);
-    EXPECT_THROW(list.MoveTrack(0, 2), RangeError);
-    EXPECT_THROW(list.MoveTrack(-1, 0), RangeError);
-    EXPECT_THROW(list.SwapTracks(-1, 1), RangeError);
-    EXPECT_THROW(list.DeleteTrack(2), RangeError);
+    EXPECT_THROW(readOnly.At(2), OutOfRangeError);
+    EXPECT_THROW(list.At(-1), OutOfRangeError);
+    EXPECT_THROW(list.MoveTrack(0, 2), OutOfRangeError);
+    EXPECT_THROW(list.MoveTrack(-1, 0), OutOfRangeError);
+    EXPECT_THROW(list.SwapTracks(-1, 1), OutOfRangeError);
+    EXPECT_THROW(list.DeleteTrack(2), OutOfRangeError);
     EXPECT_EQ(Titles(list), (std::vector<std::string>{"A", "B"}));
 }
 
@@ -178,7 +178,7 @@ TEST(TrackList, ReorderPutsTheTracksInTheOrderGivenOrRefusesAnOrderThatIsNoPermu
         {-1, 0, 1, 2},
     };
     for (const std::vector<int>& order : refused) {
-        EXPECT_THROW(list.Reorder(order), RangeError) << order.size();
+        EXPECT_THROW(list.Reorder(order), OutOfRangeError) << order.size();
         EXPECT_EQ(Titles(list), (std::vector<std::string>{"D", "A", "C", "B"}));
     }
 }

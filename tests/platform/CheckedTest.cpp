@@ -8,9 +8,9 @@
 TEST(Checked, RangeCheckedConvertsOrRefuses) {
     EXPECT_EQ(RangeChecked<int32_t>(int64_t{2147483647}), 2147483647);
     EXPECT_EQ(RangeChecked<int32_t>(int64_t{-2147483648LL}), -2147483647 - 1);
-    EXPECT_THROW(RangeChecked<int32_t>(int64_t{2147483648LL}), RangeError);
-    EXPECT_THROW(RangeChecked<uint32_t>(-1), RangeError);
-    EXPECT_THROW(RangeChecked<int16_t>(40000), RangeError);
+    EXPECT_THROW(RangeChecked<int32_t>(int64_t{2147483648LL}), OutOfRangeError);
+    EXPECT_THROW(RangeChecked<uint32_t>(-1), OutOfRangeError);
+    EXPECT_THROW(RangeChecked<int16_t>(40000), OutOfRangeError);
     try {
         RangeChecked<uint8_t>(256);
         FAIL();

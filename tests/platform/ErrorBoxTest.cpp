@@ -24,7 +24,7 @@ TEST(ErrorBox, GuardShowsTheErrorAndGoesOn) {
     Guarded([] { throw WaveError("Copying Cancelled"); });
     auto slot = Guard([](int value) {
         if (value > 1)
-            throw RangeError("Range check error");
+            throw OutOfRangeError("Range check error");
     });
     slot(1);
     slot(2);

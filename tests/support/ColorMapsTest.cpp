@@ -61,7 +61,7 @@ TEST(BlendColors, MixesPerChannelRoundingHalvesToEven) {
             << std::hex << c.colour1 << " " << c.colour2 << " " << std::dec << c.percentage;
 }
 
-TEST(BlendColors, ChannelOutsideAByteIsARangeError) {
+TEST(BlendColors, ChannelOutsideAByteIsOutOfRange) {
     // 101% of 255 and -1% of 0 with 101% of 255: both 257.55.
     for (int percentage : {101, -1}) {
         const QRgb first = percentage > 100 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
@@ -69,7 +69,7 @@ TEST(BlendColors, ChannelOutsideAByteIsARangeError) {
         try {
             BlendColors(first, second, percentage);
             ADD_FAILURE() << percentage;
-        } catch (const RangeError& e) {
+        } catch (const OutOfRangeError& e) {
             EXPECT_STREQ(e.what(), "Range check error");
         }
     }

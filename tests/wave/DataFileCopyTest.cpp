@@ -187,7 +187,7 @@ TEST(DataFileCopy, ARefusedWriteIsAnErrorWritingFileSyncFlushesAndTruncateCutsBa
     out.WriteDWord(0x01020304);
     out.Truncate(3);
     EXPECT_EQ(out.Position(), 3u);
-    EXPECT_THROW(out.Truncate(4), RangeError);
+    EXPECT_THROW(out.Truncate(4), OutOfRangeError);
     out.WriteByte(9);
     out.Close();
     EXPECT_EQ(ReadFileBytes(dir.File("out.bin")), (Bytes{36, 7, 4, 9}));

@@ -150,7 +150,7 @@ TEST(WaveLib, ReadWaveHeaderAcceptsAndRefusesFilesInCheckingOrder) {
             } catch (const Exception& e) {
                 EXPECT_EQ(e.Message(), c.error);
                 if (c.error == "Range check error")
-                    EXPECT_NE(dynamic_cast<const RangeError*>(&e), nullptr);
+                    EXPECT_NE(dynamic_cast<const OutOfRangeError*>(&e), nullptr);
                 else
                     EXPECT_NE(dynamic_cast<const WaveError*>(&e), nullptr);
             }
@@ -159,7 +159,7 @@ TEST(WaveLib, ReadWaveHeaderAcceptsAndRefusesFilesInCheckingOrder) {
 
         MemorySource memory(c.file);
         if (c.error == "Range check error") {
-            EXPECT_THROW(ReadWave(memory), RangeError);
+            EXPECT_THROW(ReadWave(memory), OutOfRangeError);
             continue;
         }
         const WaveInfo info = ReadWave(memory);
@@ -574,6 +574,8 @@ TEST(WaveLib, AllFormatsReadsEveryUncompressedWav) {
         {"BW64", Rf64Wave({fmt, data}, 100, "BW64"), "", pcm16, 12 + 36 + 24 + 8, 100,
          WaveContainer::Bw64, 48},
         {"RF64 without ds64", RiffWave({fmt, data}, "RF64"), HeaderError("DS64", "FMT ")},
+        {"RF64 with a ds64 chunk too short", RiffWave({Other("ds64", 8), fmt, data}, "RF64"),
+         "WAV Header error: the DS64 chunk is too short to hold the sizes."},
         {"fmt after data", RiffWave({data, fmt}), HeaderError("FMT ", "DATA")},
         {"no fmt", RiffWave({Other("bext", 10), data}), HeaderError("FMT ", "DATA")},
         {"no data", RiffWave({fmt, Other("LIST", 4)}), HeaderError("DATA", FourZeros)},
@@ -641,8 +643,14 @@ TEST(WaveLib, AllFormatsReadsEveryUncompressedWav) {
 TEST(WaveLib, AllFormatsRecoversAnUnfinishedRecording) {
     const Bytes fmt = FmtChunk({.bits = 24}); // frames of 6 bytes
     const Bytes audio = PatternAudio(600 + 4);
-    const auto unfinished = [&](uint32_t declared, const Bytes& after = {}) {
-        Bytes file = RiffWave({fmt, RiffChunk("data", audio, declared)}, "RIFF", "WAVE", 36);
+    // Audio that happens to hold a trailer's id where a frame starts.
+    Bytes listInAudio = audio;
+    const std::string fake = "LIST\x08\0\0\0";
+    std::copy(fake.begin(), fake.end(), listInAudio.begin() + 60);
+    const auto unfinished = [&](uint32_t declared, const Bytes& after = {},
+                                const Bytes& held = {}) {
+        const Bytes& body = held.empty() ? audio : held;
+        Bytes file = RiffWave({fmt, RiffChunk("data", body, declared)}, "RIFF", "WAVE", 36);
         file.resize(file.size() - audio.size() % 2); // no pad byte after an unfinished chunk
         file.insert(file.end(), after.begin(), after.end());
         return file;
@@ -657,6 +665,11 @@ TEST(WaveLib, AllFormatsRecoversAnUnfinishedRecording) {
         {"data size short of the audio", unfinished(120), true, 600},
         {"data size covers it", unfinished(604), false, 604},
         {"data size past the end", unfinished(900), false, 600},
+        {"an id in the audio", unfinished(0, {}, listInAudio), true, 600},
+        {"a finished file, then bytes that are no chunk",
+         RiffWave({fmt, RiffChunk("data", PatternAudio(60)), Bytes{1, 2, 3}}, "RIFF", "WAVE",
+                  4 + 24 + 8 + 60),
+         false, 60},
         {"a LIST chunk after the declared audio",
          RiffWave({fmt, RiffChunk("data", PatternAudio(60)), Other("LIST", 10)}), false, 60},
         {"a second data chunk", RiffWave({fmt, RiffChunk("data", {}), DataChunk(60)}), false, 0},
