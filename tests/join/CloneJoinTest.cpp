@@ -63,9 +63,9 @@ std::string SlowDiskEnvironment(const std::string& rate, const std::string& more
 class CloneJoinTest : public ::testing::Test {
 protected:
     // Mounts a file system of each type, or skips the test with the reason.
-    void Mount(const std::vector<std::string>& types) {
+    void Mount(const std::vector<std::string>& types, uint32_t blockBytes = 0) {
         for (const std::string& type : types) {
-            mounts.push_back(std::make_unique<LoopFileSystem>(dir.Path(), type));
+            mounts.push_back(std::make_unique<LoopFileSystem>(dir.Path(), type, blockBytes));
             if (!mounts.back()->SkipReason().empty())
                 GTEST_SKIP() << mounts.back()->SkipReason();
         }
@@ -246,6 +246,41 @@ TEST_F(CloneJoinTest, SplitPiecesShareTheBlocksOfTheirSource) {
             EXPECT_GE(SharedBytes(piece, start, start + length),
                       static_cast<int64_t>(length) - (16 << 10));
         }
+    }
+}
+
+// On a file system of 1 KiB blocks the pieces line up on its blocks, not on 4 KiB: their padding
+// is less than one of its blocks (and a chunk's header), and they still share all but their
+// edges.
+TEST_F(CloneJoinTest, SplitPiecesLineUpOnTheBlocksOfTheirFileSystem) {
+    constexpr uint32_t Block = 1024;
+    Mount({"xfs"}, Block);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const Bytes audio = PatternAudio(4 * MiB, 7);
+    const Bytes file =
+        RiffWave({FmtChunk({}), RiffChunk("bext", Bytes(602, 'b')), RiffChunk("data", audio)});
+    const uint64_t sourceStart = AudioStartOf(file);
+    const LoopFileSystem& xfs = *mounts[0];
+    WriteFileBytes(xfs.File("take.wav"), file);
+    const ShellRun run =
+        RunShell(Quoted(BRINDLE_SPLIT_PATH) + " -q --at==500001 --name=p%n.wav -d " +
+                     Quoted(xfs.File("")) + " " + Quoted(xfs.File("take.wav")),
+                 dir.Path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const uint64_t cuts[] = {0, 500'001 * 4, audio.size()};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE("piece " + std::to_string(i + 1));
+        const std::string piece = xfs.File("p" + std::to_string(i + 1) + ".wav");
+        const Bytes bytes = ReadFileBytes(piece);
+        const uint64_t start = AudioStartOf(bytes);
+        EXPECT_EQ(start % Block, (sourceStart + cuts[i]) % Block);
+        // The header without padding: RIFF, the JUNK kept for ds64, fmt, bext, the padding's own
+        // chunk header and data's.
+        constexpr uint64_t Head = 12 + 36 + 24 + 610 + 8 + 8;
+        EXPECT_LT(start, Head + Block + 8) << "padded to a larger block than the file system's";
+        EXPECT_GE(SharedBytes(piece, start, start + cuts[i + 1] - cuts[i]),
+                  static_cast<int64_t>(cuts[i + 1] - cuts[i]) - (16 << 10));
     }
 }
 
