@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# A join on file systems that clone (XFS with reflink, btrfs) and on one that does not (ext4),
-# each made in a sparse image and mounted through a loop device (as root): brindle-join of two
-# takes of FILE_MB MiB each (a recorder's split take: two files of FILE_MB MiB in all, header
-# included) against cp --reflink=never and cp --reflink=always of one file of the same bytes,
-# and against the least a join can do there: cp --reflink=always of the first take (the part
-# that lies as in the output, which a clone can share) plus cp --reflink=never of the second
-# (which lies elsewhere within its blocks and must be copied). Every command runs once per
-# round, round robin, after the outputs are removed and the page cache written back; a figure
-# is the median over RUNS rounds, warm cache. A split is not measured: there is no split
-# command yet.
+# A join and a split on file systems that clone (XFS with reflink, btrfs) and on one that does
+# not (ext4), each made in a sparse image and mounted through a loop device (as root):
+# - brindle-join of two takes of FILE_MB MiB each (a recorder's split take: two files of FILE_MB
+#   MiB in all, header included) against the least a join can do there: cp --reflink=always of
+#   the first take (the part that lies as in the output, which a clone can share) plus
+#   cp --reflink=never of the second (which lies elsewhere within its blocks and must be copied);
+# - brindle-split of one file of 2 x FILE_MB MiB into 8 pieces against cp --reflink=always of
+#   that file (every block of a piece but its edges can be shared);
+# - both against cp --reflink=never and cp --reflink=always of one file of the same bytes, which
+#   is the least on ext4, where nothing clones.
+# Every command runs once per round, round robin, after the outputs are removed and the page
+# cache written back; a figure is the median over RUNS rounds, warm cache. The split makes each
+# piece durable (fsync) before it takes its name; cp syncs nothing, and "cp + sync" gives cp
+# the same durability.
 #
-#   bench/clone_bench.sh                    build brindle-join (Release) and measure
-#   JOIN=build/bin/brindle-join bench/clone_bench.sh   measure that binary, build nothing
+#   bench/clone_bench.sh                    build brindle-join and brindle-split (Release), measure
+#   JOIN=build/bin/brindle-join SPLIT=build/bin/brindle-split bench/clone_bench.sh
+#                                           measure those binaries, build nothing
 #   RUNS=5 FILE_MB=2048 FILESYSTEMS="xfs btrfs ext4" WORK=/path bench/clone_bench.sh
 set -euo pipefail
 
@@ -31,16 +36,23 @@ trap cleanup EXIT
 
 [[ $(id -u) == 0 ]] || { echo "clone_bench.sh mounts loop devices: run it as root" >&2; exit 1; }
 
-if [[ -z ${JOIN:-} ]]; then
+if [[ -z ${JOIN:-} || -z ${SPLIT:-} ]]; then
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRINDLE_TESTS=OFF >/dev/null
-    cmake --build "$BUILD" --target brindle-join >/dev/null
+    cmake --build "$BUILD" --target brindle-join brindle-split >/dev/null
     JOIN=$BUILD/bin/brindle-join
+    SPLIT=$BUILD/bin/brindle-split
 fi
 
-# One take of random samples, written once and copied onto each file system.
+# One take of random samples and one file of twice its size, written once and copied onto each
+# file system.
 bytes=$((FILE_MB * 1024 * 1024))
 source "$ROOT/bench/make_wav.sh"
 make_wav "$WORK/take.wav" "$((bytes - 44))"
+make_wav "$WORK/whole.wav" "$((2 * bytes - 44))"
+# The split's 8 pieces, at sample frames (16-bit stereo: 4 bytes each).
+piece=$(((2 * bytes - 44) / 4 / 8))
+at=$(for k in 1 2 3 4 5 6 7; do printf '=%d,' $((k * piece)); done)
+at=${at%,}
 mkdir -p "$MNT"
 
 median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
@@ -55,13 +67,14 @@ seconds() {
     fi
 }
 
-printf 'two takes of %d MiB joined (--all-formats: the join passes 2 GB), median of %d rounds\n' \
-    "$FILE_MB" "$RUNS"
-printf '%-6s | %-12s | %-16s | %-17s | %-26s | %s\n' "fs" "brindle-join" "cp --reflink=never" \
-    "cp --reflink=always" "clone 1st + copy 2nd take" "join / least"
+printf 'two takes of %d MiB joined (--all-formats: the join passes 2 GB) and one file of %d MiB split\n' \
+    "$FILE_MB" "$((2 * FILE_MB))"
+printf 'into 8 pieces; seconds, median of %d rounds\n' "$RUNS"
+printf '%-6s | %-8s | %-8s | %-8s | %-9s | %-8s | %-8s | %-7s | %-8s | %s\n' "fs" "join" \
+    "least" "join/lst" "split" "least" "splt/lst" "cp +sync" "cp never" "cp always"
 for fsType in $FILESYSTEMS; do
     image=$WORK/$fsType.img
-    # Room for the takes, the file of both and one output that is copied whole.
+    # Room for the takes, the whole file and one copy of it.
     truncate -s "$((bytes * 6 / 1024 / 1024 + 1024))M" "$image"
     case $fsType in
         xfs) mkfs.xfs -q -m reflink=1 "$image" ;;
@@ -71,31 +84,43 @@ for fsType in $FILESYSTEMS; do
     mount -o loop "$image" "$MNT"
     cp --reflink=never "$WORK/take.wav" "$MNT/a.wav"
     cp --reflink=never "$WORK/take.wav" "$MNT/b.wav"
-    cat "$MNT/a.wav" "$MNT/b.wav" >"$MNT/one.wav"
+    cp --reflink=never "$WORK/whole.wav" "$MNT/whole.wav"
+    mkdir "$MNT/pieces"
     sync
-    cat "$MNT/a.wav" "$MNT/b.wav" "$MNT/one.wav" >/dev/null
+    cat "$MNT/a.wav" "$MNT/b.wav" "$MNT/whole.wav" >/dev/null
+    clean() { rm -f "$MNT"/out* "$MNT"/pieces/* && sync; }
 
-    declare -a join=() never=() always=() least=()
+    declare -a join=() never=() always=() least=() split=() durable=()
     for ((run = 0; run < RUNS; run++)); do
-        rm -f "$MNT"/out* && sync
+        clean
         join+=("$(seconds "$JOIN" -q --all-formats -o "$MNT/out.wav" "$MNT/a.wav" "$MNT/b.wav")")
-        rm -f "$MNT"/out* && sync
-        never+=("$(seconds cp --reflink=never "$MNT/one.wav" "$MNT/out.wav")")
-        rm -f "$MNT"/out* && sync
-        always+=("$(seconds cp --reflink=always "$MNT/one.wav" "$MNT/out.wav")")
-        rm -f "$MNT"/out* && sync
+        clean
+        never+=("$(seconds cp --reflink=never "$MNT/whole.wav" "$MNT/out.wav")")
+        clean
+        always+=("$(seconds cp --reflink=always "$MNT/whole.wav" "$MNT/out.wav")")
+        clean
         least+=("$(seconds sh -c 'cp --reflink=always "$0/a.wav" "$0/out1.wav" &&
             cp --reflink=never "$0/b.wav" "$0/out2.wav"' "$MNT")")
+        clean
+        split+=("$(seconds "$SPLIT" -q --at="$at" -d "$MNT/pieces" "$MNT/whole.wav")")
+        clean
+        durable+=("$(seconds sh -c 'cp --reflink=auto "$0/whole.wav" "$0/out.wav" &&
+            sync -f "$0/out.wav"' "$MNT")")
     done
-    rm -f "$MNT"/out* && sync
+    clean
     j=$(printf '%s\n' "${join[@]}" | median)
     n=$(printf '%s\n' "${never[@]}" | median)
     a=$(printf '%s\n' "${always[@]}" | median)
     l=$(printf '%s\n' "${least[@]}" | median)
-    # Where nothing clones, the least a join can do is a copy of the same bytes.
+    s=$(printf '%s\n' "${split[@]}" | median)
+    d=$(printf '%s\n' "${durable[@]}" | median)
+    # Where nothing clones, the least a join or split can do is a copy of the same bytes.
     [[ $l == - ]] && l=$n
-    printf '%-6s | %10s s | %14s s | %15s s | %24s s | %s\n' "$fsType" "$j" "$n" "$a" "$l" \
-        "$(echo "scale=2; $j / $l" | bc)"
+    sl=$a
+    [[ $sl == - ]] && sl=$n
+    printf '%-6s | %6s s | %6s s | %8s | %7s s | %6s s | %8s | %5s s | %6s s | %7s s\n' \
+        "$fsType" "$j" "$l" "$(echo "scale=2; $j / $l" | bc)" "$s" "$sl" \
+        "$(echo "scale=2; $s / $sl" | bc)" "$d" "$n" "$a"
     umount "$MNT"
     rm -f "$image"
 done

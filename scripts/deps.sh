@@ -19,6 +19,7 @@ test_packages=(
     alsa-utils pulseaudio pulseaudio-utils locales
     libgtest-dev libgmock-dev
     xvfb xauth xdotool openbox libx11-dev desktop-file-utils fonts-dejavu-core strace x11-apps netpbm
+    x11-utils
     dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
     groff-base man-db appstream bash-completion dpkg-dev file lintian debootstrap
     sox ffmpeg python3 python3-soundfile

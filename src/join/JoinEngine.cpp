@@ -452,7 +452,8 @@ UniqueFd JoinEngine::ReleaseOutFile() noexcept {
 
 void JoinEngine::SyncOutFile() {
     OutFile->Sync();
-    if (!FolderSynced) {
+    // A hidden name need not survive a power cut: only the one it is placed under.
+    if (!FolderSynced && TempFileName.empty()) {
         SyncFolderOf(OutFileName);
         FolderSynced = true;
     }

@@ -164,8 +164,8 @@ public:
     // reserve room, the join goes on without. Call after CreateOutFile.
     void PreallocateOutFile(uint64_t size);
     // Makes every byte written so far durable: flushes the buffer and syncs the file to disk,
-    // and the first time also the output's folder, so that the new file's name survives a
-    // power cut. FileError "Error writing file" when any of it fails.
+    // and the first time once it is placed also the output's folder, so that the new file's
+    // name survives a power cut. FileError "Error writing file" when any of it fails.
     void SyncOutFile();
     // Before a source is deleted: the output and its folder synced (every time, as a rename
     // meanwhile would make the last sync void), then the output's name checked to still name

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr size_t BextTimeReferenceAt = 338; // after description, originator, date and time
-constexpr uint64_t BlockBytes = 4096;
 
 uint64_t U64At(const std::vector<uint8_t>& bytes, size_t at) {
     return uint64_t{U32At(bytes, at)} | uint64_t{U32At(bytes, at + 4)} << 32;
@@ -51,7 +50,9 @@ JoinedHead SplitSource::PieceHead(const SplitPiece& piece) const {
     // blocks can be cloned.
     const uint64_t sourceOffset =
         CheckedAdd(File.Info().DataOffset, CheckedMul<uint64_t>(piece.FirstFrame, FrameBytes));
-    head.PadBytes = AlignPadBytes(JoinEngine::JoinedHeadBytes(head), sourceOffset, BlockBytes);
+    const std::string folder = std::filesystem::path(piece.FileName).parent_path().string();
+    head.PadBytes = AlignPadBytes(JoinEngine::JoinedHeadBytes(head), sourceOffset,
+                                  FileSystemBlockBytes(folder.empty() ? "." : folder));
     return head;
 }
 

@@ -27,8 +27,9 @@ public:
 
     // The header a piece gets: the source's fmt, bext and iXML, the bext's time reference
     // advanced by the piece's first frame, a fact chunk for float audio, and a JUNK chunk that
-    // puts the piece's audio at the place within a 4 KiB block that it has in the source (so
-    // that a file system that clones can share whole blocks).
+    // puts the piece's audio at the place within a block of the piece's file system that it has
+    // in the source (so that a file system that clones can share whole blocks; none where the
+    // block size cannot be told).
     JoinedHead PieceHead(const SplitPiece& piece) const;
     // The source's cue points inside the piece with their labels, notes and regions, shifted to
     // the piece's start and cut at its end; empty when none falls inside.

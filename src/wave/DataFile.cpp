@@ -300,7 +300,12 @@ bool DataFile::CloneBlocks(DataFile& source, uint32_t n) {
 
 void DataFile::CopyBytes(DataFile& source, uint32_t n) {
     static constexpr size_t LargeBlock = 1 << 20;
-    bool inKernel = true;
+    // Between files whose bytes lie at different places within their pages the kernel's copy
+    // goes through a pipe of single pages that straddle the output's, a third to half slower
+    // (XFS, btrfs) than large reads and writes; at the same place it is the faster one.
+    static const auto pageBytes = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+    bool inKernel =
+        Sequential_ || CopyRangeHook() || source.Position_ % pageBytes == Position_ % pageBytes;
     std::vector<uint8_t> block;
     while (n > 0) {
         off_t in = source.Position_;

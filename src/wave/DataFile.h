@@ -143,7 +143,8 @@ public:
     // btrfs), the whole blocks that lie at the same offset within a block on both sides are
     // cloned (FICLONERANGE: the output shares them with the source) and only the edges are
     // copied; elsewhere, or where the file system refuses, the bytes are copied
-    // (copy_file_range, or large reads and writes where the kernel refuses that too).
+    // (copy_file_range where they lie at the same place within their pages on both sides, large
+    // reads and writes where they do not or where the kernel refuses).
     void CopyFrom(DataFile& source, uint32_t n);
     // Writing side: cuts the file back to `position` (at most Position), dropping every byte
     // after it, pending or written; the next write goes there. FileError "Error writing

@@ -1,17 +1,16 @@
-// Preloaded into the real program (LD_PRELOAD) to make its disk slow: a kernel copy moves at most
-// 256 KB (a short count, as the kernel may return) at BRINDLE_SLOW_COPY_RATE bytes a second
-// (4 MB a second when unset), so that a join of a few megabytes lasts seconds and a check can
-// read the join dialog, or interrupt the join, while it runs. With BRINDLE_SLOW_SYNC_MS set, every
-// fsync also takes that many milliseconds more, as on a slow disk that must reach its platters.
-// A clone (FICLONERANGE) takes as long as a copy of its bytes; with BRINDLE_CLONE_FAILS_FROM=N
-// the Nth clone and every one after it fail with EIO, as a file system that errs midway.
-
-#include <linux/fs.h>
-// fsync also takes that many milliseconds more, as on a slow disk that must reach its platters;
-// with BRINDLE_SLOW_OPEN_MS set, every opening of a .wav file, as on a slow network share.
+// Preloaded into the real program (LD_PRELOAD) to make its disk slow: a kernel copy, or a write at
+// an offset, moves at most 256 KB (a short count, as the kernel may return) at
+// BRINDLE_SLOW_COPY_RATE bytes a second (4 MB a second when unset), so that a join of a few
+// megabytes lasts seconds and a check can read the join dialog, or interrupt the join, while it
+// runs. A clone (FICLONERANGE) takes as long as a copy of its bytes; with
+// BRINDLE_CLONE_FAILS_FROM=N the Nth clone and every one after it fail with EIO, as a file system
+// that errs midway. With BRINDLE_SLOW_SYNC_MS set, every fsync also takes that many milliseconds
+// more, as on a slow disk that must reach its platters; with BRINDLE_SLOW_OPEN_MS set, every
+// opening of a .wav file, as on a slow network share.
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/types.h>
 #include <time.h>
 #include <unistd.h>
@@ -96,6 +95,31 @@ extern "C" ssize_t copy_file_range(int inFd, off_t* inOffset, int outFd, off_t* 
         length = MostPerCall;
     Pause(static_cast<long long>(length) * 1'000'000'000 / rate);
     return real(inFd, inOffset, outFd, outOffset, length, flags);
+}
+
+namespace {
+
+using WriteFunction = ssize_t (*)(int, const void*, size_t, off_t);
+
+ssize_t WriteSlowly(const char* symbol, int fd, const void* bytes, size_t length, off_t offset) {
+    const auto real = reinterpret_cast<WriteFunction>(dlsym(RTLD_NEXT, symbol));
+    static const long long rate = BytesPerSecond();
+    constexpr size_t MostPerCall = 256 * 1024;
+    if (length > MostPerCall)
+        length = MostPerCall;
+    Pause(static_cast<long long>(length) * 1'000'000'000 / rate);
+    return real(fd, bytes, length, offset);
+}
+
+} // namespace
+
+// Copies between files whose bytes lie differently within their pages are reads and writes.
+extern "C" ssize_t pwrite(int fd, const void* bytes, size_t length, off_t offset) {
+    return WriteSlowly("pwrite", fd, bytes, length, offset);
+}
+
+extern "C" ssize_t pwrite64(int fd, const void* bytes, size_t length, off_t offset) {
+    return WriteSlowly("pwrite64", fd, bytes, length, offset);
 }
 
 extern "C" int ioctl(int fd, unsigned long request, ...) {

@@ -235,6 +235,31 @@ protected:
         return std::make_pair(x, y);
     }
 
+    struct Frame {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    // What the user sees of `window`: its client area with the frame the window manager draws
+    // around it (title bar and borders, its _NET_FRAME_EXTENTS); nullopt until it is framed.
+    std::optional<Frame> FrameOf(const std::string& window) {
+        const Result extents = RunTool({"xprop", "-id", window, "_NET_FRAME_EXTENTS"}, home.Path());
+        int left = 0, right = 0, top = 0, bottom = 0;
+        if (std::sscanf(extents.Output.c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d",
+                        &left, &right, &top, &bottom) != 4)
+            return std::nullopt;
+        const std::string info = RunTool({"xwininfo", "-id", window}, home.Path()).Output;
+        const auto field = [&](const std::string& name) -> std::optional<int> {
+            const size_t at = info.find(name + ":");
+            if (at == std::string::npos)
+                return std::nullopt;
+            return std::atoi(info.c_str() + at + name.size() + 1);
+        };
+        const auto x = field("Absolute upper-left X"), y = field("Absolute upper-left Y");
+        const auto width = field("Width"), height = field("Height");
+        if (!x || !y || !width || !height)
+            return std::nullopt;
+        return Frame{*x - left, *y - top, *width + left + right, *height + top + bottom};
+    }
+
     // A copy of the program in this run's own folder, so that its trace (written beside it)
     // stays away from every other test that runs the program from the build at the same time.
     // A copy of the built program in a build tree of its own (bin/ under a folder with a
@@ -420,7 +445,7 @@ TEST_F(UserRunTest, WindowsComeBackWhereTheyWere) {
 }
 
 // At twice the scale on a screen of 1280 x 800 (the size ctest gives this test), the open and save
-// dialogs and the help window are no larger than the screen and stand across it, and the help
+// dialogs and the help window lie wholly on the screen, frame included, and the help
 // closes with Esc and Ctrl+W. A second program started meanwhile opens down and right of the
 // first.
 TEST_F(UserRunTest, AtTwiceTheScaleEveryWindowFitsOnTheScreen) {
@@ -437,19 +462,20 @@ TEST_F(UserRunTest, AtTwiceTheScaleEveryWindowFitsOnTheScreen) {
     Child brindle({program.string(), music.File("take.wav")}, home.Path() / "brindle-output.txt");
     const std::string window = WaitForWindow("Brindle");
     ASSERT_FALSE(window.empty()) << "the main window did not appear";
-    // The client area: below the title bar, its left and right edges on the screen.
-    const auto expectOnScreen = [&](const std::string& id, const std::string& what) {
-        const Result found = Xdo({"getwindowgeometry", "--shell", id});
-        int x = 0, y = 0, width = 0, height = 0;
-        ASSERT_EQ(std::sscanf(found.Output.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &x,
-                              &y, &width, &height),
-                  4)
-            << found.Output;
-        // Its bottom edge may stand a little past the screen's yet: the frame that
-        // openbox draws at this scale is taller than the one Qt reports.
-        EXPECT_TRUE(x >= 0 && y > 0 && x + width <= screenWidth && height <= screenHeight)
-            << what << " at " << x << "," << y << ", " << width << " x " << height
-            << " on a screen of " << screenWidth << " x " << screenHeight;
+    // The whole frame, title bar and borders included, on the screen.
+    const auto frameOnScreen = [&](const std::string& id) {
+        const auto frame = FrameOf(id);
+        return frame && frame->x >= 0 && frame->y >= 0 && frame->x + frame->width <= screenWidth &&
+               frame->y + frame->height <= screenHeight;
+    };
+    const auto describe = [&](const std::string& id) {
+        const auto frame = FrameOf(id);
+        if (!frame)
+            return std::string("not framed");
+        return "a frame at " + std::to_string(frame->x) + "," + std::to_string(frame->y) + ", " +
+               std::to_string(frame->width) + " x " + std::to_string(frame->height) +
+               " on a screen of " + std::to_string(screenWidth) + " x " +
+               std::to_string(screenHeight);
     };
     struct Case {
         std::vector<std::string> keys;
@@ -467,9 +493,8 @@ TEST_F(UserRunTest, AtTwiceTheScaleEveryWindowFitsOnTheScreen) {
         KeysTo(window, c.keys);
         const std::string shown = WaitForWindow(c.title);
         ASSERT_FALSE(shown.empty()) << "on the screen:\n" << VisibleWindows();
-        // Brought onto the screen once it shows.
-        std::this_thread::sleep_for(1s);
-        expectOnScreen(shown, c.title);
+        // Brought onto the screen once the window manager has framed it.
+        EXPECT_TRUE(WaitUntil([&] { return frameOnScreen(shown); }, 10s)) << describe(shown);
         KeysTo(shown, {c.closeKey});
         EXPECT_TRUE(WaitUntil([&] { return !WindowVisible(c.title); }, 5s)) << "did not close";
     }

@@ -1,7 +1,8 @@
 // Joins on file systems that share blocks between files (XFS with reflink, btrfs), each made in
 // an image and mounted through a loop device: brindle-join clones the whole blocks of the audio
 // and copies only the edges, the joined audio is byte for byte the sources', and a join cancelled
-// or failing in the middle of its clones keeps what every join promises.
+// or failing in the middle of its clones keeps what every join promises. brindle-split's pieces
+// share the blocks of the file they come from the same way.
 
 #include "LoopFileSystem.h"
 #include "MarkerReader.h"
@@ -62,9 +63,9 @@ std::string SlowDiskEnvironment(const std::string& rate, const std::string& more
 class CloneJoinTest : public ::testing::Test {
 protected:
     // Mounts a file system of each type, or skips the test with the reason.
-    void Mount(const std::vector<std::string>& types) {
+    void Mount(const std::vector<std::string>& types, uint32_t blockBytes = 0) {
         for (const std::string& type : types) {
-            mounts.push_back(std::make_unique<LoopFileSystem>(dir.Path(), type));
+            mounts.push_back(std::make_unique<LoopFileSystem>(dir.Path(), type, blockBytes));
             if (!mounts.back()->SkipReason().empty())
                 GTEST_SKIP() << mounts.back()->SkipReason();
         }
@@ -208,6 +209,79 @@ TEST_F(CloneJoinTest, ClonesFailingMidwayAreCopiedInstead) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadFileBytes(out), MakeWav({}, Join(a, a)));
     EXPECT_GT(SharedBytes(out, 44, 44 + 2 * a.size()), 0) << "the clones before the failure stay";
+}
+
+// Pieces cut at frames that lie anywhere within a block (a source whose audio starts at byte
+// 654, after a bext chunk): each piece's audio lies within its blocks as in the source, shares
+// all of them but its edges with the source, and is the source's audio byte for byte.
+TEST_F(CloneJoinTest, SplitPiecesShareTheBlocksOfTheirSource) {
+    Mount({"xfs", "btrfs"});
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const Bytes audio = PatternAudio(12 * MiB, 6);
+    const Bytes file =
+        RiffWave({FmtChunk({}), RiffChunk("bext", Bytes(602, 'b')), RiffChunk("data", audio)});
+    const uint64_t sourceStart = AudioStartOf(file);
+    const uint64_t cuts[] = {0, 1'000'001 * 4, 2'000'003 * 4, audio.size()};
+    for (const auto& mount : mounts) {
+        const std::string source = mount->File("take.wav");
+        WriteFileBytes(source, file);
+        const ShellRun run =
+            RunShell(Quoted(BRINDLE_SPLIT_PATH) + " -q --at==1000001,=2000003 --name=p%n.wav -d " +
+                         Quoted(mount->File("")) + " " + Quoted(source),
+                     dir.Path().string());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE("piece " + std::to_string(i + 1));
+            const std::string piece = mount->File("p" + std::to_string(i + 1) + ".wav");
+            const Bytes bytes = ReadFileBytes(piece);
+            const uint64_t start = AudioStartOf(bytes);
+            const uint64_t length = cuts[i + 1] - cuts[i];
+            EXPECT_EQ(start % 4096, (sourceStart + cuts[i]) % 4096);
+            EXPECT_EQ(marker_reader::Read(bytes).audio,
+                      Bytes(audio.begin() + static_cast<long>(cuts[i]),
+                            audio.begin() + static_cast<long>(cuts[i + 1])));
+            // The edges: the first run, short and written with the header, and a block at each
+            // end.
+            EXPECT_GE(SharedBytes(piece, start, start + length),
+                      static_cast<int64_t>(length) - (16 << 10));
+        }
+    }
+}
+
+// On a file system of 1 KiB blocks the pieces line up on its blocks, not on 4 KiB: their padding
+// is less than one of its blocks (and a chunk's header), and they still share all but their
+// edges.
+TEST_F(CloneJoinTest, SplitPiecesLineUpOnTheBlocksOfTheirFileSystem) {
+    constexpr uint32_t Block = 1024;
+    Mount({"xfs"}, Block);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const Bytes audio = PatternAudio(4 * MiB, 7);
+    const Bytes file =
+        RiffWave({FmtChunk({}), RiffChunk("bext", Bytes(602, 'b')), RiffChunk("data", audio)});
+    const uint64_t sourceStart = AudioStartOf(file);
+    const LoopFileSystem& xfs = *mounts[0];
+    WriteFileBytes(xfs.File("take.wav"), file);
+    const ShellRun run =
+        RunShell(Quoted(BRINDLE_SPLIT_PATH) + " -q --at==500001 --name=p%n.wav -d " +
+                     Quoted(xfs.File("")) + " " + Quoted(xfs.File("take.wav")),
+                 dir.Path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const uint64_t cuts[] = {0, 500'001 * 4, audio.size()};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE("piece " + std::to_string(i + 1));
+        const std::string piece = xfs.File("p" + std::to_string(i + 1) + ".wav");
+        const Bytes bytes = ReadFileBytes(piece);
+        const uint64_t start = AudioStartOf(bytes);
+        EXPECT_EQ(start % Block, (sourceStart + cuts[i]) % Block);
+        // The header without padding: RIFF, the JUNK kept for ds64, fmt, bext, the padding's own
+        // chunk header and data's.
+        constexpr uint64_t Head = 12 + 36 + 24 + 610 + 8 + 8;
+        EXPECT_LT(start, Head + Block + 8) << "padded to a larger block than the file system's";
+        EXPECT_GE(SharedBytes(piece, start, start + cuts[i + 1] - cuts[i]),
+                  static_cast<int64_t>(cuts[i + 1] - cuts[i]) - (16 << 10));
+    }
 }
 
 } // namespace

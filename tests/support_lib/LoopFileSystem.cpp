@@ -22,8 +22,9 @@ bool Succeeds(const std::string& command) {
 
 } // namespace
 
-LoopFileSystem::LoopFileSystem(const std::filesystem::path& folder, const std::string& type)
-    : mount_(folder / ("mnt-" + type)) {
+LoopFileSystem::LoopFileSystem(const std::filesystem::path& folder, const std::string& type,
+                               uint32_t blockBytes)
+    : mount_(folder / ("mnt-" + type + (blockBytes != 0 ? "-" + std::to_string(blockBytes) : ""))) {
     const std::string mkfs = "mkfs." + type;
     if (::geteuid() != 0) {
         skipReason_ = "mounting a loop device needs root";
@@ -34,9 +35,11 @@ LoopFileSystem::LoopFileSystem(const std::filesystem::path& folder, const std::s
         return;
     }
     // The smallest images each mkfs takes; sparse, so they cost what the test writes.
-    const std::string image = (folder / (type + ".img")).string();
+    const std::string image = (mount_.string() + ".img");
     const std::string size = type == "xfs" ? "300M" : "256M";
-    const std::string options = type == "xfs" ? " -q -m reflink=1 " : " -q ";
+    std::string options = type == "xfs" ? " -q -m reflink=1 " : " -q ";
+    if (blockBytes != 0)
+        options += "-b size=" + std::to_string(blockBytes) + " ";
     std::filesystem::create_directories(mount_);
     if (!Succeeds("truncate -s " + size + " " + Quoted(image)) ||
         !Succeeds(mkfs + options + Quoted(image))) {

@@ -13,8 +13,10 @@ namespace testing_support {
 class LoopFileSystem {
 public:
     // type: "xfs" (made with reflink on) or "btrfs"; the image and the mount point go into
-    // folder, which must outlive the object.
-    LoopFileSystem(const std::filesystem::path& folder, const std::string& type);
+    // folder, which must outlive the object. blockBytes: the file system's block size (XFS
+    // only; 0 for mkfs's own choice).
+    LoopFileSystem(const std::filesystem::path& folder, const std::string& type,
+                   uint32_t blockBytes = 0);
     // Unmounts, which also frees the loop device.
     ~LoopFileSystem();
     LoopFileSystem(const LoopFileSystem&) = delete;
