@@ -260,6 +260,22 @@ protected:
         return Frame{*x - left, *y - top, *width + left + right, *height + top + bottom};
     }
 
+    // Where `window` comes to rest: the same position read twice, half a second apart (at most
+    // 10 s), or nullopt.
+    std::optional<std::pair<int, int>> SettledPosition(const std::string& window) {
+        std::optional<std::pair<int, int>> last = WindowPosition(window);
+        WaitUntil(
+            [&] {
+                std::this_thread::sleep_for(500ms);
+                const auto now = WindowPosition(window);
+                const bool settled = now && now == last;
+                last = now;
+                return settled;
+            },
+            10s);
+        return last;
+    }
+
     // A copy of the program in this run's own folder, so that its trace (written beside it)
     // stays away from every other test that runs the program from the build at the same time.
     // A copy of the built program in a build tree of its own (bin/ under a folder with a
@@ -413,9 +429,11 @@ TEST_F(UserRunTest, WindowsComeBackWhereTheyWere) {
         Child brindle({program.string()}, home.Path() / "brindle-output.txt");
         const std::string window = WaitForWindow("Brindle");
         ASSERT_FALSE(window.empty()) << "the main window did not appear";
-        // The stored position is applied once the window shows; give it that moment.
-        std::this_thread::sleep_for(1s);
-        const auto at = WindowPosition(window);
+        // The stored position is applied once the window shows, and the window manager places
+        // the frame after that: wait for where it was, or on the first start for it to settle.
+        if (mainAt)
+            WaitUntil([&] { return WindowPosition(window) == mainAt; }, 10s);
+        const auto at = mainAt ? WindowPosition(window) : SettledPosition(window);
         ASSERT_TRUE(at);
         if (mainAt)
             EXPECT_EQ(*at, *mainAt) << "the main window moved";
@@ -425,8 +443,9 @@ TEST_F(UserRunTest, WindowsComeBackWhereTheyWere) {
             KeysTo(window, {"alt+o", "p"});
             const std::string prefs = WaitForWindow("Preferences");
             ASSERT_FALSE(prefs.empty()) << "no preferences; on the screen:\n" << VisibleWindows();
-            std::this_thread::sleep_for(500ms);
-            const auto prefsNow = WindowPosition(prefs);
+            if (prefsAt)
+                WaitUntil([&] { return WindowPosition(prefs) == prefsAt; }, 10s);
+            const auto prefsNow = prefsAt ? WindowPosition(prefs) : SettledPosition(prefs);
             ASSERT_TRUE(prefsNow);
             if (prefsAt)
                 EXPECT_EQ(*prefsNow, *prefsAt) << "the preferences moved, opening " << opening;
@@ -510,11 +529,10 @@ TEST_F(UserRunTest, AtTwiceTheScaleEveryWindowFitsOnTheScreen) {
         return ids;
     };
     ASSERT_TRUE(WaitUntil([&] { return mainWindows().size() == 2; }, 20s)) << "no second window";
-    // The stored position is applied once the window shows; give it that moment.
-    std::this_thread::sleep_for(1s);
+    // The stored position is applied once the window shows: wait for it to come to rest.
     const std::vector<std::string> ids = mainWindows();
     const std::string other = ids[0] == window ? ids[1] : ids[0];
-    const auto secondAt = WindowPosition(other);
+    const auto secondAt = SettledPosition(other);
     ASSERT_TRUE(first && secondAt);
     EXPECT_GT(secondAt->first, first->first) << "the second window hides the first";
     EXPECT_GT(secondAt->second, first->second) << "the second window hides the first";

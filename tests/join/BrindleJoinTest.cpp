@@ -310,7 +310,10 @@ TEST_F(BrindleJoinTest, CtrlCBetweenShortSourcesOrInAGapCancels) {
                "BRINDLE_SLOW_COPY_RATE=1000000000000", "BRINDLE_SLOW_SYNC_MS=20"});
     ASSERT_GT(pid, 0);
     WaitForAudio(File("out.wav"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Once the first source is copied and deleted, the join is between sources.
+    const auto firstGone = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (fs::exists(File("in0.wav")) && std::chrono::steady_clock::now() < firstGone)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     kill(pid, SIGINT);
     EXPECT_EQ(ExitCodeOf(pid), 1);
     EXPECT_EQ(FileText(File("stderr")), "brindle-join: Copying Cancelled\n");
@@ -1058,7 +1061,25 @@ TEST_F(BrindleJoinTest, ACancelBeforeTheFirstAudioChangesNothing) {
                          {std::string("LD_PRELOAD=") + BRINDLE_SLOW_COPY,
                           SanitizerOptionsForPreload(), "BRINDLE_SLOW_OPEN_MS=10"});
             ASSERT_GT(join, 0);
-            std::this_thread::sleep_for(std::chrono::seconds(1));
+            // The checks are under way once a source past the first few is open.
+            const auto opening = [&] {
+                std::error_code error;
+                for (const auto& fd :
+                     fs::directory_iterator("/proc/" + std::to_string(join) + "/fd", error)) {
+                    const fs::path target = fs::read_symlink(fd.path(), error);
+                    if (!error && target.filename().string() >= "s10.wav" &&
+                        target.filename().string().starts_with("s"))
+                        return true;
+                }
+                return false;
+            };
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            bool checking = opening();
+            while (!checking && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                checking = opening();
+            }
+            ASSERT_TRUE(checking) << "the checks did not start";
         } else {
             join = Spawn(args, File("stderr"),
                          {std::string("LD_PRELOAD=") + BRINDLE_SLOW_COPY,

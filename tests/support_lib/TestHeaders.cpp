@@ -1,0 +1,1 @@
+// Hosts the headers the tests share, precompiled once for all of them (see tests/CMakeLists.txt).
