@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1061,14 +1062,14 @@ TEST_F(BrindleJoinTest, ACancelBeforeTheFirstAudioChangesNothing) {
                          {std::string("LD_PRELOAD=") + BRINDLE_SLOW_COPY,
                           SanitizerOptionsForPreload(), "BRINDLE_SLOW_OPEN_MS=10"});
             ASSERT_GT(join, 0);
-            // The checks are under way once a source past the first few is open.
+            // The checks are under way once a source past the first ten is open.
+            const std::set<std::string> later(inputs.begin() + 10, inputs.end());
             const auto opening = [&] {
                 std::error_code error;
                 for (const auto& fd :
                      fs::directory_iterator("/proc/" + std::to_string(join) + "/fd", error)) {
                     const fs::path target = fs::read_symlink(fd.path(), error);
-                    if (!error && target.filename().string() >= "s10.wav" &&
-                        target.filename().string().starts_with("s"))
+                    if (!error && later.contains(target.string()))
                         return true;
                 }
                 return false;
