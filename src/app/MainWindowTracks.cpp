@@ -274,25 +274,20 @@ void MainWindow::UpdateCommands() {
     ActionNew->setEnabled(rows > 0);
 }
 
-void MainWindow::LoadTracks(QComboBox* box) {
-    box->clear();
-    TrackList& tracks = Tracks();
-    for (int i = 0; i < tracks.Count; ++i) {
-        tracks.SetCurrent(i);
-        box->addItem(QFile::decodeName(QByteArray::fromStdString(tracks.CurrentTitle())));
+std::vector<PreviewTrack> MainWindow::PreviewTracks() {
+    std::vector<PreviewTrack> tracks;
+    TrackList& list = Tracks();
+    for (int i = 0; i < list.Count; ++i) {
+        list.SetCurrent(i);
+        tracks.push_back({list.CurrentTitle(), list.CurrentLength()});
     }
-    box->setCurrentIndex(0);
-    const int row = SelectedRow();
-    if (row >= 0 && row < tracks.Count)
-        box->setCurrentIndex(row);
+    return tracks;
 }
 
 void MainWindow::OpenPreview() {
     if (!ActionPreviewTracks->isEnabled())
         return;
-    if (PreviewTrackBox)
-        LoadTracks(PreviewTrackBox);
-    if (ShowPreviewDialog)
-        ShowPreviewDialog();
+    PreviewDialog dialog(Prefs, Settings(), PreviewTracks(), SelectedRow(), this);
+    dialog.exec();
     ClearStatusHint();
 }
