@@ -6,6 +6,7 @@
 #include "app/TrackListModel.h"
 #include "app/TrackView.h"
 #include "gui/ColorMaps.h"
+#include "gui/PreviewDialog.h"
 #include "gui/SettingsStore.h"
 #include "gui/WindowSlot.h"
 #include "join/TrackList.h"
@@ -186,14 +187,10 @@ public:
     void TrackListMouseMove(const QPoint& position);
     // Enables exactly the commands that apply to the track list and the selection as they are.
     void UpdateCommands();
-    // Fills `box` with the track titles and selects the selected row's track, else the first.
-    void LoadTracks(QComboBox* box);
+    // The tracks as the preview plays them, in list order.
+    std::vector<PreviewTrack> PreviewTracks();
     // Index of the selected row, -1 when none.
     int SelectedRow() const;
-    // The preview dialog's track box and its modal showing: null and empty until the preview
-    // dialog exists, and the Preview command then only does what is set.
-    QComboBox* PreviewTrackBox = nullptr;
-    std::function<void()> ShowPreviewDialog;
 
 private:
     void ConnectTrackCommands();

@@ -250,23 +250,17 @@ void MainWindow::UpdateCommands() {
     ActionNew->setEnabled(rows > 0);
 }
 
-void MainWindow::LoadTracks(QComboBox* box) {
-    box->clear();
-    const TrackList& tracks = Tracks();
-    for (const Track& track : tracks)
-        box->addItem(QFile::decodeName(QByteArray::fromStdString(track.Title)));
-    box->setCurrentIndex(0);
-    const int row = SelectedRow();
-    if (row >= 0 && row < tracks.Count())
-        box->setCurrentIndex(row);
+std::vector<PreviewTrack> MainWindow::PreviewTracks() {
+    std::vector<PreviewTrack> tracks;
+    for (const Track& track : Tracks())
+        tracks.push_back({track.Title, track.Length});
+    return tracks;
 }
 
 void MainWindow::OpenPreview() {
     if (!ActionPreviewTracks->isEnabled())
         return;
-    if (PreviewTrackBox)
-        LoadTracks(PreviewTrackBox);
-    if (ShowPreviewDialog)
-        ShowPreviewDialog();
+    PreviewDialog dialog(Prefs, Settings(), PreviewTracks(), SelectedRow(), this);
+    dialog.exec();
     ClearStatusHint();
 }

@@ -3,7 +3,6 @@
 #include "app/MainWindow.h"
 #include "app/ProgramArguments.h"
 #include "gui/Languages.h"
-#include "gui/PreviewDialog.h"
 #include "gui/TermSignal.h"
 #include "platform/ErrorBox.h"
 #include "settings/Preferences.h"
@@ -50,17 +49,7 @@ int main(int argc, char* argv[]) {
 
     // The program's preferences: read at the window's first showing, stored as it closes.
     Preferences preferences;
-    // Forms in their creation order; the shared data module last.
     auto mainWindow = std::make_unique<MainWindow>(preferences, std::move(files));
-    // Owned by the main window, over which it opens; the Preview command fills its track box.
-    auto* preview = new PreviewDialog(
-        preferences, mainWindow->Settings(),
-        [window = mainWindow.get()]() -> const TrackList& { return window->Tracks(); },
-        mainWindow.get());
-    mainWindow->PreviewTrackBox = preview->cboTrack;
-    mainWindow->ShowPreviewDialog = [preview] {
-        preview->exec();
-    };
 
     OnTermSignal([window = mainWindow.get()] { window->EndSession(); });
 

@@ -13,8 +13,10 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
+#include <QByteArray>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -78,11 +80,15 @@ QLabel* TimeLabel(QWidget* parent, const char* name, const QString& hint) {
 // The design's client size, at the design's font.
 constexpr QSize DesignSize(306, 272);
 
+// How often the display follows the player: often enough that a second shown is never late by
+// much.
+constexpr int ProgressIntervalMs = 250;
+
 } // namespace
 
 PreviewDialog::PreviewDialog(const Preferences& preferences, SettingsStore& settings,
-                             std::function<const TrackList&()> tracks, QWidget* parent)
-    : QDialog(parent), Prefs(preferences), Settings(settings), SourceTracks(std::move(tracks)) {
+                             std::vector<PreviewTrack> tracks, int selected, QWidget* parent)
+    : QDialog(parent), Prefs(preferences), Settings(settings), Tracks(std::move(tracks)) {
     setObjectName(QStringLiteral("PreviewDialog"));
     setWindowTitle(tr("Preview Tracks"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -100,6 +106,10 @@ PreviewDialog::PreviewDialog(const Preferences& preferences, SettingsStore& sett
     cboTrack->setEditable(false);
     cboTrack->setProperty("HelpContext", 35);
     SetHint(cboTrack, tr("|Select a track to listen to"));
+    // After the hint: the box's tool tip is the full path of the track shown.
+    for (const PreviewTrack& track : Tracks)
+        cboTrack->addItem(QFile::decodeName(QByteArray::fromStdString(track.Path)));
+    cboTrack->setCurrentIndex(selected >= 0 && selected < std::ssize(Tracks) ? selected : 0);
     lblTrack->setBuddy(cboTrack);
 
     ActionPlay =
@@ -154,13 +164,14 @@ PreviewDialog::PreviewDialog(const Preferences& preferences, SettingsStore& sett
     for (QWidget* widget : std::initializer_list<QWidget*>{this, cboTrack, TrackBarPlay})
         widget->installEventFilter(this);
 
-    PlayTimer = new QTimer(this);
-    PlayTimer->setObjectName(QStringLiteral("PlayTimer"));
-    PlayTimer->setInterval(1000);
+    PlayTime = std::make_unique<PlayingTime>(TrackBarPlay, lblTimePlayed, lblTimeRemaining);
+    ProgressTimer = new QTimer(this);
+    ProgressTimer->setObjectName(QStringLiteral("ProgressTimer"));
+    ProgressTimer->setInterval(ProgressIntervalMs);
 
     connect(cboTrack, &QComboBox::activated, this, Guard([this] { TrackChosen(); }));
     connect(TrackBarPlay, &QSlider::valueChanged, this, Guard([this] { TrackBarPlayChange(); }));
-    connect(PlayTimer, &QTimer::timeout, this, Guard([this] { PlayTimerTimer(); }));
+    connect(ProgressTimer, &QTimer::timeout, this, Guard([this] { ShowPlayingProgress(); }));
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(ActionPlay, &QAction::triggered, this, Guard([this] { PlayTrack(); }));
     connect(ActionStop, &QAction::triggered, this, Guard([this] { StopTrack(); }));
@@ -168,7 +179,9 @@ PreviewDialog::PreviewDialog(const Preferences& preferences, SettingsStore& sett
     connect(ActionNext, &QAction::triggered, this, Guard([this] { NextTrack(); }));
     connect(ActionPrevious, &QAction::triggered, this, Guard([this] { PreviousTrack(); }));
 
-    Guarded([this] { CreateControls(); });
+    XpColors = new PaletteColorMap(this);
+    // New desktop colours: the tool bar is drawn again with whichever map it uses.
+    connect(XpColors, &PaletteColorMap::Changed, this, Guard([this] { ApplyToolBarStyle(); }));
 }
 
 void PreviewDialog::LayOut() {
@@ -229,16 +242,6 @@ PreviewDialog::~PreviewDialog() {
     QObject::disconnect(IdleHook);
 }
 
-void PreviewDialog::CreateControls() {
-    PlayTime.PlayedLabel = lblTimePlayed;
-    PlayTime.RemainingLabel = lblTimeRemaining;
-    PlayTime.TrackBar = TrackBarPlay;
-    PlayTime.Timer = PlayTimer;
-    XpColors = new PaletteColorMap(this);
-    // New desktop colours: the tool bar is drawn again with whichever map it uses.
-    connect(XpColors, &PaletteColorMap::Changed, this, Guard([this] { ApplyToolBarStyle(); }));
-}
-
 void PreviewDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
@@ -248,14 +251,10 @@ void PreviewDialog::showEvent(QShowEvent* event) {
 void PreviewDialog::OnShow() {
     Settings.ReadFormPosition(this, "Prev");
     ApplyToolBarStyle();
-    Player = std::make_unique<WaveOut>();
-    Player->SetDevice(Prefs.PlaybackName);
-    Player->SetAllFormats(Prefs.AllFormats);
-    Player->OnRunOut = [this] {
+    player = std::make_unique<TrackPlayer>(Prefs.PlaybackName, Prefs.AllFormats);
+    player->OnRunOut = [this] {
         PlaybackRanOut();
     };
-    Tracks = std::make_unique<TrackList>(SourceTracks());
-    CurrentTrack = 0;
     SelectTrack(cboTrack->currentIndex());
     // The enabled states follow the engine whenever the GUI is about to wait for input, as an
     // action list updates while its application is idle.
@@ -264,8 +263,6 @@ void PreviewDialog::OnShow() {
         IdleHook = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
                            Guard([this] { UpdateCommands(); }));
     UpdateCommands();
-    // The modal loop that follows paints the dialog; pending events are not pumped here, where
-    // a close let in would free the engine while the showing still sets it up.
 }
 
 void PreviewDialog::done(int result) {
@@ -274,15 +271,11 @@ void PreviewDialog::done(int result) {
 }
 
 void PreviewDialog::OnClose() {
-    if (!Player)
+    if (!player)
         return; // never shown
     QObject::disconnect(IdleHook);
-    // A stop that fails is reported, and the engine is freed all the same: its destruction
-    // forces the device shut and closes the track file.
-    Guarded([this] { StopPlaying(); });
-    PlayTimer->stop();
-    Player.reset();
-    Tracks.reset();
+    StopPlaying();
+    player.reset();
     Settings.WriteFormPosition(this, "Prev");
 }
 
@@ -308,7 +301,7 @@ bool PreviewDialog::event(QEvent* event) {
 bool PreviewDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && Player &&
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && player &&
             !qobject_cast<QAbstractButton*>(QApplication::focusWidget())) {
             Guarded([this] { PauseTrack(); });
             return true;
@@ -326,20 +319,20 @@ void PreviewDialog::ApplyToolBarStyle() {
 void PreviewDialog::SelectTrack(int index) {
     StopPlaying();
     TrackBarPlay->setValue(0);
-    CurrentTrack = index;
-    PlayTime.SetTrackLength(Tracks->At(index).Length / 10);
-    PlayTime.ShowTimes();
+    current = index >= 0 && index < std::ssize(Tracks) ? index : 0;
+    PlayTime->SetTrackLength(Tracks.empty() ? 0 : Tracks[static_cast<size_t>(current)].Length / 10);
+    PlayTime->ShowTimes();
 }
 
 void PreviewDialog::StopPlaying() {
-    if (!Player || !Player->Playing)
+    ProgressTimer->stop();
+    if (!player || !player->IsPlaying())
         return;
-    // The engine's wait for its blocks lets no timer tick or command in (WaveOut::StopOutput).
-    Player->CloseDevice();
-    PlayTime.Rewind();
+    player->Stop();
+    PlayTime->Rewind();
     // Rewinding a bar that was already at 0 raises no change event, which would leave the
     // labels showing the stopped playback's times.
-    PlayTime.ShowTimes();
+    PlayTime->ShowTimes();
 }
 
 void PreviewDialog::TrackChosen() {
@@ -348,20 +341,15 @@ void PreviewDialog::TrackChosen() {
 }
 
 void PreviewDialog::PlayTrack() {
-    if (Player->FileOpen)
-        Player->CloseWaveFile();
-    Player->OpenWaveFile(Tracks->At(CurrentTrack).Title);
+    if (Tracks.empty())
+        return;
+    player->Open(Tracks[static_cast<size_t>(current)].Path);
     try {
-        // A start in whole seconds; an end far beyond the track (tenths times 1000), so that the
-        // engine's end test never stops a preview, not even one that reuses a device whose byte
-        // count runs on from the playback before.
-        Player->SetStartTime(
-            CheckedMul(CheckedSub(PlayTime.TrackLength, PlayTime.Remaining), int32_t{1000}));
-        Player->SetEndTime(CheckedMul(Tracks->At(CurrentTrack).Length, int32_t{1000}));
-        PlayTime.StartTiming();
         ActionPlay->setShortcut(QKeySequence());
         PassCtrlP();
-        Player->Play();
+        // A start in whole seconds.
+        player->Play(CheckedMul(PlayTime->StartSeconds(), int32_t{1000}));
+        ProgressTimer->start();
     } catch (const Exception& e) {
         ShowMessage(PlayFailureText(e.Message()));
     } catch (const std::exception& e) {
@@ -396,12 +384,11 @@ void PreviewDialog::StopTrack() {
 }
 
 void PreviewDialog::PauseTrack() {
-    if (!Player->Playing) {
+    if (!player->IsPlaying()) {
         PlayTrack();
         return;
     }
-    Player->TogglePause();
-    PlayTime.ToggleTiming();
+    player->TogglePause();
     UpdateCommands();
 }
 
@@ -415,7 +402,7 @@ void PreviewDialog::PreviousTrack() {
 
 void PreviewDialog::StepTo(int index) {
     // A playback that runs goes on with the new track, as a player's Next does.
-    const bool playing = Player->Playing && !Player->Paused;
+    const bool playing = player->IsPlaying() && !player->IsPaused();
     cboTrack->setCurrentIndex(index);
     SelectTrack(cboTrack->currentIndex());
     if (playing)
@@ -424,48 +411,42 @@ void PreviewDialog::StepTo(int index) {
 }
 
 void PreviewDialog::TrackBarPlayChange() {
-    if (PlayTime.ProgramChange) {
-        PlayTime.ProgramChange = false;
+    if (PlayTime->ProgramChange) {
+        PlayTime->ProgramChange = false;
         return;
     }
     StopPlaying();
-    PlayTime.TakeStartFromBar();
-    PlayTime.ShowTimes();
+    PlayTime->TakeStartFromBar();
+    PlayTime->ShowTimes();
     UpdateCommands();
 }
 
-void PreviewDialog::PlayTimerTimer() {
-    if (!Player)
-        return;
-    if (Player->Playing) {
-        PlayTime.ShowProgress();
-        PlayTime.ShowTimes();
-        UpdateCommands();
-    } else {
-        PlaybackRanOut();
-    }
+void PreviewDialog::ShowPlayingProgress() {
+    if (player && player->IsPlaying())
+        PlayTime->ShowProgress(static_cast<int32_t>(player->PlayedMs() / 1000));
 }
 
 void PreviewDialog::PlaybackRanOut() {
-    // Closed at once: a device left open (and perhaps paused by a Pause that came after the
-    // last sample) would make the next Play silent, and the clock would count on.
-    Player->CloseDevice();
-    PlayTime.Rewind();
-    PlayTime.ShowTimes();
+    // The player has closed the output: a device left open (and perhaps paused by a Pause that
+    // came after the last sample) would make the next Play silent.
+    ProgressTimer->stop();
+    PlayTime->Rewind();
+    PlayTime->ShowTimes();
     UpdateCommands();
 }
 
 void PreviewDialog::UpdateCommands() {
-    if (!Player || !Tracks)
+    if (!player)
         return;
-    ActionPlay->setEnabled(!Player->Playing);
+    const bool playing = player->IsPlaying();
+    ActionPlay->setEnabled(!playing);
     if (ActionPlay->isEnabled() && ActionPlay->shortcut().isEmpty()) {
         ActionPlay->setShortcut(CtrlP);
         PassCtrlP();
     }
-    ActionPrevious->setEnabled(CurrentTrack > 0);
-    ActionNext->setEnabled(CurrentTrack < Tracks->Count() - 1);
-    ActionPause->setChecked(Player->Playing && Player->Paused);
+    ActionPrevious->setEnabled(current > 0);
+    ActionNext->setEnabled(current < std::ssize(Tracks) - 1);
+    ActionPause->setChecked(player->IsPaused());
     for (QAction* action : ActionToolBar->actions()) {
         auto* button = qobject_cast<QToolButton*>(ActionToolBar->widgetForAction(action));
         if (button && !button->isEnabled())

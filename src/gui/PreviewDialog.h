@@ -1,21 +1,21 @@
 #pragma once
 // PreviewDialog: the preview dialog. The user picks a track, sets a start on the track bar,
 // plays, pauses, stops or steps to the next or previous track, and watches the time played and
-// the time left. The main window fills cboTrack with the track titles (an item index is a track
-// index) and shows the dialog modally; each showing works on its own copy of the track list and
-// its own output engine on the device chosen in the preferences.
+// the time left, as the player counts it. The dialog shows the tracks it is given when it is
+// made; each showing plays through its own player on the device chosen in the preferences.
 
 #include "gui/ColorMaps.h"
 #include "gui/PlayingTime.h"
-#include "join/TrackList.h"
-#include "playback/WaveOut.h"
+#include "playback/TrackPlayer.h"
 #include "settings/Preferences.h"
 
 #include <QDialog>
 #include <QMetaObject>
 
-#include <functional>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -27,22 +27,26 @@ class QTimer;
 class QToolBar;
 class SettingsStore;
 
+// A track as the preview plays it.
+struct PreviewTrack {
+    std::string Path;
+    int32_t Length = 0; // tenths of a second
+};
+
 class PreviewDialog : public QDialog {
     Q_OBJECT
 public:
-    // CreateControls: builds the controls and ties PlayTime to the bar, the labels and the timer.
-    // The tool bar takes its style from `preferences` at each showing; the dialog keeps its place
-    // in `settings`; both must outlive the dialog. Each showing copies the list `tracks` gives
-    // then (New replaces the list).
+    // Shows `tracks` (a snapshot: the list may change while the dialog is open), on `selected`
+    // (the first track when it is no track). The tool bar takes its style from `preferences` at
+    // each showing; the dialog keeps its place in `settings`; both must outlive the dialog.
     PreviewDialog(const Preferences& preferences, SettingsStore& settings,
-                  std::function<const TrackList&()> tracks, QWidget* parent = nullptr);
+                  std::vector<PreviewTrack> tracks, int selected, QWidget* parent = nullptr);
     ~PreviewDialog() override;
 
     // Makes track `index` current: stops a playback, puts the bar at 0 and shows the track's
     // whole length as the time remaining.
     void SelectTrack(int index);
-    // Closes the device and rewinds the display while a playback runs; nothing otherwise (a
-    // playback that ran out is closed by the next timer tick).
+    // Stops a playback and rewinds the display; nothing while idle.
     void StopPlaying();
 
     // Event handlers, driven by the controls and by tests.
@@ -50,12 +54,11 @@ public:
     // A change the user made: stops a playback and takes the new start from the bar. A change
     // made by the playback's progress is ignored.
     void TrackBarPlayChange();
-    // Once a second: moves bar and labels on while playing; closes the device and rewinds
-    // once the playback has run out.
-    void PlayTimerTimer();
-    // A playback that has ended by itself: closes the device and rewinds the display.
+    // Moves bar and labels on to where the player has come.
+    void ShowPlayingProgress();
+    // A playback that has ended by itself: rewinds the display.
     void PlaybackRanOut();
-    // Enables the commands for the state of the engine and the current track, and gives Ctrl+P
+    // Enables the commands for the state of the player and the current track, and gives Ctrl+P
     // back to Play once it is enabled.
     void UpdateCommands();
     // Opens the current track (its errors go to the error box), then starts it from the bar's
@@ -70,6 +73,11 @@ public:
     // Selects track `index`; a playback that runs goes on with it.
     void StepTo(int index);
 
+    // The player of this showing; null while the dialog is not shown.
+    TrackPlayer* Player() const { return player.get(); }
+    // The track shown.
+    int CurrentTrack() const { return current; }
+
     QLabel* lblTrack = nullptr;
     QComboBox* cboTrack = nullptr;
     QToolBar* ActionToolBar = nullptr;
@@ -80,7 +88,8 @@ public:
     QLabel* lblTimePlayed = nullptr;
     QLabel* lblTimeRemaining = nullptr;
     QPushButton* btnOK = nullptr;
-    QTimer* PlayTimer = nullptr;
+    // Moves the display on while playing.
+    QTimer* ProgressTimer = nullptr;
 
     // In list order; the order decides which one the shared Ctrl+P reaches.
     QAction* ActionPlay = nullptr;
@@ -89,12 +98,6 @@ public:
     QAction* ActionNext = nullptr;
     QAction* ActionPrevious = nullptr;
 
-    // Per showing: the copy of the main window's track list and the engine.
-    std::unique_ptr<TrackList> Tracks;
-    int CurrentTrack = 0; // the index in Tracks of the track chosen
-    std::unique_ptr<WaveOut> Player;
-    // For the dialog's life.
-    PlayingTime PlayTime;
     PaletteColorMap* XpColors = nullptr; // owned by the dialog
     ColorMap StandardColorMap = MakeStandardColorMap();
 
@@ -109,7 +112,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void CreateControls();
     // Arranges the controls and sizes the dialog for the font in use.
     void LayOut();
     void FitToFont();
@@ -124,6 +126,9 @@ private:
 
     const Preferences& Prefs;
     SettingsStore& Settings;
-    std::function<const TrackList&()> SourceTracks;
+    const std::vector<PreviewTrack> Tracks;
+    int current = 0;
+    std::unique_ptr<TrackPlayer> player; // per showing
+    std::unique_ptr<PlayingTime> PlayTime;
     QMetaObject::Connection IdleHook; // UpdateCommands whenever the GUI goes idle
 };

@@ -1,12 +1,18 @@
 #include "playback/PlaybackHeader.h"
 
 #include "platform/Checked.h"
+#include "platform/Exception.h"
 #include "platform/Translation.h"
-#include "playback/MMError.h"
 
 namespace {
 
 constexpr const char* InvalidHeader = TranslatableText("invalid WAV header");
+
+// Nothing when ok; otherwise raises WaveError "Error: message".
+void CheckCondition(bool ok, const std::string& message) {
+    if (!ok)
+        throw WaveError(FillIn(Translated("Error: %1"), {message}));
+}
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "playback/SoundOutput.h"
 
+#include "platform/Exception.h"
 #include "platform/Translation.h"
-#include "playback/MMError.h"
 #include "playback/SpeakerOrder.h"
 
 #include <alsa/asoundlib.h>
@@ -142,34 +142,58 @@ std::vector<OutputListing::ListedDevice> OutputListing::ListOutputs() {
 
 namespace {
 
-// Result codes of the multimedia error table.
-constexpr int32_t Unspecified = 1;
-constexpr int32_t Allocated = 4; // the device is in use by another program
-constexpr int32_t InvalidHandle = 5;
-constexpr int32_t NoDriver = 6;
-constexpr int32_t NoMemory = 7;
-constexpr int32_t BadFormat = 32;
+// What went wrong with the output, in the words the user reads before the step that failed.
+enum class Fault { Unspecified, InUse, InvalidHandle, NoDriver, NoMemory, FormatNotSupported };
+
+[[noreturn]] void RaiseFault(Fault fault, const std::string& step) {
+    const char* text = nullptr;
+    switch (fault) {
+    case Fault::Unspecified:
+        text = TranslatableText("Unspecified error");
+        break;
+    case Fault::InUse:
+        text = TranslatableText("Another program is using the soundcard");
+        break;
+    case Fault::InvalidHandle:
+        text = TranslatableText("Device handle is invalid");
+        break;
+    case Fault::NoDriver:
+        text = TranslatableText("No device driver present");
+        break;
+    case Fault::NoMemory:
+        text = TranslatableText("Memory allocation error");
+        break;
+    case Fault::FormatNotSupported:
+        text = TranslatableText("WAV device not supported");
+        break;
+    }
+    throw WaveError(std::string(Translated(text)) + "\r\n" + step);
+}
 
 constexpr const char* OpeningContext = TranslatableText("Opening wave device");
 
-int32_t OpenErrorCode(int error) {
+Fault OpenFault(int error) {
     switch (-error) {
     case EBUSY:
     case EAGAIN:
-        return Allocated;
+        return Fault::InUse;
     case ENOMEM:
-        return NoMemory;
+        return Fault::NoMemory;
     default:
-        return NoDriver;
+        return Fault::NoDriver;
     }
 }
 
-bool Listed(const std::string& deviceName) {
-    if (deviceName == SoundOutput::DefaultDevice)
-        return true;
+// Whether `deviceName` may be opened: the system's default, or a listed output. A machine
+// without any output is told so in words, not by a device name. The list is read once.
+void CheckListed(const std::string& deviceName) {
     const auto devices = OutputListing::ListOutputs();
-    return std::any_of(devices.begin(), devices.end(),
-                       [&](const auto& d) { return d.PcmName == deviceName; });
+    if (devices.empty())
+        throw WaveError(Translated("No sound output is available"));
+    if (deviceName != SoundOutput::DefaultDevice &&
+        std::none_of(devices.begin(), devices.end(),
+                     [&](const auto& d) { return d.PcmName == deviceName; }))
+        RaiseFault(Fault::NoDriver, FillIn(Translated("Opening wave device \"%1\""), {deviceName}));
 }
 
 // The ALSA sample format that plays `format` as it stands; false when there is none.
@@ -214,7 +238,7 @@ snd_pcm_t* OpenPcm(const std::string& pcmName) {
     if (const int error =
             snd_pcm_open(&opened, pcmName.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
         error < 0)
-        CheckMMResult(OpenErrorCode(error), OpeningContext);
+        RaiseFault(OpenFault(error), Translated(OpeningContext));
     return opened;
 }
 
@@ -326,14 +350,13 @@ void SoundOutput::open(const std::string& deviceName, const Format& format,
                        const std::string& source) {
     if (pcm)
         close();
+    CheckListed(deviceName);
     const std::string formatContext =
         source.empty() ? std::string(Translated(OpeningContext))
                        : FillIn(Translated("Opening wave device for \"%1\""), {source});
     snd_pcm_format_t alsaFormat{};
     if (!AlsaFormat(format, alsaFormat))
-        CheckMMResult(BadFormat, formatContext);
-    if (!Listed(deviceName))
-        CheckMMResult(NoDriver, FillIn(Translated("Opening wave device \"%1\""), {deviceName}));
+        RaiseFault(Fault::FormatNotSupported, formatContext);
     InstallErrorHandler();
     const std::string pcmName = OutputListing::PlaybackPcm(deviceName);
     snd_pcm_t* opened = OpenTaking(pcmName, alsaFormat, format);
@@ -345,7 +368,7 @@ void SoundOutput::open(const std::string& deviceName, const Format& format,
         narrow = opened != nullptr;
     }
     if (!opened)
-        CheckMMResult(BadFormat, formatContext);
+        RaiseFault(Fault::FormatNotSupported, formatContext);
     // Start with the first frames written: a short track may never fill the buffer.
     snd_pcm_sw_params_t* sw = nullptr;
     if (snd_pcm_sw_params_malloc(&sw) >= 0) {
@@ -373,7 +396,7 @@ void SoundOutput::open(const std::string& deviceName, const Format& format,
 
 size_t SoundOutput::write(const uint8_t* data, size_t bytes) {
     if (!pcm)
-        CheckMMResult(InvalidHandle, Translated("Playing WAV data"));
+        RaiseFault(Fault::InvalidHandle, Translated("Playing WAV data"));
     auto frames = static_cast<snd_pcm_uframes_t>(bytes / frameBytes);
     if (frames == 0 || paused)
         return 0;
@@ -411,7 +434,7 @@ size_t SoundOutput::write(const uint8_t* data, size_t bytes) {
     if (n == -EAGAIN)
         return 0;
     if (n < 0)
-        CheckMMResult(Unspecified, Translated("Playing WAV data"));
+        RaiseFault(Fault::Unspecified, Translated("Playing WAV data"));
     if (!clockRunning && n > 0)
         startClock(played);
     written += static_cast<uint64_t>(n);
@@ -460,12 +483,12 @@ uint64_t SoundOutput::framesPlayed() {
 
 void SoundOutput::pause() {
     if (!pcm)
-        CheckMMResult(InvalidHandle, Translated("While pausing"));
+        RaiseFault(Fault::InvalidHandle, Translated("While pausing"));
     if (paused)
         return;
     framesPlayed();
     if (canPause && snd_pcm_state(pcm) == SND_PCM_STATE_RUNNING && snd_pcm_pause(pcm, 1) < 0)
-        CheckMMResult(Unspecified, Translated("While pausing"));
+        RaiseFault(Fault::Unspecified, Translated("While pausing"));
     // A device that cannot pause plays out what it holds; nothing more is written.
     paused = true;
     clockRunning = false;
@@ -473,11 +496,11 @@ void SoundOutput::pause() {
 
 void SoundOutput::resume() {
     if (!pcm)
-        CheckMMResult(InvalidHandle, "While restarting");
+        RaiseFault(Fault::InvalidHandle, "While restarting");
     if (!paused)
         return;
     if (snd_pcm_state(pcm) == SND_PCM_STATE_PAUSED && snd_pcm_pause(pcm, 0) < 0)
-        CheckMMResult(Unspecified, "While restarting");
+        RaiseFault(Fault::Unspecified, "While restarting");
     paused = false;
     if (written > played)
         startClock(played);
@@ -485,9 +508,9 @@ void SoundOutput::resume() {
 
 void SoundOutput::reset() {
     if (!pcm)
-        CheckMMResult(InvalidHandle, "In reset");
+        RaiseFault(Fault::InvalidHandle, "In reset");
     if (snd_pcm_drop(pcm) < 0 || snd_pcm_prepare(pcm) < 0)
-        CheckMMResult(Unspecified, "In reset");
+        RaiseFault(Fault::Unspecified, "In reset");
     written = played = reported = clockBase = 0;
     clockRunning = false;
 }

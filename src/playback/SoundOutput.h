@@ -46,7 +46,8 @@ public:
     SoundOutput(const SoundOutput&) = delete;
     SoundOutput& operator=(const SoundOutput&) = delete;
 
-    // Opens the listed device `deviceName` (or DefaultDevice) for `format`. A name that is not
+    // Opens the listed device `deviceName` (or DefaultDevice) for `format`, reading the list of
+    // outputs once: with none listed it raises "No sound output is available". A name that is not
     // listed now (a card unplugged, a sound server stopped) is refused with the name in the
     // message: no other device is ever opened in its place. A device that does not take the
     // format as it is gets it through ALSA's plug layer, which converts; 64-bit float samples

@@ -100,10 +100,8 @@ TEST(AccessibleNames, EveryControlOfEveryWindowHasAName) {
     }
 
     // The preview, not shown (its showing opens the sound device): its controls one by one.
-    PreviewDialog& preview = *new PreviewDialog(
-        prefs, window->Settings(), [&]() -> const TrackList& { return window->Tracks(); },
-        window.get());
-    window->LoadTracks(preview.cboTrack);
+    PreviewDialog& preview = *new PreviewDialog(prefs, window->Settings(), window->PreviewTracks(),
+                                                window->SelectedRow(), window.get());
     std::vector<std::string> unnamed;
     for (QWidget* control : preview.findChildren<QWidget*>())
         if (QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
@@ -126,9 +124,7 @@ TEST(AccessibleNames, ToolBarsAreNamedAndTabReachesThePreviewButtons) {
     };
     EXPECT_EQ(name(window->ActionToolBar), "Tool bar");
 
-    PreviewDialog& preview = *new PreviewDialog(
-        prefs, window->Settings(), [&]() -> const TrackList& { return window->Tracks(); },
-        window.get());
+    PreviewDialog& preview = *new PreviewDialog(prefs, window->Settings(), {}, 0, window.get());
     EXPECT_EQ(name(preview.ActionToolBar), "Playback");
     EXPECT_EQ(preview.lblTrack->buddy(), preview.cboTrack) << "the box is labelled Track";
     EXPECT_EQ(preview.lblTrack->text(), "Track");

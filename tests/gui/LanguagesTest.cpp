@@ -101,9 +101,7 @@ std::vector<std::string> Clashes() {
     }
     CollectClashes("preferences pages", tabs, clashes);
 
-    auto* preview = new PreviewDialog(
-        prefs, window->Settings(), [&]() -> const TrackList& { return window->Tracks(); },
-        window.get());
+    auto* preview = new PreviewDialog(prefs, window->Settings(), {}, 0, window.get());
     CollectClashes("preview", TextsUnder(preview), clashes);
     AboutDialog about;
     CollectClashes("about", TextsUnder(&about), clashes);

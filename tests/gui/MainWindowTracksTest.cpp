@@ -4,6 +4,8 @@
 
 #include "TrackViewFixture.h"
 
+#include "gui/PreviewDialog.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
@@ -370,13 +372,19 @@ TEST_F(TrackViewTest, PointerIsTheHandOnlyOverRows) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "hiding the window restores it";
 }
 
-TEST_F(TrackViewTest, PreviewLoadsTheTrackBoxWithTheSelectedTrack) {
-    QComboBox box;
-    box.addItem(QStringLiteral("stale"));
+TEST_F(TrackViewTest, PreviewOpensOnTheTracksAndTheSelectedTrack) {
     int shown = 0;
-    window->PreviewTrackBox = &box;
-    window->ShowPreviewDialog = [&] {
-        ++shown;
+    const auto answer = [&](int track, const std::vector<std::string>& files) {
+        testing_support::OnNextModal([&shown, track, files](QWidget* modal) {
+            auto* preview = qobject_cast<PreviewDialog*>(modal);
+            ASSERT_NE(preview, nullptr);
+            ++shown;
+            ASSERT_EQ(preview->cboTrack->count(), std::ssize(files));
+            for (size_t i = 0; i < files.size(); ++i)
+                EXPECT_EQ(preview->cboTrack->itemText(int(i)).toStdString(), files[i]);
+            EXPECT_EQ(preview->cboTrack->currentIndex(), track);
+            preview->close();
+        });
     };
     window->ActionPreviewTracks->trigger();
     EXPECT_EQ(shown, 0) << "disabled on an empty list";
@@ -386,14 +394,12 @@ TEST_F(TrackViewTest, PreviewLoadsTheTrackBoxWithTheSelectedTrack) {
         files.push_back(Wav(name, 1'764));
     window->OpenFiles(files);
     window->lstTracks->selectRow(2);
+    answer(2, files);
     window->ActionPreviewTracks->trigger();
     EXPECT_EQ(shown, 1);
-    ASSERT_EQ(box.count(), 5);
-    EXPECT_EQ(box.itemText(4).toStdString(), files[4]);
-    EXPECT_EQ(box.currentIndex(), 2);
 
     window->lstTracks->clearSelection();
-    window->LoadTracks(&box);
-    EXPECT_EQ(box.count(), 5);
-    EXPECT_EQ(box.currentIndex(), 0);
+    answer(0, files);
+    window->ActionPreviewTracks->trigger();
+    EXPECT_EQ(shown, 2);
 }

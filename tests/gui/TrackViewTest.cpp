@@ -5,6 +5,7 @@
 #include "TrackViewFixture.h"
 
 #include "gui/PreferencesDialog.h"
+#include "gui/PreviewDialog.h"
 #include "gui/SettingsStore.h"
 #include "gui/TrackTitle.h"
 #include "platform/IniFile.h"
@@ -66,9 +67,8 @@ TEST_F(TrackViewTest, TitleCellsHoldTheFullPathAsTextTipAndAccessibleText) {
         EXPECT_EQ(title.data(role).toString().toStdString(), file) << "role " << role;
 
     // The preview's track box: its tip is the full path of the track shown.
-    TrackTitleBox box;
-    window->LoadTracks(&box);
-    EXPECT_EQ(box.toolTip().toStdString(), file);
+    PreviewDialog preview(prefs, window->Settings(), window->PreviewTracks(), 0);
+    EXPECT_EQ(preview.cboTrack->toolTip().toStdString(), file);
 }
 
 TEST_F(TrackViewTest, TitleColumnTakesTheRoomTheOthersLeaveAndKeepsItsOwnWidthStored) {

@@ -7,7 +7,6 @@
 #include "gui/JoinProgressDialog.h"
 #include "gui/PreviewDialog.h"
 #include "join/SaveRules.h"
-#include "playback/WaveOut.h"
 
 #include "AlsaTestConfig.h"
 #include "GuiTestSupport.h"
@@ -119,7 +118,6 @@ protected:
     }
     ~UserErrorsTest() override {
         SetFreeSpaceHook({});
-        preview.reset();
         window.reset();
     }
 
@@ -166,31 +164,31 @@ protected:
         return files;
     }
 
-    // The Preview command, then Play in its dialog on the device named `device`.
-    void PreviewAndPlay(const std::string& device) {
-        if (!preview) {
-            preview = std::make_unique<PreviewDialog>(
-                prefs, window->Settings(),
-                [this]() -> const TrackList& { return window->Tracks(); });
-            window->PreviewTrackBox = preview->cboTrack;
-            window->ShowPreviewDialog = [this] {
-                preview->show();
-            };
-        }
+    // The Preview command, then Play in its dialog on the device named `device`; `then` looks
+    // at the dialog before it is closed.
+    void PreviewAndPlay(const std::string& device,
+                        const std::function<void(PreviewDialog&)>& then) {
         // The ALSA name of the device shown as `device`, as the preferences store it.
         window->Devices()->RefreshDevices();
         prefs.PlaybackName = window->Devices()->StoredDevice(device);
         ASSERT_NE(prefs.PlaybackName, device) << device << " is not listed";
+        bool shown = false;
+        OnNextModal([&](QWidget* modal) {
+            auto* preview = qobject_cast<PreviewDialog*>(modal);
+            ASSERT_NE(preview, nullptr);
+            shown = true;
+            preview->ActionPlay->trigger();
+            then(*preview);
+            preview->close();
+        });
         window->ActionPreviewTracks->trigger();
-        ASSERT_TRUE(preview->isVisible());
-        preview->ActionPlay->trigger();
+        EXPECT_TRUE(shown);
     }
 
     TempDir dir;
     int64_t freeSpace = int64_t{1} << 40;
     Preferences prefs;
     std::unique_ptr<MainWindow> window;
-    std::unique_ptr<PreviewDialog> preview;
 };
 
 TEST_F(UserErrorsTest, OpenRefusalsNameTheFileAndTheReason) {
@@ -467,14 +465,14 @@ TEST_F(UserErrorsTest, PreviewReportsUnreadableTracksAndDeviceFailures) {
         if (c.What == std::string("over 2 GB"))
             fs::resize_file(track, uint64_t{0x8000'0000u} + 8);
         ClearErrors();
-        PreviewAndPlay("Test Card");
-        EXPECT_EQ(CapturedErrors(), std::vector<std::string>{c.Message});
-        EXPECT_FALSE(preview->Player->Playing);
-        EXPECT_TRUE(preview->ActionPlay->isEnabled()) << "the user can try again";
+        PreviewAndPlay("Test Card", [&](PreviewDialog& preview) {
+            EXPECT_EQ(CapturedErrors(), std::vector<std::string>{c.Message});
+            EXPECT_FALSE(preview.Player()->IsPlaying());
+            EXPECT_TRUE(preview.ActionPlay->isEnabled()) << "the user can try again";
+        });
         if (c.Content && c.What != std::string("over 2 GB")) {
             EXPECT_EQ(ReadFileBytes(track), *c.Content) << "previewing only reads";
         }
-        preview->close();
     }
 
     // A device that cannot be opened: a plain message with the step that failed.
@@ -485,12 +483,11 @@ TEST_F(UserErrorsTest, PreviewReportsUnreadableTracksAndDeviceFailures) {
         box->button(QMessageBox::Ok)->click();
     });
     ClearErrors();
-    PreviewAndPlay("Broken Card");
+    PreviewAndPlay("Broken Card", [](PreviewDialog&) {});
     EXPECT_EQ(message, "No device driver present\r\nOpening wave device\n\nThe playback device "
                        "\"Broken Card\" cannot be used. Choose another in Options > Preferences > "
                        "Settings.");
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
-    preview->close();
 }
 
 } // namespace

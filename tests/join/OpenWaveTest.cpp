@@ -2,7 +2,7 @@
 #include "join/SaveRules.h"
 #include "platform/Exception.h"
 #include "playback/PlaybackHeader.h"
-#include "playback/WaveOut.h"
+#include "wave/ByteFile.h"
 
 #include "RiffFiles.h"
 
@@ -322,14 +322,16 @@ TEST(OpenWave, OpenPreviewAndBrindleJoinAgreeOnEveryFile) {
                                              : ""));
         }
 
-        WaveOut player;
-        EXPECT_EQ(ErrorOf([&] { player.OpenWaveFile(name); }), c.previewMessage);
-        ASSERT_EQ(player.FileOpen, c.previewMessage.empty());
+        // What the preview's player reads: the same header reading, then the audio from there.
+        ByteFile file;
+        file.Open(name);
+        WaveInfo info;
+        EXPECT_EQ(ErrorOf([&] { info = GetWaveHeader(file, false); }), c.previewMessage);
         if (c.previewMessage.empty()) {
-            EXPECT_EQ(player.DataStart, static_cast<int32_t>(c.dataStart));
-            EXPECT_EQ(player.DataEnd - player.DataStart, static_cast<int64_t>(audio.size()));
+            EXPECT_EQ(info.DataOffset, c.dataStart);
+            EXPECT_EQ(info.DataBytes, audio.size());
             Bytes played(audio.size());
-            EXPECT_EQ(player.File.Read(played.data(), played.size()), played.size());
+            EXPECT_EQ(file.Read(played.data(), played.size()), played.size());
             EXPECT_EQ(played, audio);
         }
         std::filesystem::remove(output);

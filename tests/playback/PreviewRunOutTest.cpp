@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -81,8 +82,13 @@ protected:
         }
         window = std::make_unique<MainWindow>(prefs);
         prefs.PlaybackName = GetParam().pulse ? "pulse" : "testcard";
-        dialog = std::make_unique<PreviewDialog>(
-            prefs, window->Settings(), [this]() -> const TrackList& { return window->Tracks(); });
+    }
+
+    // The dialog as the Preview command makes it, over the main window's tracks, shown.
+    void ShowDialog() {
+        dialog = std::make_unique<PreviewDialog>(prefs, window->Settings(), window->PreviewTracks(),
+                                                 window->SelectedRow());
+        dialog->show();
     }
     void TearDown() override {
         dialog.reset();
@@ -103,8 +109,7 @@ TEST_P(PreviewRunOutTest, ATrackPlayedToItsEndRewindsEnablesPlayAndClosesTheOutp
     const Bytes audio = WriteWav(track, {}, 2 * 176'400);
     window->Tracks().AddTrack(track, 2 * 176'400, 176'400);
     window->ShowTracks();
-    window->LoadTracks(dialog->cboTrack);
-    dialog->show();
+    ShowDialog();
 
     // The moment the last sample sounds: 2 s after Play on the file output; on the sound
     // server, whose null sink takes a moment to start a stream and plays it in chunks, as late
@@ -122,7 +127,7 @@ TEST_P(PreviewRunOutTest, ATrackPlayedToItsEndRewindsEnablesPlayAndClosesTheOutp
         QElapsedTimer clock;
         clock.start();
         dialog->ActionPlay->trigger();
-        ASSERT_TRUE(dialog->Player->Playing);
+        ASSERT_TRUE(dialog->Player()->IsPlaying());
         EXPECT_FALSE(dialog->ActionPlay->isEnabled());
         if (server) {
             QElapsedTimer wait;
@@ -134,7 +139,7 @@ TEST_P(PreviewRunOutTest, ATrackPlayedToItsEndRewindsEnablesPlayAndClosesTheOutp
         double endedMs = -1;
         while (clock.elapsed() < 5000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (!dialog->Player->Playing) {
+            if (!dialog->Player()->IsPlaying()) {
                 endedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
                 break;
             }
@@ -142,12 +147,12 @@ TEST_P(PreviewRunOutTest, ATrackPlayedToItsEndRewindsEnablesPlayAndClosesTheOutp
         ASSERT_GE(endedMs, 0) << "the playback never ended";
         EXPECT_GE(endedMs, GetParam().earliestEndMs) << "ended before its last sample";
         EXPECT_LE(endedMs, lastSampleMs + 250) << "ended late";
-        EXPECT_FALSE(dialog->Player->DeviceOpen) << "the output is closed at once";
+        EXPECT_FALSE(dialog->Player()->Output().isOpen()) << "the output is closed at once";
         EXPECT_TRUE(dialog->ActionPlay->isEnabled());
         EXPECT_EQ(dialog->lblTimePlayed->text(), "00h 00m 00s");
         EXPECT_EQ(dialog->lblTimeRemaining->text(), "00h 00m 02s");
         EXPECT_EQ(dialog->TrackBarPlay->value(), 0);
-        EXPECT_FALSE(dialog->PlayTimer->isActive());
+        EXPECT_FALSE(dialog->ProgressTimer->isActive());
         if (server) {
             EXPECT_EQ(SinkInputs(), 0) << "the stream stays open";
         } else if (round == 0) {
@@ -155,6 +160,61 @@ TEST_P(PreviewRunOutTest, ATrackPlayedToItsEndRewindsEnablesPlayAndClosesTheOutp
         }
     }
     dialog->close();
+    EXPECT_TRUE(CapturedErrors().empty());
+}
+
+// The time shown is the player's count of frames played, on a device that plays in real time:
+// it moves on while the sound does and stands still while paused, however late the display
+// looks (a loaded machine).
+TEST(PreviewTimeTest, TheTimeShownIsTheTimeThePlayerHasPlayed) {
+    if (PulseServer::Binary().empty())
+        GTEST_SKIP() << "pulseaudio is not installed (scripts/deps.sh --tests installs it)";
+    ClearErrors();
+    PulseServer server;
+    ASSERT_TRUE(server.Start()) << server.Log();
+    server.UseAlsa();
+    TempDir dir;
+    const std::string track = dir.File("ten.wav");
+    WriteWav(track, {}, 10 * 176'400);
+    Preferences prefs;
+    prefs.PlaybackName = "pulse";
+    MainWindow window(prefs);
+    PreviewDialog dialog(prefs, window.Settings(), {{track, 100}}, 0);
+    dialog.show();
+    const auto shown = [&] {
+        return dialog.lblTimePlayed->text().toStdString();
+    };
+    const auto waitFor = [](const std::function<bool()>& done, int ms) {
+        QElapsedTimer wait;
+        wait.start();
+        while (!done() && wait.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    };
+
+    dialog.ActionPlay->trigger();
+    ASSERT_TRUE(dialog.Player()->IsPlaying());
+    EXPECT_EQ(shown(), "00h 00m 00s");
+    // Shown as soon as played: the second the player counts is the one the labels show.
+    ASSERT_TRUE(waitFor([&] { return dialog.Player()->PlayedMs() >= 2000; }, 20000));
+    EXPECT_TRUE(waitFor([&] { return shown() >= "00h 00m 02s"; }, 2000)) << shown();
+    EXPECT_GT(dialog.TrackBarPlay->value(), 0);
+
+    dialog.ActionPause->trigger();
+    ASSERT_TRUE(dialog.Player()->IsPaused());
+    waitFor([] { return false; }, 300); // the display catches up with the pause
+    const std::string held = shown();
+    const int64_t heldMs = dialog.Player()->PlayedMs();
+    waitFor([] { return false; }, 1500);
+    EXPECT_EQ(shown(), held) << "the time ran on while paused";
+    EXPECT_EQ(dialog.Player()->PlayedMs(), heldMs);
+    EXPECT_EQ(dialog.lblTimeRemaining->text().toStdString(),
+              "00h 00m 0" + std::to_string(10 - heldMs / 1000) + "s");
+
+    dialog.ActionPause->trigger();
+    EXPECT_TRUE(waitFor([&] { return dialog.Player()->PlayedMs() >= heldMs + 1000; }, 20000));
+    EXPECT_TRUE(waitFor([&] { return shown() > held; }, 2000)) << "the time did not go on";
+    dialog.close();
     EXPECT_TRUE(CapturedErrors().empty());
 }
 

@@ -3,7 +3,7 @@
 // private sound server, whose stereo null sink mixes the centre into left and right alike.
 
 #include "playback/SpeakerOrder.h"
-#include "playback/WaveOut.h"
+#include "playback/TrackPlayer.h"
 
 #include "GuiTestSupport.h"
 #include "PulseServer.h"
@@ -145,17 +145,14 @@ TEST_F(SpeakerOrderSoundTest, TheCentreChannelOfA51FileSoundsInLeftAndRightAlike
 
     SCOPED_TRACE("as the preview plays it");
     ExpectCentred(Record([&] {
-        WaveOut player;
-        player.SetAllFormats(true);
-        player.SetDevice("pulse");
-        player.OpenWaveFile(track);
+        TrackPlayer player("pulse", true);
+        player.Open(track);
         QElapsedTimer timer;
         timer.start();
-        player.Play();
-        while (player.Playing && timer.elapsed() < 30000)
+        player.Play(0);
+        while (player.IsPlaying() && timer.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        EXPECT_FALSE(player.Playing) << "did not run out";
-        player.CloseDevice();
+        EXPECT_FALSE(player.IsPlaying()) << "did not run out";
     }));
     EXPECT_TRUE(CapturedErrors().empty());
 }

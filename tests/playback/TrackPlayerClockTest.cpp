@@ -1,8 +1,8 @@
-// The output engine against a sound server that plays in real time (a private PulseAudio daemon
-// with a null sink): blocks come back only once played, at the pace of the clock; Pause holds
-// the position; Stop ends at once.
+// The track player against a sound server that plays in real time (a private PulseAudio daemon
+// with a null sink): the time played follows the device's clock, Pause holds it, Stop ends at
+// once.
 
-#include "playback/WaveOut.h"
+#include "playback/TrackPlayer.h"
 
 #include "GuiTestSupport.h"
 #include "PulseServer.h"
@@ -20,9 +20,9 @@ using namespace testing_support;
 
 namespace {
 
-constexpr double BytesPerMs = 176.4; // 44.1 kHz stereo 16-bit
+constexpr double FramesPerMs = 44.1; // 44.1 kHz
 
-class WaveOutClockTest : public ::testing::Test {
+class TrackPlayerClockTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (PulseServer::Binary().empty())
@@ -34,70 +34,65 @@ protected:
         mixer.RefreshDevices();
         ASSERT_EQ(mixer.StoredDevice("Pulse Out"), "pulse")
             << "the sound server's PCM is not listed";
-        out.SetDevice("pulse");
         WriteWav(track, {}, 8 * 176400); // 8 s
-        out.OpenWaveFile(track);
+        out.Open(track);
     }
 
-    // One look at the engine: when, how much audio it has handed to the device and how much the
-    // device has given back.
+    // One look at the player: when, how much audio it has handed to the device and how much it
+    // counts as played.
     struct Sample {
         double Ms;        // since Play
         double WrittenMs; // audio handed to the device
-        double PlayedMs;  // audio in the blocks the device gave back
+        double PlayedMs;  // audio played, by the player's count
     };
 
-    // Processes events for `ms`, noting every change of the audio given back.
+    // Processes events for `ms`, noting every change of the time played.
     void Watch(int ms) {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < ms) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            const double played = out.BytesPlayed / BytesPerMs;
+            if (!out.IsPlaying())
+                return;
+            const auto played = static_cast<double>(out.PlayedMs());
             if (samples.empty() || samples.back().PlayedMs != played)
                 samples.push_back({static_cast<double>(clock.nsecsElapsed()) / 1e6,
-                                   out.Output.framesWritten() * 4 / BytesPerMs, played});
+                                   out.Output().framesWritten() / FramesPerMs, played});
         }
     }
 
     void Play() {
         clock.start();
-        out.Play();
+        out.Play(0);
         samples.clear();
     }
 
     PulseServer server;
     TempDir dir;
     std::string track = dir.File("eight.wav");
-    WaveOut out;
+    TrackPlayer out{"pulse", false};
     QElapsedTimer clock;
     std::vector<Sample> samples;
 };
 
-// What is measured is not how close to the wall clock the blocks come back, which a loaded
+// What is measured is not how close to the wall clock the time played moves, which a loaded
 // machine (the suite in parallel, sanitizers) stretches at will, but the two bounds the device
-// sets: a block comes back no sooner than the device's clock could have played it (the clock
-// runs no faster than real time, so a late look only widens the margin), and no later than the
-// device needs to make room for more (it holds at most its buffer, so audio handed over and not
-// given back is at most that, however seldom the engine runs).
-TEST_F(WaveOutClockTest, BlocksComeBackOnlyOncePlayedAndAtThePaceOfTheClock) {
+// sets: audio counts as played no sooner than the device's clock could have played it (the
+// clock runs no faster than real time, so a late look only widens the margin), and the player
+// hands over no more than the device holds (its buffer) beyond what has played.
+TEST_F(TrackPlayerClockTest, TheTimePlayedFollowsTheDevicesClock) {
     Play();
     Watch(4000);
-    ASSERT_GE(samples.size(), 10u) << "the blocks did not come back as the audio played";
+    ASSERT_GE(samples.size(), 10u) << "the time played did not move on as the audio played";
     // The null sink takes audio in chunks and counts a chunk as played when it takes it, so the
-    // server may be a chunk (a block, more when it catches up on a loaded machine) ahead of the
-    // clock; an engine that gave blocks back as they were written would be the whole device
-    // buffer ahead.
-    const double blockMs = WaveOut::BlockSize / BytesPerMs;
+    // server may be a chunk ahead of the clock (more when it catches up on a loaded machine).
     const double chunkMs = 150;
     // The output asks the device for 400 ms of buffer, which a sound server rounds up (to about
-    // 460 ms here); the engine's whole ring, which an engine that held played blocks back would
-    // fill, is 930 ms.
+    // 460 ms here).
     const double bufferMs = 650;
     for (const Sample& s : samples) {
-        EXPECT_LE(s.PlayedMs, s.Ms + chunkMs) << "a block came back before it could have played";
-        EXPECT_LE(s.WrittenMs - s.PlayedMs, bufferMs + blockMs)
-            << "blocks the device had played were held back";
+        EXPECT_LE(s.PlayedMs, s.Ms + chunkMs) << "counted as played before it could have played";
+        EXPECT_LE(s.WrittenMs - s.PlayedMs, bufferMs) << "handed over more than the device holds";
     }
     EXPECT_TRUE(CapturedErrors().empty());
 }
@@ -105,7 +100,7 @@ TEST_F(WaveOutClockTest, BlocksComeBackOnlyOncePlayedAndAtThePaceOfTheClock) {
 // The sound server takes every uncompressed format, converting and down-mixing what it does not
 // play as it is, and plays it at the file's rate: never much sooner than its length, however
 // loaded the machine.
-TEST_F(WaveOutClockTest, EveryUncompressedFormatPlaysAtItsOwnRate) {
+TEST_F(TrackPlayerClockTest, EveryUncompressedFormatPlaysAtItsOwnRate) {
     using Kind = SoundOutput::SampleKind;
     struct Case {
         const char* name;
@@ -126,53 +121,49 @@ TEST_F(WaveOutClockTest, EveryUncompressedFormatPlaysAtItsOwnRate) {
             static_cast<int64_t>(c.format.sampleRate) * 6 / 10 * c.format.FrameBytes();
         Bytes audio(static_cast<size_t>(bytes), c.format.containerBytes == 1 ? 0x80 : 0);
         WriteFileBytes(dir.File("format.wav"), audio);
-        WaveOut player;
-        player.SetDevice("pulse");
-        player.OpenWaveFile(dir.File("format.wav"), c.format, 0, bytes);
+        TrackPlayer player("pulse", true);
+        player.Open(dir.File("format.wav"), c.format, 0, bytes);
         QElapsedTimer timer;
         timer.start();
-        player.Play();
-        while (player.Playing && timer.elapsed() < 20000)
+        player.Play(0);
+        while (player.IsPlaying() && timer.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        EXPECT_FALSE(player.Playing) << "did not run out";
-        // The last block comes back once the device's clock has passed it. The null sink counts
-        // a chunk of audio as played when it takes it, a larger one when it catches up on a
-        // loaded machine: a margin of a third of the length, where a wrong rate or blocks given
-        // back as written would end in half of it or less.
+        EXPECT_FALSE(player.IsPlaying()) << "did not run out";
+        // It ends once the device's clock has passed the last frame. The null sink counts a chunk
+        // of audio as played when it takes it, a larger one when it catches up on a loaded
+        // machine: a margin of a third of the length, where a wrong rate or audio counted as
+        // played when written would end in half of it or less.
         EXPECT_GE(timer.elapsed(), 400);
-        player.CloseDevice();
     }
     EXPECT_TRUE(CapturedErrors().empty());
 }
 
-TEST_F(WaveOutClockTest, PauseHoldsThePositionAndPlayGoesOnFromIt) {
+TEST_F(TrackPlayerClockTest, PauseHoldsThePositionAndPlayGoesOnFromIt) {
     Play();
     Watch(1000);
     out.TogglePause();
-    Watch(100); // what was handed back while pausing
-    const uint32_t held = out.BytesPlayed;
+    const int64_t held = out.PlayedMs();
     Watch(1500);
-    EXPECT_LE(out.BytesPlayed - held, WaveOut::BlockSize) << "the sound went on while paused";
-    EXPECT_TRUE(out.Playing);
+    EXPECT_EQ(out.PlayedMs(), held) << "the sound went on while paused";
+    EXPECT_TRUE(out.IsPlaying());
 
     // Play goes on from the held position: never ahead of the clock (the paused time is not
     // skipped), and on for at least half a second (however long a loaded machine takes).
     out.TogglePause();
-    const uint32_t resumed = out.BytesPlayed;
     QElapsedTimer sinceResume;
     sinceResume.start();
-    while (((out.BytesPlayed - resumed) / BytesPerMs < 500 || sinceResume.elapsed() < 1500) &&
+    while ((out.PlayedMs() - held < 500 || sinceResume.elapsed() < 1500) &&
            sinceResume.elapsed() < 10000)
         Watch(10);
-    const double playedMs = (out.BytesPlayed - resumed) / BytesPerMs;
-    // A block may have played just before the pause took hold, and the null sink counts a chunk
-    // as played when it takes it; skipping the pause would put it 1.5 s ahead.
+    const int64_t playedMs = out.PlayedMs() - held;
+    // The null sink counts a chunk as played when it takes it; skipping the pause would put it
+    // 1.5 s ahead.
     EXPECT_LE(playedMs, sinceResume.elapsed() + 200) << "the paused time was skipped";
     EXPECT_GE(playedMs, 500) << "Play did not go on";
     EXPECT_TRUE(CapturedErrors().empty());
 }
 
-TEST_F(WaveOutClockTest, StopEndsWithinASecondAndTakesEveryBlockBack) {
+TEST_F(TrackPlayerClockTest, StopEndsWithinASecond) {
     for (bool paused : {false, true}) {
         SCOPED_TRACE(paused ? "paused" : "playing");
         Play();
@@ -181,11 +172,10 @@ TEST_F(WaveOutClockTest, StopEndsWithinASecondAndTakesEveryBlockBack) {
             out.TogglePause();
         QElapsedTimer stop;
         stop.start();
-        out.CloseDevice();
+        out.Stop();
         EXPECT_LT(stop.elapsed(), 1000);
-        EXPECT_FALSE(out.Playing);
-        EXPECT_FALSE(out.DeviceOpen);
-        EXPECT_EQ(out.Queued, 0);
+        EXPECT_FALSE(out.IsPlaying());
+        EXPECT_FALSE(out.Output().isOpen());
     }
     EXPECT_TRUE(CapturedErrors().empty());
 }
