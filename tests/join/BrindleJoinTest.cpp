@@ -1228,7 +1228,9 @@ TEST_F(BrindleJoinTest, ACueSheetThatFailsAfterTheJoinSaysTheFileIsComplete) {
     const Bytes a = WriteWav(File("a.wav"), {}, B, 1);
     const ShellRun run =
         Run({"-q", "--cue-sheet", File("book.cue"), "-o", File("book.wav"), File("a.wav")},
-            // The joined file takes its name first, the sheet second.
+            // The joined file takes its name first, the sheet second. A sanitized build's leak
+            // check cannot run under a tracer.
+            "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "
             "strace -f -o /dev/null -e trace=rename -e inject=rename:error=EIO:when=2");
     if (run.err.find("strace:") != std::string::npos)
         GTEST_SKIP() << "strace cannot trace here: " << run.err;
