@@ -228,6 +228,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The byte rate's refusal names the file in its text.
     if (expected.error == "WAV file has a wrong byte rate in its header.")
         expected.error = ShortFileName(file.Path()) + " has a wrong byte rate in its header.";
+    // An extensible file that the reader of every format takes is refused as extensible, not as
+    // another coding.
+    if (expected.error == "WAV file must be Windows PCM format." && any.Accepted() &&
+        any.Format.FormatTag == 0xFFFE)
+        expected.error = "WAV file is in the extensible format. It should be in the plain PCM "
+                         "format.";
     if (!(got == expected) || !(fromMemory == expected)) {
         std::fprintf(stderr,
                      "the reader differs from the reference walk: \"%s\" at %u (file), \"%s\" at "
