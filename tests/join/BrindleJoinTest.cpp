@@ -206,16 +206,24 @@ std::string TempOutput(const std::string& folder) {
     return {};
 }
 
-// Waits until `name` holds more than `bytes` bytes, up to 20 s.
+// Asks `done` every millisecond until it holds or 30 s have passed; its last answer.
+bool PollUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool held = done();
+    while (!held && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        held = done();
+    }
+    return held;
+}
+
+// Waits until `name` holds more than `bytes` bytes.
 bool WaitForSize(const std::function<std::string()>& name, uintmax_t bytes) {
-    for (int i = 0; i < 20'000; ++i) {
+    return PollUntil([&] {
         std::error_code error;
         const std::string file = name();
-        if (!file.empty() && fs::file_size(file, error) > bytes && !error)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+        return !file.empty() && fs::file_size(file, error) > bytes && !error;
+    });
 }
 
 TEST_F(BrindleJoinTest, CtrlCCancelsLikeTheCancelButton) {
@@ -312,9 +320,7 @@ TEST_F(BrindleJoinTest, CtrlCBetweenShortSourcesOrInAGapCancels) {
     ASSERT_GT(pid, 0);
     WaitForAudio(File("out.wav"));
     // Once the first source is copied and deleted, the join is between sources.
-    const auto firstGone = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (fs::exists(File("in0.wav")) && std::chrono::steady_clock::now() < firstGone)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    PollUntil([&] { return !fs::exists(File("in0.wav")); });
     kill(pid, SIGINT);
     EXPECT_EQ(ExitCodeOf(pid), 1);
     EXPECT_EQ(FileText(File("stderr")), "brindle-join: Copying Cancelled\n");
@@ -1074,13 +1080,7 @@ TEST_F(BrindleJoinTest, ACancelBeforeTheFirstAudioChangesNothing) {
                 }
                 return false;
             };
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            bool checking = opening();
-            while (!checking && std::chrono::steady_clock::now() < deadline) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                checking = opening();
-            }
-            ASSERT_TRUE(checking) << "the checks did not start";
+            ASSERT_TRUE(PollUntil(opening)) << "the checks did not start";
         } else {
             join = Spawn(args, File("stderr"),
                          {std::string("LD_PRELOAD=") + BRINDLE_SLOW_COPY,
