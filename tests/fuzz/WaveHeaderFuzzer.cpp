@@ -93,7 +93,7 @@ Outcome Reference(const uint8_t* data, size_t size) {
     // One JUNK chunk (the room an all-formats join keeps for ds64) may come before fmt.
     if (std::memcmp(h.FmtId.data(), "JUNK", 4) == 0) {
         const uint32_t n = c.DWord();
-        c.Skip(n + n % 2);
+        c.Skip(uint64_t{n} + n % 2);
         c.Id(h.FmtId);
     }
     if (Upper(h.FmtId, false) != "FMT ")
@@ -137,14 +137,14 @@ Outcome Reference(const uint8_t* data, size_t size) {
         const uint32_t n = c.DWord();
         if (tooLarge(n))
             return refused("Range check error");
-        c.Skip(n + n % 2);
+        c.Skip(uint64_t{n} + n % 2);
         c.Id(h.DataId);
     }
     while (std::memcmp(h.DataId.data(), "data", 4) != 0 && h.DataId[0] != 0) {
         const uint32_t n = c.DWord();
         if (tooLarge(n))
             return refused("Range check error");
-        c.Skip(n + n % 2);
+        c.Skip(uint64_t{n} + n % 2);
         c.Id(h.DataId);
     }
     if (std::memcmp(h.DataId.data(), "data", 4) != 0)
