@@ -327,6 +327,14 @@
         <source>Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join up to %1 tracks.</source>
         <translation>Schalten Sie in den Einstellungen „Jedes unkomprimierte WAV-Format zusammenfügen“ ein, um bis zu %1 Titel zusammenzufügen.</translation>
     </message>
+    <message>
+        <source>Nothing was saved.</source>
+        <translation>Es wurde nichts gespeichert.</translation>
+    </message>
+    <message>
+        <source>%1 was left as it was.</source>
+        <translation>%1 blieb unverändert.</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesDialog</name>

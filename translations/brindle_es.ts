@@ -327,6 +327,14 @@
         <source>Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join up to %1 tracks.</source>
         <translation>Active «Unir todos los formatos WAV sin comprimir» en Preferencias para unir hasta %1 pistas.</translation>
     </message>
+    <message>
+        <source>Nothing was saved.</source>
+        <translation>No se guardó nada.</translation>
+    </message>
+    <message>
+        <source>%1 was left as it was.</source>
+        <translation>%1 quedó como estaba.</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesDialog</name>

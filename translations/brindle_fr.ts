@@ -327,6 +327,14 @@
         <source>Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join up to %1 tracks.</source>
         <translation>Activez « Réunir tous les formats WAV non compressés » dans les Préférences pour réunir jusqu&apos;à %1 pistes.</translation>
     </message>
+    <message>
+        <source>Nothing was saved.</source>
+        <translation>Rien n’a été enregistré.</translation>
+    </message>
+    <message>
+        <source>%1 was left as it was.</source>
+        <translation>%1 est resté tel quel.</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesDialog</name>

@@ -327,6 +327,14 @@
         <source>Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join up to %1 tracks.</source>
         <translation>Attiva «Unisci ogni formato WAV non compresso» nelle Preferenze per unire fino a %1 tracce.</translation>
     </message>
+    <message>
+        <source>Nothing was saved.</source>
+        <translation>Non è stato salvato nulla.</translation>
+    </message>
+    <message>
+        <source>%1 was left as it was.</source>
+        <translation>%1 è rimasto com’era.</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesDialog</name>

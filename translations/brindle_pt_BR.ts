@@ -327,6 +327,14 @@
         <source>Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join up to %1 tracks.</source>
         <translation>Ative “Unir todos os formatos WAV sem compressão” nas Preferências para unir até %1 faixas.</translation>
     </message>
+    <message>
+        <source>Nothing was saved.</source>
+        <translation>Nada foi salvo.</translation>
+    </message>
+    <message>
+        <source>%1 was left as it was.</source>
+        <translation>%1 ficou como estava.</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesDialog</name>

@@ -328,6 +328,14 @@
         <source>Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join up to %1 tracks.</source>
         <translation>Включите «Объединять все несжатые форматы WAV» в настройках, чтобы объединить до %1 дорожек.</translation>
     </message>
+    <message>
+        <source>Nothing was saved.</source>
+        <translation>Ничего не сохранено.</translation>
+    </message>
+    <message>
+        <source>%1 was left as it was.</source>
+        <translation>%1 остался без изменений.</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesDialog</name>

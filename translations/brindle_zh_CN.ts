@@ -326,6 +326,14 @@
         <source>Turn on &quot;Join every uncompressed WAV format&quot; in Preferences to join up to %1 tracks.</source>
         <translation>请在首选项中打开“合并所有未压缩的 WAV 格式”以合并多达 %1 个音轨。</translation>
     </message>
+    <message>
+        <source>Nothing was saved.</source>
+        <translation>未保存任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 was left as it was.</source>
+        <translation>%1 保持原样。</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesDialog</name>

@@ -107,6 +107,7 @@ void MainWindow::SaveAll() {
     SaveFileName = chosen;
 
     SaveReport report;
+    bool written = false; // whether the output reached its name
     try {
         // RunJoin shows the join dialog over the disabled window. The window is not blocked
         // by a modal dialog, so that the window manager's close of it reaches closeEvent.
@@ -122,19 +123,33 @@ void MainWindow::SaveAll() {
             job.CueSheetName = CueSheetBeside(chosen);
         // The join works on its own copy of the list, off the GUI thread: nothing the window
         // does meanwhile can change or free what it reads.
-        CopyDialog->RunJoin([tracks = Tracks(), job = std::move(job), &report](
-                                JoinEngine& engine) { SaveTracks(engine, tracks, job, &report); },
-                            Tracks().Count());
+        CopyDialog->RunJoin(
+            [tracks = Tracks(), job = std::move(job), &report, &written](JoinEngine& engine) {
+                try {
+                    SaveTracks(engine, tracks, job, &report);
+                } catch (...) {
+                    written = engine.OutWritten();
+                    throw;
+                }
+            },
+            Tracks().Count());
         ShowSaved(chosen);
     } catch (const JoinCancelled& e) {
         // The cancel that closing the window made is no news to the user; one asked for is
         // no error, and what it left is worth knowing.
         if (!CloseAfterSave) {
-            QMessageBox box(
-                QMessageBox::Information, QStringLiteral("Brindle"),
-                QString::fromStdString(ErrorBoxText(e.Message())) + QLatin1Char('\n') +
-                    tr("%1 holds what was copied so far.").arg(QString::fromStdString(chosen)),
-                QMessageBox::Ok, this);
+            // Stopped before its first audio was in, the join has left the file of that name
+            // as it was.
+            const QString name = QString::fromStdString(chosen);
+            QString left = tr("Nothing was saved.");
+            if (written)
+                left = tr("%1 holds what was copied so far.").arg(name);
+            else if (QFileInfo::exists(name))
+                left = tr("%1 was left as it was.").arg(name);
+            QMessageBox box(QMessageBox::Information, QStringLiteral("Brindle"),
+                            QString::fromStdString(ErrorBoxText(e.Message())) + QLatin1Char('\n') +
+                                left,
+                            QMessageBox::Ok, this);
             box.setProperty("HelpContext", 32);
             box.exec();
         }

@@ -217,6 +217,7 @@ void JoinEngine::AdoptOutFile(std::unique_ptr<WaveFile> file, const std::string&
     // A stream has no name to repair or cut back through.
     OutFileName = OutFile->Sequential() ? std::string() : target;
     TempFileName = tempName;
+    Written = tempName.empty();
     FrameBytes = 0;
     AudioStart = WaveHeaderSize;
     MayBeRf64 = false;
@@ -235,6 +236,7 @@ void JoinEngine::PlaceOutFile() {
         throw error;
     }
     TempFileName.clear();
+    Written = true;
     FolderSynced = false; // the new name is durable once the folder is synced
 }
 

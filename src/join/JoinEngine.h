@@ -92,9 +92,16 @@ public:
     // Whether the output is written in order and can never be cut back or repaired: a pipe, a
     // FIFO, a terminal or standard output. A stopped join then leaves what was written.
     bool OutIsStream() const { return OutFile && OutFile->Sequential(); }
+    // Whether this join's output has reached its name (or went straight to a device or
+    // stream): until then a stopped join has left the file of that name as it was. Still
+    // answers once the output is closed; a new join (SetStopToken) starts at false.
+    bool OutWritten() const { return Written; }
     // The join's cancel request (Cancel, Esc, closing the dialog, a signal). Give every join a
     // fresh token; without one the join cannot be stopped.
-    void SetStopToken(std::stop_token token) { Stop = std::move(token); }
+    void SetStopToken(std::stop_token token) {
+        Stop = std::move(token);
+        Written = false;
+    }
     // Shows a caption of the caller's on the progress view (a split: "Writing NAME...").
     void SetCaption(const std::string& caption) { Progress.SetCaption(caption); }
     bool StopRequested() const { return Stop.stop_requested(); }
@@ -216,4 +223,5 @@ private:
     // The length of the next copy run, from the speed measured so far in this join.
     uint64_t RunBytes = 0;
     bool FolderSynced = false;
+    bool Written = false; // see OutWritten
 };

@@ -282,32 +282,40 @@ TEST_F(SaveAllTest, ASourceShorterThanItsHeaderIsJoinedAsItIsAndTold) {
 }
 
 TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
-    const std::vector<Bytes> audio = AddTracks(2, 6);
+    AddTracks(2, 6);
     prefs.DeleteFiles = true;
     window->SaveDialogHook = [&](QFileDialog&) {
         return dir.File("out.wav");
     };
     // Clicked while the first copy waits; the join stops once that run is done, before its
-    // first step: nothing of the track is kept, and the file already at the output's name stays
-    // as it was, with nothing left beside it.
+    // first step: nothing of the track is kept, and the file already at the output's name (if
+    // any) stays as it was, with nothing left beside it. The message says which.
     const Bytes old = MakeWav({}, PatternAudio(5 * B, 9));
-    WriteFileBytes(dir.File("out.wav"), old);
-    SlowDisk disk(std::chrono::milliseconds(0));
-    DuringCopy(disk, 1, [this] { window->CopyDialog->btnCancel->click(); });
-    const Message said = NextMessage();
-    window->ActionSaveTracks->trigger();
+    for (const bool oldFile : {true, false}) {
+        SCOPED_TRACE(oldFile ? "over an old file" : "under a new name");
+        std::vector<std::string> left{"t1.wav", "t2.wav"};
+        fs::remove(dir.File("out.wav"));
+        if (oldFile) {
+            WriteFileBytes(dir.File("out.wav"), old);
+            left.insert(left.begin(), "out.wav");
+        }
+        SlowDisk disk(std::chrono::milliseconds(0));
+        DuringCopy(disk, 1, [this] { window->CopyDialog->btnCancel->click(); });
+        const Message said = NextMessage();
+        window->ActionSaveTracks->trigger();
 
-    EXPECT_EQ(said->text,
-              "Copying Cancelled.\n" + dir.File("out.wav") + " holds what was copied so far.");
-    EXPECT_EQ(said->icon, QMessageBox::Information) << "a cancel asked for is no error";
-    EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
-    EXPECT_TRUE(window->isEnabled());
-    EXPECT_FALSE(window->CopyDialog->isVisible());
-    EXPECT_TRUE(fs::exists(dir.File("t1.wav")));
-    EXPECT_TRUE(fs::exists(dir.File("t2.wav")));
-    EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), old);
-    EXPECT_EQ(FolderNames(dir.Path().string()),
-              (std::vector<std::string>{"out.wav", "t1.wav", "t2.wav"}));
+        EXPECT_EQ(said->text,
+                  "Copying Cancelled.\n" + (oldFile ? dir.File("out.wav") + " was left as it was."
+                                                    : std::string("Nothing was saved.")));
+        EXPECT_EQ(said->icon, QMessageBox::Information) << "a cancel asked for is no error";
+        EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
+        EXPECT_TRUE(window->isEnabled());
+        EXPECT_FALSE(window->CopyDialog->isVisible());
+        EXPECT_EQ(FolderNames(dir.Path().string()), left);
+        if (oldFile) {
+            EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), old);
+        }
+    }
 }
 
 // The copy runs beside the window: on a slow disk the bar moves while it copies, and Cancel,
