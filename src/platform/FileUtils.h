@@ -7,9 +7,9 @@
 
 class FilePath {
 public:
-    // FullName := path; every other part is derived from it. Drive is the mount point of the
-    // nearest existing folder on the way to the path (so a folder that does not exist yet has the
-    // drive it would be created on); empty for a relative path.
+    // Sets the full name to path; every other part is derived from it. Drive is the mount point of
+    // the nearest existing folder on the way to the path (so a folder that does not exist yet has
+    // the drive it would be created on); empty for a relative path.
     void SetFullName(const std::string& path);
     // Replaces the directory, keeping the file name; normalises it (no trailing '/', except the
     // root). A relative directory is taken inside the old drive.

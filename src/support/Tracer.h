@@ -26,11 +26,11 @@ public:
 
     // Appends Line to Lines and starts a new, empty Line.
     void NewLine();
-    // Line := Line + text + " ".
+    // Adds text and a space to the current line.
     void Write(const std::string& text);
-    // Line := Line + value in decimal + " ".
+    // Adds the value in decimal and a space to the current line.
     void WriteInt(int64_t value);
-    // Line := Line + text, then NewLine.
+    // Adds text to the current line, then starts a new one.
     void WriteLn(const std::string& text);
     // A line of 42 hyphens.
     void WriteSeparator();
