@@ -580,3 +580,50 @@ TEST(OpenWave, AnUnfinishedRecordingIsRecoveredWithAllFormats) {
               plainName + " holds more audio than its header declares: only the declared audio "
                           "was joined.");
 }
+
+// Each path asks the one policy value: the open and the preview take as many channels as it
+// says, the list as many tracks (a full one says whether another policy takes more), and the
+// join writes the header it names.
+TEST(OpenWave, OpenPreviewAndSaveHoldToOnePolicy) {
+    TempDir dir;
+    for (const FormatPolicy policy : {FormatPolicy::Plain(), FormatPolicy::EveryFormat()}) {
+        SCOPED_TRACE(policy.ReadsEveryFormat() ? "every format" : "plain");
+        const uint16_t most = policy.MaxChannels();
+        for (const uint16_t channels : {most, static_cast<uint16_t>(most + 1)}) {
+            SCOPED_TRACE(channels);
+            const std::string name = dir.File(std::to_string(channels) + ".wav");
+            WriteWav(name, {.channels = channels}, channels * 2u * 100);
+            TrackList tracks;
+            const bool taken = channels <= most;
+            EXPECT_EQ(ErrorOf([&] { AddWaveFile(name, tracks, policy); }).empty(), taken);
+            ByteFile preview;
+            preview.Open(name);
+            EXPECT_EQ(ErrorOf([&] { GetWaveHeader(preview, policy); }).empty(), taken);
+        }
+
+        const std::string a = dir.File("a.wav");
+        WriteWav(a, {}, 1764);
+        TrackList tracks(policy.MaxTracks());
+        for (int i = 0; i < policy.MaxTracks(); ++i)
+            AddWaveFile(a, tracks, policy);
+        try {
+            AddWaveFile(a, tracks, policy);
+            ADD_FAILURE() << "a full list took another track";
+        } catch (const TrackListFullError& e) {
+            EXPECT_EQ(e.MoreWithAllFormats, policy == FormatPolicy::Plain());
+        }
+
+        NoProgress progress;
+        JoinEngine engine(progress);
+        SaveJob job;
+        job.Formats = policy;
+        job.OutputName = dir.File("joined.wav");
+        SaveTracks(engine, tracks, job);
+        const Bytes joined = ReadFileBytes(job.OutputName);
+        MemorySource joinedBytes(joined);
+        const WaveInfo info = ReadWave(joinedBytes, FormatPolicy::EveryFormat());
+        ASSERT_TRUE(info.Accepted());
+        EXPECT_EQ(info.DataBytes, 1764u * static_cast<uint64_t>(policy.MaxTracks()));
+        EXPECT_EQ(info.DataOffset == WaveHeaderSize, policy.Header() == JoinedHeader::Canonical);
+    }
+}
