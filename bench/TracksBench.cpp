@@ -37,17 +37,17 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::string> inputs(argv + 2, argv + argc);
     try {
-        TrackList tracks(TrackList::MaxTracksAllFormats);
+        TrackList tracks(FormatPolicy::EveryFormat().MaxTracks());
         const auto opening = std::chrono::steady_clock::now();
         for (const std::string& input : inputs)
-            AddWaveFile(input, tracks, true);
+            AddWaveFile(input, tracks, FormatPolicy::EveryFormat());
         const double opened = SecondsSince(opening);
 
         NoProgress progress;
         JoinEngine engine(progress);
         SaveJob job;
         job.OutputName = argv[1];
-        job.AllFormats = true;
+        job.Formats = FormatPolicy::EveryFormat();
         job.TrackMarkers = true;
         const auto saving = std::chrono::steady_clock::now();
         SaveTracks(engine, tracks, job);

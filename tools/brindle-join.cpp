@@ -106,7 +106,7 @@ const char* const StandardOutputName = "/dev/stdout";
 struct Options {
     int32_t Gap = 0;
     bool DeleteSources = false;
-    bool AllFormats = false;
+    FormatPolicy Formats = FormatPolicy::Plain();
     bool Markers = false;
     std::string CueSheet;
     std::optional<TrackOrder> Sort;
@@ -180,7 +180,7 @@ Options ParseArguments(int argc, char** argv) {
             options.DeleteSources = true;
             break;
         case AllFormatsOption:
-            options.AllFormats = true;
+            options.Formats = FormatPolicy::EveryFormat();
             break;
         case MarkersOption:
             options.Markers = true;
@@ -238,11 +238,11 @@ int Join(const Options& options) {
     job.OutputName = job.ToStandardOutput ? StandardOutputName : options.Output;
     job.GapLength = options.Gap;
     job.DeleteFiles = options.DeleteSources;
-    job.AllFormats = options.AllFormats;
+    job.Formats = options.Formats;
     job.TrackMarkers = options.Markers;
     job.CueSheetName = options.CueSheet;
 
-    TrackList tracks(TrackList::CapacityFor(job.AllFormats));
+    TrackList tracks(job.Formats.MaxTracks());
     std::vector<std::string> inputs = options.Inputs;
     if (options.Sort) {
         inputs.clear();
@@ -255,7 +255,7 @@ int Join(const Options& options) {
     for (const std::string& input : inputs) {
         if (stop.stop_requested())
             throw JoinCancelled("Copying Cancelled");
-        if (AddWaveFile(input, tracks, job.AllFormats).Recovered)
+        if (AddWaveFile(input, tracks, job.Formats).Recovered)
             PrintLine(RecoveredMessage(input));
     }
 
@@ -307,7 +307,7 @@ int main(int argc, char** argv) {
     } catch (TrackListFullError& e) {
         if (e.MoreWithAllFormats)
             e.SetHint(FillIn(Translated(Text::AllFormatsTracksHint),
-                             {std::to_string(TrackList::MaxTracksAllFormats)}));
+                             {std::to_string(FormatPolicy::EveryFormat().MaxTracks())}));
         PrintError(e);
         return ExitFailure;
     } catch (const Exception& e) {

@@ -92,9 +92,10 @@ void MainWindow::OpenFile(const std::string& fileName, TrackList& tracks) {
     if (Prefs.SameAsWaveDir)
         OutputDir.SetFullName(Prefs.LastFile.FullName);
     // The list holds as many tracks as the preference allows now; tracks listed stay listed.
-    tracks.SetCapacity(std::max(tracks.Count(), TrackList::CapacityFor(Prefs.AllFormats)));
+    const FormatPolicy formats = Prefs.Formats();
+    tracks.SetCapacity(std::max(tracks.Count(), formats.MaxTracks()));
     try {
-        if (AddWaveFile(fileName, tracks, Prefs.AllFormats).Recovered)
+        if (AddWaveFile(fileName, tracks, formats).Recovered)
             Recovered.push_back(fileName);
     } catch (WaveRefusalError& e) {
         if (e.AllFormatsWouldAccept)
@@ -107,7 +108,7 @@ void MainWindow::OpenFile(const std::string& fileName, TrackList& tracks) {
         if (e.MoreWithAllFormats)
             e.SetHint(tr("Turn on \"Join every uncompressed WAV format\" in Preferences to join "
                          "up to %1 tracks.")
-                          .arg(TrackList::MaxTracksAllFormats)
+                          .arg(FormatPolicy::EveryFormat().MaxTracks())
                           .toStdString());
         throw;
     }

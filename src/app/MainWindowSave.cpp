@@ -117,7 +117,7 @@ void MainWindow::SaveAll() {
         job.OutputName = chosen;
         job.GapLength = Prefs.GapLength;
         job.DeleteFiles = Prefs.DeleteFiles;
-        job.AllFormats = Prefs.AllFormats;
+        job.Formats = Prefs.Formats();
         job.TrackMarkers = Prefs.TrackMarkers;
         if (Prefs.CueSheet)
             job.CueSheetName = CueSheetBeside(chosen);

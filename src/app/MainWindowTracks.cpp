@@ -128,7 +128,8 @@ void MainWindow::TracksChanged() {
     StatusTotalSize->setText(tr("Total Size: %1 KB").arg(BytesToKB(tracks.TotalSize())));
     StatusTotalLength->setText(
         tr("Total Length: %1").arg(TimeText(TrackModel->JoinedLength()).trimmed()));
-    StatusFormat->setVisible(Prefs.AllFormats && !tracks.Empty());
+    // Under the plain policy every list is 16-bit PCM: only another's format is worth showing.
+    StatusFormat->setVisible(Prefs.Formats().ReadsEveryFormat() && !tracks.Empty());
     StatusFormat->setText(StatusFormat->isVisibleTo(this)
                               ? QString::fromStdString(FormatText(tracks.Format()))
                               : QString());

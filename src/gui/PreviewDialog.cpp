@@ -251,7 +251,7 @@ void PreviewDialog::showEvent(QShowEvent* event) {
 void PreviewDialog::OnShow() {
     Settings.ReadFormPosition(this, "Prev");
     ApplyToolBarStyle();
-    player = std::make_unique<TrackPlayer>(Prefs.PlaybackName, Prefs.AllFormats);
+    player = std::make_unique<TrackPlayer>(Prefs.PlaybackName, Prefs.Formats());
     player->OnRunOut = [this] {
         PlaybackRanOut();
     };

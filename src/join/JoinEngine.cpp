@@ -125,9 +125,9 @@ void RewriteHeaderSizes(const UniqueFd& fd, const OutLayout& layout) {
 
 } // namespace
 
-JoinSource::JoinSource(const std::string& fileName, bool allFormats) : AllFormats(allFormats) {
+JoinSource::JoinSource(const std::string& fileName, FormatPolicy policy) : Policy(policy) {
     File.OpenForRead(fileName);
-    Checked = ReadWaveHeader(File, allFormats);
+    Checked = ReadWaveHeader(File, policy);
     DataStart = File.Position();
     Stamp = File.Stamp();
 }
@@ -138,7 +138,7 @@ bool JoinSource::Unchanged() {
         File.Stamp().Size != Stamp.Size)
         return false;
     try {
-        return ReadWaveHeader(File, AllFormats) == Checked && File.Position() == DataStart;
+        return ReadWaveHeader(File, Policy) == Checked && File.Position() == DataStart;
     } catch (const Exception&) {
         return false;
     }

@@ -30,9 +30,9 @@ public:
 // its copy, so that what is checked, copied and judged for deletion is one file.
 class JoinSource {
 public:
-    // Opens the file and reads its header (the errors of OpenForRead and ReadWaveHeader, with
-    // the all-formats reader when allFormats is on), and notes how the file stood then.
-    explicit JoinSource(const std::string& fileName, bool allFormats = false);
+    // Opens the file and reads its header under `policy` (the errors of OpenForRead and
+    // ReadWaveHeader), and notes how the file stood then.
+    explicit JoinSource(const std::string& fileName, FormatPolicy policy = FormatPolicy::Plain());
 
     const std::string& FileName() const { return File.FileName(); }
     // The header as it was checked.
@@ -59,7 +59,7 @@ private:
     friend class JoinEngine;
     WaveFile File;
     WaveInfo Checked;
-    bool AllFormats = false;
+    FormatPolicy Policy;
     FileStamp Stamp;
     uint32_t DataStart = 0;
 };

@@ -56,7 +56,7 @@ std::string FileKindText(const WaveFormat& format) {
 }
 
 void CheckFormat(const std::string& shortName, const WaveFormat& format, const TrackList& tracks,
-                 bool allFormats) {
+                 FormatPolicy policy) {
     if (tracks.Count() == 0)
         return;
     const WaveFormat& ref = tracks.Format();
@@ -70,18 +70,19 @@ void CheckFormat(const std::string& shortName, const WaveFormat& format, const T
         const auto monoOrStereo = [](uint32_t channels) {
             return channels == 1 || channels == 2;
         };
-        if (allFormats && !(monoOrStereo(format.Channels) && monoOrStereo(ref.Channels)))
+        if (policy.MatchesWholeFormat() &&
+            !(monoOrStereo(format.Channels) && monoOrStereo(ref.Channels)))
             throw WaveError(FillIn(
                 Translated("%1 has %2. It should have %3 like the other files."),
                 {shortName, ChannelCountText(format.Channels), std::to_string(ref.Channels)}));
         refuse(ChannelText(format.Channels), ChannelText(ref.Channels));
     }
-    if (allFormats && (format.Kind != ref.Kind || format.Bits != ref.Bits)) {
+    if (policy.MatchesWholeFormat() && (format.Kind != ref.Kind || format.Bits != ref.Bits)) {
         const bool kinds = format.Kind != ref.Kind;
         refuse(SampleText(format, kinds), SampleText(ref, kinds));
     }
     // Samples of as many bits that hold another number of them are another format.
-    if (allFormats && format.ValidBits != ref.ValidBits)
+    if (policy.MatchesWholeFormat() && format.ValidBits != ref.ValidBits)
         throw WaveError(
             FillIn(Translated("%1 has %2 valid bits in each sample. It should have %3 "
                               "like the other files."),
@@ -89,8 +90,8 @@ void CheckFormat(const std::string& shortName, const WaveFormat& format, const T
     if (format.SampleRate != ref.SampleRate)
         refuse(RateText(format.SampleRate), RateText(ref.SampleRate));
     // A mask of 0 places the channels as the plain format does.
-    if (allFormats && format.ChannelMask != ref.ChannelMask && format.ChannelMask != 0 &&
-        ref.ChannelMask != 0)
+    if (policy.MatchesWholeFormat() && format.ChannelMask != ref.ChannelMask &&
+        format.ChannelMask != 0 && ref.ChannelMask != 0)
         throw WaveError(
             FillIn(Translated("%1 has the channel mask %2. It should have %3 like the "
                               "other files."),
@@ -100,7 +101,7 @@ void CheckFormat(const std::string& shortName, const WaveFormat& format, const T
 TrackListFullError::TrackListFullError(int capacity)
     : WaveError(FillIn(Translated("The track list is full: at most %1 tracks can be joined."),
                        {std::to_string(capacity)})),
-      MoreWithAllFormats(capacity < TrackList::MaxTracksAllFormats) {}
+      MoreWithAllFormats(capacity < FormatPolicy::EveryFormat().MaxTracks()) {}
 
 std::string RecoveredMessage(const std::string& name) {
     return FillIn(Translated("%1 was not finished by its recorder: its audio is read to the end of "
@@ -108,7 +109,7 @@ std::string RecoveredMessage(const std::string& name) {
                   {name});
 }
 
-WaveInfo AddWaveFile(const std::string& name, TrackList& tracks, bool allFormats) {
+WaveInfo AddWaveFile(const std::string& name, TrackList& tracks, FormatPolicy policy) {
     // A title holds at most 255 characters; a cut path would name a file that does not exist.
     if (name.size() > TrackList::MaxTitleLength)
         throw WaveError(
@@ -117,15 +118,15 @@ WaveInfo AddWaveFile(const std::string& name, TrackList& tracks, bool allFormats
                    {name, std::to_string(TrackList::MaxTitleLength)}));
     WaveFile file;
     file.OpenForRead(name);
-    const WaveInfo info = ReadWaveHeader(file, allFormats);
-    CheckFormat(ShortFileName(name), info.Format, tracks, allFormats);
+    const WaveInfo info = ReadWaveHeader(file, policy);
+    CheckFormat(ShortFileName(name), info.Format, tracks, policy);
     if (tracks.Count() == tracks.Capacity())
         throw TrackListFullError(tracks.Capacity());
     // "Division by zero" (no byte rate) and "Range check error" name no file; say which.
     AboutFile(name, [&] {
-        // Without all formats a track holds at most 2 GB, as the join does.
-        const int64_t size = allFormats ? RangeChecked<int64_t>(info.DataBytes)
-                                        : RangeChecked<int32_t>(info.DataBytes);
+        // The plain policy's track holds less than 2 GB, as its join does.
+        const int64_t size =
+            CheckRange(RangeChecked<int64_t>(info.DataBytes), 0, policy.MaxTrackBytes());
         tracks.AddTrack(name, size, info.Format.BytesPerSec, info.Format);
     });
     file.Close();

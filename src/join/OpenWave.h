@@ -21,16 +21,16 @@ std::string FormatText(const WaveFormat& format);
 // WAV file", "an 8-bit WAV file with 6 channels".
 std::string FileKindText(const WaveFormat& format);
 
-// Raises WaveError when `tracks` is not empty and `format` differs from the list's Format. With
-// allFormats off only the channels, then the sample rate, are compared ("b.wav is a Mono WAV
-// file. It should be Stereo like the other files."). With it on the whole format is, in this
-// order: channels ("b.wav has 6 channels. It should have 2 like the other files.", or the Mono
-// and Stereo text when both have 1 or 2), integer or float and bits ("b.wav is a 16-bit WAV
-// file. It should be 24-bit like the other files."), the valid bits of a sample ("b.wav has 20
-// valid bits in each sample. It should have 24 like the other files."), sample rate, and the
-// channel mask when both files state one.
+// Raises WaveError when `tracks` is not empty and `format` differs from the list's Format. Under
+// the plain policy only the channels, then the sample rate, are compared ("b.wav is a Mono WAV
+// file. It should be Stereo like the other files."). Under one that MatchesWholeFormat the
+// whole format is, in this order: channels ("b.wav has 6 channels. It should have 2 like the other
+// files.", or the Mono and Stereo text when both have 1 or 2), integer or float and bits ("b.wav is
+// a 16-bit WAV file. It should be 24-bit like the other files."), the valid bits of a sample
+// ("b.wav has 20 valid bits in each sample. It should have 24 like the other files."), sample rate,
+// and the channel mask when both files state one.
 void CheckFormat(const std::string& shortName, const WaveFormat& format, const TrackList& tracks,
-                 bool allFormats);
+                 FormatPolicy policy);
 
 // "The track list is full: at most N tracks can be joined." MoreWithAllFormats: joining every
 // format takes more tracks (so that callers can say how).
@@ -43,10 +43,10 @@ public:
 // "NAME was not finished by its recorder: its audio is read to the end of the file."
 std::string RecoveredMessage(const std::string& name);
 
-// Opens `name`, reads and checks its header (the all-formats reader when allFormats is on),
-// checks its format and appends it as a track (title = name); the first track of an empty list
-// sets the list's Format. Returns what the reader found (Recovered: an unfinished recording
-// listed with all of its audio). The file is closed on every way out. Raises on any refusal,
-// including a full list and a path too long to be stored as a title; the list is then
-// unchanged. A refusal that the all-formats reader would lift is an WaveRefusalError saying so.
-WaveInfo AddWaveFile(const std::string& name, TrackList& tracks, bool allFormats);
+// Opens `name`, reads and checks its header and its format under `policy`, and appends it as a
+// track (title = name); the first track of an empty list sets the list's Format. Returns what the
+// reader found (Recovered: an unfinished recording listed with all of its audio). The file is
+// closed on every way out. Raises on any refusal, including a full list and a path too long to be
+// stored as a title; the list is then unchanged. A refusal that the reader of every format would
+// lift is an WaveRefusalError saying so.
+WaveInfo AddWaveFile(const std::string& name, TrackList& tracks, FormatPolicy policy);

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
@@ -147,7 +148,7 @@ Sources OpenSources(const TrackList& tracks, const SaveJob& job, const JoinEngin
         const std::string title = TitleOf(tracks, i);
         std::unique_ptr<JoinSource> source;
         try {
-            source = std::make_unique<JoinSource>(title, job.AllFormats);
+            source = std::make_unique<JoinSource>(title, job.Formats);
         } catch (const WaveError&) {
             throw WaveError(ChangedSourceMessage(title));
         } catch (const OutOfRangeError&) {
@@ -159,7 +160,8 @@ Sources OpenSources(const TrackList& tracks, const SaveJob& job, const JoinEngin
             listed = format;
         if (std::cmp_not_equal(source->DataBytes(), tracks.At(i).Size) ||
             format.Channels != listed.Channels || format.SampleRate != listed.SampleRate ||
-            (job.AllFormats && (format.Kind != listed.Kind || format.Bits != listed.Bits)))
+            (job.Formats.MatchesWholeFormat() &&
+             (format.Kind != listed.Kind || format.Bits != listed.Bits)))
             throw WaveError(ChangedSourceMessage(title));
         sources.push_back(std::move(source));
     }
@@ -180,7 +182,8 @@ struct TrackOutputs {
 TrackOutputs PlanTrackOutputs(const TrackList& tracks, const SaveJob& job, const WaveHeader& format,
                               uint64_t dataLength, Sources& sources, const JoinEngine& engine) {
     TrackOutputs outputs;
-    if (job.AllFormats) {
+    const bool carried = job.Formats.Header() == JoinedHeader::Carried;
+    if (carried) {
         DataFileSource first = sources.front()->Bytes();
         outputs.Head = ReadJoinedHead(first, sources.front()->Info());
         outputs.Head.Fact =
@@ -192,7 +195,7 @@ TrackOutputs PlanTrackOutputs(const TrackList& tracks, const SaveJob& job, const
                                               FileSystemBlockBytes(OutputDriveOf(job.OutputName)));
         outputs.HeadBytes = JoinEngine::JoinedHeadBytes(outputs.Head);
     }
-    if (!job.TrackMarkers && job.CueSheetName.empty() && !job.AllFormats)
+    if (!job.TrackMarkers && job.CueSheetName.empty() && !carried)
         return outputs;
     if (!job.CueSheetName.empty()) {
         if (tracks.Count() > MaxCueSheetTracks)
@@ -203,7 +206,7 @@ TrackOutputs PlanTrackOutputs(const TrackList& tracks, const SaveJob& job, const
     const std::vector<TrackSpan> layout =
         TrackLayout(tracks, GapBytes(job.GapLength, format.BytesPerSec, FrameBytesOf(format)),
                     RangeChecked<uint16_t>(FrameBytesOf(format)));
-    if (job.AllFormats) {
+    if (carried) {
         std::vector<SourceMarkers> markers;
         for (const std::unique_ptr<JoinSource>& source : sources) {
             engine.CheckStop();
@@ -413,10 +416,10 @@ void DeleteSourceFile(JoinEngine& engine, const TrackList& tracks, int index, Jo
 
 void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
                 SaveReport* report) {
-    CheckRange(tracks.Count(), 1, TrackList::MaxTracksAllFormats);
+    CheckRange(tracks.Count(), 1, TrackList::MaxCapacity);
     // A list filled while every format was joined, saved once that is off again.
-    if (tracks.Count() > TrackList::CapacityFor(job.AllFormats))
-        throw TrackListFullError(TrackList::CapacityFor(job.AllFormats));
+    if (tracks.Count() > job.Formats.MaxTracks())
+        throw TrackListFullError(job.Formats.MaxTracks());
     Sources sources = OpenSources(tracks, job, engine);
     const WaveHeader format = sources.front()->Header();
     const uint32_t bytesPerSec = format.BytesPerSec;
@@ -427,16 +430,18 @@ void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
     CheckOutputNotASource(job.OutputName, tracks);
     const uint64_t dataLength = OutputDataLength(tracks, job.GapLength, bytesPerSec, frameBytes);
     // With every format joined a file past 4 GiB becomes RF64: no limit but the disk's.
-    if (!job.AllFormats && !WithinSize(dataLength, MaxJoinedFileSize))
+    const std::optional<uint64_t> sizeLimit = job.Formats.MaxJoinedBytes();
+    if (sizeLimit && !WithinSize(dataLength, *sizeLimit))
         throw WaveError(Translated("The total WAV file size cannot be larger than 2Gb."));
     const TrackOutputs outputs = PlanTrackOutputs(tracks, job, format, dataLength, sources, engine);
-    if (!job.AllFormats &&
-        !WithinSize(CheckedAdd<uint64_t>(dataLength, outputs.Chunks.size()), MaxJoinedFileSize))
+    if (sizeLimit &&
+        !WithinSize(CheckedAdd<uint64_t>(dataLength, outputs.Chunks.size()), *sizeLimit))
         throw WaveError(Translated("The total WAV file size cannot be larger than 2Gb."));
-    // The whole file: its header (as written with every format; the 44 bytes of the canonical
-    // one are not counted without), the audio and the chunks after it.
+    // The whole file: its header (the carried one as written; the 44 bytes of the canonical one
+    // are not counted), the audio and the chunks after it.
+    const bool carried = job.Formats.Header() == JoinedHeader::Carried;
     const uint64_t besidesAudio =
-        CheckedAdd<uint64_t>(job.AllFormats ? outputs.HeadBytes : 0, outputs.Chunks.size());
+        CheckedAdd<uint64_t>(carried ? outputs.HeadBytes : 0, outputs.Chunks.size());
     // Nothing on a disk to check, reserve or replace: the bytes go out as they are made.
     struct stat output {};
     const bool stream = job.ToStandardOutput ||
@@ -467,7 +472,7 @@ void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
     try {
         if (!job.CueSheetName.empty())
             cueSheet.Prepare(job.CueSheetName, outputs.CueSheet);
-        if (job.AllFormats)
+        if (carried)
             engine.WriteHeader(format, outputs.Head, dataLength, outputs.Chunks.size());
         else
             engine.WriteHeader(format, static_cast<uint32_t>(dataLength),

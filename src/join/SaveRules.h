@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-// The largest joined file, header included.
-constexpr uint64_t MaxJoinedFileSize = 2'147'483'647;
 // The most tracks a CUE sheet can number.
 constexpr int MaxCueSheetTracks = 99;
 // Bytes always left free on the output's file system.
@@ -27,9 +25,8 @@ struct SaveJob {
     bool TrackMarkers = false;
     // Where the CUE sheet of the joined file goes; empty: none is written.
     std::string CueSheetName;
-    // Every uncompressed WAV format is joined (the "All Formats" preference, brindle-join's
-    // --all-formats); off: only 16-bit PCM in a RIFF file of less than 2 GB, at most 64 tracks.
-    bool AllFormats = false;
+    // What is joined and how: the sources read, the most tracks, the size limit, the header.
+    FormatPolicy Formats = FormatPolicy::Plain();
     // The joined file goes to standard output (OutputName names it, for the checks and the
     // messages): written in order as it is made, as to a pipe.
     bool ToStandardOutput = false;
@@ -156,9 +153,9 @@ void DeleteSourceFile(JoinEngine& engine, const TrackList& tracks, int index, Jo
 //     sources as asked;
 //  6. the track markers when asked, and the output closed;
 //  7. the CUE sheet given its name when asked, once the output has been closed intact.
-// With job.AllFormats the output's header is the one JoinEngine writes for a join of every
-// format (the first source's fmt, bext and iXML; RF64 past 4 GiB), and the sources' own cue
-// points follow the audio with the track markers (JoinedMarkerChunks); without, the canonical
+// The output's header is the job's policy's: the Carried one that JoinEngine writes for a join of
+// every format (the first source's fmt, bext and iXML; RF64 past 4 GiB), with the sources' own
+// cue points after the audio with the track markers (JoinedMarkerChunks); or the canonical
 // 44-byte header and the track markers alone, as ever.
 // Every source is read through the descriptor opened for its check in step 1. A join that stops
 // after step 4 leaves the output closed with its header matching the audio written, and no

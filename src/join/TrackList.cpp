@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <utility>
 
-TrackList::TrackList(int capacity) : Capacity_(CheckRange(capacity, 1, MaxTracksAllFormats)) {}
+TrackList::TrackList(int capacity) : Capacity_(CheckRange(capacity, 1, MaxCapacity)) {}
 
 void TrackList::SetCapacity(int capacity) {
-    Capacity_ = CheckRange(capacity, std::max(Count(), 1), MaxTracksAllFormats);
+    Capacity_ = CheckRange(capacity, std::max(Count(), 1), MaxCapacity);
 }
 
 const Track& TrackList::At(int index) const {

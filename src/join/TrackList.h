@@ -1,8 +1,9 @@
 #pragma once
-// TrackList: the tracks to be joined, in order, up to a capacity (64, or 999 when every
-// uncompressed WAV format is joined). Plain data: copying a list gives an independent list with
+// TrackList: the tracks to be joined, in order, up to a capacity (the format policy's
+// MaxTracks). Plain data: copying a list gives an independent list with
 // the same tracks.
 
+#include "wave/FormatPolicy.h"
 #include "wave/WaveFormat.h"
 
 #include <cstdint>
@@ -18,20 +19,16 @@ struct Track {
 
 class TrackList {
 public:
-    static constexpr int MaxTracks = 64;
-    // The capacity when every uncompressed WAV format is joined.
-    static constexpr int MaxTracksAllFormats = 999;
+    // The largest capacity of any format policy.
+    static constexpr int MaxCapacity = FormatPolicy::EveryFormat().MaxTracks();
     // The longest path a track may have, in bytes.
     static constexpr std::size_t MaxTitleLength = 255;
 
-    // An empty list of at most `capacity` tracks (1..MaxTracksAllFormats, else "Range check
-    // error").
-    explicit TrackList(int capacity = MaxTracks);
-    // The capacity for the "All Formats" setting.
-    static int CapacityFor(bool allFormats) { return allFormats ? MaxTracksAllFormats : MaxTracks; }
+    // An empty list of at most `capacity` tracks (1..MaxCapacity, else "Range check error").
+    explicit TrackList(int capacity = FormatPolicy::Plain().MaxTracks());
     int Capacity() const { return Capacity_; }
     // Changes the capacity, keeping the tracks; "Range check error" (nothing changed) for fewer
-    // than Count or a capacity outside 1..MaxTracksAllFormats.
+    // than Count or a capacity outside 1..MaxCapacity.
     void SetCapacity(int capacity);
 
     int Count() const { return static_cast<int>(Tracks_.size()); }

@@ -146,7 +146,7 @@ std::optional<WallTime> BextOriginationTime(ByteSource& source) {
     // The reader of every format, which takes whatever the list may hold; a file it refuses has
     // no bext time.
     try {
-        if (!ReadWave(source, true).Accepted())
+        if (!ReadWave(source, FormatPolicy::EveryFormat()).Accepted())
             return std::nullopt;
     } catch (const OutOfRangeError&) {
         return std::nullopt;

@@ -16,8 +16,8 @@ void CheckCondition(bool ok, const std::string& message) {
 
 } // namespace
 
-WaveInfo GetWaveHeader(ByteFile& file, bool allFormats) {
-    const WaveInfo info = ReadWave(file, allFormats);
+WaveInfo GetWaveHeader(ByteFile& file, FormatPolicy policy) {
+    const WaveInfo info = ReadWave(file, policy);
     switch (info.Refusal) {
     case WaveRefusal::None:
         break;
@@ -29,8 +29,8 @@ WaveInfo GetWaveHeader(ByteFile& file, bool allFormats) {
         CheckCondition(false, Translated("WAV file must be 16-bit format"));
         break;
     case WaveRefusal::BadChannels:
-        // Mono and stereo are what plays without every format, as ever.
-        CheckCondition(allFormats, Translated("WAV file must be 1 or 2 channels"));
+        // The plain formats keep the preview's own text.
+        CheckCondition(policy.ReadsEveryFormat(), Translated("WAV file must be 1 or 2 channels"));
         throw WaveError(WaveRefusalMessage(info));
     case WaveRefusal::BadBits:
     case WaveRefusal::BadRate:
@@ -45,7 +45,7 @@ WaveInfo GetWaveHeader(ByteFile& file, bool allFormats) {
         CheckCondition(false, Translated(InvalidHeader));
         break;
     }
-    CheckCondition(allFormats || info.Header.Channels == 1 || info.Header.Channels == 2,
+    CheckCondition(info.Format.Channels >= 1 && info.Format.Channels <= policy.MaxChannels(),
                    Translated("WAV file must be 1 or 2 channels"));
     file.Seek(RangeChecked<int64_t>(info.DataOffset));
     return info;
@@ -54,5 +54,5 @@ WaveInfo GetWaveHeader(ByteFile& file, bool allFormats) {
 void GetWaveHeader(ByteFile& file, WaveHeader& header, int32_t& dataStart) {
     // The header as far as it was read, also when it is refused.
     header = ReadWave(file).Header;
-    dataStart = RangeChecked<int32_t>(GetWaveHeader(file, false).DataOffset);
+    dataStart = RangeChecked<int32_t>(GetWaveHeader(file, FormatPolicy::Plain()).DataOffset);
 }

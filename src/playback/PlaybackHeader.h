@@ -15,10 +15,10 @@
 // channels"; the file is left open for the caller to close.
 void GetWaveHeader(ByteFile& file, WaveHeader& header, int32_t& dataStart);
 
-// The same for the playback engine that plays every format: with allFormats off it takes and
-// refuses what the form above does, with the same texts; with it on, what the track list takes
-// (the reader's text for a format refused, "Error: invalid WAV header" for a damaged structure,
-// the PCM text for a compressed one), whatever its channel count. Returns what the reader found:
+// The same for the track player, under the list's policy: the plain one takes and refuses what
+// the form above does, with the same texts; that of every format what the track list takes (the
+// reader's text for a format refused, "Error: invalid WAV header" for a damaged structure, the
+// PCM text for a compressed one). Returns what the reader found:
 // the format to play (Format) and the audio's place and length (DataOffset, DataBytes; a
 // recovered recording's up to the end of the file). On return the file stands at DataOffset.
-WaveInfo GetWaveHeader(ByteFile& file, bool allFormats);
+WaveInfo GetWaveHeader(ByteFile& file, FormatPolicy policy);

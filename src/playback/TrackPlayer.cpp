@@ -36,9 +36,9 @@ SoundOutput::Format FormatOf(const WaveFormat& wave) {
 
 } // namespace
 
-TrackPlayer::TrackPlayer(std::string deviceName, bool allFormats)
+TrackPlayer::TrackPlayer(std::string deviceName, FormatPolicy policy)
     : device(deviceName.empty() ? SoundOutput::DefaultDevice : std::move(deviceName)),
-      allFormats(allFormats), pumpTimer(std::make_unique<QTimer>()) {
+      policy(policy), pumpTimer(std::make_unique<QTimer>()) {
     pumpTimer->setInterval(PumpIntervalMs);
     QObject::connect(pumpTimer.get(), &QTimer::timeout, [this] {
         Guarded([this] {
@@ -62,7 +62,7 @@ void TrackPlayer::Open(const std::string& path) {
     track.Close();
     try {
         track.Open(path);
-        const WaveInfo info = GetWaveHeader(track, allFormats);
+        const WaveInfo info = GetWaveHeader(track, policy);
         // Chunks stored after the audio are not sound; a data size beyond the file's end is
         // harmless, the reads simply end there.
         format = FormatOf(info.Format);

@@ -9,6 +9,7 @@
 
 #include "playback/SoundOutput.h"
 #include "wave/ByteFile.h"
+#include "wave/FormatPolicy.h"
 
 #include <array>
 #include <cstdint>
@@ -20,10 +21,9 @@ class QTimer;
 
 class TrackPlayer {
 public:
-    // Plays on the listed output `deviceName` (empty: the system's default output). With
-    // `allFormats` a track of every uncompressed WAV format plays; without it only 16-bit PCM,
-    // mono or stereo.
-    TrackPlayer(std::string deviceName, bool allFormats);
+    // Plays on the listed output `deviceName` (empty: the system's default output) the tracks
+    // that `policy` takes (the plain one: 16-bit PCM, mono or stereo).
+    TrackPlayer(std::string deviceName, FormatPolicy policy);
     // Closes the output and the track.
     ~TrackPlayer();
     TrackPlayer(const TrackPlayer&) = delete;
@@ -68,7 +68,7 @@ private:
     void Close();
 
     std::string device;
-    bool allFormats;
+    FormatPolicy policy;
     ByteFile track;
     SoundOutput::Format format;
     int64_t dataStart = 0;

@@ -7,6 +7,7 @@
 // agree on them.
 
 #include "platform/FileUtils.h"
+#include "wave/FormatPolicy.h"
 
 #include <cstdint>
 #include <string>
@@ -28,6 +29,9 @@ struct Preferences {
     bool SameAsWaveDir = true; // Save All starts in LastFile's folder
     // The ALSA name of the playback device the user chose; empty: the system's default output.
     std::string PlaybackName;
+
+    // What the open, save and preview paths take and make, from AllFormats.
+    FormatPolicy Formats() const { return FormatPolicy::ForSetting(AllFormats); }
 
     bool operator==(const Preferences&) const = default;
 };

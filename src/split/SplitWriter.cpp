@@ -25,7 +25,8 @@ void SetU64At(std::vector<uint8_t>& bytes, size_t at, uint64_t value) {
 
 } // namespace
 
-SplitSource::SplitSource(const std::string& fileName) : File(fileName, true) {
+SplitSource::SplitSource(const std::string& fileName)
+    : File(fileName, FormatPolicy::EveryFormat()) {
     DataFileSource bytes = File.Bytes();
     Head = ReadJoinedHead(bytes, File.Info());
     Marks = ReadSourceMarkers(bytes, File.Info());

@@ -348,7 +348,7 @@ WaveRefusal ReadFormat(const std::array<uint8_t, 40>& body, uint32_t bodySize, W
                                : f.Bits == 8 || f.Bits == 16 || f.Bits == 24 || f.Bits == 32;
     if (!bitsTaken)
         return WaveRefusal::BadBits;
-    return CheckFormatNumbers(f, MaxWaveChannels);
+    return CheckFormatNumbers(f, FormatPolicy::EveryFormat().MaxChannels());
 }
 
 // The header record's format fields, as a 44-byte header holds them.
@@ -503,7 +503,8 @@ WaveInfo ReadPcm16Wave(ByteSource& source) {
         return Refused(info, WaveRefusal::NotSixteenBit);
     info.Format = {h.FormatTag, SampleKind::Integer, h.BitsPerSample, h.BitsPerSample, h.Channels,
                    0,           h.SampleRate,        h.BytesPerSec,   h.BlockAlign};
-    if (const WaveRefusal refusal = CheckFormatNumbers(info.Format, 2);
+    if (const WaveRefusal refusal =
+            CheckFormatNumbers(info.Format, FormatPolicy::Plain().MaxChannels());
         refusal != WaveRefusal::None)
         return Refused(info, refusal);
     // Chunk sizes are signed 32-bit counts.
@@ -531,8 +532,8 @@ WaveInfo ReadPcm16Wave(ByteSource& source) {
 
 } // namespace
 
-WaveInfo ReadWave(ByteSource& source, bool allFormats) {
-    if (allFormats)
+WaveInfo ReadWave(ByteSource& source, FormatPolicy policy) {
+    if (policy.ReadsEveryFormat())
         return ReadAnyWave(source);
     WaveInfo info = ReadPcm16Wave(source);
     if (info.Accepted())
@@ -590,12 +591,14 @@ std::string WaveRefusalMessage(const WaveInfo& info, const std::string& shortNam
             Translated("Wave file is %1-bit format. It should be 8, 16, 24 or 32-bit format."),
             {std::to_string(info.Format.Bits)});
     case WaveRefusal::BadChannels:
-        // Without every format only mono and stereo are read.
-        if (info.Format.Channels > 2 && info.Format.Channels <= MaxWaveChannels)
+        // The plain policy reads only mono and stereo.
+        if (info.Format.Channels > FormatPolicy::Plain().MaxChannels() &&
+            info.Format.Channels <= FormatPolicy::EveryFormat().MaxChannels())
             return FillIn(Translated("WAV file has %1 channels. It should be Mono or Stereo."),
                           {std::to_string(info.Format.Channels)});
         return FillIn(Translated("WAV file has %1 channels. It should have 1 to %2 channels."),
-                      {std::to_string(info.Format.Channels), std::to_string(MaxWaveChannels)});
+                      {std::to_string(info.Format.Channels),
+                       std::to_string(FormatPolicy::EveryFormat().MaxChannels())});
     case WaveRefusal::BadRate:
         return FillIn(Translated("WAV file has a sample rate of %1 Hz. It should be 1 to %2 Hz."),
                       {std::to_string(info.Format.SampleRate), std::to_string(MaxWaveSampleRate)});
@@ -617,11 +620,11 @@ std::string WaveRefusalMessage(const WaveInfo& info, const std::string& shortNam
     return {};
 }
 
-WaveInfo ReadWaveHeader(WaveFile& file, bool allFormats) {
+WaveInfo ReadWaveHeader(WaveFile& file, FormatPolicy policy) {
     // The refusals name no file; the error says which one it was.
     const WaveInfo info = AboutFile(file.FileName(), [&] {
         DataFileSource source(file, DataFile::BufferSize);
-        return ReadWave(source, allFormats);
+        return ReadWave(source, policy);
     });
     file.Header = info.Header;
     if (!info.Accepted()) {

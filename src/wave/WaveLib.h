@@ -6,6 +6,7 @@
 #include "platform/Translation.h"
 #include "wave/ByteSource.h"
 #include "wave/DataFile.h"
+#include "wave/FormatPolicy.h"
 #include "wave/WaveFormat.h"
 
 #include <array>
@@ -36,8 +37,6 @@ constexpr uint32_t WaveHeaderSize = 44;
 
 using ChunkId = std::array<uint8_t, 4>;
 
-// The most channels the all-formats reader takes.
-constexpr uint16_t MaxWaveChannels = 32;
 // The highest sample rate either reader takes: sixteen times 192 kHz. A header's rate sizes the
 // gaps of a join, so a lying one must not make seconds of silence larger than any real format's.
 constexpr uint32_t MaxWaveSampleRate = 3'072'000;
@@ -96,15 +95,15 @@ private:
 // Why the WAV reader refused a file, in the order the checks run.
 enum class WaveRefusal {
     None,
-    NotRiff,       // the first id is not RIFF in any letter case (with allFormats: nor RF64, BW64)
-    TooLarge,      // the declared RIFF size is 2^31 or more (not judged with allFormats)
+    NotRiff,       // the first id is not RIFF in any letter case (every format: nor RF64, BW64)
+    TooLarge,      // the declared RIFF size is 2^31 or more (not judged for every format)
     NotWave,       // the form type is not WAVE in any letter case
     NoDs64,        // an RF64 or BW64 file whose first chunk is not a whole ds64 chunk of 28 bytes
-    NoFmt,         // the first chunk (with allFormats: every chunk before data) is not "fmt "
-    NotPcm,        // the format tag is not 1 (with allFormats: 1, 3, or 0xFFFE of PCM or float)
+    NoFmt,         // the first chunk (every format: every chunk before data) is not "fmt "
+    NotPcm,        // the format tag is not 1 (every format: 1, 3, or 0xFFFE of PCM or float)
     NotSixteenBit, // the samples are not 16-bit
-    BadBits,       // with allFormats: not 8, 16, 24 or 32-bit integers nor 32 or 64-bit floats
-    BadChannels,   // no channels, or more than 32 (without allFormats: more than 2)
+    BadBits,       // every format: not 8, 16, 24 or 32-bit integers nor 32 or 64-bit floats
+    BadChannels,   // no channels, or more than the policy's MaxChannels
     BadRate,       // a sample rate of 0 or above MaxWaveSampleRate
     BadBlockAlign, // BlockAlign is not channels x the bytes of one sample
     BadByteRate,   // BytesPerSec is not the sample rate x BlockAlign
@@ -119,8 +118,8 @@ enum class WaveContainer { Riff, Rf64, Bw64 };
 // (a ds64 chunk, chunks before fmt) fill the same result.
 struct WaveInfo {
     WaveRefusal Refusal = WaveRefusal::None;
-    // A file refused only because allFormats was off: the reader with it on takes the file,
-    // and Format is what that reader found.
+    // A file the plain policy refused that the reader of every format takes; Format is what
+    // that reader found.
     bool AllFormatsWouldAccept = false;
     // The id found where RIFF, WAVE, ds64, fmt or data was expected (past the end: four zero
     // bytes).
@@ -135,7 +134,7 @@ struct WaveInfo {
     // The audio length: the data chunk's declared size (ds64's in RF64 and BW64), or that of
     // the audio read to the end of the file when Recovered.
     uint64_t DataBytes = 0;
-    // With allFormats: the data chunk, not held whole by its RIFF chunk, declares less than follows
+    // Every format: the data chunk, not held whole by its RIFF chunk, declares less than follows
     // it (a recorder stopped before it fixed its header); DataBytes holds the whole frames up to
     // the end of the file, or to the tags there (LIST, id3 , ID3v2, ID3v1, a tag cut by the end).
     bool Recovered = false;
@@ -152,11 +151,11 @@ struct WaveInfo {
 // reads and checks the header at the start of source. A refused file is returned as such; only
 // a chunk size of 2^31 or more raises ("Range check error"), and a failed read raises the
 // source's error. Channel counts and rates are not judged: that is the callers' part.
-// With allFormats off only 16-bit PCM in a RIFF file with fmt as its first chunk is taken. With
-// it on: RIFF, RF64 and BW64; chunks of any kind and order before data, fmt among them; PCM and
-// IEEE float, plain or extensible; 8, 16, 24, 32-bit integers and 32, 64-bit floats; 1 to 32
-// channels; and an unfinished recording's audio up to the end of the file (Recovered).
-WaveInfo ReadWave(ByteSource& source, bool allFormats = false);
+// The plain policy takes only 16-bit PCM in a RIFF file with fmt as its first chunk; that of
+// every format RIFF, RF64 and BW64; chunks of any kind and order before data, fmt among them;
+// PCM and IEEE float, plain or extensible; 8, 16, 24, 32-bit integers and 32, 64-bit floats;
+// 1 to 32 channels; and an unfinished recording's audio up to the end of the file (Recovered).
+WaveInfo ReadWave(ByteSource& source, FormatPolicy policy = FormatPolicy::Plain());
 
 // The message ReadWaveHeader raises for a refused file ("WAV Header error: RIFF expected, RIFX
 // found."). The refusals that name their file ("NAME has a wrong byte rate in its header.") name
@@ -204,8 +203,8 @@ SourceTail ReadSourceTail(WaveFile& file, uint32_t dataStart);
 SourceTail ReadSourceTail(ByteSource& source, uint64_t dataStart, uint64_t dataBytes,
                           bool declared64);
 
-// An WaveError for a refused file: WaveRefusalMessage, marked when the reader with allFormats
-// on would take the file (so that callers can say what the file is and how to join it).
+// An WaveError for a refused file: WaveRefusalMessage, marked when the reader of every format
+// would take the file (so that callers can say what the file is and how to join it).
 class WaveRefusalError : public WaveError {
 public:
     WaveRefusalError(const std::string& message, bool allFormatsWouldAccept,
@@ -220,7 +219,7 @@ public:
 // WaveRefusalError with WaveRefusalMessage on a refused file (and "Range check error" for a chunk
 // size of 2^31 or more, or audio starting at 2^31 or later), naming the file as its FileName;
 // the file stays open.
-WaveInfo ReadWaveHeader(WaveFile& file, bool allFormats = false);
+WaveInfo ReadWaveHeader(WaveFile& file, FormatPolicy policy = FormatPolicy::Plain());
 
 // Writes the 44-byte canonical header from file.Header at the current position of a file created
 // for writing, and sets Header.FmtSize to 16. The caller sets DataSize and RiffSize first.

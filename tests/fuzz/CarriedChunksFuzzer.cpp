@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemorySource source(data, size);
     WaveInfo info;
     try {
-        info = ReadWave(source, true);
+        info = ReadWave(source, FormatPolicy::EveryFormat());
     } catch (const Exception&) {
         return 0;
     }
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         held += note.Rest.size() + 8;
     Check(held <= limit, "markers held out of proportion");
 
-    TrackList tracks(TrackList::MaxTracksAllFormats);
+    TrackList tracks(TrackList::MaxCapacity);
     const uint16_t frame = info.Format.BlockAlign != 0 ? info.Format.BlockAlign : 1;
     try {
         tracks.AddTrack("fuzz.wav", static_cast<int64_t>(info.DataBytes), info.Format.BytesPerSec,

@@ -195,7 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string wavName = in.Text(in.Byte());
     try {
         TrackList tracks;
-        while (!in.Empty() && tracks.Count() < TrackList::MaxTracks) {
+        while (!in.Empty() && tracks.Count() < FormatPolicy::Plain().MaxTracks()) {
             const int64_t trackSize = in.U32() & 0x7FFFFFFF;
             tracks.AddTrack(in.Text(in.Byte()), trackSize, 1);
         }

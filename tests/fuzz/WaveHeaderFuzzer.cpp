@@ -192,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WaveInfo anyFromFile;
     std::string anyFileError;
     try {
-        anyFromFile = ReadWaveHeader(wave, true);
+        anyFromFile = ReadWaveHeader(wave, FormatPolicy::EveryFormat());
     } catch (const WaveRefusalError& e) {
         anyFileError = e.Message();
         if (e.AllFormatsWouldAccept) {
@@ -200,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         }
     }
-    const WaveInfo any = ReadWave(memory, true);
+    const WaveInfo any = ReadWave(memory, FormatPolicy::EveryFormat());
     const bool sameAny = any.Accepted()
                              ? anyFileError.empty() && any == anyFromFile
                              : anyFileError == WaveRefusalMessage(any, ShortFileName(file.Path()));
@@ -212,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                 any.DataOffset + any.DataBytes <= size)));
     bool liftedRight = true;
     try {
-        const WaveInfo plain = ReadWave(memory, false);
+        const WaveInfo plain = ReadWave(memory, FormatPolicy::Plain());
         liftedRight = plain.Accepted() ? !plain.AllFormatsWouldAccept
                                        : plain.AllFormatsWouldAccept == any.Accepted();
     } catch (const OutOfRangeError&) {

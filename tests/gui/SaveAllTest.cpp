@@ -252,7 +252,7 @@ TEST_F(SaveAllTest, ASourceShorterThanItsHeaderIsJoinedAsItIsAndTold) {
     WriteFileBytes(dir.File("piped.wav"), piped);
     // Listed as opening lists it: the audio it holds.
     TrackList opened;
-    AddWaveFile(dir.File("piped.wav"), opened, false);
+    AddWaveFile(dir.File("piped.wav"), opened, FormatPolicy::Plain());
     EXPECT_EQ(opened.At(0).Size, int64_t{B / 2});
     window->Tracks().AddTrack(dir.File("piped.wav"), opened.At(0).Size, B);
     window->SaveDialogHook = [&](QFileDialog&) {

@@ -584,7 +584,7 @@ TEST_F(BrindleJoinTest, TheReadmeRecipeRepairsAKilledJoin) {
         ASSERT_EQ(std::system(repair.c_str()), 0);
         const Bytes out = ReadFileBytes(File("joined.wav"));
         MemorySource bytes(out);
-        const WaveInfo info = ReadWave(bytes, true);
+        const WaveInfo info = ReadWave(bytes, FormatPolicy::EveryFormat());
         ASSERT_TRUE(info.Accepted());
         EXPECT_FALSE(info.Recovered) << "the header's sizes are the file's";
         EXPECT_EQ(info.Container, c.container);
@@ -776,7 +776,7 @@ TEST_F(BrindleJoinTest, AllFormatsJoinsFramesOfAnOddSizeWhole) {
         expected.insert(expected.end(), b.begin(), b.end() - b.size() % c.frame);
         const Bytes out = ReadFileBytes(File("out.wav"));
         MemorySource outBytes(out);
-        const WaveInfo info = ReadWave(outBytes, true);
+        const WaveInfo info = ReadWave(outBytes, FormatPolicy::EveryFormat());
         ASSERT_TRUE(info.Accepted()) << c.bits;
         EXPECT_EQ(info.DataBytes, expected.size()) << c.bits;
         EXPECT_EQ(
@@ -1153,7 +1153,7 @@ TEST_F(BrindleJoinTest, ADeclaredSizePastTheEndJoinsWhatTheFileHolds) {
             EXPECT_FALSE(fs::exists(File("other.wav")));
             const Bytes out = ReadFileBytes(File("out.wav"));
             MemorySource bytes(out);
-            const WaveInfo info = ReadWave(bytes, true);
+            const WaveInfo info = ReadWave(bytes, FormatPolicy::EveryFormat());
             ASSERT_TRUE(info.Accepted());
             EXPECT_FALSE(info.CutShort);
             Bytes expected = whole;
@@ -1444,7 +1444,7 @@ TEST_F(BrindleJoinTest, OnlyTheAudioOfAnUnfinishedRecordingIsJoined) {
         EXPECT_EQ(ReadFileBytes(File("take.wav")), c.file) << "kept as it was";
         const Bytes out = ReadFileBytes(File("out.wav"));
         MemorySource outBytes(out);
-        const WaveInfo info = ReadWave(outBytes, true);
+        const WaveInfo info = ReadWave(outBytes, FormatPolicy::EveryFormat());
         ASSERT_TRUE(info.Accepted());
         EXPECT_EQ(audioOf(out, info.DataOffset, info.DataBytes), join({c.audio, other}));
     }

@@ -177,8 +177,8 @@ protected:
 
     void SetUp() override {
         SaveFixture::SetUp();
-        job.AllFormats = true;
-        list.SetCapacity(TrackList::MaxTracksAllFormats);
+        job.Formats = FormatPolicy::EveryFormat();
+        list.SetCapacity(TrackList::MaxCapacity);
     }
     // Writes a source of 16-bit stereo at 44.1 kHz from its chunks and lists it.
     void AddSource(const std::string& name, const std::vector<Bytes>& chunks, uint32_t audioBytes) {
@@ -237,7 +237,7 @@ TEST_F(JoinedFileTest, WithoutAllFormatsTheSameSourcesGiveTheCanonicalHeader) {
               {FmtChunk({.size = 18}), RiffChunk("bext", BextBody("FieldRec F8", 7)),
                RiffChunk("data", a), RiffChunk("cue ", CueBody({{1, 10}}))},
               B);
-    job.AllFormats = false;
+    job.Formats = FormatPolicy::Plain();
     Save(dir.File("out.wav"));
     EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), MakeWav({}, a));
 }
@@ -377,7 +377,7 @@ TEST_F(JoinedFileTest, FilePastFourGibibytesIsAnnouncedAsRf64AndAStopMakesItRiff
 
 struct MarkerCase {
     const char* name;
-    bool allFormats;
+    FormatPolicy formats;
     bool trackMarkers;
     std::vector<uint32_t> positions;            // cue positions, by id from 1
     std::map<uint32_t, std::string> labels;     // by cue id
@@ -404,19 +404,19 @@ TEST_F(JoinedFileTest, SourcesCuePointsAreCarriedShiftedBesideTheTrackMarkers) {
     const uint32_t bStart = 2 * Frames;
     const std::vector<MarkerCase> cases = {
         {"track markers and the sources'",
-         true,
+         FormatPolicy::EveryFormat(),
          true,
          {0, bStart, 100, Frames, bStart + 10},
          {{1, "a"}, {2, "b"}, {3, "Take"}, {5, "b-one!"}},
          {{1, Frames}, {2, Frames}, {3, Frames - 100}}},
         {"the sources' alone",
-         true,
+         FormatPolicy::EveryFormat(),
          false,
          {100, Frames, bStart + 10},
          {{1, "Take"}, {3, "b-one!"}},
          {{1, Frames - 100}}},
         {"without all formats only the track markers",
-         false,
+         FormatPolicy::Plain(),
          true,
          {0, bStart},
          {{1, "a"}, {2, "b"}},
@@ -424,7 +424,7 @@ TEST_F(JoinedFileTest, SourcesCuePointsAreCarriedShiftedBesideTheTrackMarkers) {
     };
     for (const MarkerCase& c : cases) {
         SCOPED_TRACE(c.name);
-        job.AllFormats = c.allFormats;
+        job.Formats = c.formats;
         job.TrackMarkers = c.trackMarkers;
         Save(dir.File("out.wav"));
         const marker_reader::WaveFile wave =
@@ -476,17 +476,17 @@ TEST(JoinedMarkerChunks, PointsPastTheLast32BitFrameAreLeftOutNotWrapped) {
 // ---- 999 tracks and the CUE sheet's 99 ----
 
 TEST_F(JoinedFileTest, NineHundredNinetyNineTracksOpenAndJoinWithTheirMarkers) {
-    TrackList opened(TrackList::MaxTracksAllFormats);
+    TrackList opened(TrackList::MaxCapacity);
     Bytes joined;
     for (int i = 1; i <= 1000; ++i) {
         const std::string name = dir.File("t" + std::to_string(i) + ".wav");
         const Bytes audio = WriteWav(name, {}, 8, static_cast<uint32_t>(i));
         if (i == 1000) {
-            EXPECT_EQ(MessageOf([&] { AddWaveFile(name, opened, true); }),
+            EXPECT_EQ(MessageOf([&] { AddWaveFile(name, opened, FormatPolicy::EveryFormat()); }),
                       "The track list is full: at most 999 tracks can be joined.");
             break;
         }
-        AddWaveFile(name, opened, true);
+        AddWaveFile(name, opened, FormatPolicy::EveryFormat());
         joined.insert(joined.end(), audio.begin(), audio.end());
     }
     ASSERT_EQ(opened.Count(), 999);
@@ -501,7 +501,7 @@ TEST_F(JoinedFileTest, NineHundredNinetyNineTracksOpenAndJoinWithTheirMarkers) {
     EXPECT_EQ(wave.labels.at(999), "t999");
 
     // The same list saved once every format is off again: refused before anything is written.
-    job.AllFormats = false;
+    job.Formats = FormatPolicy::Plain();
     EXPECT_EQ(MessageOf([&] { Save(dir.File("other.wav")); }),
               "The track list is full: at most 64 tracks can be joined.");
     EXPECT_FALSE(fs::exists(dir.File("other.wav")));
@@ -537,13 +537,13 @@ TEST(TrackListCapacity, FollowsTheSettingAndNeverDropsTracks) {
         list.AddTrack("t" + std::to_string(i), 4, 4);
     list.AddTrack("65th", 4, 4); // a full list ignores the add
     EXPECT_EQ(list.Count(), 64);
-    list.SetCapacity(TrackList::CapacityFor(true));
+    list.SetCapacity(FormatPolicy::EveryFormat().MaxTracks());
     EXPECT_EQ(list.Capacity(), 999);
     list.AddTrack("65th", 4, 4);
     EXPECT_EQ(list.Count(), 65);
     list.MoveTrack(64, 0);
     EXPECT_EQ(list.At(0).Title, "65th");
-    EXPECT_THROW(list.SetCapacity(TrackList::CapacityFor(false)), OutOfRangeError);
+    EXPECT_THROW(list.SetCapacity(FormatPolicy::Plain().MaxTracks()), OutOfRangeError);
     EXPECT_EQ(list.Capacity(), 999);
     EXPECT_THROW(list.MoveTrack(0, 999), OutOfRangeError);
     EXPECT_THROW(TrackList(1000), OutOfRangeError);

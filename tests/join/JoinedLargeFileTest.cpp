@@ -60,7 +60,7 @@ class JoinedLargeFileTest : public SaveFixture {
 protected:
     void SetUp() override {
         SaveFixture::SetUp();
-        job.AllFormats = true;
+        job.Formats = FormatPolicy::EveryFormat();
     }
     // Runs a shell command line; returns its exit code, its output in `out`.
     int Shell(const std::string& command, std::string* out = nullptr) {

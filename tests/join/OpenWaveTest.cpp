@@ -77,7 +77,7 @@ TEST(OpenWave, FormatTexts) {
 
 TEST(OpenWave, CheckFormatComparesWithTheFirstTrack) {
     TrackList tracks;
-    CheckFormat("a.wav", Format(2, 44100), tracks, false);
+    CheckFormat("a.wav", Format(2, 44100), tracks, FormatPolicy::Plain());
     tracks.AddTrack("/x/a.wav", 100, 176400, Format(2, 44100));
 
     struct Case {
@@ -92,20 +92,24 @@ TEST(OpenWave, CheckFormatComparesWithTheFirstTrack) {
                   "b.wav is a 22050 Hz WAV file. It should be 44100 Hz like the other files."},
              Case{1, 22050, "b.wav is a Mono WAV file. It should be Stereo like the other files."},
          })
-        EXPECT_EQ(ErrorOf([&] { CheckFormat("b.wav", Format(c.channels, c.rate), tracks, false); }),
+        EXPECT_EQ(ErrorOf([&] {
+                      CheckFormat("b.wav", Format(c.channels, c.rate), tracks,
+                                  FormatPolicy::Plain());
+                  }),
                   c.message)
             << c.channels << " " << c.rate;
     EXPECT_EQ(tracks.Format(), Format(2, 44100)) << "a refusal keeps the reference";
 
     // Only 2 channels read as Stereo: four channels among mono files is "Mono" against "Mono".
     tracks.SetFormat(Format(1, 44100));
-    EXPECT_EQ(ErrorOf([&] { CheckFormat("q.wav", Format(4, 44100), tracks, false); }),
-              "q.wav is a Mono WAV file. It should be Mono like the other files.");
+    EXPECT_EQ(
+        ErrorOf([&] { CheckFormat("q.wav", Format(4, 44100), tracks, FormatPolicy::Plain()); }),
+        "q.wav is a Mono WAV file. It should be Mono like the other files.");
 
     // An empty list takes any format as the new reference.
     tracks.DeleteTrack(0);
     EXPECT_EQ(tracks.Format(), WaveFormat{});
-    CheckFormat("m.wav", Format(1, 8000), tracks, false);
+    CheckFormat("m.wav", Format(1, 8000), tracks, FormatPolicy::Plain());
     tracks.AddTrack("/x/m.wav", 100, 16000, Format(1, 8000));
     EXPECT_EQ(tracks.Format(), Format(1, 8000));
 }
@@ -115,7 +119,8 @@ TEST(OpenWave, AllFormatsMatchesTheWholeFormat) {
     using enum SampleKind;
     TrackList tracks;
     const WaveFormat first = AnyFormat(2, 24);
-    CheckFormat("a.wav", AnyFormat(6, 8), tracks, true); // an empty list takes any format
+    CheckFormat("a.wav", AnyFormat(6, 8), tracks,
+                FormatPolicy::EveryFormat()); // an empty list takes any format
     tracks.AddTrack("/x/a.wav", 600, first.BytesPerSec, first);
     struct Case {
         const char* name;
@@ -144,26 +149,34 @@ TEST(OpenWave, AllFormatsMatchesTheWholeFormat) {
          "48000 Hz like the other files."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ErrorOf([&] { CheckFormat("b.wav", c.format, tracks, true); }), c.message)
+        EXPECT_EQ(
+            ErrorOf([&] { CheckFormat("b.wav", c.format, tracks, FormatPolicy::EveryFormat()); }),
+            c.message)
             << c.name;
 
     // Many channels: counts on both sides; another channel mask when both state one.
     tracks = TrackList();
     tracks.AddTrack("/x/s.wav", 600, 1, AnyFormat(6, 24, Integer, 48000, 0x3F));
-    EXPECT_EQ(ErrorOf([&] { CheckFormat("b.wav", AnyFormat(2, 24), tracks, true); }),
+    EXPECT_EQ(ErrorOf([&] {
+                  CheckFormat("b.wav", AnyFormat(2, 24), tracks, FormatPolicy::EveryFormat());
+              }),
               "b.wav has 2 channels. It should have 6 like the other files.");
     EXPECT_EQ(ErrorOf([&] {
-                  CheckFormat("b.wav", AnyFormat(6, 24, Integer, 48000, 0x60F), tracks, true);
+                  CheckFormat("b.wav", AnyFormat(6, 24, Integer, 48000, 0x60F), tracks,
+                              FormatPolicy::EveryFormat());
               }),
               "b.wav has the channel mask 0x60F. It should have 0x3F like the other files.");
     tracks = TrackList();
     tracks.AddTrack("/x/f.wav", 600, 1, AnyFormat(1, 32, Float));
-    EXPECT_EQ(ErrorOf([&] { CheckFormat("b.wav", AnyFormat(1, 32), tracks, true); }),
+    EXPECT_EQ(ErrorOf([&] {
+                  CheckFormat("b.wav", AnyFormat(1, 32), tracks, FormatPolicy::EveryFormat());
+              }),
               "b.wav is a 32-bit integer WAV file. It should be 32-bit float like the other "
               "files.");
     // Off, bits are not compared (only 16-bit files get this far) and channels read as today.
-    EXPECT_EQ(ErrorOf([&] { CheckFormat("b.wav", AnyFormat(4, 32), tracks, false); }),
-              "b.wav is a Mono WAV file. It should be Mono like the other files.");
+    EXPECT_EQ(
+        ErrorOf([&] { CheckFormat("b.wav", AnyFormat(4, 32), tracks, FormatPolicy::Plain()); }),
+        "b.wav is a Mono WAV file. It should be Mono like the other files.");
 }
 
 TEST(OpenWave, FormatTextNamesRateSamplesAndChannels) {
@@ -185,8 +198,8 @@ TEST(OpenWave, AddsTheFileAsATrackTitledWithItsPath) {
     WriteWav(a, {}, 441000);
     WriteWav(b, {.channels = 1, .sampleRate = 22050}, 1000);
     TrackList tracks;
-    AddWaveFile(a, tracks, false);
-    AddWaveFile(a, tracks, false); // the same file twice is two tracks
+    AddWaveFile(a, tracks, FormatPolicy::Plain());
+    AddWaveFile(a, tracks, FormatPolicy::Plain()); // the same file twice is two tracks
     ASSERT_EQ(tracks.Count(), 2);
     EXPECT_EQ(tracks.At(1).Title, a);
     EXPECT_EQ(tracks.At(1).Size, 441000);
@@ -194,10 +207,10 @@ TEST(OpenWave, AddsTheFileAsATrackTitledWithItsPath) {
     EXPECT_EQ(tracks.At(1).Start, 25);
 
     const int descriptors = OpenDescriptors();
-    EXPECT_EQ(ErrorOf([&] { AddWaveFile(b, tracks, false); }),
+    EXPECT_EQ(ErrorOf([&] { AddWaveFile(b, tracks, FormatPolicy::Plain()); }),
               "b.wav is a Mono WAV file. It should be Stereo like the other files.");
     EXPECT_EQ(ErrorOf([&] {
-                  AddWaveFile(dir.File("none.wav"), tracks, false);
+                  AddWaveFile(dir.File("none.wav"), tracks, FormatPolicy::Plain());
               }).rfind("Cannot open file \"" + dir.File("none.wav") + "\". ", 0),
               0u);
     EXPECT_EQ(OpenDescriptors(), descriptors) << "a refused file is closed";
@@ -209,9 +222,9 @@ TEST(OpenWave, RefusesWhatTheListCannotHold) {
     const std::string a = dir.File("a.wav");
     WriteWav(a, {}, 1764);
     TrackList tracks;
-    for (int i = 0; i < TrackList::MaxTracks; ++i)
-        AddWaveFile(a, tracks, false);
-    EXPECT_EQ(ErrorOf([&] { AddWaveFile(a, tracks, false); }),
+    for (int i = 0; i < FormatPolicy::Plain().MaxTracks(); ++i)
+        AddWaveFile(a, tracks, FormatPolicy::Plain());
+    EXPECT_EQ(ErrorOf([&] { AddWaveFile(a, tracks, FormatPolicy::Plain()); }),
               "The track list is full: at most 64 tracks can be joined.");
     EXPECT_EQ(tracks.Count(), 64);
 
@@ -224,9 +237,9 @@ TEST(OpenWave, RefusesWhatTheListCannotHold) {
     ASSERT_EQ(longest.size(), 255u);
     WriteWav(longest, {}, 1764);
     WriteWav(tooLong, {}, 1764);
-    AddWaveFile(longest, tracks, false);
+    AddWaveFile(longest, tracks, FormatPolicy::Plain());
     EXPECT_EQ(tracks.At(tracks.Count() - 1).Title, longest);
-    EXPECT_EQ(ErrorOf([&] { AddWaveFile(tooLong, tracks, false); }),
+    EXPECT_EQ(ErrorOf([&] { AddWaveFile(tooLong, tracks, FormatPolicy::Plain()); }),
               "The path of \"" + tooLong +
                   "\" is too long: a track's path can be at most 255 bytes long.");
     EXPECT_EQ(tracks.Count(), 1);
@@ -302,7 +315,8 @@ TEST(OpenWave, OpenPreviewAndBrindleJoinAgreeOnEveryFile) {
         WriteFileBytes(name, c.file);
 
         TrackList tracks;
-        EXPECT_EQ(ErrorOf([&] { AddWaveFile(name, tracks, false); }), c.openMessage);
+        EXPECT_EQ(ErrorOf([&] { AddWaveFile(name, tracks, FormatPolicy::Plain()); }),
+                  c.openMessage);
 
         const std::string output = dir.File("out.wav");
         const auto [exitCode, printed] = RunJoin(dir, name, output);
@@ -326,7 +340,8 @@ TEST(OpenWave, OpenPreviewAndBrindleJoinAgreeOnEveryFile) {
         ByteFile file;
         file.Open(name);
         WaveInfo info;
-        EXPECT_EQ(ErrorOf([&] { info = GetWaveHeader(file, false); }), c.previewMessage);
+        EXPECT_EQ(ErrorOf([&] { info = GetWaveHeader(file, FormatPolicy::Plain()); }),
+                  c.previewMessage);
         if (c.previewMessage.empty()) {
             EXPECT_EQ(info.DataOffset, c.dataStart);
             EXPECT_EQ(info.DataBytes, audio.size());
@@ -442,7 +457,7 @@ TEST(OpenWave, RealFilesOfEveryFormatOpenPreviewAndJoinAlike) {
                             name + "'");
 
         TrackList tracks;
-        const WaveInfo info = AddWaveFile(name, tracks, true);
+        const WaveInfo info = AddWaveFile(name, tracks, FormatPolicy::EveryFormat());
         EXPECT_EQ(info.Format.Kind, c.kind);
         EXPECT_EQ(info.Format.Bits, c.bits);
         EXPECT_EQ(info.Format.Channels, c.channels);
@@ -455,19 +470,19 @@ TEST(OpenWave, RealFilesOfEveryFormatOpenPreviewAndJoinAlike) {
 
         ByteFile preview;
         preview.Open(name);
-        const WaveInfo played = GetWaveHeader(preview, true);
+        const WaveInfo played = GetWaveHeader(preview, FormatPolicy::EveryFormat());
         EXPECT_EQ(played.Format, info.Format);
         EXPECT_EQ(played.DataOffset, info.DataOffset);
         EXPECT_EQ(played.DataBytes, info.DataBytes);
         EXPECT_EQ(preview.Position(), static_cast<int64_t>(info.DataOffset));
 
         // Two tracks of the same file, joined: the audio sox decodes, twice.
-        AddWaveFile(name, tracks, true);
+        AddWaveFile(name, tracks, FormatPolicy::EveryFormat());
         NoProgress progress;
         JoinEngine engine(progress);
         SaveJob job;
         job.OutputName = dir.File("joined.wav");
-        job.AllFormats = true;
+        job.Formats = FormatPolicy::EveryFormat();
         SaveTracks(engine, tracks, job);
         const std::string raw = dir.File("in.raw");
         ASSERT_TRUE(Succeeds("ffmpeg -nostdin -y -i '" + name + "' -map 0:a -c copy -f data '" +
@@ -483,11 +498,11 @@ TEST(OpenWave, RealFilesOfEveryFormatOpenPreviewAndJoinAlike) {
         // saying that every format joins it.
         TrackList plain;
         if (std::string(c.name) == "ffmpeg -rf64 auto") {
-            EXPECT_NO_THROW(AddWaveFile(name, plain, false));
+            EXPECT_NO_THROW(AddWaveFile(name, plain, FormatPolicy::Plain()));
             continue;
         }
         try {
-            AddWaveFile(name, plain, false);
+            AddWaveFile(name, plain, FormatPolicy::Plain());
             ADD_FAILURE() << "accepted without all formats";
         } catch (const WaveRefusalError& e) {
             EXPECT_TRUE(e.AllFormatsWouldAccept) << e.Message();
@@ -522,7 +537,7 @@ TEST(OpenWave, AnUnfinishedRecordingIsRecoveredWithAllFormats) {
     const uint64_t whole = audio.size() - audio.size() % 6;
 
     TrackList tracks;
-    const WaveInfo info = AddWaveFile(name, tracks, true);
+    const WaveInfo info = AddWaveFile(name, tracks, FormatPolicy::EveryFormat());
     EXPECT_TRUE(info.Recovered);
     EXPECT_EQ(tracks.At(tracks.Count() - 1).Size, static_cast<int64_t>(whole));
     EXPECT_EQ(tracks.At(tracks.Count() - 1).Length, 1); // a tenth of a second
@@ -531,18 +546,18 @@ TEST(OpenWave, AnUnfinishedRecordingIsRecoveredWithAllFormats) {
                   " was not finished by its recorder: its audio is read to the end of the file.");
     ByteFile preview;
     preview.Open(name);
-    EXPECT_EQ(GetWaveHeader(preview, true).DataBytes, whole);
+    EXPECT_EQ(GetWaveHeader(preview, FormatPolicy::EveryFormat()).DataBytes, whole);
 
     NoProgress progress;
     JoinEngine engine(progress);
     SaveJob job;
-    job.AllFormats = true;
+    job.Formats = FormatPolicy::EveryFormat();
     job.OutputName = dir.File("joined.wav");
     SaveReport report;
     SaveTracks(engine, tracks, job, &report);
     const Bytes joined = ReadFileBytes(job.OutputName);
     MemorySource joinedBytes(joined);
-    const WaveInfo joinedInfo = ReadWave(joinedBytes, true);
+    const WaveInfo joinedInfo = ReadWave(joinedBytes, FormatPolicy::EveryFormat());
     ASSERT_TRUE(joinedInfo.Accepted());
     EXPECT_EQ(joinedInfo.DataBytes, whole);
     EXPECT_EQ(
@@ -554,14 +569,61 @@ TEST(OpenWave, AnUnfinishedRecordingIsRecoveredWithAllFormats) {
     const std::string plainName = dir.File("take16.wav");
     WriteFileBytes(plainName, RiffWave({FmtChunk({}), RiffChunk("data", audio, 0)}));
     TrackList plain;
-    EXPECT_FALSE(AddWaveFile(plainName, plain, false).Recovered);
+    EXPECT_FALSE(AddWaveFile(plainName, plain, FormatPolicy::Plain()).Recovered);
     EXPECT_EQ(plain.At(plain.Count() - 1).Size, 0);
     JoinEngine plainEngine(progress);
-    job.AllFormats = false;
+    job.Formats = FormatPolicy::Plain();
     SaveReport plainReport;
     SaveTracks(plainEngine, plain, job, &plainReport);
     EXPECT_EQ(plainReport.HoldsMore, std::vector<std::string>{plainName});
     EXPECT_EQ(KeptSourcesText(plainReport),
               plainName + " holds more audio than its header declares: only the declared audio "
                           "was joined.");
+}
+
+// Each path asks the one policy value: the open and the preview take as many channels as it
+// says, the list as many tracks (a full one says whether another policy takes more), and the
+// join writes the header it names.
+TEST(OpenWave, OpenPreviewAndSaveHoldToOnePolicy) {
+    TempDir dir;
+    for (const FormatPolicy policy : {FormatPolicy::Plain(), FormatPolicy::EveryFormat()}) {
+        SCOPED_TRACE(policy.ReadsEveryFormat() ? "every format" : "plain");
+        const uint16_t most = policy.MaxChannels();
+        for (const uint16_t channels : {most, static_cast<uint16_t>(most + 1)}) {
+            SCOPED_TRACE(channels);
+            const std::string name = dir.File(std::to_string(channels) + ".wav");
+            WriteWav(name, {.channels = channels}, channels * 2u * 100);
+            TrackList tracks;
+            const bool taken = channels <= most;
+            EXPECT_EQ(ErrorOf([&] { AddWaveFile(name, tracks, policy); }).empty(), taken);
+            ByteFile preview;
+            preview.Open(name);
+            EXPECT_EQ(ErrorOf([&] { GetWaveHeader(preview, policy); }).empty(), taken);
+        }
+
+        const std::string a = dir.File("a.wav");
+        WriteWav(a, {}, 1764);
+        TrackList tracks(policy.MaxTracks());
+        for (int i = 0; i < policy.MaxTracks(); ++i)
+            AddWaveFile(a, tracks, policy);
+        try {
+            AddWaveFile(a, tracks, policy);
+            ADD_FAILURE() << "a full list took another track";
+        } catch (const TrackListFullError& e) {
+            EXPECT_EQ(e.MoreWithAllFormats, policy == FormatPolicy::Plain());
+        }
+
+        NoProgress progress;
+        JoinEngine engine(progress);
+        SaveJob job;
+        job.Formats = policy;
+        job.OutputName = dir.File("joined.wav");
+        SaveTracks(engine, tracks, job);
+        const Bytes joined = ReadFileBytes(job.OutputName);
+        MemorySource joinedBytes(joined);
+        const WaveInfo info = ReadWave(joinedBytes, FormatPolicy::EveryFormat());
+        ASSERT_TRUE(info.Accepted());
+        EXPECT_EQ(info.DataBytes, 1764u * static_cast<uint64_t>(policy.MaxTracks()));
+        EXPECT_EQ(info.DataOffset == WaveHeaderSize, policy.Header() == JoinedHeader::Canonical);
+    }
 }

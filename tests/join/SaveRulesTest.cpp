@@ -333,7 +333,7 @@ TEST_F(SaveTracksTest, HeaderAndChecksCountWholeFrames) {
     lying.bytesPerSec = B;
     WriteFileBytes(Track(1), MakeWav(lying, PatternAudio(B + 2, 1)));
     TrackList refused;
-    EXPECT_EQ(MessageOf([&] { AddWaveFile(Track(1), refused, false); }),
+    EXPECT_EQ(MessageOf([&] { AddWaveFile(Track(1), refused, FormatPolicy::Plain()); }),
               "WAV file has a block alignment of 2 bytes. It should be 4 bytes for 2 channels of "
               "16-bit samples.");
     for (const WavSpec& spec : {honest}) {

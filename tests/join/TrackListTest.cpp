@@ -49,7 +49,7 @@ TEST(TrackList, StartsFollowFromLengthsWhenAddedAndRecalculated) {
 
 TEST(TrackList, CapacityIsSixtyFourAndAFullListIgnoresAdds) {
     TrackList list;
-    for (int i = 0; i < TrackList::MaxTracks; ++i)
+    for (int i = 0; i < FormatPolicy::Plain().MaxTracks(); ++i)
         list.AddTrack("t" + std::to_string(i), 1000, StereoRate);
     EXPECT_EQ(list.Count(), 64);
     TrackList before = list;

@@ -135,8 +135,8 @@ TEST_F(TrackMarkersSaveTest, AMarkedFileJoinsAgainAsATrackOfItsAudio) {
     const Bytes joined = JoinedAudio();
 
     TrackList again;
-    AddWaveFile(dir.File("marked.wav"), again, false);
-    AddWaveFile(dir.File("a.wav"), again, false);
+    AddWaveFile(dir.File("marked.wav"), again, FormatPolicy::Plain());
+    AddWaveFile(dir.File("a.wav"), again, FormatPolicy::Plain());
     ASSERT_EQ(again.Count(), 2);
     EXPECT_EQ(again.At(0).Size, static_cast<int64_t>(joined.size()));
     job.TrackMarkers = false;

@@ -145,7 +145,7 @@ TEST_F(SpeakerOrderSoundTest, TheCentreChannelOfA51FileSoundsInLeftAndRightAlike
 
     SCOPED_TRACE("as the preview plays it");
     ExpectCentred(Record([&] {
-        TrackPlayer player("pulse", true);
+        TrackPlayer player("pulse", FormatPolicy::EveryFormat());
         player.Open(track);
         QElapsedTimer timer;
         timer.start();

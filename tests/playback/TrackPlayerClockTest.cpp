@@ -70,7 +70,7 @@ protected:
     PulseServer server;
     TempDir dir;
     std::string track = dir.File("eight.wav");
-    TrackPlayer out{"pulse", false};
+    TrackPlayer out{"pulse", FormatPolicy::Plain()};
     QElapsedTimer clock;
     std::vector<Sample> samples;
 };
@@ -121,7 +121,7 @@ TEST_F(TrackPlayerClockTest, EveryUncompressedFormatPlaysAtItsOwnRate) {
             static_cast<int64_t>(c.format.sampleRate) * 6 / 10 * c.format.FrameBytes();
         Bytes audio(static_cast<size_t>(bytes), c.format.containerBytes == 1 ? 0x80 : 0);
         WriteFileBytes(dir.File("format.wav"), audio);
-        TrackPlayer player("pulse", true);
+        TrackPlayer player("pulse", FormatPolicy::EveryFormat());
         player.Open(dir.File("format.wav"), c.format, 0, bytes);
         QElapsedTimer timer;
         timer.start();

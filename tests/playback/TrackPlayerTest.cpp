@@ -85,7 +85,7 @@ TEST_F(TrackPlayerTest, ATrackPlaysWholeAndRunsOutClosingTheOutput) {
     PutId(list, "LIST");
     PutU32(list, 26);
     list.resize(list.size() + 26, 0x7F);
-    TrackPlayer out("testcard", false);
+    TrackPlayer out("testcard", FormatPolicy::Plain());
     int ranOut = 0;
     out.OnRunOut = [&] {
         ++ranOut;
@@ -118,7 +118,7 @@ TEST_F(TrackPlayerTest, TheStartIsA100MsStepRoundedDownToAWholeFrame) {
         const std::string file = c.device.empty() ? defaultFile : cardFile;
         std::filesystem::remove(file);
         const Bytes audio = PatternAudio(25 * Block, c.channels);
-        TrackPlayer out(c.device, false);
+        TrackPlayer out(c.device, FormatPolicy::Plain());
         out.Open(Track({.channels = c.channels, .sampleRate = c.rate}, audio));
         out.Play(c.startMs);
         PlayOut(out);
@@ -131,7 +131,7 @@ TEST_F(TrackPlayerTest, TheStartIsA100MsStepRoundedDownToAWholeFrame) {
 TEST_F(TrackPlayerTest, AStartAtOrPastTheEndRunsOutAtOnce) {
     for (int32_t startMs : {100, 5000}) {
         SCOPED_TRACE(startMs);
-        TrackPlayer out("testcard", false);
+        TrackPlayer out("testcard", FormatPolicy::Plain());
         bool ranOut = false;
         out.OnRunOut = [&] {
             ranOut = true;
@@ -148,7 +148,7 @@ TEST_F(TrackPlayerTest, AStartAtOrPastTheEndRunsOutAtOnce) {
 TEST_F(TrackPlayerTest, ByteRateBelow1000PerSecondPlays) {
     // 400 Hz mono 16-bit: 800 bytes per second, less than one byte per millisecond.
     const Bytes audio = PatternAudio(25 * Block, 5);
-    TrackPlayer out("testcard", false);
+    TrackPlayer out("testcard", FormatPolicy::Plain());
     out.Open(Track({.channels = 1, .sampleRate = 400}, audio));
     out.Play(0);
     PlayOut(out);
@@ -186,7 +186,7 @@ TEST_F(TrackPlayerTest, EveryUncompressedFormatPlaysByteForByteInWholeFrames) {
         WriteFileBytes(dir.File("track.wav"), file);
         std::filesystem::remove(cardFile);
 
-        TrackPlayer out("testcard", true);
+        TrackPlayer out("testcard", FormatPolicy::EveryFormat());
         out.Open(dir.File("track.wav"), c.format, 44, static_cast<int64_t>(audio.size()));
         out.Play(100); // 1,102.5 frames: from frame 1,102
         PlayOut(out);
@@ -223,7 +223,7 @@ TEST_F(TrackPlayerTest, AFormatTheDeviceDoesNotTakeGoesThroughThePlugLayer) {
             PutU16(expected, static_cast<uint16_t>(static_cast<int16_t>(sample * 32768)));
         }
     WriteFileBytes(dir.File("float.wav"), audio);
-    TrackPlayer out("narrow", true);
+    TrackPlayer out("narrow", FormatPolicy::EveryFormat());
     out.Open(dir.File("float.wav"), {2, 44100, 32, SoundOutput::SampleKind::Float, 4}, 0,
              static_cast<int64_t>(audio.size()));
     out.Play(0);
@@ -256,7 +256,7 @@ TEST_F(TrackPlayerTest, AFormatTheOutputCannotTakeIsRefusedNamingTheFile) {
     WriteFileBytes(name, PatternAudio(4 * Block));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TrackPlayer out(c.device, true);
+        TrackPlayer out(c.device, FormatPolicy::EveryFormat());
         out.Open(name, c.format, 0, 4 * Block);
         try {
             out.Play(0);
@@ -275,7 +275,7 @@ TEST_F(TrackPlayerTest, AFormatTheOutputCannotTakeIsRefusedNamingTheFile) {
 TEST_F(TrackPlayerTest, PauseWritesNothingResumeLosesNothingStopCloses) {
     // 30 s: more than the device takes at once.
     const Bytes audio = PatternAudio(30 * 176'400, 9);
-    TrackPlayer out("testcard", false);
+    TrackPlayer out("testcard", FormatPolicy::Plain());
     out.Open(Track({}, audio));
     out.Play(0);
     out.TogglePause();
@@ -309,7 +309,7 @@ TEST_F(TrackPlayerTest, PauseWritesNothingResumeLosesNothingStopCloses) {
 }
 
 TEST_F(TrackPlayerTest, FailedOpeningsLeaveThePlayerClosed) {
-    TrackPlayer out("usbcard", false);
+    TrackPlayer out("usbcard", FormatPolicy::Plain());
     EXPECT_THROW(out.Open(dir.File("missing.wav")), FileOpenError);
     EXPECT_FALSE(out.IsOpen());
 
@@ -353,13 +353,13 @@ TEST_F(TrackPlayerTest, ListedOutputsAreOpenedOnlyWhenPlayed) {
 
     // A mono 22,050 Hz track through plug:'hdmi'.
     const Bytes audio = PatternAudio(4 * Block + 2, 3);
-    TrackPlayer out("hdmi", false);
+    TrackPlayer out("hdmi", FormatPolicy::Plain());
     out.Open(Track({.channels = 1, .sampleRate = 22050}, audio));
     out.Play(0);
     PlayOut(out);
     EXPECT_EQ(Recorded(dir.File("hdmi.raw")), audio);
 
-    TrackPlayer broken("broken", false);
+    TrackPlayer broken("broken", FormatPolicy::Plain());
     broken.Open(Track({}, audio));
     try {
         broken.Play(0);
@@ -371,7 +371,7 @@ TEST_F(TrackPlayerTest, ListedOutputsAreOpenedOnlyWhenPlayed) {
 
     // Nothing listed (ALSA's default is there, but not offered as an output).
     UseAlsaConfig(dir.File("asound.conf"), {{"hidden", "", cardFile}}, defaultFile);
-    TrackPlayer none("", false);
+    TrackPlayer none("", FormatPolicy::Plain());
     none.Open(Track({}, audio));
     try {
         none.Play(0);

@@ -613,9 +613,9 @@ TEST(WaveLib, AllFormatsReadsEveryUncompressedWav) {
     for (const AnyFormatCase& c : cases) {
         SCOPED_TRACE(c.name);
         MemorySource memory(c.file);
-        const WaveInfo info = ReadWave(memory, true);
+        const WaveInfo info = ReadWave(memory, FormatPolicy::EveryFormat());
         EXPECT_EQ(WaveRefusalMessage(info), c.error);
-        const WaveInfo plain = ReadWave(memory, false);
+        const WaveInfo plain = ReadWave(memory, FormatPolicy::Plain());
         if (!c.error.empty()) {
             EXPECT_FALSE(plain.AllFormatsWouldAccept);
             continue;
@@ -679,16 +679,16 @@ TEST(WaveLib, AllFormatsRecoversAnUnfinishedRecording) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MemorySource memory(c.file);
-        const WaveInfo info = ReadWave(memory, true);
+        const WaveInfo info = ReadWave(memory, FormatPolicy::EveryFormat());
         ASSERT_TRUE(info.Accepted()) << WaveRefusalMessage(info);
         EXPECT_EQ(info.Recovered, c.recovered);
         EXPECT_EQ(info.DataBytes, c.dataBytes);
         EXPECT_EQ(info.DataOffset, 44u);
-        EXPECT_FALSE(ReadWave(memory, false).Recovered);
+        EXPECT_FALSE(ReadWave(memory, FormatPolicy::Plain()).Recovered);
     }
     // Off, the declared size stands, as before.
     const Bytes zero = RiffWave({FmtChunk({}), RiffChunk("data", audio, 0)});
     MemorySource memory(zero);
-    EXPECT_EQ(ReadWave(memory, false).DataBytes, 0u);
-    EXPECT_EQ(ReadWave(memory, true).DataBytes, 604u);
+    EXPECT_EQ(ReadWave(memory, FormatPolicy::Plain()).DataBytes, 0u);
+    EXPECT_EQ(ReadWave(memory, FormatPolicy::EveryFormat()).DataBytes, 604u);
 }
