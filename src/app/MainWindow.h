@@ -11,7 +11,7 @@
 #include "gui/WindowSlot.h"
 #include "join/TrackList.h"
 #include "join/TrackOrder.h"
-#include "playback/PlaybackDevices.h"
+#include "playback/SoundOutput.h"
 #include "settings/Preferences.h"
 #include "support/Tracer.h"
 

@@ -6,7 +6,7 @@
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
-#include "playback/PlaybackDevices.h"
+#include "playback/SoundOutput.h"
 
 #include <QAbstractButton>
 #include <QApplication>

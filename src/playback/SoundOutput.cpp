@@ -140,49 +140,39 @@ std::vector<OutputListing::ListedDevice> OutputListing::ListOutputs() {
     return SelectOutputs(ReadHints(), RunningServers());
 }
 
+void PlaybackDevices::RefreshDevices() {
+    Devices = OutputListing::ListOutputs();
+}
+
+std::string PlaybackDevices::StoredDevice(const std::string& stored) const {
+    const auto byPcm = [&](const PlaybackDevice& d) {
+        return d.PcmName == stored;
+    };
+    const auto byShownName = [&](const PlaybackDevice& d) {
+        return d.ProductName == stored;
+    };
+    if (stored.empty() || std::any_of(Devices.begin(), Devices.end(), byPcm))
+        return stored;
+    const auto shown = std::find_if(Devices.begin(), Devices.end(), byShownName);
+    return shown != Devices.end() ? shown->PcmName : stored;
+}
+
 namespace {
 
 // What went wrong with the output, in the words the user reads before the step that failed.
 enum class Fault { Unspecified, InUse, InvalidHandle, NoDriver, NoMemory, FormatNotSupported };
+constexpr const char* FaultTexts[] = {TranslatableText("Unspecified error"),
+                                      TranslatableText("Another program is using the soundcard"),
+                                      TranslatableText("Device handle is invalid"),
+                                      TranslatableText("No device driver present"),
+                                      TranslatableText("Memory allocation error"),
+                                      TranslatableText("WAV device not supported")};
 
 [[noreturn]] void RaiseFault(Fault fault, const std::string& step) {
-    const char* text = nullptr;
-    switch (fault) {
-    case Fault::Unspecified:
-        text = TranslatableText("Unspecified error");
-        break;
-    case Fault::InUse:
-        text = TranslatableText("Another program is using the soundcard");
-        break;
-    case Fault::InvalidHandle:
-        text = TranslatableText("Device handle is invalid");
-        break;
-    case Fault::NoDriver:
-        text = TranslatableText("No device driver present");
-        break;
-    case Fault::NoMemory:
-        text = TranslatableText("Memory allocation error");
-        break;
-    case Fault::FormatNotSupported:
-        text = TranslatableText("WAV device not supported");
-        break;
-    }
-    throw WaveError(std::string(Translated(text)) + "\r\n" + step);
+    throw WaveError(std::string(Translated(FaultTexts[static_cast<int>(fault)])) + "\r\n" + step);
 }
 
 constexpr const char* OpeningContext = TranslatableText("Opening wave device");
-
-Fault OpenFault(int error) {
-    switch (-error) {
-    case EBUSY:
-    case EAGAIN:
-        return Fault::InUse;
-    case ENOMEM:
-        return Fault::NoMemory;
-    default:
-        return Fault::NoDriver;
-    }
-}
 
 // Whether `deviceName` may be opened: the system's default, or a listed output. A machine
 // without any output is told so in words, not by a device name. The list is read once.
@@ -196,41 +186,23 @@ void CheckListed(const std::string& deviceName) {
         RaiseFault(Fault::NoDriver, FillIn(Translated("Opening wave device \"%1\""), {deviceName}));
 }
 
-// The ALSA sample format that plays `format` as it stands; false when there is none.
+// The ALSA sample format that plays `format` as it stands; false when there is none. Fewer
+// valid bits than the container holds stand in its top bits: the container's format plays them.
 bool AlsaFormat(const SoundOutput::Format& format, snd_pcm_format_t& alsaFormat) {
+    static constexpr snd_pcm_format_t integers[] = {SND_PCM_FORMAT_U8, SND_PCM_FORMAT_S16_LE,
+                                                    SND_PCM_FORMAT_S24_3LE, SND_PCM_FORMAT_S32_LE};
+    const unsigned bytes = format.containerBytes;
     if (format.channels == 0 || format.channels > SoundOutput::MaxChannels ||
-        format.sampleRate == 0 || format.bitsPerSample == 0 ||
-        format.bitsPerSample > format.containerBytes * 8)
+        format.sampleRate == 0 || format.bitsPerSample == 0 || format.bitsPerSample > bytes * 8)
         return false;
     if (format.kind == SoundOutput::SampleKind::Float) {
-        if (format.bitsPerSample != format.containerBytes * 8)
-            return false;
-        if (format.containerBytes == 4)
-            alsaFormat = SND_PCM_FORMAT_FLOAT_LE;
-        else if (format.containerBytes == 8)
-            alsaFormat = SND_PCM_FORMAT_FLOAT64_LE;
-        else
-            return false;
-        return true;
+        alsaFormat = bytes == 4 ? SND_PCM_FORMAT_FLOAT_LE : SND_PCM_FORMAT_FLOAT64_LE;
+        return format.bitsPerSample == bytes * 8 && (bytes == 4 || bytes == 8);
     }
-    // Fewer valid bits than the container holds stand in its top bits, the rest zero: the
-    // container's own format plays them.
-    switch (format.containerBytes) {
-    case 1:
-        alsaFormat = SND_PCM_FORMAT_U8;
-        return true;
-    case 2:
-        alsaFormat = SND_PCM_FORMAT_S16_LE;
-        return true;
-    case 3:
-        alsaFormat = SND_PCM_FORMAT_S24_3LE;
-        return true;
-    case 4:
-        alsaFormat = SND_PCM_FORMAT_S32_LE;
-        return true;
-    default:
+    if (bytes < 1 || bytes > 4)
         return false;
-    }
+    alsaFormat = integers[bytes - 1];
+    return true;
 }
 
 snd_pcm_t* OpenPcm(const std::string& pcmName) {
@@ -238,13 +210,11 @@ snd_pcm_t* OpenPcm(const std::string& pcmName) {
     if (const int error =
             snd_pcm_open(&opened, pcmName.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
         error < 0)
-        RaiseFault(OpenFault(error), Translated(OpeningContext));
+        RaiseFault(error == -EBUSY || error == -EAGAIN ? Fault::InUse
+                   : error == -ENOMEM                  ? Fault::NoMemory
+                                                       : Fault::NoDriver,
+                   Translated(OpeningContext));
     return opened;
-}
-
-bool SetParams(snd_pcm_t* opened, snd_pcm_format_t alsaFormat, const SoundOutput::Format& format) {
-    return snd_pcm_set_params(opened, alsaFormat, SND_PCM_ACCESS_RW_INTERLEAVED, format.channels,
-                              format.sampleRate, 1, BufferLatencyUs) >= 0;
 }
 
 // `pcmName` opened for `alsaFormat`, or else through the plug layer (a sound server's or a
@@ -256,62 +226,32 @@ snd_pcm_t* OpenTaking(const std::string& pcmName, snd_pcm_format_t alsaFormat,
         if (name != pcmName && pcmName.starts_with("plug:"))
             break;
         snd_pcm_t* opened = OpenPcm(name);
-        if (SetParams(opened, alsaFormat, format))
+        if (snd_pcm_set_params(opened, alsaFormat, SND_PCM_ACCESS_RW_INTERLEAVED, format.channels,
+                               format.sampleRate, 1, BufferLatencyUs) >= 0)
             return opened;
         snd_pcm_close(opened);
     }
     return nullptr;
 }
 
+// ALSA's channel position of each speaker of a channel mask, in the order of its bits.
+constexpr unsigned AlsaPositions[] = {
+    SND_CHMAP_FL,  SND_CHMAP_FR,  SND_CHMAP_FC,  SND_CHMAP_LFE, SND_CHMAP_RL,  SND_CHMAP_RR,
+    SND_CHMAP_FLC, SND_CHMAP_FRC, SND_CHMAP_RC,  SND_CHMAP_SL,  SND_CHMAP_SR,  SND_CHMAP_TC,
+    SND_CHMAP_TFL, SND_CHMAP_TFC, SND_CHMAP_TFR, SND_CHMAP_TRL, SND_CHMAP_TRC, SND_CHMAP_TRR};
+
 unsigned AlsaPosition(Speaker speaker) {
-    switch (speaker) {
-    case Speaker::FrontLeft:
-        return SND_CHMAP_FL;
-    case Speaker::FrontRight:
-        return SND_CHMAP_FR;
-    case Speaker::FrontCenter:
-        return SND_CHMAP_FC;
-    case Speaker::LowFrequency:
-        return SND_CHMAP_LFE;
-    case Speaker::BackLeft:
-        return SND_CHMAP_RL;
-    case Speaker::BackRight:
-        return SND_CHMAP_RR;
-    case Speaker::FrontLeftOfCenter:
-        return SND_CHMAP_FLC;
-    case Speaker::FrontRightOfCenter:
-        return SND_CHMAP_FRC;
-    case Speaker::BackCenter:
-        return SND_CHMAP_RC;
-    case Speaker::SideLeft:
-        return SND_CHMAP_SL;
-    case Speaker::SideRight:
-        return SND_CHMAP_SR;
-    case Speaker::TopCenter:
-        return SND_CHMAP_TC;
-    case Speaker::TopFrontLeft:
-        return SND_CHMAP_TFL;
-    case Speaker::TopFrontCenter:
-        return SND_CHMAP_TFC;
-    case Speaker::TopFrontRight:
-        return SND_CHMAP_TFR;
-    case Speaker::TopBackLeft:
-        return SND_CHMAP_TRL;
-    case Speaker::TopBackCenter:
-        return SND_CHMAP_TRC;
-    case Speaker::TopBackRight:
-        return SND_CHMAP_TRR;
-    case Speaker::Unknown:
-        break;
-    }
-    return SND_CHMAP_UNKNOWN;
+    const auto bit = static_cast<size_t>(speaker);
+    return bit < std::size(AlsaPositions) ? AlsaPositions[bit] : unsigned{SND_CHMAP_UNKNOWN};
 }
 
 Speaker SpeakerAt(unsigned alsaPosition) {
-    for (unsigned bit = 0; bit < 18; ++bit)
-        if (AlsaPosition(static_cast<Speaker>(bit)) == alsaPosition)
-            return static_cast<Speaker>(bit);
-    return alsaPosition == SND_CHMAP_MONO ? Speaker::FrontCenter : Speaker::Unknown;
+    if (alsaPosition == SND_CHMAP_MONO)
+        return Speaker::FrontCenter;
+    const auto* found = std::find(std::begin(AlsaPositions), std::end(AlsaPositions), alsaPosition);
+    return found != std::end(AlsaPositions)
+               ? static_cast<Speaker>(found - std::begin(AlsaPositions))
+               : Speaker::Unknown;
 }
 
 // The order in which `opened` takes the channels of `format`: none to change when the device
@@ -338,6 +278,18 @@ std::vector<unsigned> DeviceRoute(snd_pcm_t* opened, const SoundOutput::Format& 
         std::all_of(device.begin(), device.end(), [](Speaker s) { return s == Speaker::Unknown; }))
         device = AlsaDefaultSpeakers(format.channels);
     return ChannelRoute(file, device);
+}
+
+void TakeWakeUps(snd_pcm_t* pcm) {
+    // A plugin (a sound server's among them) learns how much room its stream has from the
+    // wake-ups on its descriptors; without them it reports a full device until the stream runs
+    // dry.
+    pollfd fds[16];
+    const int count = snd_pcm_poll_descriptors(pcm, fds, 16);
+    if (count <= 0 || ::poll(fds, static_cast<nfds_t>(count), 0) < 0)
+        return;
+    unsigned short revents = 0;
+    snd_pcm_poll_descriptors_revents(pcm, fds, static_cast<unsigned>(count), &revents);
 }
 
 } // namespace
@@ -400,7 +352,7 @@ size_t SoundOutput::write(const uint8_t* data, size_t bytes) {
     auto frames = static_cast<snd_pcm_uframes_t>(bytes / frameBytes);
     if (frames == 0 || paused)
         return 0;
-    takeWakeUps();
+    TakeWakeUps(pcm);
     // No more than the room there is: ALSA refuses a larger write while the room is below a
     // period, and a sound server that waits for a full buffer before it plays (after an
     // underrun) would then wait for ever.
@@ -439,18 +391,6 @@ size_t SoundOutput::write(const uint8_t* data, size_t bytes) {
         startClock(played);
     written += static_cast<uint64_t>(n);
     return static_cast<size_t>(n) * frameBytes;
-}
-
-void SoundOutput::takeWakeUps() {
-    // A plugin (a sound server's among them) learns how much room its stream has from the
-    // wake-ups on its descriptors; without them it reports a full device until the stream runs
-    // dry.
-    pollfd fds[16];
-    const int count = snd_pcm_poll_descriptors(pcm, fds, 16);
-    if (count <= 0 || ::poll(fds, static_cast<nfds_t>(count), 0) < 0)
-        return;
-    unsigned short revents = 0;
-    snd_pcm_poll_descriptors_revents(pcm, fds, static_cast<unsigned>(count), &revents);
 }
 
 void SoundOutput::startClock(uint64_t at) {

@@ -86,7 +86,6 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    void takeWakeUps();
     void startClock(uint64_t at);
 
     _snd_pcm* pcm = nullptr;
@@ -156,3 +155,20 @@ std::vector<ListedDevice> ListOutputs();
 std::string PlaybackPcm(const std::string& pcmName);
 
 } // namespace OutputListing
+
+using PlaybackDevice = OutputListing::ListedDevice;
+using DeviceList = std::vector<PlaybackDevice>;
+
+// The list of playback devices the user chooses from, each known by its ALSA name.
+class PlaybackDevices {
+public:
+    // Rebuilds Devices from the devices present now.
+    void RefreshDevices();
+    // The ALSA name of the device a stored choice means. Settings files of earlier versions
+    // hold the name shown (the description) instead: a stored text that is no device's ALSA
+    // name but a listed device's shown name means that device. Anything else is kept as it is
+    // (a device absent now); empty stays empty (the system's default output).
+    std::string StoredDevice(const std::string& stored) const;
+
+    DeviceList Devices;
+};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -10,52 +11,28 @@ using S = Speaker;
 
 constexpr unsigned MaskBits = 18; // the speakers a channel mask names
 
+// The usual speakers of 1 to 8 channels without a mask, as the mask that names them.
+constexpr uint32_t UsualMasks[] = {0, 0x4, 0x3, 0x7, 0x33, 0x37, 0x3F, 0x70F, 0x63F};
+
 // A speaker's place on the same side when the device lacks it: side and back speakers stand
 // in for each other.
 Speaker StandIn(Speaker speaker) {
-    switch (speaker) {
-    case S::SideLeft:
-        return S::BackLeft;
-    case S::SideRight:
-        return S::BackRight;
-    case S::BackLeft:
-        return S::SideLeft;
-    case S::BackRight:
-        return S::SideRight;
-    default:
-        return S::Unknown;
+    for (const auto& [side, back] :
+         {std::pair{S::SideLeft, S::BackLeft}, std::pair{S::SideRight, S::BackRight}}) {
+        if (speaker == side)
+            return back;
+        if (speaker == back)
+            return side;
     }
+    return S::Unknown;
 }
 
 } // namespace
 
 std::vector<Speaker> FileSpeakers(unsigned channels, uint32_t channelMask) {
+    if (channelMask == 0 && channels < std::size(UsualMasks))
+        channelMask = UsualMasks[channels];
     std::vector<Speaker> speakers;
-    if (channelMask == 0) {
-        switch (channels) {
-        case 1:
-            return {S::FrontCenter};
-        case 3:
-            return {S::FrontLeft, S::FrontRight, S::FrontCenter};
-        case 4:
-            return {S::FrontLeft, S::FrontRight, S::BackLeft, S::BackRight};
-        case 5:
-            return {S::FrontLeft, S::FrontRight, S::FrontCenter, S::BackLeft, S::BackRight};
-        case 6:
-            return {S::FrontLeft,    S::FrontRight, S::FrontCenter,
-                    S::LowFrequency, S::BackLeft,   S::BackRight};
-        case 7:
-            return {S::FrontLeft,  S::FrontRight, S::FrontCenter, S::LowFrequency,
-                    S::BackCenter, S::SideLeft,   S::SideRight};
-        case 8:
-            return {S::FrontLeft, S::FrontRight, S::FrontCenter, S::LowFrequency,
-                    S::BackLeft,  S::BackRight,  S::SideLeft,    S::SideRight};
-        default:
-            break; // 2 channels are FL FR below; more than 8 are not known
-        }
-        if (channels == 2)
-            channelMask = 0x3;
-    }
     for (unsigned bit = 0; bit < MaskBits && speakers.size() < channels; ++bit)
         if (channelMask & (1u << bit))
             speakers.push_back(static_cast<Speaker>(bit));
@@ -66,20 +43,12 @@ std::vector<Speaker> FileSpeakers(unsigned channels, uint32_t channelMask) {
 std::vector<Speaker> AlsaDefaultSpeakers(unsigned channels) {
     static const Speaker order[] = {S::FrontLeft,   S::FrontRight,   S::BackLeft, S::BackRight,
                                     S::FrontCenter, S::LowFrequency, S::SideLeft, S::SideRight};
-    switch (channels) {
-    case 1:
+    if (channels == 1)
         return {S::FrontCenter};
-    case 2:
-    case 4:
-    case 5:
-    case 6:
-    case 8:
-        return {order, order + channels};
-    default:
+    if (channels == 3 || channels == 7 || channels > 8)
         return {};
-    }
+    return {order, order + channels};
 }
-
 std::vector<unsigned> ChannelRoute(const std::vector<Speaker>& file,
                                    const std::vector<Speaker>& device) {
     const size_t n = file.size();

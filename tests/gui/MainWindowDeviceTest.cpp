@@ -5,7 +5,7 @@
 #include "app/MainWindow.h"
 #include "platform/ErrorBox.h"
 #include "platform/IniFile.h"
-#include "playback/PlaybackDevices.h"
+#include "playback/SoundOutput.h"
 
 #include "AlsaTestConfig.h"
 #include "GuiTestSupport.h"

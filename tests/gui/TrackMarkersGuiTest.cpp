@@ -6,7 +6,7 @@
 #include "gui/PreferencesDialog.h"
 #include "gui/SettingsStore.h"
 #include "join/SaveRules.h"
-#include "playback/PlaybackDevices.h"
+#include "playback/SoundOutput.h"
 #include "support/HelpMap.h"
 #include "support/Tracer.h"
 

@@ -1,12 +1,10 @@
 // The device list: which ALSA PCMs are playback devices, and what a stored choice names.
 
-#include "playback/PlaybackDevices.h"
+#include "playback/SoundOutput.h"
 
 #include "AlsaTestConfig.h"
 #include "GuiTestSupport.h"
 #include "TestFiles.h"
-
-#include "playback/SoundOutput.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "PulseServer.h"
 #include "TestFiles.h"
 
-#include "playback/PlaybackDevices.h"
+#include "playback/SoundOutput.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

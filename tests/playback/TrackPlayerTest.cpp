@@ -8,7 +8,7 @@
 #include "TestFiles.h"
 
 #include "platform/Exception.h"
-#include "playback/PlaybackDevices.h"
+#include "playback/SoundOutput.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

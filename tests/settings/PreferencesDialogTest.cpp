@@ -9,7 +9,7 @@
 #include "gui/SettingsStore.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
-#include "playback/PlaybackDevices.h"
+#include "playback/SoundOutput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
