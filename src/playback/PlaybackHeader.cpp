@@ -8,11 +8,13 @@ namespace {
 
 constexpr const char* InvalidHeader = TranslatableText("invalid WAV header");
 
-// Nothing when ok; otherwise raises WaveError "Error: message".
-void CheckCondition(bool ok, const std::string& message) {
-    if (!ok)
-        throw WaveError(FillIn(Translated("Error: %1"), {message}));
+// Raises WaveError "Error: message" with the message in the user's language.
+[[noreturn]] void Refuse(const char* message) {
+    throw WaveError(FillIn(Translated("Error: %1"), {Translated(message)}));
 }
+
+constexpr const char* NotSixteenBit = TranslatableText("WAV file must be 16-bit format");
+constexpr const char* NotOneOrTwoChannels = TranslatableText("WAV file must be 1 or 2 channels");
 
 } // namespace
 
@@ -26,12 +28,12 @@ WaveInfo GetWaveHeader(ByteFile& file, FormatPolicy policy) {
     case WaveRefusal::NotPcm:
         throw WaveError(Translated(WaveNotPcmMessage));
     case WaveRefusal::NotSixteenBit:
-        CheckCondition(false, Translated("WAV file must be 16-bit format"));
-        break;
+        Refuse(NotSixteenBit);
     case WaveRefusal::BadChannels:
         // The plain formats keep the preview's own text.
-        CheckCondition(policy.ReadsEveryFormat(), Translated("WAV file must be 1 or 2 channels"));
-        throw WaveError(WaveRefusalMessage(info));
+        if (!policy.ReadsEveryFormat())
+            Refuse(NotOneOrTwoChannels);
+        [[fallthrough]];
     case WaveRefusal::BadBits:
     case WaveRefusal::BadRate:
     case WaveRefusal::BadBlockAlign:
@@ -42,11 +44,10 @@ WaveInfo GetWaveHeader(ByteFile& file, FormatPolicy policy) {
     case WaveRefusal::NoDs64:
     case WaveRefusal::NoFmt:
     case WaveRefusal::NoData:
-        CheckCondition(false, Translated(InvalidHeader));
-        break;
+        Refuse(InvalidHeader);
     }
-    CheckCondition(info.Format.Channels >= 1 && info.Format.Channels <= policy.MaxChannels(),
-                   Translated("WAV file must be 1 or 2 channels"));
+    if (info.Format.Channels < 1 || info.Format.Channels > policy.MaxChannels())
+        Refuse(NotOneOrTwoChannels);
     file.Seek(RangeChecked<int64_t>(info.DataOffset));
     return info;
 }

@@ -66,8 +66,6 @@ std::vector<OutputListing::DeviceHint> ReadHints() {
 
 } // namespace
 
-// ---- Device list ----
-
 namespace OutputListing {
 
 Servers RunningServers() {
@@ -110,16 +108,14 @@ std::vector<ListedDevice> SelectOutputs(const std::vector<DeviceHint>& hints,
     }
     // A machine whose only output is ALSA's default (a sound server reached through it, a
     // card configured only there) still has that output.
-    if (devices.empty()) {
-        for (const DeviceHint& hint : hints) {
-            if (hint.Name != "default" || hint.IoId == "Input")
-                continue;
-            devices.push_back({hint.Name, hint.Description.empty()
-                                              ? std::string(DefaultOutputName)
-                                              : ProductName(hint.Description, hint.Name)});
-            break;
-        }
-    }
+    const auto fallback = std::find_if(hints.begin(), hints.end(), [](const DeviceHint& hint) {
+        return hint.Name == "default" && hint.IoId != "Input";
+    });
+    if (devices.empty() && fallback != hints.end())
+        devices.push_back(
+            {fallback->Name, fallback->Description.empty()
+                                 ? std::string(DefaultOutputName)
+                                 : ProductName(fallback->Description, fallback->Name)});
     return devices;
 }
 
@@ -127,8 +123,7 @@ std::string PlaybackPcm(const std::string& pcmName) {
     // A card's own device PCMs take only the formats of the hardware; the plug layer converts.
     static const std::set<std::string> rawCardPcms = {
         "hw", "hdmi", "front", "rear", "center_lfe", "side", "iec958", "spdif", "dmix"};
-    const size_t colon = pcmName.find(':');
-    const std::string base = pcmName.substr(0, colon);
+    const std::string base = pcmName.substr(0, pcmName.find(':'));
     if (!rawCardPcms.count(base) && !base.starts_with("surround"))
         return pcmName;
     return "plug:'" + pcmName + "'";
@@ -323,18 +318,13 @@ void SoundOutput::open(const std::string& deviceName, const Format& format,
         RaiseFault(Fault::FormatNotSupported, formatContext);
     // Start with the first frames written: a short track may never fill the buffer.
     snd_pcm_sw_params_t* sw = nullptr;
-    if (snd_pcm_sw_params_malloc(&sw) >= 0) {
-        if (snd_pcm_sw_params_current(opened, sw) >= 0 &&
-            snd_pcm_sw_params_set_start_threshold(opened, sw, 1) >= 0)
-            snd_pcm_sw_params(opened, sw);
-        snd_pcm_sw_params_free(sw);
-    }
+    snd_pcm_sw_params_alloca(&sw);
+    if (snd_pcm_sw_params_current(opened, sw) >= 0 &&
+        snd_pcm_sw_params_set_start_threshold(opened, sw, 1) >= 0)
+        snd_pcm_sw_params(opened, sw);
     snd_pcm_hw_params_t* hw = nullptr;
-    canPause = false;
-    if (snd_pcm_hw_params_malloc(&hw) >= 0) {
-        canPause = snd_pcm_hw_params_current(opened, hw) >= 0 && snd_pcm_hw_params_can_pause(hw);
-        snd_pcm_hw_params_free(hw);
-    }
+    snd_pcm_hw_params_alloca(&hw);
+    canPause = snd_pcm_hw_params_current(opened, hw) >= 0 && snd_pcm_hw_params_can_pause(hw);
     route = DeviceRoute(opened, format);
     pcm = opened;
     narrowDoubles = narrow;
@@ -444,15 +434,6 @@ void SoundOutput::resume() {
     paused = false;
     if (written > played)
         startClock(played);
-}
-
-void SoundOutput::reset() {
-    if (!pcm)
-        RaiseFault(Fault::InvalidHandle, "In reset");
-    if (snd_pcm_drop(pcm) < 0 || snd_pcm_prepare(pcm) < 0)
-        RaiseFault(Fault::Unspecified, "In reset");
-    written = played = reported = clockBase = 0;
-    clockRunning = false;
 }
 
 void SoundOutput::close() {

@@ -35,9 +35,7 @@ public:
         unsigned FrameBytes() const { return channels * containerBytes; }
     };
 
-    // The most channels a format may have.
     static constexpr unsigned MaxChannels = 32;
-
     // The system's preferred output: ALSA's "default" PCM.
     static constexpr const char* DefaultDevice = "default";
 
@@ -47,40 +45,33 @@ public:
     SoundOutput& operator=(const SoundOutput&) = delete;
 
     // Opens the listed device `deviceName` (or DefaultDevice) for `format`, reading the list of
-    // outputs once: with none listed it raises "No sound output is available". A name that is not
-    // listed now (a card unplugged, a sound server stopped) is refused with the name in the
-    // message: no other device is ever opened in its place. A device that does not take the
-    // format as it is gets it through ALSA's plug layer, which converts; 64-bit float samples
-    // go as 32-bit ones to a device that takes only those. A format other than
-    // integer samples in 1 to 4 bytes or float samples in 4 or 8, of 1 to MaxChannels channels,
-    // or one that neither takes, is refused with "WAV device not supported" and
-    // "Opening wave device", followed by `source` (what was to be played) when it is given.
-    // Each channel reaches the speaker the file names for it (its channel mask, or the usual
-    // layout of its channel count): the device is told the file's order when it can be, or
-    // the channels are handed over in the device's order.
+    // outputs once: with none listed it raises "No sound output is available". A name not listed
+    // now (a card unplugged, a sound server stopped) is refused with the name in the message: no
+    // other device is ever opened in its place. A device that does not take the format as it is
+    // gets it through ALSA's plug layer; 64-bit float samples go as 32-bit ones to a device that
+    // takes only those. A format other than integer samples in 1 to 4 bytes or float samples in
+    // 4 or 8, of 1 to MaxChannels channels, or one no device takes, is refused with "WAV device
+    // not supported" and "Opening wave device", followed by `source` when it is given. Each
+    // channel reaches the speaker the file names for it (its channel mask, or the usual layout
+    // of its channel count), by the device's channel map or by reordering the channels.
     void open(const std::string& deviceName, const Format& format, const std::string& source = {});
     bool isOpen() const { return pcm != nullptr; }
 
     // Hands over as many whole frames of `data` as the device takes now, without waiting;
     // returns the bytes taken (0 when the device is full). A device that ran dry is restarted.
     size_t write(const uint8_t* data, size_t bytes);
-    // Holds the sound where it is; resume goes on from there. Frames played stand still while
-    // paused.
+    // Holds the sound where it is (frames played stand still); resume goes on from there.
     void pause();
     void resume();
     bool isPaused() const { return paused; }
-    // Drops everything written and not yet played; the counts start again at 0. A paused
-    // output stays paused.
-    void reset();
     // Drops what is left and closes the device. Does nothing when it is not open.
     void close();
 
-    // Frames written since open or reset.
     uint64_t framesWritten() const { return written; }
-    // Frames that have left the device since open or reset: never more than written, never
-    // less than before. A sound server may report a delay above 0 for as long as its stream
-    // stays open, even after the last frame has sounded; the device's clock (the time since it
-    // last reported progress, at the format's rate) carries the count on to the end.
+    // Frames that have left the device since open: never more than written, never less than
+    // before. A sound server may report a delay above 0 for as long as its stream stays open,
+    // even after the last frame has sounded; the time since the device last reported progress,
+    // at the format's rate, carries the count on to the end.
     uint64_t framesPlayed();
 
 private:
@@ -93,8 +84,8 @@ private:
     static constexpr size_t NarrowedSamples = 8192;
     bool narrowDoubles = false;
     std::array<float, NarrowedSamples> narrowed{};
-    // Channels handed over in the device's order: device channel i takes file channel
-    // route[i]; empty when the orders agree. A write moves at most RoutedBytes.
+    // Channels in the device's order: device channel i takes file channel route[i]; empty when
+    // the orders agree. A write moves at most RoutedBytes.
     static constexpr size_t RoutedBytes = 32768;
     std::vector<unsigned> route;
     std::array<uint8_t, RoutedBytes> routed{};

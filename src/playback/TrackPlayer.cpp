@@ -46,7 +46,7 @@ TrackPlayer::TrackPlayer(std::string deviceName, FormatPolicy policy)
                 Pump();
             } catch (...) {
                 // The playback ends with the failure, so that it is reported once.
-                Close();
+                Stop();
                 throw;
             }
         });
@@ -54,14 +54,12 @@ TrackPlayer::TrackPlayer(std::string deviceName, FormatPolicy policy)
 }
 
 TrackPlayer::~TrackPlayer() {
-    Close();
+    Stop();
 }
 
 void TrackPlayer::Open(const std::string& path) {
-    Stop();
-    track.Close();
+    Open(path, {}, 0, 0);
     try {
-        track.Open(path);
         const WaveInfo info = GetWaveHeader(track, policy);
         // Chunks stored after the audio are not sound; a data size beyond the file's end is
         // harmless, the reads simply end there.
@@ -140,7 +138,7 @@ void TrackPlayer::Pump() {
     Feed();
     // Also while paused: a pause that came after the last frame has nothing left to hold.
     if (endOfData && pendingAt == pendingEnd && output.framesPlayed() >= output.framesWritten()) {
-        Close();
+        Stop();
         if (OnRunOut)
             OnRunOut();
     }
@@ -160,10 +158,6 @@ void TrackPlayer::TogglePause() {
 }
 
 void TrackPlayer::Stop() {
-    Close();
-}
-
-void TrackPlayer::Close() {
     pumpTimer->stop();
     output.close();
     pendingAt = pendingEnd = 0;

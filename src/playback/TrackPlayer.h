@@ -65,7 +65,6 @@ private:
     // the timer while playing.
     void Pump();
     void Feed();
-    void Close();
 
     std::string device;
     FormatPolicy policy;
