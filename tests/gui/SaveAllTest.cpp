@@ -2,6 +2,7 @@
 
 #include "app/EventHook.h"
 #include "app/MainWindow.h"
+#include "app/SaveCommand.h"
 #include "gui/JoinProgressDialog.h"
 #include "gui/SettingsStore.h"
 #include "gui/TermSignal.h"
@@ -43,12 +44,12 @@ constexpr uint32_t B = 176'400;
 
 struct SaveAllTest : ::testing::Test {
     SaveAllTest() {
-        window = std::make_unique<MainWindow>(prefs);
+        window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{}, answers.Chooser());
         ClearErrors();
         SetFreeSpaceHook([this](const std::string&) {
             // What the user sees while the join runs.
             windowEnabledDuringJoin = window->isEnabled();
-            joinDialogShown = window->CopyDialog->isVisible();
+            joinDialogShown = TopLevel<JoinProgressDialog>("CopyDialog")->isVisible();
             return int64_t{1} << 40;
         });
     }
@@ -66,7 +67,7 @@ struct SaveAllTest : ::testing::Test {
             window->Tracks().AddTrack(name, seconds * B, B);
             prefs.LastFile.SetFullName(name);
         }
-        window->ActionSaveTracks->setEnabled(true);
+        Child<QAction>(*window, "ActionSaveTracks")->setEnabled(true);
         return audio;
     }
 
@@ -87,7 +88,8 @@ struct SaveAllTest : ::testing::Test {
                 said->icon = box->icon();
                 box->accept();
             },
-            10000, [this](QWidget* modal) { return modal != window->CopyDialog.get(); });
+            10000,
+            [this](QWidget* modal) { return modal != TopLevel<JoinProgressDialog>("CopyDialog"); });
         return said;
     }
 
@@ -106,7 +108,7 @@ struct SaveAllTest : ::testing::Test {
                 return;
             done = true;
             QMetaObject::invokeMethod(
-                window->CopyDialog.get(),
+                TopLevel<JoinProgressDialog>("CopyDialog"),
                 [&disk, act] {
                     act();
                     disk.Release();
@@ -120,6 +122,8 @@ struct SaveAllTest : ::testing::Test {
 
     TempDir dir;
     Preferences prefs;
+    // Answers the window's file dialogs; declared before the window, which uses it to its end.
+    testing_support::FileAnswers answers;
     std::unique_ptr<MainWindow> window;
     bool windowEnabledDuringJoin = true;
     bool joinDialogShown = false;
@@ -131,7 +135,7 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
     const std::string output = dir.File("joined.wav");
     QString startFolder;
     std::pair<int, int> barBefore;
-    window->SaveDialogHook = [&](QFileDialog& dialog) {
+    answers.Save = [&](QFileDialog& dialog) {
         startFolder = dialog.directory().absolutePath();
         EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
         EXPECT_EQ(dialog.defaultSuffix(), "wav");
@@ -140,11 +144,11 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
         return output;
     };
     // The bar before the first source: empty, not Qt's busy animation (a range of 0..0).
-    QTimer::singleShot(0, window->CopyDialog.get(), [&] {
-        barBefore = {window->CopyDialog->ProgressCopy->maximum(),
-                     window->CopyDialog->ProgressCopy->value()};
+    QTimer::singleShot(0, TopLevel<JoinProgressDialog>("CopyDialog"), [&] {
+        barBefore = {TopLevel<JoinProgressDialog>("CopyDialog")->ProgressCopy->maximum(),
+                     TopLevel<JoinProgressDialog>("CopyDialog")->ProgressCopy->value()};
     });
-    window->ActionSaveTracks->trigger();
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
 
     EXPECT_EQ(barBefore, std::make_pair(1, 0));
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
@@ -152,9 +156,9 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
     EXPECT_FALSE(windowEnabledDuringJoin);
     EXPECT_TRUE(joinDialogShown);
     EXPECT_TRUE(window->isEnabled());
-    EXPECT_FALSE(window->CopyDialog->isVisible());
-    EXPECT_EQ(window->CopyDialog->windowTitle(), "Joining t2.wav...");
-    EXPECT_EQ(window->CopyDialog->lblTrackCount->text(), "Track 2 of 2");
+    EXPECT_FALSE(TopLevel<JoinProgressDialog>("CopyDialog")->isVisible());
+    EXPECT_EQ(TopLevel<JoinProgressDialog>("CopyDialog")->windowTitle(), "Joining t2.wav...");
+    EXPECT_EQ(TopLevel<JoinProgressDialog>("CopyDialog")->lblTrackCount->text(), "Track 2 of 2");
     // Two tracks of 3 s with a gap of 1 s.
     EXPECT_EQ(window->statusBar()->currentMessage(), "Saved joined.wav (0:07)");
     Bytes expected = audio[0];
@@ -167,26 +171,26 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
     prefs.TargetDir.SetDir(dir.File("target"));
     prefs.SameAsWaveDir = false;
     QStringList proposed;
-    window->SaveDialogHook = [&](QFileDialog& dialog) {
+    answers.Save = [&](QFileDialog& dialog) {
         proposed = dialog.selectedFiles();
         return std::string();
     };
-    window->ActionSaveTracks->trigger();
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
     EXPECT_EQ(proposed, QStringList{QString::fromStdString(output)});
-    EXPECT_EQ(window->OutputDir.Dir, dir.File("target"));
+    EXPECT_EQ(Child<SaveCommand>(*window, "SaveCommand")->OutputFolder().Dir, dir.File("target"));
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
 
     // The next join's dialog does not show the last join's file, not even in its first frame.
     QStringList shownCaptions;
-    const EventHook showing(window->CopyDialog.get(), [&](QEvent* event) {
+    const EventHook showing(TopLevel<JoinProgressDialog>("CopyDialog"), [&](QEvent* event) {
         if (event->type() == QEvent::Show || event->type() == QEvent::Paint)
-            shownCaptions << window->CopyDialog->windowTitle();
+            shownCaptions << TopLevel<JoinProgressDialog>("CopyDialog")->windowTitle();
         return false;
     });
-    window->SaveDialogHook = [&](QFileDialog&) {
+    answers.Save = [&](QFileDialog&) {
         return dir.File("again.wav");
     };
-    window->ActionSaveTracks->trigger();
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
     ASSERT_FALSE(shownCaptions.isEmpty());
     EXPECT_EQ(shownCaptions.first(), "Saving Wave File") << shownCaptions.join(", ").toStdString();
 }
@@ -202,7 +206,7 @@ TEST_F(SaveAllTest, KeptSourcesAreToldInOneBoxAfterTheJoin) {
         window->Tracks().At(i - 1).Size = 0;
     }
     prefs.DeleteFiles = true;
-    window->SaveDialogHook = [&](QFileDialog&) {
+    answers.Save = [&](QFileDialog&) {
         return dir.File("joined.wav");
     };
     QString text;
@@ -216,11 +220,13 @@ TEST_F(SaveAllTest, KeptSourcesAreToldInOneBoxAfterTheJoin) {
             ++boxes;
             text = box->text();
             icon = box->icon();
-            windowBack = window->isEnabled() && !window->CopyDialog->isVisible();
+            windowBack =
+                window->isEnabled() && !TopLevel<JoinProgressDialog>("CopyDialog")->isVisible();
             box->accept();
         },
-        5000, [this](QWidget* modal) { return modal != window->CopyDialog.get(); });
-    window->ActionSaveTracks->trigger();
+        5000,
+        [this](QWidget* modal) { return modal != TopLevel<JoinProgressDialog>("CopyDialog"); });
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
 
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(
@@ -230,8 +236,8 @@ TEST_F(SaveAllTest, KeptSourcesAreToldInOneBoxAfterTheJoin) {
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_TRUE(windowBack);
     // A source of 1 s makes no step: its bar stands empty rather than busy.
-    EXPECT_EQ(window->CopyDialog->ProgressCopy->maximum(), 1);
-    EXPECT_EQ(window->CopyDialog->ProgressCopy->value(), 0);
+    EXPECT_EQ(TopLevel<JoinProgressDialog>("CopyDialog")->ProgressCopy->maximum(), 1);
+    EXPECT_EQ(TopLevel<JoinProgressDialog>("CopyDialog")->ProgressCopy->value(), 0);
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(dir.File("t1.wav")));
     EXPECT_TRUE(fs::exists(dir.File("t2.wav")));
@@ -255,7 +261,7 @@ TEST_F(SaveAllTest, ASourceShorterThanItsHeaderIsJoinedAsItIsAndTold) {
     AddWaveFile(dir.File("piped.wav"), opened, FormatPolicy::Plain());
     EXPECT_EQ(opened.At(0).Size, int64_t{B / 2});
     window->Tracks().AddTrack(dir.File("piped.wav"), opened.At(0).Size, B);
-    window->SaveDialogHook = [&](QFileDialog&) {
+    answers.Save = [&](QFileDialog&) {
         return dir.File("joined.wav");
     };
     QString text;
@@ -268,8 +274,9 @@ TEST_F(SaveAllTest, ASourceShorterThanItsHeaderIsJoinedAsItIsAndTold) {
             text = box->text();
             box->accept();
         },
-        5000, [this](QWidget* modal) { return modal != window->CopyDialog.get(); });
-    window->ActionSaveTracks->trigger();
+        5000,
+        [this](QWidget* modal) { return modal != TopLevel<JoinProgressDialog>("CopyDialog"); });
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
 
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(text.toStdString(),
@@ -284,7 +291,7 @@ TEST_F(SaveAllTest, ASourceShorterThanItsHeaderIsJoinedAsItIsAndTold) {
 TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
     AddTracks(2, 6);
     prefs.DeleteFiles = true;
-    window->SaveDialogHook = [&](QFileDialog&) {
+    answers.Save = [&](QFileDialog&) {
         return dir.File("out.wav");
     };
     // Clicked while the first copy waits; the join stops once that run is done, before its
@@ -300,9 +307,10 @@ TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
             left.insert(left.begin(), "out.wav");
         }
         SlowDisk disk(std::chrono::milliseconds(0));
-        DuringCopy(disk, 1, [this] { window->CopyDialog->btnCancel->click(); });
+        DuringCopy(disk, 1,
+                   [this] { TopLevel<JoinProgressDialog>("CopyDialog")->btnCancel->click(); });
         const Message said = NextMessage();
-        window->ActionSaveTracks->trigger();
+        Child<QAction>(*window, "ActionSaveTracks")->trigger();
 
         EXPECT_EQ(said->text,
                   "Copying Cancelled.\n" + (oldFile ? dir.File("out.wav") + " was left as it was."
@@ -310,7 +318,7 @@ TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
         EXPECT_EQ(said->icon, QMessageBox::Information) << "a cancel asked for is no error";
         EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
         EXPECT_TRUE(window->isEnabled());
-        EXPECT_FALSE(window->CopyDialog->isVisible());
+        EXPECT_FALSE(TopLevel<JoinProgressDialog>("CopyDialog")->isVisible());
         EXPECT_EQ(FolderNames(dir.Path().string()), left);
         if (oldFile) {
             EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), old);
@@ -323,22 +331,22 @@ TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
 // the last step made.
 TEST_F(SaveAllTest, OnASlowDiskTheBarMovesAndEveryWayToCancelStopsTheCopySoon) {
     const std::vector<Bytes> audio = AddTracks(1, 20);
-    window->SaveDialogHook = [&](QFileDialog&) {
+    answers.Save = [&](QFileDialog&) {
         return dir.File("out.wav");
     };
     const std::pair<const char*, std::function<void()>> ways[] = {
         {"Cancel",
          [this] {
-             window->CopyDialog->btnCancel->click();
+             TopLevel<JoinProgressDialog>("CopyDialog")->btnCancel->click();
          }},
         {"Esc",
          [this] {
              QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-             QApplication::sendEvent(window->CopyDialog.get(), &esc);
+             QApplication::sendEvent(TopLevel<JoinProgressDialog>("CopyDialog"), &esc);
          }},
         {"close",
          [this] {
-             window->CopyDialog->close();
+             TopLevel<JoinProgressDialog>("CopyDialog")->close();
          }},
     };
     for (const auto& [way, cancel] : ways) {
@@ -348,11 +356,11 @@ TEST_F(SaveAllTest, OnASlowDiskTheBarMovesAndEveryWayToCancelStopsTheCopySoon) {
         constexpr int CancelCall = 24; // about 4 steps of 2 s in
         int barAtCancel = -1;
         DuringCopy(disk, CancelCall, [&] {
-            barAtCancel = window->CopyDialog->ProgressCopy->value();
+            barAtCancel = TopLevel<JoinProgressDialog>("CopyDialog")->ProgressCopy->value();
             cancel();
         });
         const Message said = NextMessage();
-        window->ActionSaveTracks->trigger();
+        Child<QAction>(*window, "ActionSaveTracks")->trigger();
 
         EXPECT_EQ(said->text,
                   "Copying Cancelled.\n" + dir.File("out.wav") + " holds what was copied so far.");
@@ -374,7 +382,7 @@ TEST_F(SaveAllTest, OnASlowDiskTheBarMovesAndEveryWayToCancelStopsTheCopySoon) {
 // modal dialog blocks, and closing the window must end the join.
 TEST_F(SaveAllTest, TheJoinReadsItsOwnCopyOfTheTrackList) {
     const std::vector<Bytes> audio = AddTracks(2, 3);
-    window->SaveDialogHook = [&](QFileDialog&) {
+    answers.Save = [&](QFileDialog&) {
         return dir.File("out.wav");
     };
     SlowDisk disk;
@@ -386,10 +394,10 @@ TEST_F(SaveAllTest, TheJoinReadsItsOwnCopyOfTheTrackList) {
         modal = QApplication::activeModalWidget();
         modalWindow = QGuiApplication::modalWindow();
         windowEnabled = window->isEnabled();
-        dialogShown = window->CopyDialog->isVisible();
+        dialogShown = TopLevel<JoinProgressDialog>("CopyDialog")->isVisible();
         window->NewList();
     });
-    window->ActionSaveTracks->trigger();
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
 
     EXPECT_EQ(modal, nullptr);
     EXPECT_EQ(modalWindow, nullptr);
@@ -412,7 +420,7 @@ void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
         files.push_back(ReadFileBytes(dir.File("t" + std::to_string(i) + ".wav")));
     prefs.DeleteFiles = true;
     prefs.GapLength = 1;
-    window->SaveDialogHook = [&](QFileDialog&) {
+    answers.Save = [&](QFileDialog&) {
         return dir.File("out.wav");
     };
     const std::string trace = TraceFolder() + "BrindleTrace.txt";
@@ -431,11 +439,11 @@ void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
     DuringCopyWhen(disk, inTrackThree, [&] {
         disk.Release();
         end();
-        joinEndedFirst = !window->CopyDialog->Engine().HasOutFile();
+        joinEndedFirst = !TopLevel<JoinProgressDialog>("CopyDialog")->Engine().HasOutFile();
         settingsAndTrace =
             fs::exists(trace) && FileText(settings).find("[Preferences]") != std::string::npos;
     });
-    window->ActionSaveTracks->trigger();
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
     EXPECT_TRUE(joinEndedFirst) << "the window closed while the join ran";
     EXPECT_TRUE(settingsAndTrace);
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
@@ -488,7 +496,7 @@ TEST_F(SaveAllTest, ATerminationSignalDuringAJoinEndsItAsClosingTheWindowDoes) {
             return;
         for (const auto& entry : fs::directory_iterator(dir.Path()))
             fs::remove(entry.path());
-        window = std::make_unique<MainWindow>(prefs);
+        window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{}, answers.Chooser());
         ClearErrors();
     }
 }
@@ -523,11 +531,11 @@ TEST_F(SaveAllTest, ATerminationSignalClosesTheOpenDialogsAndThenTheWindow) {
 // the list that the closing has released.
 TEST_F(SaveAllTest, ClosingTheWindowWhileTheSaveDialogIsUpJoinsNothing) {
     AddTracks(1, 1);
-    window->SaveDialogHook = [&](QFileDialog&) {
+    answers.Save = [&](QFileDialog&) {
         EXPECT_TRUE(window->close());
         return dir.File("out.wav");
     };
-    window->ActionSaveTracks->trigger();
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
     EXPECT_FALSE(joinDialogShown);
     EXPECT_FALSE(fs::exists(dir.File("out.wav")));
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
@@ -535,10 +543,10 @@ TEST_F(SaveAllTest, ClosingTheWindowWhileTheSaveDialogIsUpJoinsNothing) {
 
 TEST_F(SaveAllTest, RefusalsAndADialogCancelCreateNoFile) {
     AddTracks(1, 1);
-    window->SaveDialogHook = [&](QFileDialog&) {
+    answers.Save = [&](QFileDialog&) {
         return std::string();
     };
-    window->ActionSaveTracks->trigger();
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
     EXPECT_FALSE(joinDialogShown);
 
     // A source whose header declares more than 2 GB with the other track.
@@ -549,15 +557,15 @@ TEST_F(SaveAllTest, RefusalsAndADialogCancelCreateNoFile) {
     WriteFileBytes(dir.File("huge.wav"), huge);
     fs::resize_file(dir.File("huge.wav"), 44 + uint64_t{size}); // sparse: it holds what it says
     window->Tracks().AddTrack(dir.File("huge.wav"), size, B);
-    window->SaveDialogHook = [&](QFileDialog&) {
+    answers.Save = [&](QFileDialog&) {
         return dir.File("out.wav");
     };
-    window->ActionSaveTracks->trigger();
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
 
     EXPECT_EQ(CapturedErrors(),
               std::vector<std::string>{"The total WAV file size cannot be larger than 2Gb."});
     EXPECT_TRUE(window->isEnabled());
-    EXPECT_FALSE(window->CopyDialog->isVisible());
+    EXPECT_FALSE(TopLevel<JoinProgressDialog>("CopyDialog")->isVisible());
     EXPECT_EQ(fs::directory_iterator(dir.Path())->path().filename(), "huge.wav");
     EXPECT_FALSE(fs::exists(dir.File("out.wav")));
 }
@@ -570,7 +578,7 @@ TEST_F(SaveAllTest, AnOutputInUseOrASheetOnItIsRefusedBeforeAnythingIsWritten) {
     prefs.DeleteFiles = true;
     const std::string out = dir.File("out.wav");
     WriteFileBytes(out, Bytes{1, 2, 3});
-    window->SaveDialogHook = [&](QFileDialog&) {
+    answers.Save = [&](QFileDialog&) {
         return out;
     };
     struct Idle : IJoinProgress {
@@ -580,12 +588,12 @@ TEST_F(SaveAllTest, AnOutputInUseOrASheetOnItIsRefusedBeforeAnythingIsWritten) {
     } idle;
     JoinEngine other(idle); // another join, started first
     other.CreateOutFile(out);
-    window->ActionSaveTracks->trigger();
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
     other.AbandonOutFile();
 
     fs::create_symlink(out, dir.File("out.cue"));
     prefs.CueSheet = true;
-    window->ActionSaveTracks->trigger();
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
     prefs.CueSheet = false;
 
     EXPECT_EQ(CapturedErrors(),

@@ -36,6 +36,20 @@ void UseTestSoundCard() {
            "format \"raw\"; hint { show on; description \"Test Card\" } }\n";
 }
 
+FileChooser FileAnswers::Chooser() {
+    FileChooser chooser = DesktopFileChooser();
+    chooser.OpenFiles = [this, desktop = chooser.OpenFiles](QFileDialog& dialog) {
+        return Open ? Open(dialog) : desktop(dialog);
+    };
+    chooser.SaveFile = [this, desktop = chooser.SaveFile](QFileDialog& dialog) {
+        return Save ? Save(dialog) : desktop(dialog);
+    };
+    chooser.SplitFile = [this, desktop = chooser.SplitFile](QFileDialog& dialog) {
+        return Split ? Split(dialog) : desktop(dialog);
+    };
+    return chooser;
+}
+
 void ClearErrors() {
     CapturedErrors().clear();
 }
