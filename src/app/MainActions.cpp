@@ -99,8 +99,10 @@ void MainActions::CreateMenus(QMainWindow& window) {
     Menus->setObjectName(QStringLiteral("ActionMainMenuBar"));
     Menus->setAccessibleName(tr("Menu bar"));
     QAction* const separator = nullptr;
-    const auto addMenu = [this](const QString& title, std::initializer_list<QAction*> actions) {
+    const auto addMenu = [this](const char* name, const QString& title,
+                                std::initializer_list<QAction*> actions) {
         QMenu* menu = Menus->addMenu(title);
+        menu->setObjectName(QString::fromLatin1(name));
         menu->setToolTipsVisible(true);
         for (QAction* action : actions) {
             if (action)
@@ -109,12 +111,14 @@ void MainActions::CreateMenus(QMainWindow& window) {
                 menu->addSeparator();
         }
     };
-    addMenu(tr("&File"), {Action(New), Action(Open), separator, Action(PreviewTracks),
-                          Action(SaveTracks), Action(SplitFile), separator, Action(Exit)});
-    addMenu(tr("&Edit"), {Action(MoveUp), Action(MoveDown), Action(Delete), separator,
-                          Action(SortByName), Action(SortByTime)});
-    addMenu(tr("&Options"), {Action(Preferences)});
-    addMenu(tr("&Help"), {Action(Contents), Action(HomePage), Action(About)});
+    addMenu("MenuFile", tr("&File"),
+            {Action(New), Action(Open), separator, Action(PreviewTracks), Action(SaveTracks),
+             Action(SplitFile), separator, Action(Exit)});
+    addMenu("MenuEdit", tr("&Edit"),
+            {Action(MoveUp), Action(MoveDown), Action(Delete), separator, Action(SortByName),
+             Action(SortByTime)});
+    addMenu("MenuOptions", tr("&Options"), {Action(Preferences)});
+    addMenu("MenuHelp", tr("&Help"), {Action(Contents), Action(HomePage), Action(About)});
 }
 
 void MainActions::CreateToolBar(QMainWindow& window) {
@@ -127,9 +131,9 @@ void MainActions::CreateToolBar(QMainWindow& window) {
     Tools->setFloatable(false);
     Tools->toggleViewAction()->setVisible(false);
     Tools->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (QAction* action :
-         {Action(New), Action(Open), (QAction*)nullptr, Action(MoveUp), Action(MoveDown),
-          Action(Delete), (QAction*)nullptr, Action(PreviewTracks), Action(SaveTracks)}) {
+    QAction* const separator = nullptr;
+    for (QAction* action : {Action(New), Action(Open), separator, Action(MoveUp), Action(MoveDown),
+                            Action(Delete), separator, Action(PreviewTracks), Action(SaveTracks)}) {
         if (action)
             Tools->addAction(action);
         else

@@ -55,13 +55,21 @@ void MainWindow::ConnectCommands() {
     const auto on = [this](MainActions::Command command, auto handler) {
         connect(Actions->Action(command), &QAction::triggered, this, Guard(handler));
     };
-    on(Exit, [this] { close(); });
-    on(About, [this] { ShowAbout(); });
-    on(HomePage, [this] { OpenHomePage(); });
-    on(Contents, [this] { ShowHelpContents(); });
+    on(New, [this] { NewList(); });
+    on(Open, [this] { ChooseFilesToOpen(); });
+    on(PreviewTracks, [this] { OpenPreview(); });
     on(SaveTracks, [this] { Saving->SaveAll(); });
     on(SplitFile, [this] { Saving->SplitFile(); });
+    on(Exit, [this] { close(); });
+    on(MoveUp, [this] { MoveTrackUp(); });
+    on(MoveDown, [this] { MoveTrackDown(); });
+    on(Delete, [this] { DeleteSelectedTrack(); });
+    on(SortByName, [this] { SortTracksBy(TrackOrder::Name); });
+    on(SortByTime, [this] { SortTracksBy(TrackOrder::RecordingTime); });
     on(Preferences, [this] { EditPreferences(); });
+    on(Contents, [this] { ShowHelpContents(); });
+    on(HomePage, [this] { OpenHomePage(); });
+    on(About, [this] { ShowAbout(); });
 }
 
 void MainWindow::CreateTrackView() {

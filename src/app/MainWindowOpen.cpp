@@ -2,15 +2,12 @@
 // the files named on the command line. All three open their files as one batch.
 
 #include "app/EventHook.h"
-#include "app/MainActions.h"
 #include "app/MainWindow.h"
 #include "app/TrackView.h"
-#include "gui/SettingsStore.h"
 #include "join/OpenWave.h"
 #include "platform/ErrorBox.h"
 
 #include <QAbstractItemView>
-#include <QAction>
 #include <QDir>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -41,8 +38,6 @@ std::vector<std::string> LocalFiles(const QMimeData* data) {
 } // namespace
 
 void MainWindow::ConnectOpenCommands() {
-    connect(Actions->Action(MainActions::Command::Open), &QAction::triggered, this,
-            Guard([this] { ChooseFilesToOpen(); }));
     setAcceptDrops(true);
     EventHooks.push_back(std::make_unique<EventHook>(this, [this](QEvent* event) {
         bool consumed = false;

@@ -10,7 +10,6 @@
 #include "gui/SettingsStore.h"
 #include "platform/ErrorBox.h"
 
-#include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>

@@ -31,18 +31,6 @@
 
 void MainWindow::ConnectTrackCommands() {
     TrackModel->SetTrackIcon(CommandIcon("audio-x-generic", QStyle::SP_MediaVolume));
-    using enum MainActions::Command;
-    const auto on = [this](MainActions::Command command, auto handler) {
-        connect(Actions->Action(command), &QAction::triggered, this, Guard(handler));
-    };
-    on(New, [this] { NewList(); });
-    on(Delete, [this] { DeleteSelectedTrack(); });
-    on(MoveUp, [this] { MoveTrackUp(); });
-    on(MoveDown, [this] { MoveTrackDown(); });
-    on(PreviewTracks, [this] { OpenPreview(); });
-    on(SortByName, [this] { SortTracksBy(TrackOrder::Name); });
-    on(SortByTime, [this] { SortTracksBy(TrackOrder::RecordingTime); });
-
     // The enabled states follow every change of the selection (the list's changes end in
     // TracksChanged, which updates them too) and are refreshed before a menu opens.
     connect(lstTracks->selectionModel(), &QItemSelectionModel::selectionChanged, this,

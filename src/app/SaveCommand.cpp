@@ -1,12 +1,14 @@
+// The main window's Save All and Split a File commands.
+
 #include "app/SaveCommand.h"
 
 #include "gui/JoinProgressDialog.h"
-#include "gui/SettingsStore.h"
 #include "gui/SplitDialog.h"
 #include "join/CueSheet.h"
 #include "join/SaveRules.h"
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
+#include "settings/Preferences.h"
 #include "support/TimeUtils.h"
 
 #include <QDir>
