@@ -44,18 +44,25 @@ constexpr uint32_t B = 176'400;
 
 struct SaveAllTest : ::testing::Test {
     SaveAllTest() {
-        window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{}, answers.Chooser());
+        MakeWindow();
         ClearErrors();
         SetFreeSpaceHook([this](const std::string&) {
             // What the user sees while the join runs.
             windowEnabledDuringJoin = window->isEnabled();
-            joinDialogShown = TopLevel<JoinProgressDialog>("CopyDialog")->isVisible();
+            joinDialogShown = joinDialog->isVisible();
             return int64_t{1} << 40;
         });
     }
     ~SaveAllTest() override {
         SetFreeSpaceHook({});
         window.reset();
+    }
+
+    // A new window, in the place of the one there was.
+    void MakeWindow() {
+        window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{}, answers.Chooser());
+        // Found once here: the free space hook runs on the join's thread.
+        joinDialog = JoinDialog();
     }
 
     // Lists t1.wav .. tN.wav of `seconds` each, as opening them would.
@@ -88,8 +95,7 @@ struct SaveAllTest : ::testing::Test {
                 said->icon = box->icon();
                 box->accept();
             },
-            10000,
-            [this](QWidget* modal) { return modal != TopLevel<JoinProgressDialog>("CopyDialog"); });
+            10000, [join = JoinDialog()](QWidget* modal) { return modal != join; });
         return said;
     }
 
@@ -102,13 +108,14 @@ struct SaveAllTest : ::testing::Test {
     // The same at the first copy for which `at` holds.
     void DuringCopyWhen(SlowDisk& disk, std::function<bool(int made)> at,
                         std::function<void()> act) {
-        disk.OnCall = [this, &disk, at = std::move(at), act = std::move(act),
+        // The dialog is found here: the disk is called on the join's thread.
+        disk.OnCall = [join = JoinDialog(), &disk, at = std::move(at), act = std::move(act),
                        done = false](int made) mutable {
             if (done || !at(made))
                 return;
             done = true;
             QMetaObject::invokeMethod(
-                TopLevel<JoinProgressDialog>("CopyDialog"),
+                join,
                 [&disk, act] {
                     act();
                     disk.Release();
@@ -125,6 +132,7 @@ struct SaveAllTest : ::testing::Test {
     // Answers the window's file dialogs; declared before the window, which uses it to its end.
     testing_support::FileAnswers answers;
     std::unique_ptr<MainWindow> window;
+    JoinProgressDialog* joinDialog = nullptr; // the window's
     bool windowEnabledDuringJoin = true;
     bool joinDialogShown = false;
 };
@@ -144,9 +152,9 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
         return output;
     };
     // The bar before the first source: empty, not Qt's busy animation (a range of 0..0).
-    QTimer::singleShot(0, TopLevel<JoinProgressDialog>("CopyDialog"), [&] {
-        barBefore = {TopLevel<JoinProgressDialog>("CopyDialog")->ProgressCopy->maximum(),
-                     TopLevel<JoinProgressDialog>("CopyDialog")->ProgressCopy->value()};
+    QTimer::singleShot(0, JoinDialog(), [&] {
+        barBefore = {Child<QProgressBar>(*JoinDialog(), "ProgressCopy")->maximum(),
+                     Child<QProgressBar>(*JoinDialog(), "ProgressCopy")->value()};
     });
     Child<QAction>(*window, "ActionSaveTracks")->trigger();
 
@@ -156,9 +164,9 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
     EXPECT_FALSE(windowEnabledDuringJoin);
     EXPECT_TRUE(joinDialogShown);
     EXPECT_TRUE(window->isEnabled());
-    EXPECT_FALSE(TopLevel<JoinProgressDialog>("CopyDialog")->isVisible());
-    EXPECT_EQ(TopLevel<JoinProgressDialog>("CopyDialog")->windowTitle(), "Joining t2.wav...");
-    EXPECT_EQ(TopLevel<JoinProgressDialog>("CopyDialog")->lblTrackCount->text(), "Track 2 of 2");
+    EXPECT_FALSE(JoinDialog()->isVisible());
+    EXPECT_EQ(JoinDialog()->windowTitle(), "Joining t2.wav...");
+    EXPECT_EQ(Child<QLabel>(*JoinDialog(), "lblTrackCount")->text(), "Track 2 of 2");
     // Two tracks of 3 s with a gap of 1 s.
     EXPECT_EQ(window->statusBar()->currentMessage(), "Saved joined.wav (0:07)");
     Bytes expected = audio[0];
@@ -182,9 +190,9 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
 
     // The next join's dialog does not show the last join's file, not even in its first frame.
     QStringList shownCaptions;
-    const EventHook showing(TopLevel<JoinProgressDialog>("CopyDialog"), [&](QEvent* event) {
+    const EventHook showing(JoinDialog(), [&](QEvent* event) {
         if (event->type() == QEvent::Show || event->type() == QEvent::Paint)
-            shownCaptions << TopLevel<JoinProgressDialog>("CopyDialog")->windowTitle();
+            shownCaptions << JoinDialog()->windowTitle();
         return false;
     });
     answers.Save = [&](QFileDialog&) {
@@ -220,12 +228,10 @@ TEST_F(SaveAllTest, KeptSourcesAreToldInOneBoxAfterTheJoin) {
             ++boxes;
             text = box->text();
             icon = box->icon();
-            windowBack =
-                window->isEnabled() && !TopLevel<JoinProgressDialog>("CopyDialog")->isVisible();
+            windowBack = window->isEnabled() && !JoinDialog()->isVisible();
             box->accept();
         },
-        5000,
-        [this](QWidget* modal) { return modal != TopLevel<JoinProgressDialog>("CopyDialog"); });
+        5000, [join = JoinDialog()](QWidget* modal) { return modal != join; });
     Child<QAction>(*window, "ActionSaveTracks")->trigger();
 
     EXPECT_EQ(boxes, 1);
@@ -236,8 +242,8 @@ TEST_F(SaveAllTest, KeptSourcesAreToldInOneBoxAfterTheJoin) {
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_TRUE(windowBack);
     // A source of 1 s makes no step: its bar stands empty rather than busy.
-    EXPECT_EQ(TopLevel<JoinProgressDialog>("CopyDialog")->ProgressCopy->maximum(), 1);
-    EXPECT_EQ(TopLevel<JoinProgressDialog>("CopyDialog")->ProgressCopy->value(), 0);
+    EXPECT_EQ(Child<QProgressBar>(*JoinDialog(), "ProgressCopy")->maximum(), 1);
+    EXPECT_EQ(Child<QProgressBar>(*JoinDialog(), "ProgressCopy")->value(), 0);
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(dir.File("t1.wav")));
     EXPECT_TRUE(fs::exists(dir.File("t2.wav")));
@@ -274,8 +280,7 @@ TEST_F(SaveAllTest, ASourceShorterThanItsHeaderIsJoinedAsItIsAndTold) {
             text = box->text();
             box->accept();
         },
-        5000,
-        [this](QWidget* modal) { return modal != TopLevel<JoinProgressDialog>("CopyDialog"); });
+        5000, [join = JoinDialog()](QWidget* modal) { return modal != join; });
     Child<QAction>(*window, "ActionSaveTracks")->trigger();
 
     EXPECT_EQ(boxes, 1);
@@ -307,8 +312,7 @@ TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
             left.insert(left.begin(), "out.wav");
         }
         SlowDisk disk(std::chrono::milliseconds(0));
-        DuringCopy(disk, 1,
-                   [this] { TopLevel<JoinProgressDialog>("CopyDialog")->btnCancel->click(); });
+        DuringCopy(disk, 1, [this] { Child<QPushButton>(*JoinDialog(), "btnCancel")->click(); });
         const Message said = NextMessage();
         Child<QAction>(*window, "ActionSaveTracks")->trigger();
 
@@ -318,7 +322,7 @@ TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
         EXPECT_EQ(said->icon, QMessageBox::Information) << "a cancel asked for is no error";
         EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
         EXPECT_TRUE(window->isEnabled());
-        EXPECT_FALSE(TopLevel<JoinProgressDialog>("CopyDialog")->isVisible());
+        EXPECT_FALSE(JoinDialog()->isVisible());
         EXPECT_EQ(FolderNames(dir.Path().string()), left);
         if (oldFile) {
             EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), old);
@@ -337,16 +341,16 @@ TEST_F(SaveAllTest, OnASlowDiskTheBarMovesAndEveryWayToCancelStopsTheCopySoon) {
     const std::pair<const char*, std::function<void()>> ways[] = {
         {"Cancel",
          [this] {
-             TopLevel<JoinProgressDialog>("CopyDialog")->btnCancel->click();
+             Child<QPushButton>(*JoinDialog(), "btnCancel")->click();
          }},
         {"Esc",
          [this] {
              QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-             QApplication::sendEvent(TopLevel<JoinProgressDialog>("CopyDialog"), &esc);
+             QApplication::sendEvent(JoinDialog(), &esc);
          }},
         {"close",
          [this] {
-             TopLevel<JoinProgressDialog>("CopyDialog")->close();
+             JoinDialog()->close();
          }},
     };
     for (const auto& [way, cancel] : ways) {
@@ -356,7 +360,7 @@ TEST_F(SaveAllTest, OnASlowDiskTheBarMovesAndEveryWayToCancelStopsTheCopySoon) {
         constexpr int CancelCall = 24; // about 4 steps of 2 s in
         int barAtCancel = -1;
         DuringCopy(disk, CancelCall, [&] {
-            barAtCancel = TopLevel<JoinProgressDialog>("CopyDialog")->ProgressCopy->value();
+            barAtCancel = Child<QProgressBar>(*JoinDialog(), "ProgressCopy")->value();
             cancel();
         });
         const Message said = NextMessage();
@@ -394,7 +398,7 @@ TEST_F(SaveAllTest, TheJoinReadsItsOwnCopyOfTheTrackList) {
         modal = QApplication::activeModalWidget();
         modalWindow = QGuiApplication::modalWindow();
         windowEnabled = window->isEnabled();
-        dialogShown = TopLevel<JoinProgressDialog>("CopyDialog")->isVisible();
+        dialogShown = JoinDialog()->isVisible();
         window->NewList();
     });
     Child<QAction>(*window, "ActionSaveTracks")->trigger();
@@ -439,7 +443,7 @@ void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
     DuringCopyWhen(disk, inTrackThree, [&] {
         disk.Release();
         end();
-        joinEndedFirst = !TopLevel<JoinProgressDialog>("CopyDialog")->Engine().HasOutFile();
+        joinEndedFirst = !JoinDialog()->Engine().HasOutFile();
         settingsAndTrace =
             fs::exists(trace) && FileText(settings).find("[Preferences]") != std::string::npos;
     });
@@ -496,7 +500,7 @@ TEST_F(SaveAllTest, ATerminationSignalDuringAJoinEndsItAsClosingTheWindowDoes) {
             return;
         for (const auto& entry : fs::directory_iterator(dir.Path()))
             fs::remove(entry.path());
-        window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{}, answers.Chooser());
+        MakeWindow();
         ClearErrors();
     }
 }
@@ -565,7 +569,7 @@ TEST_F(SaveAllTest, RefusalsAndADialogCancelCreateNoFile) {
     EXPECT_EQ(CapturedErrors(),
               std::vector<std::string>{"The total WAV file size cannot be larger than 2Gb."});
     EXPECT_TRUE(window->isEnabled());
-    EXPECT_FALSE(TopLevel<JoinProgressDialog>("CopyDialog")->isVisible());
+    EXPECT_FALSE(JoinDialog()->isVisible());
     EXPECT_EQ(fs::directory_iterator(dir.Path())->path().filename(), "huge.wav");
     EXPECT_FALSE(fs::exists(dir.File("out.wav")));
 }
@@ -609,16 +613,16 @@ TEST_F(SaveAllTest, AnOutputInUseOrASheetOnItIsRefusedBeforeAnythingIsWritten) {
 TEST(JoinProgressDialogTest, LayoutAndEveryWayToCancel) {
     JoinProgressDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), "Saving Wave File");
-    EXPECT_EQ(dialog.ProgressCopy->maximum(), 1) << "empty, not busy";
+    EXPECT_EQ(Child<QProgressBar>(dialog, "ProgressCopy")->maximum(), 1) << "empty, not busy";
     EXPECT_EQ(dialog.size(), QSize(313, 101));
-    EXPECT_EQ(dialog.btnCancel->text(), "Cancel");
-    EXPECT_EQ(dialog.btnCancel->geometry(), QRect(119, 68, 75, 25));
-    EXPECT_EQ(dialog.ProgressCopy->geometry(), QRect(24, 24, 265, 16));
+    EXPECT_EQ(Child<QPushButton>(dialog, "btnCancel")->text(), "Cancel");
+    EXPECT_EQ(Child<QPushButton>(dialog, "btnCancel")->geometry(), QRect(119, 68, 75, 25));
+    EXPECT_EQ(Child<QProgressBar>(dialog, "ProgressCopy")->geometry(), QRect(24, 24, 265, 16));
 
     // Each way, pressed while a join runs, reaches that join's stop token; the next join
     // starts with a fresh one.
     for (const auto& cancel : std::vector<std::function<void()>>{
-             [&] { dialog.btnCancel->click(); },
+             [&] { Child<QPushButton>(dialog, "btnCancel")->click(); },
              [&] {
                  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                  QApplication::sendEvent(&dialog, &esc);

@@ -232,15 +232,15 @@ TEST_F(SplitFileTest, EscInTheJoinDialogStopsTheSplitKeepingTheFinishedPieces) {
     SlowDisk disk;
     // A piece of 2 s takes about 9 copies (its runs start small and grow, at most 64 KB each on
     // this disk): copy 13 is inside the second piece.
-    disk.OnCall = [&, done = false](int call) mutable {
+    // The dialog is found here: the disk is called on the join's thread.
+    disk.OnCall = [&, join = JoinDialog(), done = false](int call) mutable {
         if (done || call != 13)
             return;
         done = true;
         QMetaObject::invokeMethod(
-            TopLevel<JoinProgressDialog>("CopyDialog"),
-            [&] {
-                QTest::keyClick(TopLevel<JoinProgressDialog>("CopyDialog")->windowHandle(),
-                                Qt::Key_Escape);
+            join,
+            [&, join] {
+                QTest::keyClick(join->windowHandle(), Qt::Key_Escape);
                 disk.Release();
             },
             Qt::QueuedConnection);

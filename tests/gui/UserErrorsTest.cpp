@@ -310,7 +310,7 @@ TEST_F(UserErrorsTest, SaveRefusalsLeaveTheChosenFileAndTheSourcesAlone) {
         EXPECT_EQ(CapturedErrors(), std::vector<std::string>{c.Message});
         EXPECT_EQ(Folder(), before);
         EXPECT_TRUE(window->isEnabled());
-        EXPECT_FALSE(TopLevel<JoinProgressDialog>("CopyDialog")->isVisible());
+        EXPECT_FALSE(JoinDialog()->isVisible());
     }
 
     // Over 2 GB: a third track whose header announces nearly 2 GB of audio.
@@ -369,7 +369,7 @@ TEST_F(UserErrorsTest, ReplacingAFileNeedsTheUsersConsent) {
     EXPECT_TRUE(question.contains("out.wav")) << question.toStdString();
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
     EXPECT_EQ(ReadFileBytes(output), Text("keep me"));
-    EXPECT_FALSE(TopLevel<JoinProgressDialog>("CopyDialog")->isVisible());
+    EXPECT_FALSE(JoinDialog()->isVisible());
 }
 
 TEST_F(UserErrorsTest, FailuresDuringTheJoinLoseNothingNotYetSafelyJoined) {

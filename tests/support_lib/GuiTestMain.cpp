@@ -1,6 +1,7 @@
 #include "GuiTestSupport.h"
 #include "TestFiles.h"
 
+#include "gui/JoinProgressDialog.h"
 #include "platform/ErrorBox.h"
 #include "platform/IniFile.h"
 #include "support/Tracer.h"
@@ -34,6 +35,10 @@ void UseTestSoundCard() {
     std::ofstream(TestHome() + "/.asoundrc")
         << "pcm.testcard { type file; slave.pcm \"null\"; file \"/dev/null\"; "
            "format \"raw\"; hint { show on; description \"Test Card\" } }\n";
+}
+
+JoinProgressDialog* JoinDialog() {
+    return TopLevel<JoinProgressDialog>("CopyDialog");
 }
 
 FileChooser FileAnswers::Chooser() {

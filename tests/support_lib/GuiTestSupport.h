@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class JoinProgressDialog;
+
 namespace testing_support {
 
 // Texts the error box would have shown, in order, since the last ClearErrors().
@@ -52,6 +54,10 @@ template <class T> T* TopLevel(const char* name) {
                 return found;
     throw std::logic_error(std::string("no window named ") + name);
 }
+
+// The join dialog of the main window (the one there is), a window of its own; throws when there
+// is none.
+JoinProgressDialog* JoinDialog();
 
 // The answers a test gives the main window's file dialogs, set before the command that shows
 // one; while an answer is unset, the real dialog shows (modally, for OnNextModal to act on).
