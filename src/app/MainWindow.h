@@ -72,8 +72,6 @@ public:
     // failure: the files before it stay listed, the ones after it are not opened.
     void OpenFiles(const std::vector<std::string>& fileNames);
 
-    // Clears the list, as New does.
-    void NewList();
     // Removes the selected track; the row in its place (or the new last row) is selected.
     void DeleteSelectedTrack();
     // A drop onto the view is accepted exactly when the dragged object is a list view.
@@ -111,6 +109,8 @@ private:
 
     // --- Track list view and editing commands (MainWindowTracks.cpp) ---
     void ConnectTrackCommands();
+    // Empties the list.
+    void NewList();
     // Swap the selected track with the one above (below); the moved track stays selected.
     void MoveTrackUp();
     void MoveTrackDown();

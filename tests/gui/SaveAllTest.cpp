@@ -399,7 +399,7 @@ TEST_F(SaveAllTest, TheJoinReadsItsOwnCopyOfTheTrackList) {
         modalWindow = QGuiApplication::modalWindow();
         windowEnabled = window->isEnabled();
         dialogShown = JoinDialog()->isVisible();
-        window->NewList();
+        Child<QAction>(*window, "ActionNew")->trigger();
     });
     Child<QAction>(*window, "ActionSaveTracks")->trigger();
 
