@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     view->selectRow(0);
     for (int i = 0; i < moves; ++i) {
         const Clock::time_point start = Clock::now();
-        window.ActionMoveDown->trigger();
+        window.findChild<QAction*>(QStringLiteral("ActionMoveDown"))->trigger();
         QApplication::processEvents();
         moved.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     }

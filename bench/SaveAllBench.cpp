@@ -38,18 +38,19 @@ int main(int argc, char** argv) {
     SetTraceFolder(std::filesystem::absolute(output).parent_path().string());
 
     Preferences prefs;
-    MainWindow window(prefs);
     // The clock stops while the save dialog is made: the user's answer takes longer anyway.
     using Clock = std::chrono::steady_clock;
     Clock::duration took{};
     Clock::time_point start = Clock::now();
-    window.SaveDialogHook = [&](QFileDialog&) {
+    FileChooser answers;
+    answers.SaveFile = [&](QFileDialog&) {
         start = Clock::now();
         return output;
     };
+    MainWindow window(prefs, {}, answers);
     Guarded([&] { window.OpenFiles(inputs); });
     took = Clock::now() - start;
-    window.ActionSaveTracks->trigger();
+    window.findChild<QAction*>(QStringLiteral("ActionSaveTracks"))->trigger();
     took += Clock::now() - start;
     std::printf("%.4f\n", std::chrono::duration<double>(took).count());
     return failed ? 1 : 0;

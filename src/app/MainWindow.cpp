@@ -1,14 +1,14 @@
 #include "app/MainWindow.h"
 
+#include "app/MainActions.h"
+#include "app/SaveCommand.h"
+#include "app/StatusPanels.h"
+#include "app/TrackView.h"
 #include "gui/AboutDialog.h"
-#include "gui/CommandIcon.h"
 #include "gui/HelpKeys.h"
 #include "gui/HelpSystem.h"
-#include "gui/JoinProgressDialog.h"
 #include "gui/SettingsStore.h"
 #include "gui/ShellOpen.h"
-#include "gui/SplitDialog.h"
-#include "gui/WidgetHints.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
 #include "support/HelpMap.h"
@@ -18,40 +18,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QHeaderView>
-#include <QIcon>
-#include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMetaObject>
-#include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QStyle>
-#include <QToolBar>
-
-namespace {
-
-// A command as the action table describes it. The hint is "tool tip|status text".
-QAction* MakeAction(QObject* owner, const char* category, const QString& caption,
-                    const QKeySequence& shortcut, const QIcon& icon, int helpContext,
-                    const QString& hint) {
-    auto* action = new QAction(caption, owner);
-    action->setProperty("Category", QString::fromUtf8(category));
-    action->setProperty("HelpContext", helpContext);
-    if (!shortcut.isEmpty())
-        action->setShortcut(shortcut);
-    action->setIcon(icon);
-    SetHint(action, hint);
-    return action;
-}
-
-} // namespace
 
 MainWindow::MainWindow(Preferences& preferences, std::vector<std::string> arguments,
-                       QWidget* parent)
-    : QMainWindow(parent), CopyDialog(std::make_unique<JoinProgressDialog>()), Prefs(preferences),
-      Arguments(std::move(arguments)) {
+                       FileChooser chooser, QWidget* parent)
+    : QMainWindow(parent), Prefs(preferences), Arguments(std::move(arguments)),
+      Chooser(std::move(chooser)) {
     setWindowTitle(QStringLiteral("Brindle"));
     setProperty("HelpContext", 2);
     // The design's small font, in the desktop's family.
@@ -61,14 +35,14 @@ MainWindow::MainWindow(Preferences& preferences, std::vector<std::string> argume
     resize(462, 290);
     // The design's size is also the smallest the window can be made.
     setMinimumSize(462, 290);
-    CreateActions();
-    CreateMenus();
-    CreateToolBar();
+    Actions = new MainActions(*this);
+    setContextMenuPolicy(Qt::NoContextMenu);
     CreateTrackView();
-    CreateStatusBar();
+    Status = new StatusPanels(*this);
+    Saving = new SaveCommand(*this, Prefs, Tracks(), Chooser);
+    ConnectCommands();
     ConnectTrackCommands();
     ConnectOpenCommands();
-    ConnectStyleCommands();
     Guarded([this] { CreateControls(); });
 }
 
@@ -76,114 +50,26 @@ MainWindow::~MainWindow() {
     Guarded([this] { OnDestroy(); });
 }
 
-void MainWindow::CreateActions() {
-    ActionNew =
-        MakeAction(this, "File", tr("&New"), {}, CommandIcon("document-new", QStyle::SP_FileIcon),
-                   30, tr("New|Clear the list of WAV files"));
-    ActionOpen = MakeAction(this, "File", tr("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O),
-                            CommandIcon("document-open", QStyle::SP_DialogOpenButton), 31,
-                            tr("Open|Open the WAV file(s)"));
-    ActionPreviewTracks = MakeAction(this, "File", tr("Pre&view Tracks..."), {},
-                                     CommandIcon("media-playback-start", QStyle::SP_MediaPlay), 35,
-                                     tr("Preview Tracks|Listen to each track"));
-    ActionSaveTracks =
-        MakeAction(this, "File", tr("&Save All..."), QKeySequence(Qt::CTRL | Qt::Key_S),
-                   CommandIcon("document-save", QStyle::SP_DialogSaveButton), 32,
-                   tr("Save All|Save the joined WAV files"));
-    ActionSplitFile =
-        MakeAction(this, "File", tr("Spli&t a File..."), {}, QIcon(), SplitHelpContext,
-                   tr("Split a File|Split a WAV file into pieces at its markers, its "
-                      "CUE sheet or set times"));
-    ActionExit =
-        MakeAction(this, "File", tr("E&xit"), {}, QIcon(), 34, tr("Exit|Terminate Brindle"));
-    ActionMoveUp = MakeAction(this, "Edit", tr("Move &Up"), QKeySequence(Qt::CTRL | Qt::Key_Up),
-                              CommandIcon("go-up", QStyle::SP_ArrowUp), 36,
-                              tr("Move Up|Move selected file up the list"));
-    ActionMoveDown =
-        MakeAction(this, "Edit", tr("&Move Down"), QKeySequence(Qt::CTRL | Qt::Key_Down),
-                   CommandIcon("go-down", QStyle::SP_ArrowDown), 36,
-                   tr("Move Down|Move the selected file down the list"));
-    ActionDelete = MakeAction(this, "Edit", tr("&Remove"), QKeySequence(Qt::Key_Delete),
-                              CommandIcon("list-remove", QStyle::SP_TrashIcon), 36,
-                              tr("Remove|Remove the selected file from the list"));
-    ActionSortByName = MakeAction(this, "Edit", tr("Sort by &Name"), {}, QIcon(), 36,
-                                  tr("Sort by Name|Sort the files by name, take2 before take10"));
-    ActionSortByTime =
-        MakeAction(this, "Edit", tr("Sort by Recording &Time"), {}, QIcon(), 36,
-                   tr("Sort by Recording Time|Sort the files by the time they were recorded"));
-    ActionPreferences =
-        MakeAction(this, "Options", tr("&Preferences..."), {},
-                   CommandIcon("preferences-system", QStyle::SP_FileDialogDetailedView), 44,
-                   tr("Preferences|Set preferred options"));
-    ActionContents = MakeAction(this, "Help", tr("&Contents and Index"), {},
-                                CommandIcon("help-contents", QStyle::SP_MessageBoxQuestion), 0,
-                                tr("Help Contents|Display the on-line help"));
-    ActionHomePage =
-        MakeAction(this, "Help", tr("Harrowgate &Software Home Page"), {}, QIcon(), 0, "");
-    ActionAbout = MakeAction(this, "Help", tr("&About..."), {},
-                             CommandIcon("help-about", QStyle::SP_MessageBoxInformation), 2,
-                             tr("About|Brindle Version number, web site etc."));
-    // Its picture is a play sign, but it opens the player rather than playing.
-    ActionPreviewTracks->setToolTip(tr("Preview Tracks: opens the player to listen to each track"));
-    ActionSaveTracks->setEnabled(false);
-    ActionPreviewTracks->setEnabled(false);
-
-    connect(ActionExit, &QAction::triggered, this, Guard([this] { ExitProgram(); }));
-    connect(ActionAbout, &QAction::triggered, this, Guard([this] { ShowAbout(); }));
-    connect(ActionHomePage, &QAction::triggered, this, Guard([this] { OpenHomePage(); }));
-    connect(ActionContents, &QAction::triggered, this, Guard([this] { ShowHelpContents(); }));
-    connect(ActionSaveTracks, &QAction::triggered, this, Guard([this] { SaveAll(); }));
-    connect(ActionSplitFile, &QAction::triggered, this, Guard([this] { SplitFile(); }));
-}
-
-void MainWindow::CreateMenus() {
-    ActionMainMenuBar = menuBar();
-    ActionMainMenuBar->setAccessibleName(tr("Menu bar"));
-    QMenu* file = ActionMainMenuBar->addMenu(tr("&File"));
-    file->addAction(ActionNew);
-    file->addAction(ActionOpen);
-    file->addSeparator();
-    file->addAction(ActionPreviewTracks);
-    file->addAction(ActionSaveTracks);
-    file->addAction(ActionSplitFile);
-    file->addSeparator();
-    file->addAction(ActionExit);
-    QMenu* edit = ActionMainMenuBar->addMenu(tr("&Edit"));
-    edit->addAction(ActionMoveUp);
-    edit->addAction(ActionMoveDown);
-    edit->addAction(ActionDelete);
-    edit->addSeparator();
-    edit->addAction(ActionSortByName);
-    edit->addAction(ActionSortByTime);
-    QMenu* options = ActionMainMenuBar->addMenu(tr("&Options"));
-    options->addAction(ActionPreferences);
-    QMenu* help = ActionMainMenuBar->addMenu(tr("&Help"));
-    help->addAction(ActionContents);
-    help->addAction(ActionHomePage);
-    help->addAction(ActionAbout);
-    for (QMenu* menu : {file, edit, options, help})
-        menu->setToolTipsVisible(true);
-}
-
-void MainWindow::CreateToolBar() {
-    // Its title is what a screen reader calls it.
-    ActionToolBar = addToolBar(tr("Tool bar"));
-    ActionToolBar->setObjectName(QStringLiteral("ActionToolBar"));
-    ActionToolBar->setAccessibleName(tr("Tool bar"));
-    ActionToolBar->setMovable(false);
-    ActionToolBar->setFloatable(false);
-    ActionToolBar->toggleViewAction()->setVisible(false);
-    ActionToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    ActionToolBar->addAction(ActionNew);
-    ActionToolBar->addAction(ActionOpen);
-    ActionToolBar->addSeparator();
-    ActionToolBar->addAction(ActionMoveUp);
-    ActionToolBar->addAction(ActionMoveDown);
-    ActionToolBar->addAction(ActionDelete);
-    ActionToolBar->addSeparator();
-    ActionToolBar->addAction(ActionPreviewTracks);
-    ActionToolBar->addAction(ActionSaveTracks);
-    setContextMenuPolicy(Qt::NoContextMenu);
+void MainWindow::ConnectCommands() {
+    using enum MainActions::Command;
+    const auto on = [this](MainActions::Command command, auto handler) {
+        connect(Actions->Action(command), &QAction::triggered, this, Guard(handler));
+    };
+    on(New, [this] { NewList(); });
+    on(Open, [this] { ChooseFilesToOpen(); });
+    on(PreviewTracks, [this] { OpenPreview(); });
+    on(SaveTracks, [this] { Saving->SaveAll(); });
+    on(SplitFile, [this] { Saving->SplitFile(); });
+    on(Exit, [this] { close(); });
+    on(MoveUp, [this] { MoveTrackUp(); });
+    on(MoveDown, [this] { MoveTrackDown(); });
+    on(Delete, [this] { DeleteSelectedTrack(); });
+    on(SortByName, [this] { SortTracksBy(TrackOrder::Name); });
+    on(SortByTime, [this] { SortTracksBy(TrackOrder::RecordingTime); });
+    on(Preferences, [this] { EditPreferences(); });
+    on(Contents, [this] { ShowHelpContents(); });
+    on(HomePage, [this] { OpenHomePage(); });
+    on(About, [this] { ShowAbout(); });
 }
 
 void MainWindow::CreateTrackView() {
@@ -211,44 +97,17 @@ void MainWindow::CreateTrackView() {
     setFocusProxy(lstTracks);
 }
 
-void MainWindow::CreateStatusBar() {
-    // Panel 0 (hints) takes the width the total leaves; panel 1 is as wide as its text.
-    StatusHint = new StatusHintPanel(this);
-    StatusHint->setObjectName(QStringLiteral("StatusHint"));
-    StatusTotalSize = new QLabel(this);
-    StatusTotalSize->setObjectName(QStringLiteral("StatusTotalSize"));
-    StatusTotalSize->setMinimumWidth(50);
-    statusBar()->setAccessibleName(tr("Status bar"));
-    statusBar()->addWidget(StatusHint, 1);
-    StatusFormat = new QLabel(this);
-    StatusFormat->setObjectName(QStringLiteral("StatusFormat"));
-    StatusFormat->hide();
-    StatusTotalLength = new QLabel(this);
-    StatusTotalLength->setObjectName(QStringLiteral("StatusTotalLength"));
-    statusBar()->addPermanentWidget(StatusFormat);
-    StatusPlayback = new QLabel(this);
-    StatusPlayback->setObjectName(QStringLiteral("StatusPlayback"));
-    StatusPlayback->hide();
-    statusBar()->addPermanentWidget(StatusPlayback);
-    statusBar()->addPermanentWidget(StatusTotalLength);
-    statusBar()->addPermanentWidget(StatusTotalSize);
-}
-
-void MainWindow::ClearStatusHint() {
-    StatusHint->SetHint(QString());
-}
-
 bool MainWindow::event(QEvent* event) {
     // Status panel 0 shows the long hint of the command under the mouse while automatic hints
     // are on.
     if (event->type() == QEvent::StatusTip) {
-        StatusHint->SetHint(StatusAutoHint ? static_cast<QStatusTipEvent*>(event)->tip()
-                                           : QString());
+        if (Status)
+            Status->ShowTip(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
     // Back from a dialog: its last hint is not about anything in this window.
-    if (event->type() == QEvent::WindowActivate)
-        ClearStatusHint();
+    if (event->type() == QEvent::WindowActivate && Status)
+        Status->ClearHint();
     return QMainWindow::event(event);
 }
 
@@ -308,7 +167,7 @@ void MainWindow::OnShow() {
     // A stored value that must be refused is reported, and the start-up goes on with the rest.
     Guarded([this] { LoadStoredSettings(); });
     ApplyMenuStyle();
-    StatusAutoHint = Prefs.StatusTips;
+    Status->SetAutoHints(Prefs.StatusTips);
     // A window closed before its first showing came round has no trace left to write to.
     if (Trace) {
         Trace->WriteLn("Brindle");
@@ -322,8 +181,7 @@ void MainWindow::OnShow() {
     Prefs.PlaybackName = OutputDevices->StoredDevice(Prefs.PlaybackName);
     OpenCommandLineFiles();
     if (OutputDevices->Devices.empty()) {
-        StatusPlayback->setText(tr("Preview unavailable: no sound playback device"));
-        StatusPlayback->show();
+        Status->ShowNoPlayback();
         Guarded([this] {
             throw SoundCardError(tr("Soundcard playback device not found").toStdString());
         });
@@ -334,19 +192,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // Save All reads the files and writes the output on its worker: the command is cancelled
     // and its join waited for, so that the window closes (settings and trace written) only
     // once nothing is joined any more. The command then ends without a word of that cancel.
-    if (SaveRunning) {
-        CloseAfterSave = true;
-        if (dlgSaveData && dlgSaveData->isVisible())
-            dlgSaveData->reject();
-        if (CopyDialog->Joining())
-            CopyDialog->CancelAndWait();
-    }
+    Saving->CancelForClose();
     Guarded([this] { OnClose(); });
     event->accept();
 }
 
 void MainWindow::EndSession() {
-    if (SaveRunning)
+    if (Saving->Running())
         close(); // cancels the join and waits for its end, then closes
     for (QWidget* tried = nullptr; QWidget* modal = QApplication::activeModalWidget();) {
         if (modal == tried)
@@ -354,7 +206,7 @@ void MainWindow::EndSession() {
         tried = modal;
         modal->close();
     }
-    if (!SaveRunning)
+    if (!Saving->Running())
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
@@ -384,8 +236,4 @@ void MainWindow::ShowAbout() {
 
 void MainWindow::OpenHomePage() {
     ShellOpen(this, MakerHomePage);
-}
-
-void MainWindow::ExitProgram() {
-    close();
 }

@@ -3,12 +3,11 @@
 
 #include "app/EventHook.h"
 #include "app/MainWindow.h"
-#include "gui/SettingsStore.h"
+#include "app/TrackView.h"
 #include "join/OpenWave.h"
 #include "platform/ErrorBox.h"
 
 #include <QAbstractItemView>
-#include <QAction>
 #include <QDir>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -39,7 +38,6 @@ std::vector<std::string> LocalFiles(const QMimeData* data) {
 } // namespace
 
 void MainWindow::ConnectOpenCommands() {
-    connect(ActionOpen, &QAction::triggered, this, Guard([this] { ChooseFilesToOpen(); }));
     setAcceptDrops(true);
     EventHooks.push_back(std::make_unique<EventHook>(this, [this](QEvent* event) {
         bool consumed = false;
@@ -86,17 +84,16 @@ bool MainWindow::DropFiles(QDropEvent* event) {
     return true;
 }
 
-void MainWindow::OpenFile(const std::string& fileName, TrackList& tracks) {
+void MainWindow::OpenFile(const std::string& fileName, TrackList& tracks,
+                          std::vector<std::string>& recovered) {
     // The last directory follows every file tried, a refused one included.
     Prefs.LastFile.SetFullName(fileName);
-    if (Prefs.SameAsWaveDir)
-        OutputDir.SetFullName(Prefs.LastFile.FullName);
     // The list holds as many tracks as the preference allows now; tracks listed stay listed.
     const FormatPolicy formats = Prefs.Formats();
     tracks.SetCapacity(std::max(tracks.Count(), formats.MaxTracks()));
     try {
         if (AddWaveFile(fileName, tracks, formats).Recovered)
-            Recovered.push_back(fileName);
+            recovered.push_back(fileName);
     } catch (WaveRefusalError& e) {
         if (e.AllFormatsWouldAccept)
             e.SetHint(tr("It is %1. Turn on \"Join every uncompressed WAV format\" in Preferences "
@@ -117,7 +114,7 @@ void MainWindow::OpenFile(const std::string& fileName, TrackList& tracks) {
 void MainWindow::OpenFiles(const std::vector<std::string>& fileNames) {
     // The view shows the whole list before the error box reports the file that ended the batch;
     // the recordings recovered in the batch are named once, before it.
-    Recovered.clear();
+    std::vector<std::string> recovered;
     // The batch is added to a copy, whose new tracks then become rows at once.
     TrackList tracks = Tracks();
     const auto showAdded = [&] {
@@ -125,11 +122,11 @@ void MainWindow::OpenFiles(const std::vector<std::string>& fileNames) {
         // The first row is selected after an open, as it always was.
         lstTracks->clearSelection();
         TracksChanged();
-        ShowRecovered();
+        ShowRecovered(recovered);
     };
     try {
         for (const std::string& name : fileNames)
-            OpenFile(name, tracks);
+            OpenFile(name, tracks, recovered);
     } catch (...) {
         showAdded();
         throw;
@@ -137,18 +134,19 @@ void MainWindow::OpenFiles(const std::vector<std::string>& fileNames) {
     showAdded();
 }
 
-void MainWindow::ShowRecovered() {
-    if (Recovered.empty())
+void MainWindow::ShowRecovered(const std::vector<std::string>& recovered) {
+    if (recovered.empty())
         return;
     std::string text;
-    for (const std::string& name : Recovered)
+    for (const std::string& name : recovered)
         text += (text.empty() ? "" : "\n") + RecoveredMessage(name);
-    Recovered.clear();
     QMessageBox::information(this, QStringLiteral("Brindle"),
                              QFile::decodeName(QByteArray::fromStdString(text)));
 }
 
-void MainWindow::CreateOpenDialog() {
+QFileDialog* MainWindow::OpenDialog() {
+    if (dlgOpenData)
+        return dlgOpenData;
     dlgOpenData = new QFileDialog(this, tr("Open File"));
     dlgOpenData->setObjectName(QStringLiteral("dlgOpenData"));
     dlgOpenData->setProperty("HelpContext", 31);
@@ -168,31 +166,25 @@ void MainWindow::CreateOpenDialog() {
                     dialog->setDefaultSuffix(folder ? QString() : QStringLiteral("wav"));
                 });
     }
+    return dlgOpenData;
 }
 
 void MainWindow::ChooseFilesToOpen() {
-    if (!dlgOpenData)
-        CreateOpenDialog();
+    QFileDialog* dialog = OpenDialog();
     // The names chosen last time are not proposed again: Enter would list the same tracks a
     // second time.
-    if (auto* nameEdit = dlgOpenData->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+    if (auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         nameEdit->clear();
     const std::string& folder = Prefs.LastUsedDir ? Prefs.LastFile.Dir : Prefs.WaveDir.Dir;
     // No folder yet (a first run), or one that has gone: the user's home, not the list of
     // drives.
     const QString start = QFile::decodeName(QByteArray::fromStdString(folder));
-    dlgOpenData->setDirectory(!start.isEmpty() && QDir(start).exists() ? start : QDir::homePath());
-    for (auto* view : dlgOpenData->findChildren<QAbstractItemView*>())
+    dialog->setDirectory(!start.isEmpty() && QDir(start).exists() ? start : QDir::homePath());
+    for (auto* view : dialog->findChildren<QAbstractItemView*>())
         if (view->selectionModel())
             view->selectionModel()->clearSelection();
 
-    std::vector<std::string> names;
-    if (OpenDialogHook) {
-        names = OpenDialogHook(*dlgOpenData);
-    } else if (FitOnScreen(dlgOpenData), dlgOpenData->exec() == QDialog::Accepted) {
-        for (const QString& name : dlgOpenData->selectedFiles())
-            names.push_back(QFile::encodeName(name).toStdString());
-    }
+    const std::vector<std::string> names = Chooser.OpenFiles(*dialog);
     if (names.empty())
         return;
     OpenFiles(names);

@@ -2,22 +2,21 @@
 
 #include "app/MainWindow.h"
 
+#include "app/MainActions.h"
+#include "app/StatusPanels.h"
+#include "app/TrackView.h"
 #include "gui/ColorMaps.h"
 #include "gui/PreferencesDialog.h"
 #include "gui/SettingsStore.h"
 #include "platform/ErrorBox.h"
 
-#include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 
-void MainWindow::ConnectStyleCommands() {
-    connect(ActionPreferences, &QAction::triggered, this, Guard([this] { EditPreferences(); }));
-}
-
 void MainWindow::CreateColorMap() {
     XPColorMap = std::make_unique<PaletteColorMap>(this);
+    XPColorMap->setObjectName(QStringLiteral("XPColorMap"));
     // New desktop colours: the bars are drawn again with whichever map they use.
     connect(XPColorMap.get(), &PaletteColorMap::Changed, this, Guard([this] { ApplyMenuStyle(); }));
 }
@@ -25,8 +24,8 @@ void MainWindow::CreateColorMap() {
 void MainWindow::ApplyMenuStyle() {
     const bool xp = Prefs.XPStyles && XPColorMap;
     const ColorMap& map = xp ? static_cast<const ColorMap&>(*XPColorMap) : StandardColorMap;
-    ApplyColorMap(ActionMainMenuBar, map, xp);
-    ApplyColorMap(ActionToolBar, map, xp);
+    ApplyColorMap(Actions->MenuBar(), map, xp);
+    ApplyColorMap(Actions->ToolBar(), map, xp);
 }
 
 void MainWindow::EditPreferences() {
@@ -42,9 +41,9 @@ void MainWindow::ApplyPreferences(const Preferences& preferences) {
     Prefs = preferences;
     ApplyToolTips(Prefs.ToolTips);
     ApplyMenuStyle();
-    StatusAutoHint = Prefs.StatusTips;
+    Status->SetAutoHints(Prefs.StatusTips);
     // A hint of the closed dialog, or one left from before status help was switched off, goes.
-    ClearStatusHint();
+    Status->ClearHint();
     // A new gap moves the tracks' starts and ends; the selected row stays selected.
     const int row = SelectedRow();
     TracksChanged();

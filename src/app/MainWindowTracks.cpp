@@ -2,7 +2,10 @@
 // reordering by drag and drop, and the rules that enable the commands.
 
 #include "app/EventHook.h"
+#include "app/MainActions.h"
 #include "app/MainWindow.h"
+#include "app/StatusPanels.h"
+#include "app/TrackView.h"
 #include "gui/CommandIcon.h"
 #include "join/OpenWave.h"
 #include "platform/Checked.h"
@@ -26,29 +29,13 @@
 
 #include <algorithm>
 
-namespace {
-
-QString TimeText(int32_t tenths) {
-    return QString::fromStdString(FormatTenths(tenths));
-}
-
-} // namespace
-
 void MainWindow::ConnectTrackCommands() {
     TrackModel->SetTrackIcon(CommandIcon("audio-x-generic", QStyle::SP_MediaVolume));
-    connect(ActionNew, &QAction::triggered, this, Guard([this] { NewList(); }));
-    connect(ActionDelete, &QAction::triggered, this, Guard([this] { DeleteSelectedTrack(); }));
-    connect(ActionMoveUp, &QAction::triggered, this, Guard([this] { MoveTrackUp(); }));
-    connect(ActionMoveDown, &QAction::triggered, this, Guard([this] { MoveTrackDown(); }));
-    connect(ActionPreviewTracks, &QAction::triggered, this, Guard([this] { OpenPreview(); }));
-    connect(ActionSortByName, &QAction::triggered, this, Guard([this] { SortByName(); }));
-    connect(ActionSortByTime, &QAction::triggered, this, Guard([this] { SortByRecordingTime(); }));
-
     // The enabled states follow every change of the selection (the list's changes end in
     // TracksChanged, which updates them too) and are refreshed before a menu opens.
     connect(lstTracks->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             Guard([this] { UpdateCommands(); }));
-    for (QMenu* menu : ActionMainMenuBar->findChildren<QMenu*>())
+    for (QMenu* menu : Actions->MenuBar()->findChildren<QMenu*>())
         connect(menu, &QMenu::aboutToShow, this, Guard([this] { UpdateCommands(); }));
 
     // The view starts a drag of the selected row by itself; the drop is ours (TrackListDrop)
@@ -124,15 +111,8 @@ void MainWindow::TracksChanged() {
     TrackModel->SetGap(Prefs.GapLength);
     if (SelectedRow() < 0 && TrackModel->rowCount() > 0)
         lstTracks->selectRow(0);
-    const TrackList& tracks = Tracks();
-    StatusTotalSize->setText(tr("Total Size: %1 KB").arg(BytesToKB(tracks.TotalSize())));
-    StatusTotalLength->setText(
-        tr("Total Length: %1").arg(TimeText(TrackModel->JoinedLength()).trimmed()));
     // Under the plain policy every list is 16-bit PCM: only another's format is worth showing.
-    StatusFormat->setVisible(Prefs.Formats().ReadsEveryFormat() && !tracks.Empty());
-    StatusFormat->setText(StatusFormat->isVisibleTo(this)
-                              ? QString::fromStdString(FormatText(tracks.Format()))
-                              : QString());
+    Status->ShowTotals(Tracks(), TrackModel->JoinedLength(), Prefs.Formats().ReadsEveryFormat());
     lstTracks->FitColumns();
     UpdateCommands();
     // Every command ends here: the keys go back to the list.
@@ -175,14 +155,6 @@ void MainWindow::MoveTrackDown() {
     TrackModel->Move(row, row + 1);
     TracksChanged();
     lstTracks->selectRow(row + 1);
-}
-
-void MainWindow::SortByName() {
-    SortTracksBy(TrackOrder::Name);
-}
-
-void MainWindow::SortByRecordingTime() {
-    SortTracksBy(TrackOrder::RecordingTime);
 }
 
 void MainWindow::SortTracksBy(TrackOrder order) {
@@ -241,14 +213,18 @@ void MainWindow::UpdateCommands() {
     const int rows = TrackModel->rowCount();
     const bool hasTracks = rows != 0;
     const int row = SelectedRow();
-    ActionSaveTracks->setEnabled(hasTracks);
-    ActionPreviewTracks->setEnabled(hasTracks);
-    ActionMoveDown->setEnabled(rows > 0 && row >= 0 && row < rows - 1);
-    ActionMoveUp->setEnabled(rows > 0 && row > 0);
-    ActionDelete->setEnabled(rows > 0 && row >= 0);
-    ActionSortByName->setEnabled(rows > 1);
-    ActionSortByTime->setEnabled(rows > 1);
-    ActionNew->setEnabled(rows > 0);
+    using enum MainActions::Command;
+    const auto enable = [this](MainActions::Command command, bool enabled) {
+        Actions->Action(command)->setEnabled(enabled);
+    };
+    enable(SaveTracks, hasTracks);
+    enable(PreviewTracks, hasTracks);
+    enable(MoveDown, rows > 0 && row >= 0 && row < rows - 1);
+    enable(MoveUp, rows > 0 && row > 0);
+    enable(Delete, rows > 0 && row >= 0);
+    enable(SortByName, rows > 1);
+    enable(SortByTime, rows > 1);
+    enable(New, rows > 0);
 }
 
 std::vector<PreviewTrack> MainWindow::PreviewTracks() {
@@ -259,9 +235,9 @@ std::vector<PreviewTrack> MainWindow::PreviewTracks() {
 }
 
 void MainWindow::OpenPreview() {
-    if (!ActionPreviewTracks->isEnabled())
+    if (!Actions->Action(MainActions::Command::PreviewTracks)->isEnabled())
         return;
     PreviewDialog dialog(Prefs, Settings(), PreviewTracks(), SelectedRow(), this);
     dialog.exec();
-    ClearStatusHint();
+    Status->ClearHint();
 }

@@ -50,11 +50,6 @@ public:
     // A cancel was asked for since the last join started.
     bool Cancelled() const { return StopSource.stop_requested(); }
 
-    QFrame* ProgressBox = nullptr;
-    QProgressBar* ProgressCopy = nullptr;
-    QPushButton* btnCancel = nullptr;
-    QLabel* lblTrackCount = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
     // While a join runs the dialog stays until it has ended.
@@ -72,6 +67,11 @@ private:
     void SetCaption(const std::string& caption) override;
     void SetRange(int32_t maximum) override;
     void SetPosition(int32_t position) override;
+
+    QFrame* ProgressBox = nullptr;
+    QProgressBar* ProgressCopy = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QLabel* lblTrackCount = nullptr;
 
     JoinEngine engine_{*this};
     std::thread Worker;

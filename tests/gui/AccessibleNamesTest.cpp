@@ -7,6 +7,8 @@
 #include "gui/PreferencesDialog.h"
 #include "gui/PreviewDialog.h"
 
+#include "GuiTestSupport.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +20,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using testing_support::Child;
 
 namespace {
 
@@ -122,7 +126,7 @@ TEST(AccessibleNames, ToolBarsAreNamedAndTabReachesThePreviewButtons) {
     const auto name = [](QWidget* widget) {
         return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
     };
-    EXPECT_EQ(name(window->ActionToolBar), "Tool bar");
+    EXPECT_EQ(name(Child<QToolBar>(*window, "ActionToolBar")), "Tool bar");
 
     PreviewDialog& preview = *new PreviewDialog(prefs, window->Settings(), {}, 0, window.get());
     EXPECT_EQ(name(preview.ActionToolBar), "Playback");

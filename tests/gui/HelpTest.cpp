@@ -2,6 +2,7 @@
 // contents command, and the help pages themselves.
 
 #include "app/MainWindow.h"
+#include "app/TrackView.h"
 #include "gui/HelpKeys.h"
 #include "gui/HelpSystem.h"
 #include "gui/HelpViewer.h"
@@ -41,6 +42,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+using testing_support::Child;
 
 namespace fs = std::filesystem;
 
@@ -86,14 +89,14 @@ protected:
 } // namespace
 
 TEST_F(HelpTest, F1OnTheTrackListShowsTheOverview) {
-    PressF1(Window->lstTracks);
+    PressF1(Child<TrackView>(*Window, "lstTracks"));
     EXPECT_EQ(ShownTopic(), "Overview");
     EXPECT_EQ(HtmlHelpViewer()->CurrentPage(),
               (fs::path(HTMLHelp().HelpFile) / "html" / "Overview.htm").string());
 }
 
 TEST_F(HelpTest, ContentsCommandShowsTheTableOfContentsOnce) {
-    Window->ActionContents->trigger();
+    Child<QAction>(*Window, "ActionContents")->trigger();
     EXPECT_EQ(HtmlHelpViewer()->ContentsPane->source().fileName(), "toc.htm");
     EXPECT_EQ(ShownTopic(), "Overview") << "not the contents a second time";
 }
@@ -113,19 +116,19 @@ TEST_F(HelpTest, F1OnAHighlightedMenuCommandShowsItsTopicOrTheWindows) {
         std::string Topic;
     };
     const std::vector<Case> cases = {
-        {Window->ActionOpen, "Open"},
-        {Window->ActionDelete, "Edit"},
-        {Window->ActionSortByTime, "Edit"},
-        {Window->ActionSplitFile, "Split"},
-        {Window->ActionPreferences, "PreferencesDirectories"},
+        {Child<QAction>(*Window, "ActionOpen"), "Open"},
+        {Child<QAction>(*Window, "ActionDelete"), "Edit"},
+        {Child<QAction>(*Window, "ActionSortByTime"), "Edit"},
+        {Child<QAction>(*Window, "ActionSplitFile"), "Split"},
+        {Child<QAction>(*Window, "ActionPreferences"), "PreferencesDirectories"},
         // The contents and home-page commands carry none: the main window's is asked for.
-        {Window->ActionContents, "Overview"},
-        {Window->ActionHomePage, "Overview"},
+        {Child<QAction>(*Window, "ActionContents"), "Overview"},
+        {Child<QAction>(*Window, "ActionHomePage"), "Overview"},
     };
     for (const Case& c : cases) {
         ResetHtmlHelp();
         QMenu* menu = nullptr;
-        for (QAction* top : Window->ActionMainMenuBar->actions())
+        for (QAction* top : Window->menuBar()->actions())
             if (top->menu() && top->menu()->actions().contains(c.Action))
                 menu = top->menu();
         ASSERT_NE(menu, nullptr);
@@ -142,11 +145,11 @@ TEST_F(HelpTest, F1OnADisabledMenuCommandUnderThePointerShowsItsTopic) {
     // Save All and Preview are disabled on an empty list; a disabled command is not
     // highlighted, but the pointer rests on it.
     const std::vector<std::pair<QAction*, std::string>> cases = {
-        {Window->ActionSaveTracks, "SaveTracks"},
-        {Window->ActionPreviewTracks, "PreviewTracks"},
-        {Window->ActionOpen, "Open"},
+        {Child<QAction>(*Window, "ActionSaveTracks"), "SaveTracks"},
+        {Child<QAction>(*Window, "ActionPreviewTracks"), "PreviewTracks"},
+        {Child<QAction>(*Window, "ActionOpen"), "Open"},
     };
-    QMenu* file = Window->ActionMainMenuBar->actions().first()->menu();
+    QMenu* file = Window->menuBar()->actions().first()->menu();
     for (const auto& [action, topic] : cases) {
         ResetHtmlHelp();
         file->popup(Window->mapToGlobal(QPoint(10, 10)));
@@ -158,7 +161,7 @@ TEST_F(HelpTest, F1OnADisabledMenuCommandUnderThePointerShowsItsTopic) {
         EXPECT_EQ(ShownTopic(), topic) << action->text().toStdString();
         EXPECT_FALSE(file->isVisible());
     }
-    EXPECT_FALSE(Window->ActionSaveTracks->isEnabled());
+    EXPECT_FALSE(Child<QAction>(*Window, "ActionSaveTracks")->isEnabled());
 }
 
 TEST_F(HelpTest, F1InThePreferencesDialogShowsThePageShowingWhereverTheFocusIs) {
@@ -203,15 +206,15 @@ TEST_F(HelpTest, F1WhereNoWindowHasAContextDoesNothing) {
     // pop-up list of a control is part of the control.
     QDialog owned(Window.get());
     EXPECT_EQ(HelpContextOf(&owned), 0);
-    auto* popup = new QWidget(Window->lstTracks, Qt::Popup);
+    auto* popup = new QWidget(Child<TrackView>(*Window, "lstTracks"), Qt::Popup);
     EXPECT_EQ(HelpContextOf(popup), 2);
 }
 
 TEST_F(HelpTest, WithTheHelpFolderMissingRepeatedF1TriesToLoadOnce) {
     HTMLHelp().HelpFile = (fs::path(testing_support::TestHome()) / "no-help").string();
     for (int i = 0; i < 3; ++i)
-        PressF1(Window->lstTracks);
-    Window->ActionContents->trigger();
+        PressF1(Child<TrackView>(*Window, "lstTracks"));
+    Child<QAction>(*Window, "ActionContents")->trigger();
     EXPECT_EQ(HtmlHelpLoadAttempts(), 1);
     EXPECT_EQ(HtmlHelpViewer(), nullptr);
 }

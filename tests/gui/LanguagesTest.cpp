@@ -76,7 +76,7 @@ std::vector<std::string> Clashes() {
     Preferences prefs;
     auto window = std::make_unique<MainWindow>(prefs);
     QStringList menus;
-    for (const QAction* menu : window->ActionMainMenuBar->actions()) {
+    for (const QAction* menu : window->menuBar()->actions()) {
         menus << menu->text();
         QStringList commands;
         if (menu->menu())

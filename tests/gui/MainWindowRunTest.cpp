@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+using testing_support::Child;
 using testing_support::FileText;
 
 namespace {
@@ -87,14 +88,14 @@ TEST(MainWindowRun, LeavesItsSettingsAndTraceAndShowsTheAboutBox) {
         Click(box->lblEmail);
         box->btnOK->click();
     });
-    window->ActionAbout->trigger();
+    Child<QAction>(*window, "ActionAbout")->trigger();
     EXPECT_EQ(caption, "About Brindle");
     EXPECT_EQ(version, "Version 1.1.0");
     EXPECT_EQ(product, "Brindle");
     EXPECT_EQ(webText, "www.harrowgate.example");
     EXPECT_TRUE(linkLooksLikeALink);
 
-    window->ActionHomePage->trigger();
+    Child<QAction>(*window, "ActionHomePage")->trigger();
     EXPECT_EQ(catcher.Urls,
               (QStringList{"https://www.harrowgate.example/", "mailto:brindle@harrowgate.example",
                            "https://www.harrowgate.example/"}));

@@ -1,6 +1,8 @@
 // The main window as built: menus, tool bar, actions, the list view and the status bar.
 
 #include "app/MainWindow.h"
+#include "app/StatusHintPanel.h"
+#include "app/TrackView.h"
 #include "gui/PreferencesDialog.h"
 
 #include "GuiTestSupport.h"
@@ -21,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+using testing_support::Child;
 
 namespace {
 
@@ -52,11 +56,11 @@ TEST_F(MainWindowFixture, CaptionSizeAndHelpContext) {
     window->resize(70, 146);
     EXPECT_EQ(window->size(), QSize(462, 290));
     EXPECT_EQ(window->property("HelpContext").toInt(), 2);
-    EXPECT_EQ(window->lstTracks->property("HelpContext").toInt(), 2);
+    EXPECT_EQ(Child<TrackView>(*window, "lstTracks")->property("HelpContext").toInt(), 2);
 }
 
 TEST_F(MainWindowFixture, MenusHoldTheCommandsInOrder) {
-    const QList<QAction*> menus = window->ActionMainMenuBar->actions();
+    const QList<QAction*> menus = window->menuBar()->actions();
     ASSERT_EQ(menus.size(), 4);
     EXPECT_EQ(Texts(menus), (QStringList{"&File", "&Edit", "&Options", "&Help"}));
     EXPECT_EQ(Texts(menus[0]->menu()->actions()),
@@ -71,11 +75,11 @@ TEST_F(MainWindowFixture, MenusHoldTheCommandsInOrder) {
 }
 
 TEST_F(MainWindowFixture, ToolBarOrder) {
-    EXPECT_EQ(Texts(window->ActionToolBar->actions()),
+    EXPECT_EQ(Texts(Child<QToolBar>(*window, "ActionToolBar")->actions()),
               (QStringList{"&New", "&Open...", "-", "Move &Up", "&Move Down", "&Remove", "-",
                            "Pre&view Tracks...", "&Save All..."}));
-    EXPECT_EQ(window->ActionToolBar->toolButtonStyle(), Qt::ToolButtonIconOnly);
-    EXPECT_FALSE(window->ActionToolBar->toggleViewAction()->isVisible());
+    EXPECT_EQ(Child<QToolBar>(*window, "ActionToolBar")->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_FALSE(Child<QToolBar>(*window, "ActionToolBar")->toggleViewAction()->isVisible());
 }
 
 TEST_F(MainWindowFixture, ActionsCarryTheirShortcutsHintsAndHelpContexts) {
@@ -87,24 +91,30 @@ TEST_F(MainWindowFixture, ActionsCarryTheirShortcutsHintsAndHelpContexts) {
         int helpContext;
         bool hasIcon;
     } rows[] = {
-        {window->ActionNew, "", "New", "Clear the list of WAV files", 30, true},
-        {window->ActionOpen, "Ctrl+O", "Open", "Open the WAV file(s)", 31, true},
-        {window->ActionPreviewTracks, "",
+        {Child<QAction>(*window, "ActionNew"), "", "New", "Clear the list of WAV files", 30, true},
+        {Child<QAction>(*window, "ActionOpen"), "Ctrl+O", "Open", "Open the WAV file(s)", 31, true},
+        {Child<QAction>(*window, "ActionPreviewTracks"), "",
          "Preview Tracks: opens the player to listen to each track", "Listen to each track", 35,
          true},
-        {window->ActionSaveTracks, "Ctrl+S", "Save All", "Save the joined WAV files", 32, true},
-        {window->ActionExit, "", "Exit", "Terminate Brindle", 34, false},
-        {window->ActionMoveUp, "Ctrl+Up", "Move Up", "Move selected file up the list", 36, true},
-        {window->ActionMoveDown, "Ctrl+Down", "Move Down", "Move the selected file down the list",
-         36, true},
-        {window->ActionDelete, "Del", "Remove", "Remove the selected file from the list", 36, true},
-        {window->ActionSortByName, "", "Sort by Name",
+        {Child<QAction>(*window, "ActionSaveTracks"), "Ctrl+S", "Save All",
+         "Save the joined WAV files", 32, true},
+        {Child<QAction>(*window, "ActionExit"), "", "Exit", "Terminate Brindle", 34, false},
+        {Child<QAction>(*window, "ActionMoveUp"), "Ctrl+Up", "Move Up",
+         "Move selected file up the list", 36, true},
+        {Child<QAction>(*window, "ActionMoveDown"), "Ctrl+Down", "Move Down",
+         "Move the selected file down the list", 36, true},
+        {Child<QAction>(*window, "ActionDelete"), "Del", "Remove",
+         "Remove the selected file from the list", 36, true},
+        {Child<QAction>(*window, "ActionSortByName"), "", "Sort by Name",
          "Sort the files by name, take2 before take10", 36, false},
-        {window->ActionSortByTime, "", "Sort by Recording Time",
+        {Child<QAction>(*window, "ActionSortByTime"), "", "Sort by Recording Time",
          "Sort the files by the time they were recorded", 36, false},
-        {window->ActionPreferences, "", "Preferences", "Set preferred options", 44, true},
-        {window->ActionContents, "", "Help Contents", "Display the on-line help", 0, true},
-        {window->ActionAbout, "", "About", "Brindle Version number, web site etc.", 2, true},
+        {Child<QAction>(*window, "ActionPreferences"), "", "Preferences", "Set preferred options",
+         44, true},
+        {Child<QAction>(*window, "ActionContents"), "", "Help Contents", "Display the on-line help",
+         0, true},
+        {Child<QAction>(*window, "ActionAbout"), "", "About",
+         "Brindle Version number, web site etc.", 2, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.action->text().toStdString());
@@ -114,7 +124,7 @@ TEST_F(MainWindowFixture, ActionsCarryTheirShortcutsHintsAndHelpContexts) {
         EXPECT_EQ(r.action->property("HelpContext").toInt(), r.helpContext);
         EXPECT_EQ(!r.action->icon().isNull(), r.hasIcon);
     }
-    EXPECT_EQ(window->ActionHomePage->statusTip(), "");
+    EXPECT_EQ(Child<QAction>(*window, "ActionHomePage")->statusTip(), "");
 }
 
 TEST_F(MainWindowFixture, CommandPicturesShowAndLookDisabledWhenDisabled) {
@@ -128,10 +138,13 @@ TEST_F(MainWindowFixture, CommandPicturesShowAndLookDisabledWhenDisabled) {
                 sum += qAlpha(image.pixel(x, y));
         return sum;
     };
-    for (QAction* action : {window->ActionNew, window->ActionOpen, window->ActionPreviewTracks,
-                            window->ActionSaveTracks, window->ActionMoveUp, window->ActionMoveDown,
-                            window->ActionDelete, window->ActionPreferences, window->ActionContents,
-                            window->ActionAbout}) {
+    for (QAction* action :
+         {Child<QAction>(*window, "ActionNew"), Child<QAction>(*window, "ActionOpen"),
+          Child<QAction>(*window, "ActionPreviewTracks"),
+          Child<QAction>(*window, "ActionSaveTracks"), Child<QAction>(*window, "ActionMoveUp"),
+          Child<QAction>(*window, "ActionMoveDown"), Child<QAction>(*window, "ActionDelete"),
+          Child<QAction>(*window, "ActionPreferences"), Child<QAction>(*window, "ActionContents"),
+          Child<QAction>(*window, "ActionAbout")}) {
         const std::string name = action->text().toStdString();
         const qint64 normal = cover(action->icon(), QIcon::Normal);
         EXPECT_GT(normal, 0) << name << ": a picture, not a blank";
@@ -141,21 +154,23 @@ TEST_F(MainWindowFixture, CommandPicturesShowAndLookDisabledWhenDisabled) {
 }
 
 TEST_F(MainWindowFixture, SaveAndPreviewStartDisabled) {
-    EXPECT_FALSE(window->ActionSaveTracks->isEnabled());
-    EXPECT_FALSE(window->ActionPreviewTracks->isEnabled());
-    for (QAction* a : {window->ActionOpen, window->ActionExit, window->ActionPreferences,
-                       window->ActionContents, window->ActionHomePage, window->ActionAbout})
+    EXPECT_FALSE(Child<QAction>(*window, "ActionSaveTracks")->isEnabled());
+    EXPECT_FALSE(Child<QAction>(*window, "ActionPreviewTracks")->isEnabled());
+    for (QAction* a :
+         {Child<QAction>(*window, "ActionOpen"), Child<QAction>(*window, "ActionExit"),
+          Child<QAction>(*window, "ActionPreferences"), Child<QAction>(*window, "ActionContents"),
+          Child<QAction>(*window, "ActionHomePage"), Child<QAction>(*window, "ActionAbout")})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
 }
 
 TEST_F(MainWindowFixture, TrackViewColumnsAndStatusPanels) {
-    QTableView* view = window->lstTracks;
+    QTableView* view = Child<TrackView>(*window, "lstTracks");
     ASSERT_EQ(view->model()->columnCount(), 5);
     const char* captions[] = {"Title", "Size", "Length", "Start", "End"};
     for (int c = 0; c < 5; ++c) {
         EXPECT_EQ(view->model()->headerData(c, Qt::Horizontal), captions[c]);
         // Nobody has set a width: each column follows its contents.
-        EXPECT_EQ(window->lstTracks->StoredColumnWidth(c), -1);
+        EXPECT_EQ(Child<TrackView>(*window, "lstTracks")->StoredColumnWidth(c), -1);
     }
     EXPECT_TRUE(view->model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt() &
                 Qt::AlignRight);
@@ -172,19 +187,20 @@ TEST_F(MainWindowFixture, StatusPanelShowsTheLongHintInTheWidthTheTotalLeaves) {
         QStatusTipEvent event(text);
         QApplication::sendEvent(window.get(), &event);
     };
-    tip(window->ActionOpen->statusTip());
-    EXPECT_EQ(window->StatusHint->text(), "Open the WAV file(s)");
+    tip(Child<QAction>(*window, "ActionOpen")->statusTip());
+    EXPECT_EQ(Child<StatusHintPanel>(*window, "StatusHint")->text(), "Open the WAV file(s)");
 
     // Panel 0 reaches up to the total, which keeps its whole text, at any window width.
-    window->StatusTotalSize->setText(QStringLiteral("Total Size: 1234567 KB"));
+    Child<QLabel>(*window, "StatusTotalSize")->setText(QStringLiteral("Total Size: 1234567 KB"));
     for (int width : {462, 700}) {
         window->resize(width, 290);
         QApplication::processEvents();
-        const QRect hints = window->StatusHint->geometry();
-        const QRect total = window->StatusTotalSize->geometry();
+        const QRect hints = Child<StatusHintPanel>(*window, "StatusHint")->geometry();
+        const QRect total = Child<QLabel>(*window, "StatusTotalSize")->geometry();
         EXPECT_GT(hints.width(), 300 * (width - 462) / 700) << width;
         EXPECT_LE(hints.right(), total.left()) << width;
-        EXPECT_GE(total.right() - total.left() + 1, window->StatusTotalSize->sizeHint().width());
+        EXPECT_GE(total.right() - total.left() + 1,
+                  Child<QLabel>(*window, "StatusTotalSize")->sizeHint().width());
         EXPECT_GT(total.left() - hints.right(), 0) << width;
         EXPECT_LT(total.left() - hints.right(), 40) << "no unused room between them, " << width;
     }
@@ -194,30 +210,33 @@ TEST_F(MainWindowFixture, StatusPanelShowsTheLongHintInTheWidthTheTotalLeaves) {
     const QString longHint = QStringLiteral("Look for the recordings in the same directory as "
                                             "before, and then once more in that same directory");
     tip(longHint);
-    EXPECT_EQ(window->StatusHint->Hint(), longHint);
-    EXPECT_TRUE(window->StatusHint->text().endsWith(QChar(0x2026)))
-        << window->StatusHint->text().toStdString();
-    EXPECT_LE(window->StatusHint->fontMetrics().horizontalAdvance(window->StatusHint->text()),
-              window->StatusHint->contentsRect().width());
+    EXPECT_EQ(Child<StatusHintPanel>(*window, "StatusHint")->Hint(), longHint);
+    EXPECT_TRUE(Child<StatusHintPanel>(*window, "StatusHint")->text().endsWith(QChar(0x2026)))
+        << Child<StatusHintPanel>(*window, "StatusHint")->text().toStdString();
+    EXPECT_LE(Child<StatusHintPanel>(*window, "StatusHint")
+                  ->fontMetrics()
+                  .horizontalAdvance(Child<StatusHintPanel>(*window, "StatusHint")->text()),
+              Child<StatusHintPanel>(*window, "StatusHint")->contentsRect().width());
 
     // The pointer on a tool bar button shows its hint; leaving the button clears it.
-    QWidget* open = window->ActionToolBar->widgetForAction(window->ActionOpen);
+    QWidget* open = Child<QToolBar>(*window, "ActionToolBar")
+                        ->widgetForAction(Child<QAction>(*window, "ActionOpen"));
     ASSERT_NE(open, nullptr);
     QEnterEvent enter(QPointF(2, 2), open->mapToGlobal(QPointF(2, 2)),
                       open->mapToGlobal(QPointF(2, 2)));
     QApplication::sendEvent(open, &enter);
-    EXPECT_EQ(window->StatusHint->text(), "Open the WAV file(s)");
+    EXPECT_EQ(Child<StatusHintPanel>(*window, "StatusHint")->text(), "Open the WAV file(s)");
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(open, &leave);
-    EXPECT_EQ(window->StatusHint->text(), "");
+    EXPECT_EQ(Child<StatusHintPanel>(*window, "StatusHint")->text(), "");
 }
 
 TEST_F(MainWindowFixture, DialogHintsGoWithTheDialogAndNoneShowWhileStatusHelpIsOff) {
     window->show();
     const auto hintOnWindow = [this] {
-        QStatusTipEvent event(window->ActionOpen->statusTip());
+        QStatusTipEvent event(Child<QAction>(*window, "ActionOpen")->statusTip());
         QApplication::sendEvent(window.get(), &event);
-        return window->StatusHint->text().toStdString();
+        return Child<StatusHintPanel>(*window, "StatusHint")->text().toStdString();
     };
     struct Case {
         bool statusHelp;              // switch as the dialog opens
@@ -232,19 +251,20 @@ TEST_F(MainWindowFixture, DialogHintsGoWithTheDialogAndNoneShowWhileStatusHelpIs
         // Cancelled: the window takes the switch as it stands.
         prefs.StatusTips = c.statusHelp;
         testing_support::OnNextModal([&](QWidget* modal) { modal->close(); });
-        window->ActionPreferences->trigger();
+        Child<QAction>(*window, "ActionPreferences")->trigger();
         std::string inDialog;
         testing_support::OnNextModal([&](QWidget* modal) {
             auto& dialog = dynamic_cast<PreferencesDialog&>(*modal);
             QStatusTipEvent tip(dialog.chkDeleteFiles->statusTip());
             QApplication::sendEvent(dialog.chkDeleteFiles, &tip);
-            inDialog = window->StatusHint->text().toStdString();
+            inDialog = Child<StatusHintPanel>(*window, "StatusHint")->text().toStdString();
             dialog.chkStatusTips->setChecked(c.statusHelpAfter);
             dialog.done(QDialog::Accepted);
         });
-        window->ActionPreferences->trigger();
+        Child<QAction>(*window, "ActionPreferences")->trigger();
         EXPECT_EQ(inDialog, c.hintInDialog);
-        EXPECT_EQ(window->StatusHint->text(), "") << "the dialog's hint went with it";
+        EXPECT_EQ(Child<StatusHintPanel>(*window, "StatusHint")->text(), "")
+            << "the dialog's hint went with it";
         EXPECT_EQ(hintOnWindow(), c.hintAfterClosing);
     }
 }
@@ -252,6 +272,6 @@ TEST_F(MainWindowFixture, DialogHintsGoWithTheDialogAndNoneShowWhileStatusHelpIs
 TEST_F(MainWindowFixture, ExitClosesTheWindow) {
     window->show();
     ASSERT_TRUE(window->isVisible());
-    window->ActionExit->trigger();
+    Child<QAction>(*window, "ActionExit")->trigger();
     EXPECT_FALSE(window->isVisible());
 }

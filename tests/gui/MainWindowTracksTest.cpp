@@ -20,19 +20,21 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+using testing_support::Child;
+
 namespace {
 
 // The enabled commands, in a fixed order: New, Remove, Move Up, Move Down, Save All, Preview,
 // Sort by Name, Sort by Recording Time.
 std::string EnabledCommands(const MainWindow& w) {
     std::string text;
-    const std::pair<QAction*, const char*> actions[] = {
-        {w.ActionNew, "New"},         {w.ActionDelete, "Remove"},
-        {w.ActionMoveUp, "Up"},       {w.ActionMoveDown, "Down"},
-        {w.ActionSaveTracks, "Save"}, {w.ActionPreviewTracks, "Preview"},
-        {w.ActionSortByName, "Sort"}, {w.ActionSortByTime, "SortTime"}};
+    const std::pair<const char*, const char*> actions[] = {
+        {"ActionNew", "New"},         {"ActionDelete", "Remove"},
+        {"ActionMoveUp", "Up"},       {"ActionMoveDown", "Down"},
+        {"ActionSaveTracks", "Save"}, {"ActionPreviewTracks", "Preview"},
+        {"ActionSortByName", "Sort"}, {"ActionSortByTime", "SortTime"}};
     for (const auto& [action, name] : actions)
-        if (action->isEnabled())
+        if (Child<QAction>(w, action)->isEnabled())
             text += (text.empty() ? "" : " ") + std::string(name);
     return text;
 }
@@ -71,7 +73,8 @@ TEST_F(TrackViewTest, RowsShowSizesInKBAndTheTotal) {
     // Beside it the joined file's length, gaps included: 2.5 s + 3 gaps of 2 s + a little.
     prefs.GapLength = 2;
     window->ShowTracks();
-    EXPECT_EQ(window->StatusTotalLength->text().toStdString(), "Total Length: 0:08.5");
+    EXPECT_EQ(Child<QLabel>(*window, "StatusTotalLength")->text().toStdString(),
+              "Total Length: 0:08.5");
     EXPECT_EQ(BytesToKB(uint64_t{3} << 31), uint64_t{3} << 21) << "totals past 4 GB";
 }
 
@@ -83,8 +86,8 @@ TEST_F(TrackViewTest, RowsShowLengthsStartsAndEndsInTenths) {
     EXPECT_EQ(Column(4), (std::vector<std::string>{"  0:02.5", "  0:03.5", "  0:04.2"}));
 
     // Starts follow the order after a move.
-    window->lstTracks->selectRow(2);
-    window->ActionMoveUp->trigger();
+    Child<TrackView>(*window, "lstTracks")->selectRow(2);
+    Child<QAction>(*window, "ActionMoveUp")->trigger();
     EXPECT_EQ(Column(3), (std::vector<std::string>{"  0:00", "  0:02.5", "  0:03.2"}));
 }
 
@@ -102,30 +105,32 @@ TEST_F(TrackViewTest, CommandsLeaveTheSelectionAndTheEnabledCommandsOfTheirTable
         int selected;
         const char* enabled;
     };
-    QTableView* view = window->lstTracks;
+    QTableView* view = Child<TrackView>(*window, "lstTracks");
     const Step steps[] = {
         {"opened", [] {}, "A.wav B.wav C.wav D.wav E.wav", 0,
          "New Remove Down Save Preview Sort SortTime"},
         {"user selects the last row", [&] { view->selectRow(4); }, "A.wav B.wav C.wav D.wav E.wav",
          4, "New Remove Up Save Preview Sort SortTime"},
-        {"Move Up on the last row", [&] { window->ActionMoveUp->trigger(); },
+        {"Move Up on the last row", [&] { Child<QAction>(*window, "ActionMoveUp")->trigger(); },
          "A.wav B.wav C.wav E.wav D.wav", 3, "New Remove Up Down Save Preview Sort SortTime"},
-        {"Move Down", [&] { window->ActionMoveDown->trigger(); }, "A.wav B.wav C.wav D.wav E.wav",
-         4, "New Remove Up Save Preview Sort SortTime"},
-        {"Move Down on the last row does nothing", [&] { window->ActionMoveDown->trigger(); },
+        {"Move Down", [&] { Child<QAction>(*window, "ActionMoveDown")->trigger(); },
          "A.wav B.wav C.wav D.wav E.wav", 4, "New Remove Up Save Preview Sort SortTime"},
-        {"Remove on the last row", [&] { window->ActionDelete->trigger(); },
+        {"Move Down on the last row does nothing",
+         [&] { Child<QAction>(*window, "ActionMoveDown")->trigger(); },
+         "A.wav B.wav C.wav D.wav E.wav", 4, "New Remove Up Save Preview Sort SortTime"},
+        {"Remove on the last row", [&] { Child<QAction>(*window, "ActionDelete")->trigger(); },
          "A.wav B.wav C.wav D.wav", 3, "New Remove Up Save Preview Sort SortTime"},
-        {"Remove on row 1", [&] { view->selectRow(1), window->ActionDelete->trigger(); },
+        {"Remove on row 1",
+         [&] { view->selectRow(1), Child<QAction>(*window, "ActionDelete")->trigger(); },
          "A.wav C.wav D.wav", 1, "New Remove Up Down Save Preview Sort SortTime"},
         {"Move Up on the first row does nothing",
-         [&] { view->selectRow(0), window->ActionMoveUp->trigger(); }, "A.wav C.wav D.wav", 0,
-         "New Remove Down Save Preview Sort SortTime"},
+         [&] { view->selectRow(0), Child<QAction>(*window, "ActionMoveUp")->trigger(); },
+         "A.wav C.wav D.wav", 0, "New Remove Down Save Preview Sort SortTime"},
         {"no selection", [&] { view->clearSelection(); }, "A.wav C.wav D.wav", -1,
          "New Save Preview Sort SortTime"},
         {"Remove without a selection does nothing", [&] { window->DeleteSelectedTrack(); },
          "A.wav C.wav D.wav", -1, "New Save Preview Sort SortTime"},
-        {"New", [&] { window->ActionNew->trigger(); }, "", -1, ""},
+        {"New", [&] { Child<QAction>(*window, "ActionNew")->trigger(); }, "", -1, ""},
     };
     for (const Step& step : steps) {
         step.act();
@@ -137,7 +142,7 @@ TEST_F(TrackViewTest, CommandsLeaveTheSelectionAndTheEnabledCommandsOfTheirTable
     EXPECT_EQ(window->Tracks().Count(), 0);
 
     window->OpenFiles({files[0]});
-    window->ActionDelete->trigger();
+    Child<QAction>(*window, "ActionDelete")->trigger();
     EXPECT_EQ(view->model()->rowCount(), 0) << "Remove on the only row";
     EXPECT_EQ(EnabledCommands(*window), "");
     EXPECT_TRUE(testing_support::CapturedErrors().empty());
@@ -174,11 +179,12 @@ TEST_F(TrackViewTest, SortCommandsOfTheEditMenuKeepTheSelectedTrackAndRecountSta
 
     window->OpenFiles({take10});
     pressInEditMenu(Qt::Key_Escape);
-    EXPECT_FALSE(window->ActionSortByName->isEnabled()) << "one track: nothing to sort";
-    EXPECT_FALSE(window->ActionSortByTime->isEnabled());
+    EXPECT_FALSE(Child<QAction>(*window, "ActionSortByName")->isEnabled())
+        << "one track: nothing to sort";
+    EXPECT_FALSE(Child<QAction>(*window, "ActionSortByTime")->isEnabled());
     window->OpenFiles({take2, take1});
-    EXPECT_TRUE(window->ActionSortByName->isEnabled());
-    EXPECT_TRUE(window->ActionSortByTime->isEnabled());
+    EXPECT_TRUE(Child<QAction>(*window, "ActionSortByName")->isEnabled());
+    EXPECT_TRUE(Child<QAction>(*window, "ActionSortByTime")->isEnabled());
 
     struct Step {
         const char* what;
@@ -220,12 +226,12 @@ TEST_F(TrackViewTest, SortCommandsOfTheEditMenuKeepTheSelectedTrackAndRecountSta
          {"  0:00", "  0:02", "  0:05"}},
     };
     for (const Step& step : steps) {
-        window->lstTracks->selectRow(step.select);
+        Child<TrackView>(*window, "lstTracks")->selectRow(step.select);
         pressInEditMenu(step.key);
         EXPECT_EQ(Names(), step.names) << step.what;
         EXPECT_EQ(window->SelectedRow(), step.selected) << step.what;
         EXPECT_EQ(Column(3), step.starts) << step.what;
-        EXPECT_EQ(QApplication::focusWidget(), window->lstTracks) << step.what;
+        EXPECT_EQ(QApplication::focusWidget(), Child<TrackView>(*window, "lstTracks")) << step.what;
     }
     EXPECT_TRUE(testing_support::CapturedErrors().empty());
 }
@@ -234,13 +240,13 @@ TEST_F(TrackViewTest, NewAndRemoveLeaveTheNextFileToSetTheFormat) {
     const std::string stereo = Wav("stereo.wav", 1'764);
     const std::string mono = Wav("mono.wav", 882, 1, 22050);
     window->OpenFiles({stereo});
-    window->ActionNew->trigger();
+    Child<QAction>(*window, "ActionNew")->trigger();
     window->OpenFiles({mono});
     EXPECT_EQ(Names(), "mono.wav");
     EXPECT_EQ(window->Tracks().Format().Channels, 1);
     EXPECT_EQ(window->Tracks().Format().SampleRate, 22050u);
 
-    window->ActionDelete->trigger();
+    Child<QAction>(*window, "ActionDelete")->trigger();
     window->OpenFiles({stereo, stereo});
     EXPECT_EQ(Names(), "stereo.wav stereo.wav");
     EXPECT_EQ(window->Tracks().Format().Channels, 2);
@@ -253,7 +259,7 @@ TEST_F(TrackViewTest, DraggingARowMovesItsTrack) {
         files.push_back(Wav(name, StereoSecond / 10));
     window->OpenFiles(files);
     window->show();
-    QTableView* view = window->lstTracks;
+    QTableView* view = Child<TrackView>(*window, "lstTracks");
     EXPECT_TRUE(window->TrackListDragOver(view));
     EXPECT_FALSE(window->TrackListDragOver(window.get()));
     EXPECT_FALSE(window->TrackListDragOver(nullptr));
@@ -282,7 +288,7 @@ TEST_F(TrackViewTest, MouseDragOfARowMovesItsTrackAndKeepsEveryRow) {
         files.push_back(Wav(name, StereoSecond / 10));
     window->OpenFiles(files);
     window->show();
-    QTableView* view = window->lstTracks;
+    QTableView* view = Child<TrackView>(*window, "lstTracks");
     const auto rowCentre = [&](int row) {
         return view->viewport()->mapTo(window.get(),
                                        view->visualRect(view->model()->index(row, 0)).center());
@@ -351,8 +357,10 @@ TEST_F(TrackViewTest, MouseDragOfARowMovesItsTrackAndKeepsEveryRow) {
 TEST_F(TrackViewTest, PointerIsTheHandOnlyOverRows) {
     window->OpenFiles({Wav("a.wav", 1'764), Wav("b.wav", 1'764)});
     window->show();
-    QWidget* viewport = window->lstTracks->viewport();
-    const QRect row1 = window->lstTracks->visualRect(window->lstTracks->model()->index(1, 0));
+    QWidget* viewport = Child<TrackView>(*window, "lstTracks")->viewport();
+    const QRect row1 =
+        Child<TrackView>(*window, "lstTracks")
+            ->visualRect(Child<TrackView>(*window, "lstTracks")->model()->index(1, 0));
     ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     MoveMouse(viewport, row1.center());
@@ -386,20 +394,20 @@ TEST_F(TrackViewTest, PreviewOpensOnTheTracksAndTheSelectedTrack) {
             preview->close();
         });
     };
-    window->ActionPreviewTracks->trigger();
+    Child<QAction>(*window, "ActionPreviewTracks")->trigger();
     EXPECT_EQ(shown, 0) << "disabled on an empty list";
 
     std::vector<std::string> files;
     for (const char* name : {"A.wav", "B.wav", "C.wav", "D.wav", "E.wav"})
         files.push_back(Wav(name, 1'764));
     window->OpenFiles(files);
-    window->lstTracks->selectRow(2);
+    Child<TrackView>(*window, "lstTracks")->selectRow(2);
     answer(2, files);
-    window->ActionPreviewTracks->trigger();
+    Child<QAction>(*window, "ActionPreviewTracks")->trigger();
     EXPECT_EQ(shown, 1);
 
-    window->lstTracks->clearSelection();
+    Child<TrackView>(*window, "lstTracks")->clearSelection();
     answer(0, files);
-    window->ActionPreviewTracks->trigger();
+    Child<QAction>(*window, "ActionPreviewTracks")->trigger();
     EXPECT_EQ(shown, 2);
 }

@@ -2,6 +2,7 @@
 // drawn with the XP or the standard colour map, status-bar hints and tool tips on or off.
 
 #include "app/MainWindow.h"
+#include "app/StatusHintPanel.h"
 #include "gui/ColorMaps.h"
 #include "gui/PreferencesDialog.h"
 #include "gui/SettingsStore.h"
@@ -22,6 +23,8 @@
 
 #include <functional>
 #include <memory>
+
+using testing_support::Child;
 
 namespace {
 
@@ -44,17 +47,19 @@ struct MenuStyleFixture : ::testing::Test {
             act(*dialog);
             dialog->done(result);
         });
-        window->ActionPreferences->trigger();
+        Child<QAction>(*window, "ActionPreferences")->trigger();
     }
 
     // The tool bar's colour right of its buttons, where only the bar itself is drawn.
     QRgb ToolBarBackground() const {
-        const QImage image = window->ActionToolBar->grab().toImage();
+        const QImage image = Child<QToolBar>(*window, "ActionToolBar")->grab().toImage();
         return image.pixel(image.width() - 4, image.height() / 2) | 0xff000000u;
     }
 
     QRgb XPUnused() const {
-        return window->XPColorMap->ToolBarColor.Resolve(QApplication::palette()).rgb();
+        return Child<PaletteColorMap>(*window, "XPColorMap")
+            ->ToolBarColor.Resolve(QApplication::palette())
+            .rgb();
     }
 
     Preferences prefs;
@@ -69,13 +74,13 @@ TEST_F(MenuStyleFixture, BarsSwitchStyleWhenThePreferencesClose) {
     window->ApplyMenuStyle();
     ASSERT_NE(XPUnused(), StandardUnused);
     EXPECT_EQ(ToolBarBackground(), XPUnused());
-    const QString xpMenuBar = window->ActionMainMenuBar->styleSheet();
+    const QString xpMenuBar = window->menuBar()->styleSheet();
 
     RunPreferencesDialog(QDialog::Accepted,
                          [](PreferencesDialog& d) { d.chkXPStyles->setChecked(false); });
     EXPECT_FALSE(window->CurrentPreferences().XPStyles);
     EXPECT_EQ(ToolBarBackground(), StandardUnused);
-    EXPECT_NE(window->ActionMainMenuBar->styleSheet(), xpMenuBar);
+    EXPECT_NE(window->menuBar()->styleSheet(), xpMenuBar);
 
     RunPreferencesDialog(QDialog::Accepted,
                          [](PreferencesDialog& d) { d.chkXPStyles->setChecked(true); });
@@ -97,8 +102,8 @@ TEST_F(MenuStyleFixture, MenuBarAndToolBarFollowANewPalette) {
     palette.setColor(QPalette::Button, QColor(128, 128, 128));
     QApplication::setPalette(palette);
     // SelectedColor and the highlight variant of the new button face.
-    for (QWidget* bar : {static_cast<QWidget*>(window->ActionMainMenuBar),
-                         static_cast<QWidget*>(window->ActionToolBar)}) {
+    for (QWidget* bar : {static_cast<QWidget*>(window->menuBar()),
+                         static_cast<QWidget*>(Child<QToolBar>(*window, "ActionToolBar"))}) {
         EXPECT_TRUE(bar->styleSheet().contains("#ababff")) << bar->styleSheet().toStdString();
     }
     EXPECT_EQ(ToolBarBackground(), qRgb(143, 143, 143));
@@ -109,7 +114,7 @@ TEST_F(MenuStyleFixture, StatusTipsOffStopsTheStatusBarHints) {
     const auto hint = [&](QWidget* target, const char* text) {
         QStatusTipEvent event(QString::fromLatin1(text));
         QApplication::sendEvent(target, &event);
-        return window->StatusHint->text().toStdString();
+        return Child<StatusHintPanel>(*window, "StatusHint")->text().toStdString();
     };
     // The dialog's hints show in the main window's status bar.
     PreferencesDialog dialog(prefs, *window->Devices(), window->Settings(), window.get());
@@ -130,7 +135,8 @@ TEST_F(MenuStyleFixture, StatusTipsOffStopsTheStatusBarHints) {
 
 TEST_F(MenuStyleFixture, ToolTipsOffSuppressesToolTips) {
     window->show();
-    QWidget* button = window->ActionToolBar->widgetForAction(window->ActionOpen);
+    QWidget* button = Child<QToolBar>(*window, "ActionToolBar")
+                          ->widgetForAction(Child<QAction>(*window, "ActionOpen"));
     ASSERT_NE(button, nullptr);
     const auto tipShown = [&] {
         QToolTip::hideText();

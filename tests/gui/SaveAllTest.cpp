@@ -2,6 +2,7 @@
 
 #include "app/EventHook.h"
 #include "app/MainWindow.h"
+#include "app/SaveCommand.h"
 #include "gui/JoinProgressDialog.h"
 #include "gui/SettingsStore.h"
 #include "gui/TermSignal.h"
@@ -43,18 +44,25 @@ constexpr uint32_t B = 176'400;
 
 struct SaveAllTest : ::testing::Test {
     SaveAllTest() {
-        window = std::make_unique<MainWindow>(prefs);
+        MakeWindow();
         ClearErrors();
         SetFreeSpaceHook([this](const std::string&) {
             // What the user sees while the join runs.
             windowEnabledDuringJoin = window->isEnabled();
-            joinDialogShown = window->CopyDialog->isVisible();
+            joinDialogShown = joinDialog->isVisible();
             return int64_t{1} << 40;
         });
     }
     ~SaveAllTest() override {
         SetFreeSpaceHook({});
         window.reset();
+    }
+
+    // A new window, in the place of the one there was.
+    void MakeWindow() {
+        window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{}, answers.Chooser());
+        // Found once here: the free space hook runs on the join's thread.
+        joinDialog = JoinDialog();
     }
 
     // Lists t1.wav .. tN.wav of `seconds` each, as opening them would.
@@ -66,7 +74,7 @@ struct SaveAllTest : ::testing::Test {
             window->Tracks().AddTrack(name, seconds * B, B);
             prefs.LastFile.SetFullName(name);
         }
-        window->ActionSaveTracks->setEnabled(true);
+        Child<QAction>(*window, "ActionSaveTracks")->setEnabled(true);
         return audio;
     }
 
@@ -87,7 +95,7 @@ struct SaveAllTest : ::testing::Test {
                 said->icon = box->icon();
                 box->accept();
             },
-            10000, [this](QWidget* modal) { return modal != window->CopyDialog.get(); });
+            10000, [join = JoinDialog()](QWidget* modal) { return modal != join; });
         return said;
     }
 
@@ -100,13 +108,14 @@ struct SaveAllTest : ::testing::Test {
     // The same at the first copy for which `at` holds.
     void DuringCopyWhen(SlowDisk& disk, std::function<bool(int made)> at,
                         std::function<void()> act) {
-        disk.OnCall = [this, &disk, at = std::move(at), act = std::move(act),
+        // The dialog is found here: the disk is called on the join's thread.
+        disk.OnCall = [join = JoinDialog(), &disk, at = std::move(at), act = std::move(act),
                        done = false](int made) mutable {
             if (done || !at(made))
                 return;
             done = true;
             QMetaObject::invokeMethod(
-                window->CopyDialog.get(),
+                join,
                 [&disk, act] {
                     act();
                     disk.Release();
@@ -120,7 +129,10 @@ struct SaveAllTest : ::testing::Test {
 
     TempDir dir;
     Preferences prefs;
+    // Answers the window's file dialogs; declared before the window, which uses it to its end.
+    testing_support::FileAnswers answers;
     std::unique_ptr<MainWindow> window;
+    JoinProgressDialog* joinDialog = nullptr; // the window's
     bool windowEnabledDuringJoin = true;
     bool joinDialogShown = false;
 };
@@ -131,7 +143,7 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
     const std::string output = dir.File("joined.wav");
     QString startFolder;
     std::pair<int, int> barBefore;
-    window->SaveDialogHook = [&](QFileDialog& dialog) {
+    answers.Save = [&](QFileDialog& dialog) {
         startFolder = dialog.directory().absolutePath();
         EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
         EXPECT_EQ(dialog.defaultSuffix(), "wav");
@@ -140,11 +152,11 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
         return output;
     };
     // The bar before the first source: empty, not Qt's busy animation (a range of 0..0).
-    QTimer::singleShot(0, window->CopyDialog.get(), [&] {
-        barBefore = {window->CopyDialog->ProgressCopy->maximum(),
-                     window->CopyDialog->ProgressCopy->value()};
+    QTimer::singleShot(0, JoinDialog(), [&] {
+        barBefore = {Child<QProgressBar>(*JoinDialog(), "ProgressCopy")->maximum(),
+                     Child<QProgressBar>(*JoinDialog(), "ProgressCopy")->value()};
     });
-    window->ActionSaveTracks->trigger();
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
 
     EXPECT_EQ(barBefore, std::make_pair(1, 0));
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
@@ -152,9 +164,9 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
     EXPECT_FALSE(windowEnabledDuringJoin);
     EXPECT_TRUE(joinDialogShown);
     EXPECT_TRUE(window->isEnabled());
-    EXPECT_FALSE(window->CopyDialog->isVisible());
-    EXPECT_EQ(window->CopyDialog->windowTitle(), "Joining t2.wav...");
-    EXPECT_EQ(window->CopyDialog->lblTrackCount->text(), "Track 2 of 2");
+    EXPECT_FALSE(JoinDialog()->isVisible());
+    EXPECT_EQ(JoinDialog()->windowTitle(), "Joining t2.wav...");
+    EXPECT_EQ(Child<QLabel>(*JoinDialog(), "lblTrackCount")->text(), "Track 2 of 2");
     // Two tracks of 3 s with a gap of 1 s.
     EXPECT_EQ(window->statusBar()->currentMessage(), "Saved joined.wav (0:07)");
     Bytes expected = audio[0];
@@ -167,26 +179,26 @@ TEST_F(SaveAllTest, SavesThroughTheDialogIntoOneFile) {
     prefs.TargetDir.SetDir(dir.File("target"));
     prefs.SameAsWaveDir = false;
     QStringList proposed;
-    window->SaveDialogHook = [&](QFileDialog& dialog) {
+    answers.Save = [&](QFileDialog& dialog) {
         proposed = dialog.selectedFiles();
         return std::string();
     };
-    window->ActionSaveTracks->trigger();
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
     EXPECT_EQ(proposed, QStringList{QString::fromStdString(output)});
-    EXPECT_EQ(window->OutputDir.Dir, dir.File("target"));
+    EXPECT_EQ(Child<SaveCommand>(*window, "SaveCommand")->OutputFolder().Dir, dir.File("target"));
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
 
     // The next join's dialog does not show the last join's file, not even in its first frame.
     QStringList shownCaptions;
-    const EventHook showing(window->CopyDialog.get(), [&](QEvent* event) {
+    const EventHook showing(JoinDialog(), [&](QEvent* event) {
         if (event->type() == QEvent::Show || event->type() == QEvent::Paint)
-            shownCaptions << window->CopyDialog->windowTitle();
+            shownCaptions << JoinDialog()->windowTitle();
         return false;
     });
-    window->SaveDialogHook = [&](QFileDialog&) {
+    answers.Save = [&](QFileDialog&) {
         return dir.File("again.wav");
     };
-    window->ActionSaveTracks->trigger();
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
     ASSERT_FALSE(shownCaptions.isEmpty());
     EXPECT_EQ(shownCaptions.first(), "Saving Wave File") << shownCaptions.join(", ").toStdString();
 }
@@ -202,7 +214,7 @@ TEST_F(SaveAllTest, KeptSourcesAreToldInOneBoxAfterTheJoin) {
         window->Tracks().At(i - 1).Size = 0;
     }
     prefs.DeleteFiles = true;
-    window->SaveDialogHook = [&](QFileDialog&) {
+    answers.Save = [&](QFileDialog&) {
         return dir.File("joined.wav");
     };
     QString text;
@@ -216,11 +228,11 @@ TEST_F(SaveAllTest, KeptSourcesAreToldInOneBoxAfterTheJoin) {
             ++boxes;
             text = box->text();
             icon = box->icon();
-            windowBack = window->isEnabled() && !window->CopyDialog->isVisible();
+            windowBack = window->isEnabled() && !JoinDialog()->isVisible();
             box->accept();
         },
-        5000, [this](QWidget* modal) { return modal != window->CopyDialog.get(); });
-    window->ActionSaveTracks->trigger();
+        5000, [join = JoinDialog()](QWidget* modal) { return modal != join; });
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
 
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(
@@ -230,8 +242,8 @@ TEST_F(SaveAllTest, KeptSourcesAreToldInOneBoxAfterTheJoin) {
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_TRUE(windowBack);
     // A source of 1 s makes no step: its bar stands empty rather than busy.
-    EXPECT_EQ(window->CopyDialog->ProgressCopy->maximum(), 1);
-    EXPECT_EQ(window->CopyDialog->ProgressCopy->value(), 0);
+    EXPECT_EQ(Child<QProgressBar>(*JoinDialog(), "ProgressCopy")->maximum(), 1);
+    EXPECT_EQ(Child<QProgressBar>(*JoinDialog(), "ProgressCopy")->value(), 0);
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(dir.File("t1.wav")));
     EXPECT_TRUE(fs::exists(dir.File("t2.wav")));
@@ -255,7 +267,7 @@ TEST_F(SaveAllTest, ASourceShorterThanItsHeaderIsJoinedAsItIsAndTold) {
     AddWaveFile(dir.File("piped.wav"), opened, FormatPolicy::Plain());
     EXPECT_EQ(opened.At(0).Size, int64_t{B / 2});
     window->Tracks().AddTrack(dir.File("piped.wav"), opened.At(0).Size, B);
-    window->SaveDialogHook = [&](QFileDialog&) {
+    answers.Save = [&](QFileDialog&) {
         return dir.File("joined.wav");
     };
     QString text;
@@ -268,8 +280,8 @@ TEST_F(SaveAllTest, ASourceShorterThanItsHeaderIsJoinedAsItIsAndTold) {
             text = box->text();
             box->accept();
         },
-        5000, [this](QWidget* modal) { return modal != window->CopyDialog.get(); });
-    window->ActionSaveTracks->trigger();
+        5000, [join = JoinDialog()](QWidget* modal) { return modal != join; });
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
 
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(text.toStdString(),
@@ -284,7 +296,7 @@ TEST_F(SaveAllTest, ASourceShorterThanItsHeaderIsJoinedAsItIsAndTold) {
 TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
     AddTracks(2, 6);
     prefs.DeleteFiles = true;
-    window->SaveDialogHook = [&](QFileDialog&) {
+    answers.Save = [&](QFileDialog&) {
         return dir.File("out.wav");
     };
     // Clicked while the first copy waits; the join stops once that run is done, before its
@@ -300,9 +312,9 @@ TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
             left.insert(left.begin(), "out.wav");
         }
         SlowDisk disk(std::chrono::milliseconds(0));
-        DuringCopy(disk, 1, [this] { window->CopyDialog->btnCancel->click(); });
+        DuringCopy(disk, 1, [this] { Child<QPushButton>(*JoinDialog(), "btnCancel")->click(); });
         const Message said = NextMessage();
-        window->ActionSaveTracks->trigger();
+        Child<QAction>(*window, "ActionSaveTracks")->trigger();
 
         EXPECT_EQ(said->text,
                   "Copying Cancelled.\n" + (oldFile ? dir.File("out.wav") + " was left as it was."
@@ -310,7 +322,7 @@ TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
         EXPECT_EQ(said->icon, QMessageBox::Information) << "a cancel asked for is no error";
         EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
         EXPECT_TRUE(window->isEnabled());
-        EXPECT_FALSE(window->CopyDialog->isVisible());
+        EXPECT_FALSE(JoinDialog()->isVisible());
         EXPECT_EQ(FolderNames(dir.Path().string()), left);
         if (oldFile) {
             EXPECT_EQ(ReadFileBytes(dir.File("out.wav")), old);
@@ -323,22 +335,22 @@ TEST_F(SaveAllTest, CancelStopsTheJoinAndGivesTheWindowBack) {
 // the last step made.
 TEST_F(SaveAllTest, OnASlowDiskTheBarMovesAndEveryWayToCancelStopsTheCopySoon) {
     const std::vector<Bytes> audio = AddTracks(1, 20);
-    window->SaveDialogHook = [&](QFileDialog&) {
+    answers.Save = [&](QFileDialog&) {
         return dir.File("out.wav");
     };
     const std::pair<const char*, std::function<void()>> ways[] = {
         {"Cancel",
          [this] {
-             window->CopyDialog->btnCancel->click();
+             Child<QPushButton>(*JoinDialog(), "btnCancel")->click();
          }},
         {"Esc",
          [this] {
              QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-             QApplication::sendEvent(window->CopyDialog.get(), &esc);
+             QApplication::sendEvent(JoinDialog(), &esc);
          }},
         {"close",
          [this] {
-             window->CopyDialog->close();
+             JoinDialog()->close();
          }},
     };
     for (const auto& [way, cancel] : ways) {
@@ -348,11 +360,11 @@ TEST_F(SaveAllTest, OnASlowDiskTheBarMovesAndEveryWayToCancelStopsTheCopySoon) {
         constexpr int CancelCall = 24; // about 4 steps of 2 s in
         int barAtCancel = -1;
         DuringCopy(disk, CancelCall, [&] {
-            barAtCancel = window->CopyDialog->ProgressCopy->value();
+            barAtCancel = Child<QProgressBar>(*JoinDialog(), "ProgressCopy")->value();
             cancel();
         });
         const Message said = NextMessage();
-        window->ActionSaveTracks->trigger();
+        Child<QAction>(*window, "ActionSaveTracks")->trigger();
 
         EXPECT_EQ(said->text,
                   "Copying Cancelled.\n" + dir.File("out.wav") + " holds what was copied so far.");
@@ -374,7 +386,7 @@ TEST_F(SaveAllTest, OnASlowDiskTheBarMovesAndEveryWayToCancelStopsTheCopySoon) {
 // modal dialog blocks, and closing the window must end the join.
 TEST_F(SaveAllTest, TheJoinReadsItsOwnCopyOfTheTrackList) {
     const std::vector<Bytes> audio = AddTracks(2, 3);
-    window->SaveDialogHook = [&](QFileDialog&) {
+    answers.Save = [&](QFileDialog&) {
         return dir.File("out.wav");
     };
     SlowDisk disk;
@@ -386,10 +398,10 @@ TEST_F(SaveAllTest, TheJoinReadsItsOwnCopyOfTheTrackList) {
         modal = QApplication::activeModalWidget();
         modalWindow = QGuiApplication::modalWindow();
         windowEnabled = window->isEnabled();
-        dialogShown = window->CopyDialog->isVisible();
-        window->NewList();
+        dialogShown = JoinDialog()->isVisible();
+        Child<QAction>(*window, "ActionNew")->trigger();
     });
-    window->ActionSaveTracks->trigger();
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
 
     EXPECT_EQ(modal, nullptr);
     EXPECT_EQ(modalWindow, nullptr);
@@ -412,7 +424,7 @@ void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
         files.push_back(ReadFileBytes(dir.File("t" + std::to_string(i) + ".wav")));
     prefs.DeleteFiles = true;
     prefs.GapLength = 1;
-    window->SaveDialogHook = [&](QFileDialog&) {
+    answers.Save = [&](QFileDialog&) {
         return dir.File("out.wav");
     };
     const std::string trace = TraceFolder() + "BrindleTrace.txt";
@@ -431,11 +443,11 @@ void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
     DuringCopyWhen(disk, inTrackThree, [&] {
         disk.Release();
         end();
-        joinEndedFirst = !window->CopyDialog->Engine().HasOutFile();
+        joinEndedFirst = !JoinDialog()->Engine().HasOutFile();
         settingsAndTrace =
             fs::exists(trace) && FileText(settings).find("[Preferences]") != std::string::npos;
     });
-    window->ActionSaveTracks->trigger();
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
     EXPECT_TRUE(joinEndedFirst) << "the window closed while the join ran";
     EXPECT_TRUE(settingsAndTrace);
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
@@ -488,7 +500,7 @@ TEST_F(SaveAllTest, ATerminationSignalDuringAJoinEndsItAsClosingTheWindowDoes) {
             return;
         for (const auto& entry : fs::directory_iterator(dir.Path()))
             fs::remove(entry.path());
-        window = std::make_unique<MainWindow>(prefs);
+        MakeWindow();
         ClearErrors();
     }
 }
@@ -523,11 +535,11 @@ TEST_F(SaveAllTest, ATerminationSignalClosesTheOpenDialogsAndThenTheWindow) {
 // the list that the closing has released.
 TEST_F(SaveAllTest, ClosingTheWindowWhileTheSaveDialogIsUpJoinsNothing) {
     AddTracks(1, 1);
-    window->SaveDialogHook = [&](QFileDialog&) {
+    answers.Save = [&](QFileDialog&) {
         EXPECT_TRUE(window->close());
         return dir.File("out.wav");
     };
-    window->ActionSaveTracks->trigger();
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
     EXPECT_FALSE(joinDialogShown);
     EXPECT_FALSE(fs::exists(dir.File("out.wav")));
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
@@ -535,10 +547,10 @@ TEST_F(SaveAllTest, ClosingTheWindowWhileTheSaveDialogIsUpJoinsNothing) {
 
 TEST_F(SaveAllTest, RefusalsAndADialogCancelCreateNoFile) {
     AddTracks(1, 1);
-    window->SaveDialogHook = [&](QFileDialog&) {
+    answers.Save = [&](QFileDialog&) {
         return std::string();
     };
-    window->ActionSaveTracks->trigger();
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
     EXPECT_FALSE(joinDialogShown);
 
     // A source whose header declares more than 2 GB with the other track.
@@ -549,15 +561,15 @@ TEST_F(SaveAllTest, RefusalsAndADialogCancelCreateNoFile) {
     WriteFileBytes(dir.File("huge.wav"), huge);
     fs::resize_file(dir.File("huge.wav"), 44 + uint64_t{size}); // sparse: it holds what it says
     window->Tracks().AddTrack(dir.File("huge.wav"), size, B);
-    window->SaveDialogHook = [&](QFileDialog&) {
+    answers.Save = [&](QFileDialog&) {
         return dir.File("out.wav");
     };
-    window->ActionSaveTracks->trigger();
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
 
     EXPECT_EQ(CapturedErrors(),
               std::vector<std::string>{"The total WAV file size cannot be larger than 2Gb."});
     EXPECT_TRUE(window->isEnabled());
-    EXPECT_FALSE(window->CopyDialog->isVisible());
+    EXPECT_FALSE(JoinDialog()->isVisible());
     EXPECT_EQ(fs::directory_iterator(dir.Path())->path().filename(), "huge.wav");
     EXPECT_FALSE(fs::exists(dir.File("out.wav")));
 }
@@ -570,7 +582,7 @@ TEST_F(SaveAllTest, AnOutputInUseOrASheetOnItIsRefusedBeforeAnythingIsWritten) {
     prefs.DeleteFiles = true;
     const std::string out = dir.File("out.wav");
     WriteFileBytes(out, Bytes{1, 2, 3});
-    window->SaveDialogHook = [&](QFileDialog&) {
+    answers.Save = [&](QFileDialog&) {
         return out;
     };
     struct Idle : IJoinProgress {
@@ -580,12 +592,12 @@ TEST_F(SaveAllTest, AnOutputInUseOrASheetOnItIsRefusedBeforeAnythingIsWritten) {
     } idle;
     JoinEngine other(idle); // another join, started first
     other.CreateOutFile(out);
-    window->ActionSaveTracks->trigger();
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
     other.AbandonOutFile();
 
     fs::create_symlink(out, dir.File("out.cue"));
     prefs.CueSheet = true;
-    window->ActionSaveTracks->trigger();
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
     prefs.CueSheet = false;
 
     EXPECT_EQ(CapturedErrors(),
@@ -601,16 +613,16 @@ TEST_F(SaveAllTest, AnOutputInUseOrASheetOnItIsRefusedBeforeAnythingIsWritten) {
 TEST(JoinProgressDialogTest, LayoutAndEveryWayToCancel) {
     JoinProgressDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), "Saving Wave File");
-    EXPECT_EQ(dialog.ProgressCopy->maximum(), 1) << "empty, not busy";
+    EXPECT_EQ(Child<QProgressBar>(dialog, "ProgressCopy")->maximum(), 1) << "empty, not busy";
     EXPECT_EQ(dialog.size(), QSize(313, 101));
-    EXPECT_EQ(dialog.btnCancel->text(), "Cancel");
-    EXPECT_EQ(dialog.btnCancel->geometry(), QRect(119, 68, 75, 25));
-    EXPECT_EQ(dialog.ProgressCopy->geometry(), QRect(24, 24, 265, 16));
+    EXPECT_EQ(Child<QPushButton>(dialog, "btnCancel")->text(), "Cancel");
+    EXPECT_EQ(Child<QPushButton>(dialog, "btnCancel")->geometry(), QRect(119, 68, 75, 25));
+    EXPECT_EQ(Child<QProgressBar>(dialog, "ProgressCopy")->geometry(), QRect(24, 24, 265, 16));
 
     // Each way, pressed while a join runs, reaches that join's stop token; the next join
     // starts with a fresh one.
     for (const auto& cancel : std::vector<std::function<void()>>{
-             [&] { dialog.btnCancel->click(); },
+             [&] { Child<QPushButton>(dialog, "btnCancel")->click(); },
              [&] {
                  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                  QApplication::sendEvent(&dialog, &esc);

@@ -63,7 +63,7 @@ Bytes Markers(const std::vector<std::pair<uint32_t, std::string>>& labels,
 
 struct SplitFileTest : ::testing::Test {
     SplitFileTest() {
-        window = std::make_unique<MainWindow>(prefs);
+        window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{}, answers.Chooser());
         ClearErrors();
         SetFreeSpaceHook([](const std::string&) { return int64_t{1} << 40; });
     }
@@ -90,6 +90,8 @@ struct SplitFileTest : ::testing::Test {
 
     TempDir dir;
     Preferences prefs;
+    // Answers the window's file dialogs; declared before the window, which uses it to its end.
+    testing_support::FileAnswers answers;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -110,7 +112,7 @@ TEST_F(SplitFileTest, SplitsAtTheMarkersWithATitleEditedInTheTable) {
     prefs.LastUsedDir = true;
     prefs.LastFile.SetFullName(file);
     QString startFolder;
-    window->SplitFileDialogHook = [&](QFileDialog& dialog) {
+    answers.Split = [&](QFileDialog& dialog) {
         startFolder = dialog.directory().absolutePath();
         EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
         return file;
@@ -177,7 +179,7 @@ TEST_F(SplitFileTest, TheSheetBesideEveryFewMinutesAndATakenNameRefused) {
     WriteFileBytes(dir.File("night.cue"), Bytes(sheet.begin(), sheet.end()));
     WriteFileBytes(dir.File("night-1.wav"), {'x'}); // the first piece's name, taken
     ShowWindow();
-    window->SplitFileDialogHook = [&](QFileDialog&) {
+    answers.Split = [&](QFileDialog&) {
         return file;
     };
     bool checked = false;
@@ -224,20 +226,21 @@ TEST_F(SplitFileTest, EscInTheJoinDialogStopsTheSplitKeepingTheFinishedPieces) {
                                    Markers({{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}},
                                            {0, 88200, 2 * 88200, 3 * 88200})}));
     ShowWindow();
-    window->SplitFileDialogHook = [&](QFileDialog&) {
+    answers.Split = [&](QFileDialog&) {
         return file;
     };
     SlowDisk disk;
     // A piece of 2 s takes about 9 copies (its runs start small and grow, at most 64 KB each on
     // this disk): copy 13 is inside the second piece.
-    disk.OnCall = [&, done = false](int call) mutable {
+    // The dialog is found here: the disk is called on the join's thread.
+    disk.OnCall = [&, join = JoinDialog(), done = false](int call) mutable {
         if (done || call != 13)
             return;
         done = true;
         QMetaObject::invokeMethod(
-            window->CopyDialog.get(),
-            [&] {
-                QTest::keyClick(window->CopyDialog->windowHandle(), Qt::Key_Escape);
+            join,
+            [&, join] {
+                QTest::keyClick(join->windowHandle(), Qt::Key_Escape);
                 disk.Release();
             },
             Qt::QueuedConnection);

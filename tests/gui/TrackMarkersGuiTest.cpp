@@ -61,6 +61,8 @@ struct TrackMarkersGui : ::testing::Test {
     TempDir dir;
     Preferences prefs;
     PlaybackDevices mixer;
+    // Answers the window's file dialogs; declared before the window, which uses it to its end.
+    testing_support::FileAnswers answers;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -103,7 +105,7 @@ TEST_F(TrackMarkersGui, TwoSwitchesBelowTheGapOffAtFirstStoredOnlyByOk) {
 }
 
 TEST_F(TrackMarkersGui, StoredInPreferencesButNotTraced) {
-    window = std::make_unique<MainWindow>(prefs);
+    window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{}, answers.Chooser());
     window->LoadStoredSettings();
     EXPECT_FALSE(prefs.TrackMarkers);
     EXPECT_FALSE(prefs.CueSheet);
@@ -114,7 +116,7 @@ TEST_F(TrackMarkersGui, StoredInPreferencesButNotTraced) {
         EXPECT_TRUE(ini.ReadBool("Preferences", "Track Markers", false));
         EXPECT_EQ(ini.ReadInteger("Preferences", "Cue Sheet", -1), 0);
     }
-    for (const std::string& line : window->Trace->Lines) {
+    for (const std::string& line : window->RunTrace()->Lines) {
         EXPECT_EQ(line.find("Track Markers"), std::string::npos) << line;
         EXPECT_EQ(line.find("Cue Sheet"), std::string::npos) << line;
     }
@@ -126,7 +128,7 @@ TEST_F(TrackMarkersGui, StoredInPreferencesButNotTraced) {
 }
 
 TEST_F(TrackMarkersGui, SaveAllMarksTheTracksAndWritesTheSheetBeside) {
-    window = std::make_unique<MainWindow>(prefs);
+    window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{}, answers.Chooser());
     SetFreeSpaceHook([](const std::string&) { return int64_t{1} << 40; });
     std::vector<Bytes> audio;
     for (const char* name : {"one.wav", "two.wav"}) {
@@ -135,14 +137,14 @@ TEST_F(TrackMarkersGui, SaveAllMarksTheTracksAndWritesTheSheetBeside) {
         window->Tracks().AddTrack(dir.File(name), 2 * B, B);
         prefs.LastFile.SetFullName(dir.File(name));
     }
-    window->ActionSaveTracks->setEnabled(true);
+    Child<QAction>(*window, "ActionSaveTracks")->setEnabled(true);
     std::string output = dir.File("off.wav");
-    window->SaveDialogHook = [&](QFileDialog&) {
+    answers.Save = [&](QFileDialog&) {
         return output;
     };
     prefs.GapLength = 1;
 
-    window->ActionSaveTracks->trigger();
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
     Bytes joined = audio[0];
     joined.insert(joined.end(), B, 0);
     joined.insert(joined.end(), audio[1].begin(), audio[1].end());
@@ -152,7 +154,7 @@ TEST_F(TrackMarkersGui, SaveAllMarksTheTracksAndWritesTheSheetBeside) {
     prefs.TrackMarkers = true;
     prefs.CueSheet = true;
     output = dir.File("on.wav");
-    window->ActionSaveTracks->trigger();
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
     const marker_reader::WaveFile wave = marker_reader::Read(ReadFileBytes(output));
     EXPECT_EQ(wave.audio, joined);
@@ -171,7 +173,7 @@ TEST_F(TrackMarkersGui, SaveAllMarksTheTracksAndWritesTheSheetBeside) {
     // A sheet that cannot be written: one error box naming it, before anything is written.
     fs::create_directory(dir.File("on2.cue"));
     output = dir.File("on2.wav");
-    window->ActionSaveTracks->trigger();
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
     EXPECT_EQ(CapturedErrors(),
               std::vector<std::string>{"Cannot create file \"" + dir.File("on2.cue") +
                                        "\". Is a directory."});

@@ -3,6 +3,7 @@
 // helpers to write WAV files and to read what the track list view shows.
 
 #include "app/MainWindow.h"
+#include "app/TrackView.h"
 
 #include "GuiTestSupport.h"
 #include "TestFiles.h"
@@ -23,7 +24,7 @@ protected:
     static constexpr uint32_t StereoSecond = 176'400; // bytes of 16-bit stereo 44.1 kHz audio
 
     explicit TrackViewTest(std::vector<std::string> arguments = {})
-        : window(std::make_unique<MainWindow>(prefs, std::move(arguments))) {
+        : window(std::make_unique<MainWindow>(prefs, std::move(arguments), answers.Chooser())) {
         testing_support::ClearErrors();
         // The first showing finds a playback device, so that it goes on to the command line.
         testing_support::UseTestSoundCard();
@@ -42,9 +43,15 @@ protected:
     // The texts of one column, top row first.
     std::vector<std::string> Column(int column) const {
         std::vector<std::string> texts;
-        for (int row = 0; row < window->lstTracks->model()->rowCount(); ++row)
-            texts.push_back(
-                window->lstTracks->model()->index(row, column).data().toString().toStdString());
+        for (int row = 0;
+             row < testing_support::Child<TrackView>(*window, "lstTracks")->model()->rowCount();
+             ++row)
+            texts.push_back(testing_support::Child<TrackView>(*window, "lstTracks")
+                                ->model()
+                                ->index(row, column)
+                                .data()
+                                .toString()
+                                .toStdString());
         return texts;
     }
 
@@ -56,9 +63,13 @@ protected:
         return names;
     }
 
-    std::string Total() const { return window->StatusTotalSize->text().toStdString(); }
+    std::string Total() const {
+        return testing_support::Child<QLabel>(*window, "StatusTotalSize")->text().toStdString();
+    }
 
     testing_support::TempDir dir;
     Preferences prefs;
+    // Answers the window's file dialogs; declared before the window, which uses it to its end.
+    testing_support::FileAnswers answers;
     std::unique_ptr<MainWindow> window;
 };

@@ -19,6 +19,8 @@
 
 #include <limits>
 
+using testing_support::Child;
+
 namespace {
 
 const QString Ellipsis = QStringLiteral("\u2026");
@@ -62,7 +64,7 @@ TEST(TrackTitle, ElidesTheFolderFirstSoTheFileNameStays) {
 TEST_F(TrackViewTest, TitleCellsHoldTheFullPathAsTextTipAndAccessibleText) {
     const std::string file = Wav("a rather long name of a recording.wav", 1'764);
     window->OpenFiles({file});
-    const QModelIndex title = window->lstTracks->model()->index(0, 0);
+    const QModelIndex title = Child<TrackView>(*window, "lstTracks")->model()->index(0, 0);
     for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(Qt::AccessibleTextRole)})
         EXPECT_EQ(title.data(role).toString().toStdString(), file) << "role " << role;
 
@@ -74,7 +76,7 @@ TEST_F(TrackViewTest, TitleCellsHoldTheFullPathAsTextTipAndAccessibleText) {
 TEST_F(TrackViewTest, TitleColumnTakesTheRoomTheOthersLeaveAndKeepsItsOwnWidthStored) {
     window->OpenFiles({Wav("a.wav", 1'764)});
     window->show();
-    TrackView* view = window->lstTracks;
+    TrackView* view = Child<TrackView>(*window, "lstTracks");
     const auto others = [view] {
         return view->columnWidth(1) + view->columnWidth(2) + view->columnWidth(3) +
                view->columnWidth(4);
@@ -117,7 +119,7 @@ TEST_F(TrackViewTest, TitleColumnTakesTheRoomTheOthersLeaveAndKeepsItsOwnWidthSt
 // A width the user set by dragging stays, whatever the list holds.
 TEST_F(TrackViewTest, ColumnsFitTheirValuesAndTenTracksNeedNoHorizontalScrollBar) {
     window->show();
-    TrackView* view = window->lstTracks;
+    TrackView* view = Child<TrackView>(*window, "lstTracks");
     // Recordings of a minute or more (sizes of five digits in KB), as sparse files.
     std::vector<std::string> files;
     for (uint32_t i = 1; i <= 10; ++i) {
@@ -136,7 +138,7 @@ TEST_F(TrackViewTest, ColumnsFitTheirValuesAndTenTracksNeedNoHorizontalScrollBar
     }
     for (int count : {1, 10}) {
         SCOPED_TRACE(std::to_string(count) + " tracks");
-        window->ActionNew->trigger();
+        Child<QAction>(*window, "ActionNew")->trigger();
         window->OpenFiles(std::vector<std::string>(files.begin(), files.begin() + count));
         QApplication::processEvents();
         ASSERT_EQ(window->size(), QSize(462, 290));
@@ -158,7 +160,7 @@ TEST_F(TrackViewTest, ColumnsFitTheirValuesAndTenTracksNeedNoHorizontalScrollBar
 
     // Dragged wider by the user: the column keeps that width through a rebuild.
     view->horizontalHeader()->resizeSection(1, 150);
-    window->ActionNew->trigger();
+    Child<QAction>(*window, "ActionNew")->trigger();
     window->OpenFiles({files[0]});
     QApplication::processEvents();
     EXPECT_EQ(view->columnWidth(1), 150);
@@ -170,7 +172,7 @@ TEST_F(TrackViewTest, KeysReachTheListFromTheStartAndAfterEveryCommand) {
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    TrackView* view = window->lstTracks;
+    TrackView* view = Child<TrackView>(*window, "lstTracks");
     EXPECT_EQ(QApplication::focusWidget(), view) << "the list has the keys at start";
     EXPECT_FALSE(view->focusPolicy() & Qt::TabFocus) << "and is no Tab stop";
     for (QWidget* widget : window->findChildren<QWidget*>())
@@ -217,7 +219,7 @@ TEST_F(TrackViewTest, StartAndEndCountTheGapsAndFollowTheGapSetInThePreferences)
     // Tracks of 2.5 s, 1 s and 0.7 s.
     window->OpenFiles({Wav("a.wav", 25 * StereoSecond / 10), Wav("b.wav", StereoSecond),
                        Wav("c.wav", 7 * StereoSecond / 10)});
-    window->lstTracks->selectRow(2);
+    Child<TrackView>(*window, "lstTracks")->selectRow(2);
     struct Case {
         int gap;
         std::vector<std::string> starts, ends;
@@ -233,7 +235,7 @@ TEST_F(TrackViewTest, StartAndEndCountTheGapsAndFollowTheGapSetInThePreferences)
             dialog.udGapLength->setValue(c.gap);
             dialog.done(QDialog::Accepted);
         });
-        window->ActionPreferences->trigger();
+        Child<QAction>(*window, "ActionPreferences")->trigger();
         EXPECT_EQ(prefs.GapLength, c.gap);
         EXPECT_EQ(Column(3), c.starts) << "gap " << c.gap;
         EXPECT_EQ(Column(4), c.ends) << "gap " << c.gap;

@@ -4,6 +4,7 @@
 // not touched.
 
 #include "app/MainWindow.h"
+#include "app/TrackView.h"
 #include "gui/JoinProgressDialog.h"
 #include "gui/PreviewDialog.h"
 #include "join/SaveRules.h"
@@ -112,7 +113,7 @@ protected:
         std::ofstream(TestHome() + "/asound.conf", std::ios::app)
             << "pcm.brokencard { type file; slave.pcm \"nosuchpcm\"; file \"/dev/null\"; "
                "hint { show on; description \"Broken Card\" } }\n";
-        window = std::make_unique<MainWindow>(prefs);
+        window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{}, answers.Chooser());
         ClearErrors();
         SetFreeSpaceHook([this](const std::string&) { return freeSpace; });
     }
@@ -128,25 +129,29 @@ protected:
 
     // The Open command with `names` chosen in its dialog.
     void Open(const std::vector<std::string>& names) {
-        window->OpenDialogHook = [names](QFileDialog&) {
+        answers.Open = [names](QFileDialog&) {
             return names;
         };
-        window->ActionOpen->trigger();
+        Child<QAction>(*window, "ActionOpen")->trigger();
     }
 
     // Save All with `output` chosen in its dialog (the user agreed to replace it if it exists).
     void Save(const std::string& output) {
-        window->SaveDialogHook = [output](QFileDialog&) {
+        answers.Save = [output](QFileDialog&) {
             return output;
         };
-        window->ActionSaveTracks->trigger();
+        Child<QAction>(*window, "ActionSaveTracks")->trigger();
     }
 
     std::vector<std::string> Titles() const {
         std::vector<std::string> titles;
-        for (int row = 0; row < window->lstTracks->model()->rowCount(); ++row)
-            titles.push_back(
-                window->lstTracks->model()->index(row, 0).data().toString().toStdString());
+        for (int row = 0; row < Child<TrackView>(*window, "lstTracks")->model()->rowCount(); ++row)
+            titles.push_back(Child<TrackView>(*window, "lstTracks")
+                                 ->model()
+                                 ->index(row, 0)
+                                 .data()
+                                 .toString()
+                                 .toStdString());
         return titles;
     }
 
@@ -181,13 +186,15 @@ protected:
             then(*preview);
             preview->close();
         });
-        window->ActionPreviewTracks->trigger();
+        Child<QAction>(*window, "ActionPreviewTracks")->trigger();
         EXPECT_TRUE(shown);
     }
 
     TempDir dir;
     int64_t freeSpace = int64_t{1} << 40;
     Preferences prefs;
+    // Answers the window's file dialogs; declared before the window, which uses it to its end.
+    testing_support::FileAnswers answers;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -248,7 +255,7 @@ TEST_F(UserErrorsTest, OpenRefusalsNameTheFileAndTheReason) {
         if (c.Name == std::string("huge.wav"))
             fs::resize_file(bad, uint64_t{0x8000'0000u} + 8);
         const auto before = Folder();
-        window->ActionNew->trigger();
+        Child<QAction>(*window, "ActionNew")->trigger();
         ClearErrors();
 
         Open({good, bad, after});
@@ -268,7 +275,7 @@ TEST_F(UserErrorsTest, TheSixtyFifthFileIsRefused) {
               std::vector<std::string>{"The track list is full: at most 64 tracks can be joined.\n"
                                        "Turn on \"Join every uncompressed WAV format\" in "
                                        "Preferences to join up to 999 tracks."});
-    EXPECT_EQ(window->lstTracks->model()->rowCount(), 64);
+    EXPECT_EQ(Child<TrackView>(*window, "lstTracks")->model()->rowCount(), 64);
 }
 
 TEST_F(UserErrorsTest, SaveRefusalsLeaveTheChosenFileAndTheSourcesAlone) {
@@ -303,7 +310,7 @@ TEST_F(UserErrorsTest, SaveRefusalsLeaveTheChosenFileAndTheSourcesAlone) {
         EXPECT_EQ(CapturedErrors(), std::vector<std::string>{c.Message});
         EXPECT_EQ(Folder(), before);
         EXPECT_TRUE(window->isEnabled());
-        EXPECT_FALSE(window->CopyDialog->isVisible());
+        EXPECT_FALSE(JoinDialog()->isVisible());
     }
 
     // Over 2 GB: a third track whose header announces nearly 2 GB of audio.
@@ -324,7 +331,7 @@ TEST_F(UserErrorsTest, SaveRefusalsLeaveTheChosenFileAndTheSourcesAlone) {
     EXPECT_EQ(Folder(), withBig);
 
     // The first track is gone since it was listed: its header cannot be read.
-    window->ActionNew->trigger();
+    Child<QAction>(*window, "ActionNew")->trigger();
     Open({a, b});
     ASSERT_EQ(Titles(), (std::vector<std::string>{a, b}));
     fs::rename(a, dir.File("moved.wav"));
@@ -357,12 +364,12 @@ TEST_F(UserErrorsTest, ReplacingAFileNeedsTheUsersConsent) {
         EXPECT_TRUE(dialog->isVisible()) << "No keeps the dialog open";
         dialog->reject();
     });
-    window->ActionSaveTracks->trigger();
+    Child<QAction>(*window, "ActionSaveTracks")->trigger();
 
     EXPECT_TRUE(question.contains("out.wav")) << question.toStdString();
     EXPECT_EQ(CapturedErrors(), std::vector<std::string>{});
     EXPECT_EQ(ReadFileBytes(output), Text("keep me"));
-    EXPECT_FALSE(window->CopyDialog->isVisible());
+    EXPECT_FALSE(JoinDialog()->isVisible());
 }
 
 TEST_F(UserErrorsTest, FailuresDuringTheJoinLoseNothingNotYetSafelyJoined) {
@@ -393,7 +400,7 @@ TEST_F(UserErrorsTest, FailuresDuringTheJoinLoseNothingNotYetSafelyJoined) {
             SCOPED_TRACE(c.What + (deleteFiles ? ", deleting sources" : ""));
             if (c.Output == "/dev/full" && !fs::exists("/dev/full"))
                 continue;
-            window->ActionNew->trigger();
+            Child<QAction>(*window, "ActionNew")->trigger();
             const std::string first = Wav("first.wav", Second, 1);
             const std::string second = Wav("second.wav", Second, 2);
             const Bytes firstFile = ReadFileBytes(first);

@@ -11,6 +11,7 @@
 #include "TestFiles.h"
 
 #include "app/MainWindow.h"
+#include "app/TrackView.h"
 #include "gui/SettingsStore.h"
 
 #include <QAction>
@@ -206,9 +207,9 @@ TEST_F(PreviewTest, OpensOnTheSelectedTrackOrTheFirst) {
     };
     for (const Case c : {Case{2, 2, "00h 00m 03s"}, Case{-1, 0, "00h 00m 01s"}}) {
         SCOPED_TRACE(c.selectedRow);
-        window->lstTracks->clearSelection();
+        Child<TrackView>(*window, "lstTracks")->clearSelection();
         if (c.selectedRow >= 0)
-            window->lstTracks->selectRow(c.selectedRow);
+            Child<TrackView>(*window, "lstTracks")->selectRow(c.selectedRow);
         bool seen = false;
         OnNextModal([&](QWidget* modal) {
             auto* shown = qobject_cast<PreviewDialog*>(modal);
@@ -224,7 +225,7 @@ TEST_F(PreviewTest, OpensOnTheSelectedTrackOrTheFirst) {
             EXPECT_EQ(shown->ActionNext->isEnabled(), c.track < 2);
             shown->btnOK->click();
         });
-        window->ActionPreviewTracks->trigger();
+        Child<QAction>(*window, "ActionPreviewTracks")->trigger();
         EXPECT_TRUE(seen);
     }
     EXPECT_TRUE(CapturedErrors().empty());
@@ -632,7 +633,8 @@ TEST_F(PreviewTest, PlaysWhatTheMainWindowOpens) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window->ActionNew->trigger(); // File > New: the next file sets the format
+        Child<QAction>(*window, "ActionNew")
+            ->trigger(); // File > New: the next file sets the format
         std::filesystem::remove(cardFile);
         WriteFileBytes(dir.File(c.name), c.file);
         if (std::string(c.name) == "six.wav") {

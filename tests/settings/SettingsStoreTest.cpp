@@ -2,6 +2,7 @@
 
 #include "gui/SettingsStore.h"
 #include "app/MainWindow.h"
+#include "app/TrackView.h"
 #include "gui/PreferencesDialog.h"
 #include "platform/ErrorBox.h"
 #include "platform/Exception.h"
@@ -29,6 +30,8 @@
 #include <string>
 #include <vector>
 
+using testing_support::Child;
+
 using testing_support::FileText;
 
 namespace {
@@ -49,7 +52,7 @@ QRect Screen() {
 std::vector<int> ColumnWidths(const MainWindow& window) {
     std::vector<int> widths;
     for (int column = 0; column < 5; ++column)
-        widths.push_back(window.lstTracks->columnWidth(column));
+        widths.push_back(Child<TrackView>(window, "lstTracks")->columnWidth(column));
     return widths;
 }
 
@@ -57,7 +60,7 @@ std::vector<int> ColumnWidths(const MainWindow& window) {
 std::vector<int> OwnWidths(const MainWindow& window) {
     std::vector<int> widths;
     for (int column = 0; column < 5; ++column)
-        widths.push_back(window.lstTracks->StoredColumnWidth(column));
+        widths.push_back(Child<TrackView>(window, "lstTracks")->StoredColumnWidth(column));
     return widths;
 }
 
@@ -121,7 +124,7 @@ struct SettingsStoreTest : ::testing::Test {
 TEST_F(SettingsStoreTest, FirstRunCreatesTheKeyAndTakesTheDefaults) {
     window->move(1, 1);
     for (int column = 0; column < 5; ++column)
-        window->lstTracks->setColumnWidth(column, 10);
+        Child<TrackView>(*window, "lstTracks")->setColumnWidth(column, 10);
     prefs.GapLength = 3; // a default is the value held now
 
     window->LoadStoredSettings();
@@ -134,8 +137,9 @@ TEST_F(SettingsStoreTest, FirstRunCreatesTheKeyAndTakesTheDefaults) {
     // The columns follow their contents, here the header texts of an empty list.
     EXPECT_EQ(OwnWidths(*window), (std::vector<int>{-1, -1, -1, -1, -1}));
     for (int column = 1; column < 5; ++column)
-        EXPECT_EQ(window->lstTracks->columnWidth(column),
-                  window->lstTracks->horizontalHeader()->sectionSizeHint(column))
+        EXPECT_EQ(
+            Child<TrackView>(*window, "lstTracks")->columnWidth(column),
+            Child<TrackView>(*window, "lstTracks")->horizontalHeader()->sectionSizeHint(column))
             << column;
     EXPECT_TRUE(prefs.LastUsedDir);
     EXPECT_TRUE(prefs.SameAsWaveDir);
@@ -164,25 +168,25 @@ TEST_F(SettingsStoreTest, EveryValueSurvivesARestartAndThePreferencesAreTraced) 
     window->move(40, 30);
     window->resize(500, 350);
     for (int column = 0; column < 5; ++column)
-        window->lstTracks->setColumnWidth(column, 101 + column);
+        Child<TrackView>(*window, "lstTracks")->setColumnWidth(column, 101 + column);
 
     window->StoreSettings();
 
     EXPECT_FALSE(window->Settings().Ini);
-    EXPECT_EQ(window->Trace->Lines, (std::vector<std::string>{
-                                        "Preferences",
-                                        "Wave Directory /srv/wave dir",
-                                        "Last Directory /srv/last",
-                                        "Target Directory /srv/target",
-                                        "Last Used Directory 0 ",
-                                        "Same as Wave Directory 0 ",
-                                        "Gap Length 7 ",
-                                        "Tool Tips 0 ",
-                                        "Status Tips 0 ",
-                                        "XP Styles 0 ",
-                                        "Delete Files 1 ",
-                                        std::string(42, '-'),
-                                    }));
+    EXPECT_EQ(window->RunTrace()->Lines, (std::vector<std::string>{
+                                             "Preferences",
+                                             "Wave Directory /srv/wave dir",
+                                             "Last Directory /srv/last",
+                                             "Target Directory /srv/target",
+                                             "Last Used Directory 0 ",
+                                             "Same as Wave Directory 0 ",
+                                             "Gap Length 7 ",
+                                             "Tool Tips 0 ",
+                                             "Status Tips 0 ",
+                                             "XP Styles 0 ",
+                                             "Delete Files 1 ",
+                                             std::string(42, '-'),
+                                         }));
 
     Restart();
     window->LoadStoredSettings();
@@ -329,7 +333,7 @@ TEST_F(SettingsStoreTest, AllFormatsIsStoredAsAFlagOffAtFirst) {
         dialog.chkAllFormats->click();
         dialog.btnOK->click();
     });
-    window->ActionPreferences->trigger();
+    Child<QAction>(*window, "ActionPreferences")->trigger();
     EXPECT_TRUE(window->CurrentPreferences().AllFormats);
     window->StoreSettings();
     EXPECT_EQ(storedLine(), "All%20Formats=dword:00000001");
@@ -394,9 +398,9 @@ TEST_F(SettingsStoreTest, RefusedValuesAreNamedWithTheFileAndTheRestIsLoadedAndK
     Restart();
     WriteStore("[Setting]\nTrackStart=dword:ffffffff\nTrackEnd=dword:fffffffe\n");
     window->LoadStoredSettings();
-    QHeaderView* header = window->lstTracks->horizontalHeader();
-    EXPECT_GT(window->lstTracks->columnWidth(3), 0);
-    EXPECT_EQ(window->lstTracks->columnWidth(4), header->sectionSizeHint(4));
+    QHeaderView* header = Child<TrackView>(*window, "lstTracks")->horizontalHeader();
+    EXPECT_GT(Child<TrackView>(*window, "lstTracks")->columnWidth(3), 0);
+    EXPECT_EQ(Child<TrackView>(*window, "lstTracks")->columnWidth(4), header->sectionSizeHint(4));
 }
 
 // Widths the user set win; the widths earlier versions wrote at every exit, set or not, are
@@ -424,7 +428,7 @@ TEST_F(SettingsStoreTest, ColumnWidthsTheUserSetWinAndTheOldUnsetOnesFollowTheCo
         EXPECT_EQ(OwnWidths(*window), row.own);
         for (int column = 1; column < 5; ++column) {
             if (row.own[static_cast<size_t>(column)] > 0) {
-                EXPECT_EQ(window->lstTracks->columnWidth(column),
+                EXPECT_EQ(Child<TrackView>(*window, "lstTracks")->columnWidth(column),
                           row.own[static_cast<size_t>(column)]);
             }
         }
@@ -566,8 +570,8 @@ TEST_F(SettingsStoreTest, SavingWithoutALoadLeavesTheStoredValuesAlone) {
     const std::string before = FileText(IniName());
     window->StoreSettings(); // never loaded
     EXPECT_EQ(FileText(IniName()), before);
-    ASSERT_FALSE(window->Trace->Lines.empty());
-    EXPECT_EQ(window->Trace->Lines.front(), "Preferences");
+    ASSERT_FALSE(window->RunTrace()->Lines.empty());
+    EXPECT_EQ(window->RunTrace()->Lines.front(), "Preferences");
 }
 
 // A settings file that cannot be written: the user is told once, in plain words, and the program
@@ -586,7 +590,7 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeWrittenIsReportedOnceAndTheProgramGoe
     EXPECT_EQ(testing_support::CapturedErrors(),
               std::vector<std::string>{"Brindle cannot save its settings in " + IniName() +
                                        ": Is a directory."});
-    EXPECT_FALSE(window->Trace->Lines.empty()) << "the preferences are still traced";
+    EXPECT_FALSE(window->RunTrace()->Lines.empty()) << "the preferences are still traced";
 
     // The next run reports it again, once (after the load's own report of a file it cannot read).
     Guarded([this] { window->LoadStoredSettings(); });

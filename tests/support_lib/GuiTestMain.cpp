@@ -1,6 +1,7 @@
 #include "GuiTestSupport.h"
 #include "TestFiles.h"
 
+#include "gui/JoinProgressDialog.h"
 #include "platform/ErrorBox.h"
 #include "platform/IniFile.h"
 #include "support/Tracer.h"
@@ -34,6 +35,24 @@ void UseTestSoundCard() {
     std::ofstream(TestHome() + "/.asoundrc")
         << "pcm.testcard { type file; slave.pcm \"null\"; file \"/dev/null\"; "
            "format \"raw\"; hint { show on; description \"Test Card\" } }\n";
+}
+
+JoinProgressDialog* JoinDialog() {
+    return TopLevel<JoinProgressDialog>("CopyDialog");
+}
+
+FileChooser FileAnswers::Chooser() {
+    FileChooser chooser = DesktopFileChooser();
+    chooser.OpenFiles = [this, desktop = chooser.OpenFiles](QFileDialog& dialog) {
+        return Open ? Open(dialog) : desktop(dialog);
+    };
+    chooser.SaveFile = [this, desktop = chooser.SaveFile](QFileDialog& dialog) {
+        return Save ? Save(dialog) : desktop(dialog);
+    };
+    chooser.SplitFile = [this, desktop = chooser.SplitFile](QFileDialog& dialog) {
+        return Split ? Split(dialog) : desktop(dialog);
+    };
+    return chooser;
 }
 
 void ClearErrors() {

@@ -2,11 +2,18 @@
 // Helpers for offscreen GUI tests. The test main gives every test process its own config, state
 // and runtime folders (so settings never touch the user's), and captures the error box.
 
+#include "app/FileChooser.h"
+
+#include <QApplication>
+#include <QObject>
+#include <QWidget>
+
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-class QWidget;
+class JoinProgressDialog;
 
 namespace testing_support {
 
@@ -29,5 +36,38 @@ std::string SettingsFileName();
 // `wanted`, modal widgets it refuses are passed over (the join dialog is modal while it runs).
 void OnNextModal(std::function<void(QWidget*)> act, int timeoutMs = 5000,
                  std::function<bool(QWidget*)> wanted = {});
+
+// The child of `parent` named `name` (its object name); throws, failing the test, when there is
+// none of that type.
+template <class T> T* Child(const QObject& parent, const char* name) {
+    for (QObject* object : parent.findChildren<QObject*>(QString::fromLatin1(name)))
+        if (T* found = dynamic_cast<T*>(object))
+            return found;
+    throw std::logic_error(std::string("no child named ") + name);
+}
+
+// The window without a parent named `name`, e.g. the join dialog; throws when there is none.
+template <class T> T* TopLevel(const char* name) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String(name))
+            if (T* found = dynamic_cast<T*>(widget))
+                return found;
+    throw std::logic_error(std::string("no window named ") + name);
+}
+
+// The join dialog of the main window (the one there is), a window of its own; throws when there
+// is none.
+JoinProgressDialog* JoinDialog();
+
+// The answers a test gives the main window's file dialogs, set before the command that shows
+// one; while an answer is unset, the real dialog shows (modally, for OnNextModal to act on).
+struct FileAnswers {
+    std::function<std::vector<std::string>(QFileDialog& dialog)> Open;
+    std::function<std::string(QFileDialog& dialog)> Save;
+    std::function<std::string(QFileDialog& dialog)> Split;
+    // A chooser that hands every dialog to these answers as they are at that moment; the
+    // answers must outlive the window.
+    FileChooser Chooser();
+};
 
 } // namespace testing_support

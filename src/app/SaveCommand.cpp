@@ -1,13 +1,14 @@
-// The main window's Save All command.
+// The main window's Save All and Split a File commands.
 
-#include "app/MainWindow.h"
+#include "app/SaveCommand.h"
+
 #include "gui/JoinProgressDialog.h"
-#include "gui/SettingsStore.h"
 #include "gui/SplitDialog.h"
 #include "join/CueSheet.h"
 #include "join/SaveRules.h"
 #include "platform/Checked.h"
 #include "platform/ErrorBox.h"
+#include "settings/Preferences.h"
 #include "support/TimeUtils.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QStatusBar>
 
@@ -23,9 +25,9 @@ namespace {
 // Whatever ends the join, the dialog goes and the main window comes back.
 class SaveEnding {
 public:
-    explicit SaveEnding(MainWindow& window) : Window(window) {}
+    SaveEnding(QMainWindow& window, QDialog& joinDialog) : Window(window), JoinDialog(joinDialog) {}
     ~SaveEnding() {
-        Window.CopyDialog->close();
+        JoinDialog.close();
         Window.setEnabled(true);
         Window.activateWindow();
         Window.setFocus();
@@ -34,19 +36,20 @@ public:
     SaveEnding& operator=(const SaveEnding&) = delete;
 
 private:
-    MainWindow& Window;
+    QMainWindow& Window;
+    QDialog& JoinDialog;
 };
 
 // Marks the command as running, for a closing of the window meanwhile.
-class SaveCommand {
+class RunningMark {
 public:
-    SaveCommand(bool& running, bool& closeAsked) : Running(running) {
+    RunningMark(bool& running, bool& closeAsked) : Running(running) {
         Running = true;
         closeAsked = false;
     }
-    ~SaveCommand() { Running = false; }
-    SaveCommand(const SaveCommand&) = delete;
-    SaveCommand& operator=(const SaveCommand&) = delete;
+    ~RunningMark() { Running = false; }
+    RunningMark(const RunningMark&) = delete;
+    RunningMark& operator=(const RunningMark&) = delete;
 
 private:
     bool& Running;
@@ -54,15 +57,35 @@ private:
 
 } // namespace
 
-void MainWindow::ShowSaved(const std::string& fileName) {
-    TrackList tracks = Tracks();
+SaveCommand::SaveCommand(QMainWindow& window, const Preferences& preferences,
+                         const TrackList& tracks, const FileChooser& chooser)
+    : QObject(&window), Window(window), Prefs(preferences), Tracks(tracks), Chooser(chooser),
+      CopyDialog(std::make_unique<JoinProgressDialog>()) {
+    setObjectName(QStringLiteral("SaveCommand"));
+    CopyDialog->setObjectName(QStringLiteral("CopyDialog"));
+}
+
+SaveCommand::~SaveCommand() = default;
+
+void SaveCommand::CancelForClose() {
+    if (!Busy)
+        return;
+    CloseAsked = true;
+    if (dlgSaveData && dlgSaveData->isVisible())
+        dlgSaveData->reject();
+    if (CopyDialog->Joining())
+        CopyDialog->CancelAndWait();
+}
+
+void SaveCommand::ShowSaved(const std::string& fileName) {
+    TrackList tracks = Tracks;
     if (tracks.Empty())
         return;
     // With the gap the join used, whatever the list showed last.
     tracks.RecalcStarts(Prefs.GapLength);
     const Track& last = tracks.At(tracks.Count() - 1);
     constexpr int ShownMs = 8000;
-    statusBar()->showMessage(
+    Window.statusBar()->showMessage(
         tr("Saved %1 (%2)")
             .arg(QFileInfo(QFile::decodeName(QByteArray::fromStdString(fileName))).fileName(),
                  QString::fromStdString(FormatTenths(CheckedAdd(last.Start, last.Length)))
@@ -70,15 +93,9 @@ void MainWindow::ShowSaved(const std::string& fileName) {
         ShownMs);
 }
 
-void MainWindow::SaveAll() {
-    const SaveCommand command(SaveRunning, CloseAfterSave);
-    if (Prefs.TargetDir.Dir.empty() || Prefs.SameAsWaveDir)
-        OutputDir.SetDir(Prefs.LastFile.Dir);
-    else
-        OutputDir.SetDir(Prefs.TargetDir.Dir);
-
+QFileDialog* SaveCommand::SaveFileDialog() {
     if (!dlgSaveData) {
-        dlgSaveData = new QFileDialog(this);
+        dlgSaveData = new QFileDialog(&Window);
         dlgSaveData->setObjectName(QStringLiteral("dlgSaveData"));
         dlgSaveData->setProperty("HelpContext", 32);
         dlgSaveData->setAcceptMode(QFileDialog::AcceptSave);
@@ -89,20 +106,24 @@ void MainWindow::SaveAll() {
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
             dlgSaveData->setOption(QFileDialog::DontUseNativeDialog);
     }
-    dlgSaveData->setDirectory(QString::fromStdString(OutputDir.Dir));
+    return dlgSaveData;
+}
+
+void SaveCommand::SaveAll() {
+    const RunningMark running(Busy, CloseAsked);
+    if (Prefs.TargetDir.Dir.empty() || Prefs.SameAsWaveDir)
+        OutputDir.SetDir(Prefs.LastFile.Dir);
+    else
+        OutputDir.SetDir(Prefs.TargetDir.Dir);
+
+    SaveFileDialog()->setDirectory(QString::fromStdString(OutputDir.Dir));
     // The previous output's full name is proposed again; its folder then wins, as it would on
     // the original platform.
     if (!SaveFileName.empty())
         dlgSaveData->selectFile(QString::fromStdString(SaveFileName));
 
-    std::string chosen;
-    if (SaveDialogHook) {
-        chosen = SaveDialogHook(*dlgSaveData);
-    } else if (FitOnScreen(dlgSaveData), dlgSaveData->exec() == QDialog::Accepted &&
-                                             !dlgSaveData->selectedFiles().isEmpty()) {
-        chosen = dlgSaveData->selectedFiles().constFirst().toStdString();
-    }
-    if (chosen.empty() || CloseAfterSave)
+    const std::string chosen = Chooser.SaveFile(*dlgSaveData);
+    if (chosen.empty() || CloseAsked)
         return;
     SaveFileName = chosen;
 
@@ -111,8 +132,8 @@ void MainWindow::SaveAll() {
     try {
         // RunJoin shows the join dialog over the disabled window. The window is not blocked
         // by a modal dialog, so that the window manager's close of it reaches closeEvent.
-        setEnabled(false);
-        const SaveEnding ending(*this);
+        Window.setEnabled(false);
+        const SaveEnding ending(Window, *CopyDialog);
         SaveJob job;
         job.OutputName = chosen;
         job.GapLength = Prefs.GapLength;
@@ -124,7 +145,7 @@ void MainWindow::SaveAll() {
         // The join works on its own copy of the list, off the GUI thread: nothing the window
         // does meanwhile can change or free what it reads.
         CopyDialog->RunJoin(
-            [tracks = Tracks(), job = std::move(job), &report, &written](JoinEngine& engine) {
+            [tracks = Tracks, job = std::move(job), &report, &written](JoinEngine& engine) {
                 try {
                     SaveTracks(engine, tracks, job, &report);
                 } catch (...) {
@@ -132,12 +153,12 @@ void MainWindow::SaveAll() {
                     throw;
                 }
             },
-            Tracks().Count());
+            Tracks.Count());
         ShowSaved(chosen);
     } catch (const JoinCancelled& e) {
         // The cancel that closing the window made is no news to the user; one asked for is
         // no error, and what it left is worth knowing.
-        if (!CloseAfterSave) {
+        if (!CloseAsked) {
             // Stopped before its first audio was in, the join has left the file of that name
             // as it was.
             const QString name = QString::fromStdString(chosen);
@@ -149,7 +170,7 @@ void MainWindow::SaveAll() {
             QMessageBox box(QMessageBox::Information, QStringLiteral("Brindle"),
                             QString::fromStdString(ErrorBoxText(e.Message())) + QLatin1Char('\n') +
                                 left,
-                            QMessageBox::Ok, this);
+                            QMessageBox::Ok, &Window);
             box.setProperty("HelpContext", 32);
             box.exec();
         }
@@ -157,14 +178,13 @@ void MainWindow::SaveAll() {
     // Once the join has ended: the sources kept although deleting was asked for, and those that
     // held more audio than their headers declare.
     if (!ReportLines(report).empty())
-        QMessageBox::warning(this, QStringLiteral("Brindle"),
+        QMessageBox::warning(&Window, QStringLiteral("Brindle"),
                              QString::fromStdString(KeptSourcesText(report)));
 }
 
-void MainWindow::SplitFile() {
-    const SaveCommand command(SaveRunning, CloseAfterSave);
+QFileDialog* SaveCommand::SplitFileDialog() {
     if (!dlgSplitData) {
-        dlgSplitData = new QFileDialog(this, tr("Split a File"));
+        dlgSplitData = new QFileDialog(&Window, tr("Split a File"));
         dlgSplitData->setObjectName(QStringLiteral("dlgSplitData"));
         dlgSplitData->setAcceptMode(QFileDialog::AcceptOpen);
         dlgSplitData->setFileMode(QFileDialog::ExistingFile);
@@ -172,18 +192,18 @@ void MainWindow::SplitFile() {
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
             dlgSplitData->setOption(QFileDialog::DontUseNativeDialog);
     }
+    return dlgSplitData;
+}
+
+void SaveCommand::SplitFile() {
+    const RunningMark running(Busy, CloseAsked);
     // Where Open starts.
     const QString start =
         QString::fromStdString(Prefs.LastUsedDir ? Prefs.LastFile.Dir : Prefs.WaveDir.Dir);
-    dlgSplitData->setDirectory(!start.isEmpty() && QDir(start).exists() ? start : QDir::homePath());
-    std::string chosen;
-    if (SplitFileDialogHook) {
-        chosen = SplitFileDialogHook(*dlgSplitData);
-    } else if (dlgSplitData->exec() == QDialog::Accepted &&
-               !dlgSplitData->selectedFiles().isEmpty()) {
-        chosen = dlgSplitData->selectedFiles().constFirst().toStdString();
-    }
-    if (chosen.empty() || CloseAfterSave)
+    SplitFileDialog()->setDirectory(!start.isEmpty() && QDir(start).exists() ? start
+                                                                             : QDir::homePath());
+    const std::string chosen = Chooser.SplitFile(*dlgSplitData);
+    if (chosen.empty() || CloseAsked)
         return;
 
     // The pieces go where Save All writes, or beside the file when that is the rule.
@@ -191,14 +211,14 @@ void MainWindow::SplitFile() {
     target.SetFullName(chosen);
     const std::string folder =
         Prefs.TargetDir.Dir.empty() || Prefs.SameAsWaveDir ? target.Dir : Prefs.TargetDir.Dir;
-    SplitDialog dialog(chosen, folder, this);
-    if (dialog.exec() != QDialog::Accepted || CloseAfterSave)
+    SplitDialog dialog(chosen, folder, &Window);
+    if (dialog.exec() != QDialog::Accepted || CloseAsked)
         return;
 
     std::vector<std::string> written;
     try {
-        setEnabled(false);
-        const SaveEnding ending(*this);
+        Window.setEnabled(false);
+        const SaveEnding ending(Window, *CopyDialog);
         // The worker owns the open source and its own copy of the pieces.
         CopyDialog->RunJoin(
             [source = dialog.Source(), pieces = dialog.Pieces(), &written](JoinEngine& engine) {
@@ -207,7 +227,7 @@ void MainWindow::SplitFile() {
             });
     } catch (Exception& e) {
         // The cancel that closing the window made is no news to the user.
-        if (CloseAfterSave && dynamic_cast<const JoinCancelled*>(&e) != nullptr)
+        if (CloseAsked && dynamic_cast<const JoinCancelled*>(&e) != nullptr)
             return;
         QString names;
         for (const std::string& name : written)
@@ -217,7 +237,7 @@ void MainWindow::SplitFile() {
                       .toStdString());
         throw;
     }
-    QMessageBox::information(this, QStringLiteral("Brindle"),
+    QMessageBox::information(&Window, QStringLiteral("Brindle"),
                              tr("%n piece(s) written to %1.", nullptr, int(written.size()))
                                  .arg(QString::fromStdString(folder)));
 }
