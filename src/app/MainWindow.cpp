@@ -2,14 +2,13 @@
 
 #include "gui/AboutDialog.h"
 #include "gui/CommandIcon.h"
-#include "gui/HelpKeys.h"
-#include "gui/HelpSystem.h"
+#include "gui/ErrorBox.h"
+#include "gui/Help.h"
 #include "gui/JoinProgressDialog.h"
 #include "gui/SettingsStore.h"
 #include "gui/ShellOpen.h"
 #include "gui/SplitDialog.h"
 #include "gui/WidgetHints.h"
-#include "platform/ErrorBox.h"
 #include "platform/Exception.h"
 #include "support/HelpMap.h"
 #include "support/Maker.h"
@@ -34,11 +33,12 @@ namespace {
 
 // A command as the action table describes it. The hint is "tool tip|status text".
 QAction* MakeAction(QObject* owner, const char* category, const QString& caption,
-                    const QKeySequence& shortcut, const QIcon& icon, int helpContext,
+                    const QKeySequence& shortcut, const QIcon& icon, const char* helpTopic,
                     const QString& hint) {
     auto* action = new QAction(caption, owner);
     action->setProperty("Category", QString::fromUtf8(category));
-    action->setProperty("HelpContext", helpContext);
+    if (helpTopic)
+        SetHelpTopic(action, helpTopic);
     if (!shortcut.isEmpty())
         action->setShortcut(shortcut);
     action->setIcon(icon);
@@ -49,11 +49,13 @@ QAction* MakeAction(QObject* owner, const char* category, const QString& caption
 } // namespace
 
 MainWindow::MainWindow(Preferences& preferences, std::vector<std::string> arguments,
-                       QWidget* parent)
-    : QMainWindow(parent), CopyDialog(std::make_unique<JoinProgressDialog>()), Prefs(preferences),
-      Arguments(std::move(arguments)) {
+                       WindowServices services, QWidget* parent)
+    : QMainWindow(parent),
+      Trace(std::make_unique<TraceFile>("BrindleTrace.txt", std::move(services.TraceDirectory))),
+      CopyDialog(std::make_unique<JoinProgressDialog>(std::move(services.Disk))),
+      Prefs(preferences), Arguments(std::move(arguments)) {
     setWindowTitle(QStringLiteral("Brindle"));
-    setProperty("HelpContext", 2);
+    SetHelpTopic(this, HelpTopic::Overview);
     // The design's small font, in the desktop's family.
     QFont small = font();
     small.setPointSize(8);
@@ -79,50 +81,52 @@ MainWindow::~MainWindow() {
 void MainWindow::CreateActions() {
     ActionNew =
         MakeAction(this, "File", tr("&New"), {}, CommandIcon("document-new", QStyle::SP_FileIcon),
-                   30, tr("New|Clear the list of WAV files"));
+                   HelpTopic::New, tr("New|Clear the list of WAV files"));
     ActionOpen = MakeAction(this, "File", tr("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O),
-                            CommandIcon("document-open", QStyle::SP_DialogOpenButton), 31,
-                            tr("Open|Open the WAV file(s)"));
-    ActionPreviewTracks = MakeAction(this, "File", tr("Pre&view Tracks..."), {},
-                                     CommandIcon("media-playback-start", QStyle::SP_MediaPlay), 35,
-                                     tr("Preview Tracks|Listen to each track"));
+                            CommandIcon("document-open", QStyle::SP_DialogOpenButton),
+                            HelpTopic::Open, tr("Open|Open the WAV file(s)"));
+    ActionPreviewTracks =
+        MakeAction(this, "File", tr("Pre&view Tracks..."), {},
+                   CommandIcon("media-playback-start", QStyle::SP_MediaPlay),
+                   HelpTopic::PreviewTracks, tr("Preview Tracks|Listen to each track"));
     ActionSaveTracks =
         MakeAction(this, "File", tr("&Save All..."), QKeySequence(Qt::CTRL | Qt::Key_S),
-                   CommandIcon("document-save", QStyle::SP_DialogSaveButton), 32,
+                   CommandIcon("document-save", QStyle::SP_DialogSaveButton), HelpTopic::SaveTracks,
                    tr("Save All|Save the joined WAV files"));
     ActionSplitFile =
-        MakeAction(this, "File", tr("Spli&t a File..."), {}, QIcon(), SplitHelpContext,
+        MakeAction(this, "File", tr("Spli&t a File..."), {}, QIcon(), HelpTopic::Split,
                    tr("Split a File|Split a WAV file into pieces at its markers, its "
                       "CUE sheet or set times"));
-    ActionExit =
-        MakeAction(this, "File", tr("E&xit"), {}, QIcon(), 34, tr("Exit|Terminate Brindle"));
+    ActionExit = MakeAction(this, "File", tr("E&xit"), {}, QIcon(), HelpTopic::Exit,
+                            tr("Exit|Terminate Brindle"));
     ActionMoveUp = MakeAction(this, "Edit", tr("Move &Up"), QKeySequence(Qt::CTRL | Qt::Key_Up),
-                              CommandIcon("go-up", QStyle::SP_ArrowUp), 36,
+                              CommandIcon("go-up", QStyle::SP_ArrowUp), HelpTopic::Edit,
                               tr("Move Up|Move selected file up the list"));
     ActionMoveDown =
         MakeAction(this, "Edit", tr("&Move Down"), QKeySequence(Qt::CTRL | Qt::Key_Down),
-                   CommandIcon("go-down", QStyle::SP_ArrowDown), 36,
+                   CommandIcon("go-down", QStyle::SP_ArrowDown), HelpTopic::Edit,
                    tr("Move Down|Move the selected file down the list"));
     ActionDelete = MakeAction(this, "Edit", tr("&Remove"), QKeySequence(Qt::Key_Delete),
-                              CommandIcon("list-remove", QStyle::SP_TrashIcon), 36,
+                              CommandIcon("list-remove", QStyle::SP_TrashIcon), HelpTopic::Edit,
                               tr("Remove|Remove the selected file from the list"));
-    ActionSortByName = MakeAction(this, "Edit", tr("Sort by &Name"), {}, QIcon(), 36,
+    ActionSortByName = MakeAction(this, "Edit", tr("Sort by &Name"), {}, QIcon(), HelpTopic::Edit,
                                   tr("Sort by Name|Sort the files by name, take2 before take10"));
     ActionSortByTime =
-        MakeAction(this, "Edit", tr("Sort by Recording &Time"), {}, QIcon(), 36,
+        MakeAction(this, "Edit", tr("Sort by Recording &Time"), {}, QIcon(), HelpTopic::Edit,
                    tr("Sort by Recording Time|Sort the files by the time they were recorded"));
     ActionPreferences =
         MakeAction(this, "Options", tr("&Preferences..."), {},
-                   CommandIcon("preferences-system", QStyle::SP_FileDialogDetailedView), 44,
-                   tr("Preferences|Set preferred options"));
+                   CommandIcon("preferences-system", QStyle::SP_FileDialogDetailedView),
+                   HelpTopic::PreferencesDirectories, tr("Preferences|Set preferred options"));
     ActionContents = MakeAction(this, "Help", tr("&Contents and Index"), {},
-                                CommandIcon("help-contents", QStyle::SP_MessageBoxQuestion), 0,
-                                tr("Help Contents|Display the on-line help"));
+                                CommandIcon("help-contents", QStyle::SP_MessageBoxQuestion),
+                                nullptr, tr("Help Contents|Display the on-line help"));
     ActionHomePage =
-        MakeAction(this, "Help", tr("Harrowgate &Software Home Page"), {}, QIcon(), 0, "");
-    ActionAbout = MakeAction(this, "Help", tr("&About..."), {},
-                             CommandIcon("help-about", QStyle::SP_MessageBoxInformation), 2,
-                             tr("About|Brindle Version number, web site etc."));
+        MakeAction(this, "Help", tr("Harrowgate &Software Home Page"), {}, QIcon(), nullptr, "");
+    ActionAbout =
+        MakeAction(this, "Help", tr("&About..."), {},
+                   CommandIcon("help-about", QStyle::SP_MessageBoxInformation), HelpTopic::Overview,
+                   tr("About|Brindle Version number, web site etc."));
     // Its picture is a play sign, but it opens the player rather than playing.
     ActionPreviewTracks->setToolTip(tr("Preview Tracks: opens the player to listen to each track"));
     ActionSaveTracks->setEnabled(false);
@@ -132,8 +136,10 @@ void MainWindow::CreateActions() {
     connect(ActionAbout, &QAction::triggered, this, Guard([this] { ShowAbout(); }));
     connect(ActionHomePage, &QAction::triggered, this, Guard([this] { OpenHomePage(); }));
     connect(ActionContents, &QAction::triggered, this, Guard([this] { ShowHelpContents(); }));
-    connect(ActionSaveTracks, &QAction::triggered, this, Guard([this] { SaveAll(); }));
-    connect(ActionSplitFile, &QAction::triggered, this, Guard([this] { SplitFile(); }));
+    connect(ActionSaveTracks, &QAction::triggered, this,
+            Guard([this] { SaveAll(); }, HelpTopic::SaveTracks));
+    connect(ActionSplitFile, &QAction::triggered, this,
+            Guard([this] { SplitFile(); }, HelpTopic::Split));
 }
 
 void MainWindow::CreateMenus() {
@@ -192,7 +198,7 @@ void MainWindow::CreateTrackView() {
     lstTracks->setModel(TrackModel);
     lstTracks->setObjectName(QStringLiteral("lstTracks"));
     lstTracks->setAccessibleName(tr("Tracks"));
-    lstTracks->setProperty("HelpContext", 2);
+    SetHelpTopic(lstTracks, HelpTopic::Overview);
     lstTracks->verticalHeader()->setVisible(false);
     lstTracks->horizontalHeader()->setHighlightSections(false);
     lstTracks->horizontalHeader()->setStretchLastSection(false);
@@ -253,15 +259,9 @@ bool MainWindow::event(QEvent* event) {
 }
 
 void MainWindow::CreateControls() {
-    // The help "file" is the folder of help pages found beside the program or in its share
-    // folder; F1 and the contents command end in the help handler.
-    HTMLHelp().HelpFile = LocateHelpFolder(QCoreApplication::applicationDirPath().toStdString());
-    HTMLHelp().TopicName = HelpTopicName;
-    SetApplicationHelpEvent([](uint16_t command, int32_t data, bool& callHelp) {
-        return HTMLHelp().HandleHelp(command, data, callHelp);
-    });
-    InstallHelpKeys();
-    Trace = std::make_unique<TraceFile>("BrindleTrace.txt");
+    // The help pages found beside the program or in its share folder; F1 anywhere and the
+    // contents command show them while the window lives.
+    Pages = new Help(LocateHelpFolder(QCoreApplication::applicationDirPath().toStdString()), this);
     OutputDevices = std::make_unique<PlaybackDevices>();
     CreateColorMap();
 }
@@ -320,13 +320,21 @@ void MainWindow::OnShow() {
     // status bar keeps saying so.
     OutputDevices->RefreshDevices();
     Prefs.PlaybackName = OutputDevices->StoredDevice(Prefs.PlaybackName);
-    OpenCommandLineFiles();
+    try {
+        OpenCommandLineFiles();
+    } catch (...) {
+        // A file refused ends the steps here, its box the one shown.
+        ShowCurrentException(HelpTopic::Open);
+        return;
+    }
     if (OutputDevices->Devices.empty()) {
         StatusPlayback->setText(tr("Preview unavailable: no sound playback device"));
         StatusPlayback->show();
-        Guarded([this] {
-            throw SoundCardError(tr("Soundcard playback device not found").toStdString());
-        });
+        Guarded(
+            [this] {
+                throw SoundCardError(tr("Soundcard playback device not found").toStdString());
+            },
+            HelpTopic::PreviewTracks);
     }
 }
 
@@ -374,7 +382,7 @@ void MainWindow::OnDestroy() {
 }
 
 void MainWindow::ShowHelpContents() {
-    HTMLHelp().ShowContents();
+    Pages->ShowContents();
 }
 
 void MainWindow::ShowAbout() {

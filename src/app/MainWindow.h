@@ -11,6 +11,7 @@
 #include "gui/WindowSlot.h"
 #include "join/TrackList.h"
 #include "join/TrackOrder.h"
+#include "platform/DiskAccess.h"
 #include "playback/SoundOutput.h"
 #include "settings/Preferences.h"
 #include "support/Tracer.h"
@@ -33,15 +34,24 @@ class QLabel;
 class QMenuBar;
 class QToolBar;
 
+class Help;
+
+// What the window takes from the system, which a test may give instead: the file-system calls
+// of its joins and the folder its trace goes to.
+struct WindowServices {
+    DiskAccess Disk;
+    std::string TraceDirectory = TraceFolder();
+};
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // CreateControls: builds the window and creates the process-wide objects. `preferences` is the
-    // program's one value, read into at the first showing, changed by the Preferences command and
-    // stored when the window closes; it must outlive the window. `arguments` are the WAV files
+    // CreateControls: builds the window and the objects it owns (help, devices). `preferences` is
+    // the program's one value, read into at the first showing, changed by the Preferences command
+    // and stored when the window closes; it must outlive the window. `arguments` are the WAV files
     // named on the command line, opened at the first showing.
     explicit MainWindow(Preferences& preferences, std::vector<std::string> arguments = {},
-                        QWidget* parent = nullptr);
+                        WindowServices services = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Shows the track list anew after a change made through Tracks().
@@ -159,6 +169,7 @@ private:
     std::vector<std::string> Arguments;
     TrackListModel* TrackModel = nullptr; // owns the track list
     std::unique_ptr<PlaybackDevices> OutputDevices;
+    Help* Pages = nullptr; // the help pages and F1, a child of the window
     bool Shown = false;
     bool StatusAutoHint = true;
 

@@ -3,9 +3,10 @@
 
 #include "app/EventHook.h"
 #include "app/MainWindow.h"
+#include "gui/ErrorBox.h"
+#include "gui/Help.h"
 #include "gui/SettingsStore.h"
 #include "join/OpenWave.h"
-#include "platform/ErrorBox.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -39,7 +40,8 @@ std::vector<std::string> LocalFiles(const QMimeData* data) {
 } // namespace
 
 void MainWindow::ConnectOpenCommands() {
-    connect(ActionOpen, &QAction::triggered, this, Guard([this] { ChooseFilesToOpen(); }));
+    connect(ActionOpen, &QAction::triggered, this,
+            Guard([this] { ChooseFilesToOpen(); }, HelpTopic::Open));
     setAcceptDrops(true);
     EventHooks.push_back(std::make_unique<EventHook>(this, [this](QEvent* event) {
         bool consumed = false;
@@ -81,7 +83,8 @@ bool MainWindow::DropFiles(QDropEvent* event) {
     // Opened once the drop has finished, so that an error box does not hold up the file
     // manager's drag.
     QMetaObject::invokeMethod(
-        this, [this, names = std::move(names)] { Guarded([&] { OpenFiles(names); }); },
+        this,
+        [this, names = std::move(names)] { Guarded([&] { OpenFiles(names); }, HelpTopic::Open); },
         Qt::QueuedConnection);
     return true;
 }
@@ -151,7 +154,7 @@ void MainWindow::ShowRecovered() {
 void MainWindow::CreateOpenDialog() {
     dlgOpenData = new QFileDialog(this, tr("Open File"));
     dlgOpenData->setObjectName(QStringLiteral("dlgOpenData"));
-    dlgOpenData->setProperty("HelpContext", 31);
+    SetHelpTopic(dlgOpenData, HelpTopic::Open);
     dlgOpenData->setAcceptMode(QFileDialog::AcceptOpen);
     dlgOpenData->setFileMode(QFileDialog::ExistingFiles);
     dlgOpenData->setNameFilters({tr("WAV files (*.wav)"), tr("All Files (*)")});

@@ -1,13 +1,14 @@
 // The main window's Save All command.
 
 #include "app/MainWindow.h"
+#include "gui/ErrorBox.h"
+#include "gui/Help.h"
 #include "gui/JoinProgressDialog.h"
 #include "gui/SettingsStore.h"
 #include "gui/SplitDialog.h"
 #include "join/CueSheet.h"
 #include "join/SaveRules.h"
 #include "platform/Checked.h"
-#include "platform/ErrorBox.h"
 #include "support/TimeUtils.h"
 
 #include <QDir>
@@ -80,7 +81,7 @@ void MainWindow::SaveAll() {
     if (!dlgSaveData) {
         dlgSaveData = new QFileDialog(this);
         dlgSaveData->setObjectName(QStringLiteral("dlgSaveData"));
-        dlgSaveData->setProperty("HelpContext", 32);
+        SetHelpTopic(dlgSaveData, HelpTopic::SaveTracks);
         dlgSaveData->setAcceptMode(QFileDialog::AcceptSave);
         dlgSaveData->setFileMode(QFileDialog::AnyFile);
         dlgSaveData->setDefaultSuffix(QStringLiteral("wav"));
@@ -150,15 +151,18 @@ void MainWindow::SaveAll() {
                             QString::fromStdString(ErrorBoxText(e.Message())) + QLatin1Char('\n') +
                                 left,
                             QMessageBox::Ok, this);
-            box.setProperty("HelpContext", 32);
+            SetHelpTopic(&box, HelpTopic::SaveTracks);
             box.exec();
         }
     }
     // Once the join has ended: the sources kept although deleting was asked for, and those that
     // held more audio than their headers declare.
-    if (!ReportLines(report).empty())
-        QMessageBox::warning(this, QStringLiteral("Brindle"),
-                             QString::fromStdString(KeptSourcesText(report)));
+    if (!ReportLines(report).empty()) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Brindle"),
+                        QString::fromStdString(KeptSourcesText(report)), QMessageBox::Ok, this);
+        SetHelpTopic(&box, HelpTopic::SaveTracks);
+        box.exec();
+    }
 }
 
 void MainWindow::SplitFile() {
@@ -191,7 +195,7 @@ void MainWindow::SplitFile() {
     target.SetFullName(chosen);
     const std::string folder =
         Prefs.TargetDir.Dir.empty() || Prefs.SameAsWaveDir ? target.Dir : Prefs.TargetDir.Dir;
-    SplitDialog dialog(chosen, folder, this);
+    SplitDialog dialog(chosen, folder, CopyDialog->Engine().Disk(), this);
     if (dialog.exec() != QDialog::Accepted || CloseAfterSave)
         return;
 

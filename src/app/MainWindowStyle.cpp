@@ -3,9 +3,9 @@
 #include "app/MainWindow.h"
 
 #include "gui/ColorMaps.h"
+#include "gui/ErrorBox.h"
 #include "gui/PreferencesDialog.h"
 #include "gui/SettingsStore.h"
-#include "platform/ErrorBox.h"
 
 #include <QAction>
 #include <QMenu>

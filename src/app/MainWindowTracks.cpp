@@ -4,9 +4,10 @@
 #include "app/EventHook.h"
 #include "app/MainWindow.h"
 #include "gui/CommandIcon.h"
+#include "gui/ErrorBox.h"
+#include "gui/Help.h"
 #include "join/OpenWave.h"
 #include "platform/Checked.h"
-#include "platform/ErrorBox.h"
 #include "support/TimeUtils.h"
 
 #include <QAbstractItemView>
@@ -40,7 +41,8 @@ void MainWindow::ConnectTrackCommands() {
     connect(ActionDelete, &QAction::triggered, this, Guard([this] { DeleteSelectedTrack(); }));
     connect(ActionMoveUp, &QAction::triggered, this, Guard([this] { MoveTrackUp(); }));
     connect(ActionMoveDown, &QAction::triggered, this, Guard([this] { MoveTrackDown(); }));
-    connect(ActionPreviewTracks, &QAction::triggered, this, Guard([this] { OpenPreview(); }));
+    connect(ActionPreviewTracks, &QAction::triggered, this,
+            Guard([this] { OpenPreview(); }, HelpTopic::PreviewTracks));
     connect(ActionSortByName, &QAction::triggered, this, Guard([this] { SortByName(); }));
     connect(ActionSortByTime, &QAction::triggered, this, Guard([this] { SortByRecordingTime(); }));
 

@@ -1,7 +1,7 @@
 #include "gui/HelpViewer.h"
 
+#include "gui/ErrorBox.h"
 #include "gui/SettingsStore.h"
-#include "platform/ErrorBox.h"
 #include "support/HelpMap.h"
 
 #include <QAction>
@@ -109,7 +109,7 @@ void HelpWindow::DisplayContents(const std::string& helpFile) {
     // The contents stand in their own pane; the page beside them opens on the overview rather
     // than on a second copy of the contents.
     LoadContents(helpFile);
-    ShowPage(QUrl::fromLocalFile(Local(HelpPageFile(TopicAddress(helpFile, HelpTopicName(0))))));
+    ShowPage(QUrl::fromLocalFile(Local(HelpPageFile(TopicAddress(helpFile, "Overview")))));
     ShowWindow();
 }
 

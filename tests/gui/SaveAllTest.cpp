@@ -32,6 +32,7 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 using namespace testing_support;
@@ -43,18 +44,23 @@ constexpr uint32_t B = 176'400;
 
 struct SaveAllTest : ::testing::Test {
     SaveAllTest() {
-        window = std::make_unique<MainWindow>(prefs);
+        MakeWindow();
         ClearErrors();
-        SetFreeSpaceHook([this](const std::string&) {
+    }
+    ~SaveAllTest() override { window.reset(); }
+
+    // A new window whose joins copy through the test's SlowDisk while one lives.
+    void MakeWindow() {
+        DiskAccess disk;
+        disk.FreeSpace = [this](const std::string&) {
             // What the user sees while the join runs.
             windowEnabledDuringJoin = window->isEnabled();
             joinDialogShown = window->CopyDialog->isVisible();
             return int64_t{1} << 40;
-        });
-    }
-    ~SaveAllTest() override {
-        SetFreeSpaceHook({});
-        window.reset();
+        };
+        disk.CopyRange = CopyThroughSlowDisk;
+        window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{},
+                                              TestServices(std::move(disk)));
     }
 
     // Lists t1.wav .. tN.wav of `seconds` each, as opening them would.
@@ -415,7 +421,7 @@ void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
     window->SaveDialogHook = [&](QFileDialog&) {
         return dir.File("out.wav");
     };
-    const std::string trace = TraceFolder() + "BrindleTrace.txt";
+    const std::string trace = TestServices().TraceDirectory + "/BrindleTrace.txt";
     const std::string settings = SettingsFileName();
     fs::remove(trace);
     fs::remove(settings);
@@ -471,7 +477,8 @@ TEST_F(SaveAllTest, ATerminationSignalDuringAJoinEndsItAsClosingTheWindowDoes) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         bool handled = false;
-        OnTermSignal([&] {
+        std::optional<TermSignalWatch> watch;
+        watch.emplace([&] {
             handled = true;
             window->EndSession();
         });
@@ -483,19 +490,20 @@ TEST_F(SaveAllTest, ATerminationSignalDuringAJoinEndsItAsClosingTheWindowDoes) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             EXPECT_TRUE(handled);
         });
-        OnTermSignal({});
+        watch.reset();
         if (HasFailure())
             return;
         for (const auto& entry : fs::directory_iterator(dir.Path()))
             fs::remove(entry.path());
-        window = std::make_unique<MainWindow>(prefs);
+        MakeWindow();
         ClearErrors();
     }
 }
 
 // Without a join, the open dialogs are closed first, then the window, which writes the settings.
 TEST_F(SaveAllTest, ATerminationSignalClosesTheOpenDialogsAndThenTheWindow) {
-    OnTermSignal([&] { window->EndSession(); });
+    std::optional<TermSignalWatch> watch;
+    watch.emplace([&] { window->EndSession(); });
     const std::string settings = SettingsFileName();
     fs::remove(settings);
     window->Settings().Ini = std::make_unique<RegistryIniFile>();
@@ -514,7 +522,7 @@ TEST_F(SaveAllTest, ATerminationSignalClosesTheOpenDialogsAndThenTheWindow) {
     waited.start();
     while (window->isVisible() && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    OnTermSignal({});
+    watch.reset();
     EXPECT_FALSE(window->isVisible());
     EXPECT_NE(FileText(settings).find("[Preferences]"), std::string::npos);
 }

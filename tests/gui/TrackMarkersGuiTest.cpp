@@ -41,7 +41,6 @@ struct TrackMarkersGui : ::testing::Test {
     }
     ~TrackMarkersGui() override {
         window.reset();
-        SetFreeSpaceHook({});
         fs::remove(SettingsFileName());
     }
 
@@ -103,7 +102,8 @@ TEST_F(TrackMarkersGui, TwoSwitchesBelowTheGapOffAtFirstStoredOnlyByOk) {
 }
 
 TEST_F(TrackMarkersGui, StoredInPreferencesButNotTraced) {
-    window = std::make_unique<MainWindow>(prefs);
+    window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{},
+                                          testing_support::TestServices());
     window->LoadStoredSettings();
     EXPECT_FALSE(prefs.TrackMarkers);
     EXPECT_FALSE(prefs.CueSheet);
@@ -126,8 +126,12 @@ TEST_F(TrackMarkersGui, StoredInPreferencesButNotTraced) {
 }
 
 TEST_F(TrackMarkersGui, SaveAllMarksTheTracksAndWritesTheSheetBeside) {
-    window = std::make_unique<MainWindow>(prefs);
-    SetFreeSpaceHook([](const std::string&) { return int64_t{1} << 40; });
+    DiskAccess disk;
+    disk.FreeSpace = [](const std::string&) {
+        return int64_t{1} << 40;
+    };
+    window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{},
+                                          testing_support::TestServices(std::move(disk)));
     std::vector<Bytes> audio;
     for (const char* name : {"one.wav", "two.wav"}) {
         audio.push_back(

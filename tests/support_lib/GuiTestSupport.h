@@ -2,11 +2,15 @@
 // Helpers for offscreen GUI tests. The test main gives every test process its own config, state
 // and runtime folders (so settings never touch the user's), and captures the error box.
 
+#include "platform/DiskAccess.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
+class QObject;
 class QWidget;
+struct WindowServices;
 
 namespace testing_support {
 
@@ -29,5 +33,24 @@ std::string SettingsFileName();
 // `wanted`, modal widgets it refuses are passed over (the join dialog is modal while it runs).
 void OnNextModal(std::function<void(QWidget*)> act, int timeoutMs = 5000,
                  std::function<bool(QWidget*)> wanted = {});
+
+// A main window's services in a test: its trace in a program folder of this process's own
+// (the test programs share the build's bin folder), its joins' disk calls `disk`.
+WindowServices TestServices(DiskAccess disk = {});
+
+// While it lives, the error box's texts and help topics go to `report` instead of
+// CapturedErrors(); without a `report`, the real box shows (modal: answer it with OnNextModal).
+class ErrorBoxes {
+public:
+    explicit ErrorBoxes(
+        std::function<void(const std::string& text, const std::string& topic)> report = {});
+    ~ErrorBoxes();
+    ErrorBoxes(const ErrorBoxes&) = delete;
+    ErrorBoxes& operator=(const ErrorBoxes&) = delete;
+
+private:
+    QObject* presenter = nullptr;
+    std::vector<QObject*> setAside;
+};
 
 } // namespace testing_support
