@@ -46,12 +46,14 @@ STATIC_OBJECT = re.compile(r"^\s*(?:\[\[\w+\]\]\s*)?(?:inline\s+)?(?:static|thre
                            r"(?!(?:inline\s+)?(?:const|constexpr|constinit)\b)"
                            r"[\w:<>,\s\*&]*?(\w+)\s*(?:\[[^\]]*\])?\s*(?:=[^=]|\{|;)")
 # An object defined at namespace scope (unindented, as the formatter leaves it):
-# TYPE NAME [= ...|{...}|[N]]; that is not const, a type, an alias or a function.
+# TYPE NAME [= ...|{...}|[N]]; (or its initializer opening a block of lines) that is not const,
+# a type, an alias or a function.
 NAMESPACE_OBJECT = re.compile(r"^(?!(?:static_assert|using|namespace|typedef|template|class|"
                               r"struct|enum|union|extern|constexpr|const|constinit|return|"
                               r"friend|public|private|protected|inline\s+const(?:expr)?)\b)"
                               r"(?:static\s+|thread_local\s+)?[A-Za-z_][\w:<>,\*&() ]*?"
-                              r"[\s\*&](\w+)\s*(?:\[[^\]]*\])?\s*(?:=[^=].*|\{.*\})?;\s*$")
+                              r"[\s\*&](\w+)\s*(?:\[[^\]]*\])?\s*"
+                              r"(?:(?:=[^=].*|\{.*\})?;|=\s*\{|\{)\s*$")
 
 
 def process_state(name, text):
@@ -65,8 +67,8 @@ def process_state(name, text):
         if not match or (str(name), match.group(1)) in PROCESS_STATE:
             continue
         before = code[:match.start(1)]
-        if before.count("(") != before.count(")"):
-            continue  # a parameter of a function's declaration
+        if before.count("(") != before.count(")") or before.rstrip().endswith(")"):
+            continue  # a parameter of a function's declaration, or its qualifier
 
         found.append(f"{name}:{number}: process-wide state ({code.strip()}); "
                      f"give it an owner and pass it on")

@@ -20,6 +20,8 @@ FLAGGED = [
     "int Counter = 0;",
     "thread_local std::string last;",
     "inline static std::vector<int> seen{};",
+    "std::map<int, std::string> names = {",
+    "    static std::array<int, 3> sizes{",
 ]
 PASSED = [
     "    static constexpr int Size = 4;",
@@ -35,6 +37,11 @@ PASSED = [
     "    int Count = 0;",
     "    const auto x = static_cast<int>(y);",
     "// static int commented = 0;",
+    "void Help::ShowContents() {",
+    "const std::map<int, std::string> names = {",
+    "bool InBuildTree(const std::string& programFolder) {",
+    "int64_t FilePath::FreeSpace() const {",
+    "UniqueFd JoinEngine::ReleaseOutFile() noexcept {",
     "int SignalPipe[2] = {-1, -1};",  # the one with a reason, in its own file below
 ]
 
