@@ -209,8 +209,8 @@ TEST_F(HelpTest, F1WhereNoWindowHasATopicDoesNothing) {
 }
 
 // F1 on a box, pressed as a user does once it shows: the error box of a file the open refuses,
-// of a join that fails, and the save dialog each open the page of what they are about, whatever
-// window they stand over. Without a help window of its own the box could not show its page.
+// of a join that fails, and the save dialog each open the page of the command they belong to,
+// whatever the words of the message.
 TEST_F(HelpTest, F1OnABoxOpensThePageOfWhatItIsAbout) {
     testing_support::TempDir dir;
     const std::string good = dir.File("good.wav");
@@ -220,7 +220,8 @@ TEST_F(HelpTest, F1OnABoxOpensThePageOfWhatItIsAbout) {
     struct Case {
         const char* what;
         std::function<void()> command;
-        const char* box; // the class of the box F1 is pressed on
+        const char* box;     // the class of the box F1 is pressed on
+        const char* message; // how its text begins
         const char* page;
     } cases[] = {
         {"the open refusing a file",
@@ -230,7 +231,7 @@ TEST_F(HelpTest, F1OnABoxOpensThePageOfWhatItIsAbout) {
              };
              Window->ActionOpen->trigger();
          },
-         "QMessageBox", "Open"},
+         "QMessageBox", "WAV Header error", "Open"},
         {"a join that cannot create its file",
          [&] {
              Window->OpenFiles({good});
@@ -240,24 +241,27 @@ TEST_F(HelpTest, F1OnABoxOpensThePageOfWhatItIsAbout) {
              };
              Window->ActionSaveTracks->trigger();
          },
-         "QMessageBox", "SaveTracks"},
+         "QMessageBox", "Cannot create file", "SaveTracks"},
         {"the save dialog",
          [&] {
              Window->SaveDialogHook = {};
              Window->ActionSaveTracks->trigger();
          },
-         "QFileDialog", "SaveTracks"},
+         "QFileDialog", "", "SaveTracks"},
     };
     const testing_support::ErrorBoxes realBoxes;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string boxKind;
+        std::string boxText;
         std::string shown;
         // Called from the event loop of the box's exec(), once it shows; the join's own dialog,
         // modal while it runs, is passed over.
         testing_support::OnNextModal(
             [&](QWidget* box) {
                 boxKind = box->metaObject()->className();
+                if (auto* message = qobject_cast<QMessageBox*>(box))
+                    boxText = message->text().toStdString();
                 QWidget* focused = box->focusWidget() ? box->focusWidget() : box;
                 QTest::keyClick(focused, Qt::Key_F1);
                 shown = ShownTopic();
@@ -271,6 +275,7 @@ TEST_F(HelpTest, F1OnABoxOpensThePageOfWhatItIsAbout) {
             });
         c.command();
         EXPECT_EQ(boxKind, c.box);
+        EXPECT_EQ(boxText.substr(0, std::strlen(c.message)), c.message);
         EXPECT_EQ(shown, c.page);
     }
 }
