@@ -22,7 +22,11 @@ void Present(const std::string& text, const QString& topic) {
         presenters.last()->Show(text, topic);
         return;
     }
-    ShowErrorDialog(text, topic, QApplication::activeWindow());
+    // Over the window at work; the help window is only read beside it.
+    QWidget* over = QApplication::activeWindow();
+    if (qobject_cast<HelpWindow*>(over))
+        over = nullptr;
+    ShowErrorDialog(text, topic, over);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "gui/HelpViewer.h"
 #include "gui/PreferencesDialog.h"
 #include "gui/SettingsStore.h"
+#include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "support/HelpMap.h"
 
@@ -232,6 +233,15 @@ TEST_F(HelpTest, F1OnABoxOpensThePageOfWhatItIsAbout) {
              Window->ActionOpen->trigger();
          },
          "QMessageBox", "WAV Header error", "Open"},
+        // The same words from another command: its own page.
+        {"the split refusing a file",
+         [&] {
+             Window->SplitFileDialogHook = [&](QFileDialog&) {
+                 return notWav;
+             };
+             Window->ActionSplitFile->trigger();
+         },
+         "QMessageBox", "WAV Header error", "Split"},
         {"a join that cannot create its file",
          [&] {
              Window->OpenFiles({good});
@@ -278,6 +288,28 @@ TEST_F(HelpTest, F1OnABoxOpensThePageOfWhatItIsAbout) {
         EXPECT_EQ(boxText.substr(0, std::strlen(c.message)), c.message);
         EXPECT_EQ(shown, c.page);
     }
+}
+
+// An error that comes while the reader is in the help window: its box stands over no help window
+// (each would be the other's parent once F1 on the box brought the help window to it).
+TEST_F(HelpTest, AnErrorWhileTheHelpWindowIsActiveGetsABoxOfItsOwn) {
+    PressF1(Window->lstTracks);
+    HelpWindow* viewer = Pages().Window();
+    ASSERT_NE(viewer, nullptr);
+    viewer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    const testing_support::ErrorBoxes realBoxes;
+    bool overHelp = true;
+    std::string shown;
+    testing_support::OnNextModal([&](QWidget* box) {
+        overHelp = qobject_cast<HelpWindow*>(box->parentWidget()) != nullptr;
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_F1);
+        shown = ShownTopic();
+        qobject_cast<QDialog*>(box)->reject();
+    });
+    Guarded([] { throw WaveError("Error writing file"); }, HelpTopic::SaveTracks);
+    EXPECT_FALSE(overHelp);
+    EXPECT_EQ(shown, "SaveTracks");
 }
 
 TEST_F(HelpTest, WithTheHelpFolderMissingNothingIsShown) {
@@ -393,6 +425,25 @@ TEST_F(HelpFolderTest, TheWindowStandsByAModalDialogAndOutlivesIt) {
     Pages.ShowTopic(QStringLiteral("Open"));
     ASSERT_NE(Pages.Window(), nullptr);
     EXPECT_EQ(Pages.Window()->CurrentPage(), Html("Open.htm"));
+}
+
+// A box opened over the help window: F1 on it shows the page in the window it stands over.
+TEST_F(HelpFolderTest, ABoxOverTheHelpWindowLeavesTheWindowWhereItIs) {
+    Pages.ShowTopic(QStringLiteral("Open"));
+    HelpWindow* viewer = Pages.Window();
+    ASSERT_NE(viewer, nullptr);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Brindle"), QStringLiteral("Failed"),
+                    QMessageBox::Ok, viewer);
+    SetHelpTopic(&box, HelpTopic::Overview);
+    std::string shown;
+    testing_support::OnNextModal([&](QWidget* modal) {
+        QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_F1);
+        shown = ShownTopic(viewer);
+        box.reject();
+    });
+    box.exec();
+    EXPECT_EQ(shown, "Overview");
+    EXPECT_EQ(viewer->parentWidget(), nullptr);
 }
 
 // The help goes with its owner: no window stays behind, and F1 asks it no more.
