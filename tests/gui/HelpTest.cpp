@@ -7,6 +7,7 @@
 #include "gui/HelpViewer.h"
 #include "gui/PreferencesDialog.h"
 #include "gui/SettingsStore.h"
+#include "gui/SplitDialog.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "support/HelpMap.h"
@@ -310,6 +311,14 @@ TEST_F(HelpTest, AnErrorWhileTheHelpWindowIsActiveGetsABoxOfItsOwn) {
     Guarded([] { throw WaveError("Error writing file"); }, HelpTopic::SaveTracks);
     EXPECT_FALSE(overHelp);
     EXPECT_EQ(shown, "SaveTracks");
+}
+
+TEST_F(HelpTest, TheSplitDialogsHelpButtonOpensTheSplitPage) {
+    testing_support::TempDir dir;
+    testing_support::WriteWav(dir.File("long.wav"), {}, 176400);
+    SplitDialog dialog(dir.File("long.wav"), dir.Path().string(), DiskAccess{}, Window.get());
+    dialog.btnHelp->click();
+    EXPECT_EQ(ShownTopic(), "Split");
 }
 
 TEST_F(HelpTest, WithTheHelpFolderMissingNothingIsShown) {
