@@ -10,7 +10,7 @@
 #include "app/MainWindow.h"
 #include "app/TrackListModel.h"
 #include "app/TrackView.h"
-#include "platform/ErrorBox.h"
+#include "gui/ErrorBox.h"
 #include "support/Tracer.h"
 
 #include <QAction>
@@ -32,16 +32,17 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     bool failed = false;
-    SetErrorBoxHook([&failed](const std::string& text) {
+    new ErrorPresenter([&failed](const std::string& text, const QString&) {
         std::fprintf(stderr, "list_bench: %s\n", text.c_str());
         failed = true;
     });
     const int moves = std::atoi(argv[1]);
     const std::vector<std::string> inputs(argv + 2, argv + argc);
-    SetTraceFolder(std::filesystem::temp_directory_path().string());
 
     Preferences prefs;
-    MainWindow window(prefs);
+    WindowServices services;
+    services.TraceDirectory = std::filesystem::temp_directory_path().string();
+    MainWindow window(prefs, {}, services);
     window.show();
     QApplication::processEvents();
     prefs.AllFormats = true; // after the first showing, which reads the settings

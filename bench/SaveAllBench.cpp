@@ -6,7 +6,7 @@
 //   saveall_bench OUTPUT INPUT...
 
 #include "app/MainWindow.h"
-#include "platform/ErrorBox.h"
+#include "gui/ErrorBox.h"
 #include "support/Tracer.h"
 
 #include <QAction>
@@ -28,14 +28,12 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     bool failed = false;
-    SetErrorBoxHook([&failed](const std::string& text) {
+    new ErrorPresenter([&failed](const std::string& text, const QString&) {
         std::fprintf(stderr, "saveall_bench: %s\n", text.c_str());
         failed = true;
     });
     const std::string output = argv[1];
     const std::vector<std::string> inputs(argv + 2, argv + argc);
-    // The trace of this run goes beside the output, not into the build.
-    SetTraceFolder(std::filesystem::absolute(output).parent_path().string());
 
     Preferences prefs;
     // The clock stops while the save dialog is made: the user's answer takes longer anyway.
@@ -47,7 +45,11 @@ int main(int argc, char** argv) {
         start = Clock::now();
         return output;
     };
-    MainWindow window(prefs, {}, answers);
+    // The trace of this run goes beside the output, not into the build.
+    WindowServices services;
+    services.TraceDirectory = std::filesystem::absolute(output).parent_path().string();
+    services.Files = answers;
+    MainWindow window(prefs, {}, services);
     Guarded([&] { window.OpenFiles(inputs); });
     took = Clock::now() - start;
     window.findChild<QAction*>(QStringLiteral("ActionSaveTracks"))->trigger();

@@ -4,6 +4,8 @@
 Folders are listed from the bottom up; a file may include headers of its own folder and of the
 folders listed before it, never of one listed after it. The core folders include no Qt header;
 the audio folder uses QtCore only; every folder puts its sources into its own library only.
+No source under src/ keeps state for the whole process: no non-const static object, at
+namespace scope or in a function (the few with a reason are listed in PROCESS_STATE).
 Prints each breach and exits 1; exits 0 when there is none."""
 import pathlib
 import re
@@ -32,6 +34,45 @@ QT_CORE = re.compile(r"#include <(QtCore/)?Q(Object|Timer|String|StringList|Byte
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/[^"]+"', re.M)
 QT_INCLUDE = re.compile(r"^\s*#\s*include\s+<Q[^>]*>", re.M)
 SOURCES = re.compile(r"target_sources\((\w+)")
+# Process-wide objects that have to be: (file, name) -> why.
+PROCESS_STATE = {
+    # A signal handler reaches nothing but process-wide state: the pipe it wakes the event
+    # loop through.
+    ("src/gui/TermSignal.cpp", "SignalPipe"): "the signal pipe",
+}
+# A "static" object that is not const: static [inline] TYPE NAME [= ...|{...}|[N]];
+# (a declaration whose name is followed by "(" is a function).
+STATIC_OBJECT = re.compile(r"^\s*(?:\[\[\w+\]\]\s*)?(?:inline\s+)?(?:static|thread_local)\s+"
+                           r"(?!(?:inline\s+)?(?:const|constexpr|constinit)\b)"
+                           r"[\w:<>,\s\*&]*?(\w+)\s*(?:\[[^\]]*\])?\s*(?:=[^=]|\{|;)")
+# An object defined at namespace scope (unindented, as the formatter leaves it):
+# TYPE NAME [= ...|{...}|[N]]; (or its initializer opening a block of lines) that is not const,
+# a type, an alias or a function.
+NAMESPACE_OBJECT = re.compile(r"^(?!(?:static_assert|using|namespace|typedef|template|class|"
+                              r"struct|enum|union|extern|constexpr|const|constinit|return|"
+                              r"friend|public|private|protected|inline\s+const(?:expr)?)\b)"
+                              r"(?:static\s+|thread_local\s+)?[A-Za-z_][\w:<>,\*&() ]*?"
+                              r"[\s\*&](\w+)\s*(?:\[[^\]]*\])?\s*"
+                              r"(?:(?:=[^=].*|\{.*\})?;|=\s*\{|\{)\s*$")
+
+
+def process_state(name, text):
+    """The non-const static objects of one source's text, as breaches."""
+    found = []
+    for number, line in enumerate(text.splitlines(), 1):
+        code = line.split("//", 1)[0]
+        if not code.strip():
+            continue
+        match = STATIC_OBJECT.match(code) or NAMESPACE_OBJECT.match(code)
+        if not match or (str(name), match.group(1)) in PROCESS_STATE:
+            continue
+        before = code[:match.start(1)]
+        if before.count("(") != before.count(")") or before.rstrip().endswith(")"):
+            continue  # a parameter of a function's declaration, or its qualifier
+
+        found.append(f"{name}:{number}: process-wide state ({code.strip()}); "
+                     f"give it an owner and pass it on")
+    return found
 
 def main():
     rank = {folder: i for i, (folder, _) in enumerate(LAYERS)}
@@ -56,6 +97,8 @@ def main():
                     breaches.append(f"{name}: includes {used}/, which lies above {folder}/")
                 elif LIBRARY_ORDER.index(dict(LAYERS)[used_folder]) > allowed_rank:
                     breaches.append(f"{name}: includes {used}/ of a library above {library}")
+            if folder.startswith("src/"):
+                breaches.extend(process_state(name, text))
             for line in QT_INCLUDE.findall(text):
                 if library == "brindle_core":
                     breaches.append(f"{name}: the core includes Qt ({line.strip()})")

@@ -328,7 +328,7 @@ int Split(const Options& options) {
         e.SetHint(Translated(Text::ForceHint));
         throw;
     }
-    CheckPiecesFit(source, pieces);
+    CheckPiecesFit(source, pieces, DiskAccess{});
 
     QuietProgress progress;
     JoinEngine engine(progress);

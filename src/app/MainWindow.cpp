@@ -5,11 +5,10 @@
 #include "app/StatusPanels.h"
 #include "app/TrackView.h"
 #include "gui/AboutDialog.h"
-#include "gui/HelpKeys.h"
-#include "gui/HelpSystem.h"
+#include "gui/ErrorBox.h"
+#include "gui/Help.h"
 #include "gui/SettingsStore.h"
 #include "gui/ShellOpen.h"
-#include "platform/ErrorBox.h"
 #include "platform/Exception.h"
 #include "support/HelpMap.h"
 #include "support/Maker.h"
@@ -23,11 +22,12 @@
 #include <QStatusTipEvent>
 
 MainWindow::MainWindow(Preferences& preferences, std::vector<std::string> arguments,
-                       FileChooser chooser, QWidget* parent)
+                       WindowServices services, QWidget* parent)
     : QMainWindow(parent), Prefs(preferences), Arguments(std::move(arguments)),
-      Chooser(std::move(chooser)) {
+      Chooser(std::move(services.Files)),
+      Trace(std::make_unique<TraceFile>("BrindleTrace.txt", std::move(services.TraceDirectory))) {
     setWindowTitle(QStringLiteral("Brindle"));
-    setProperty("HelpContext", 2);
+    SetHelpTopic(this, HelpTopic::Overview);
     // The design's small font, in the desktop's family.
     QFont small = font();
     small.setPointSize(8);
@@ -39,7 +39,7 @@ MainWindow::MainWindow(Preferences& preferences, std::vector<std::string> argume
     setContextMenuPolicy(Qt::NoContextMenu);
     CreateTrackView();
     Status = new StatusPanels(*this);
-    Saving = new SaveCommand(*this, Prefs, Tracks(), Chooser);
+    Saving = new SaveCommand(*this, Prefs, Tracks(), Chooser, std::move(services.Disk));
     ConnectCommands();
     ConnectTrackCommands();
     ConnectOpenCommands();
@@ -52,14 +52,20 @@ MainWindow::~MainWindow() {
 
 void MainWindow::ConnectCommands() {
     using enum MainActions::Command;
-    const auto on = [this](MainActions::Command command, auto handler) {
-        connect(Actions->Action(command), &QAction::triggered, this, Guard(handler));
+    // An error a command raises opens, on F1, the help page of that command.
+    const auto on = [this](MainActions::Command command, auto handler,
+                           const char* topic = nullptr) {
+        connect(Actions->Action(command), &QAction::triggered, this, Guard(handler, topic));
     };
     on(New, [this] { NewList(); });
-    on(Open, [this] { ChooseFilesToOpen(); });
-    on(PreviewTracks, [this] { OpenPreview(); });
-    on(SaveTracks, [this] { Saving->SaveAll(); });
-    on(SplitFile, [this] { Saving->SplitFile(); });
+    on(
+        Open, [this] { ChooseFilesToOpen(); }, HelpTopic::Open);
+    on(
+        PreviewTracks, [this] { OpenPreview(); }, HelpTopic::PreviewTracks);
+    on(
+        SaveTracks, [this] { Saving->SaveAll(); }, HelpTopic::SaveTracks);
+    on(
+        SplitFile, [this] { Saving->SplitFile(); }, HelpTopic::Split);
     on(Exit, [this] { close(); });
     on(MoveUp, [this] { MoveTrackUp(); });
     on(MoveDown, [this] { MoveTrackDown(); });
@@ -78,7 +84,7 @@ void MainWindow::CreateTrackView() {
     lstTracks->setModel(TrackModel);
     lstTracks->setObjectName(QStringLiteral("lstTracks"));
     lstTracks->setAccessibleName(tr("Tracks"));
-    lstTracks->setProperty("HelpContext", 2);
+    SetHelpTopic(lstTracks, HelpTopic::Overview);
     lstTracks->verticalHeader()->setVisible(false);
     lstTracks->horizontalHeader()->setHighlightSections(false);
     lstTracks->horizontalHeader()->setStretchLastSection(false);
@@ -112,15 +118,9 @@ bool MainWindow::event(QEvent* event) {
 }
 
 void MainWindow::CreateControls() {
-    // The help "file" is the folder of help pages found beside the program or in its share
-    // folder; F1 and the contents command end in the help handler.
-    HTMLHelp().HelpFile = LocateHelpFolder(QCoreApplication::applicationDirPath().toStdString());
-    HTMLHelp().TopicName = HelpTopicName;
-    SetApplicationHelpEvent([](uint16_t command, int32_t data, bool& callHelp) {
-        return HTMLHelp().HandleHelp(command, data, callHelp);
-    });
-    InstallHelpKeys();
-    Trace = std::make_unique<TraceFile>("BrindleTrace.txt");
+    // The help pages found beside the program or in its share folder; F1 anywhere and the
+    // contents command show them while the window lives.
+    Pages = new Help(LocateHelpFolder(QCoreApplication::applicationDirPath().toStdString()), this);
     OutputDevices = std::make_unique<PlaybackDevices>();
     CreateColorMap();
 }
@@ -179,12 +179,20 @@ void MainWindow::OnShow() {
     // status bar keeps saying so.
     OutputDevices->RefreshDevices();
     Prefs.PlaybackName = OutputDevices->StoredDevice(Prefs.PlaybackName);
-    OpenCommandLineFiles();
+    try {
+        OpenCommandLineFiles();
+    } catch (...) {
+        // A file refused ends the steps here, its box the one shown.
+        ShowCurrentException(HelpTopic::Open);
+        return;
+    }
     if (OutputDevices->Devices.empty()) {
         Status->ShowNoPlayback();
-        Guarded([this] {
-            throw SoundCardError(tr("Soundcard playback device not found").toStdString());
-        });
+        Guarded(
+            [this] {
+                throw SoundCardError(tr("Soundcard playback device not found").toStdString());
+            },
+            HelpTopic::PreviewTracks);
     }
 }
 
@@ -226,7 +234,7 @@ void MainWindow::OnDestroy() {
 }
 
 void MainWindow::ShowHelpContents() {
-    HTMLHelp().ShowContents();
+    Pages->ShowContents();
 }
 
 void MainWindow::ShowAbout() {

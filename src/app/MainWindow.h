@@ -12,6 +12,7 @@
 #include "gui/WindowSlot.h"
 #include "join/TrackList.h"
 #include "join/TrackOrder.h"
+#include "platform/DiskAccess.h"
 #include "playback/SoundOutput.h"
 #include "settings/Preferences.h"
 #include "support/Tracer.h"
@@ -29,17 +30,25 @@ class QFileDialog;
 class SaveCommand;
 class StatusPanels;
 class TrackView;
+class Help;
+
+// What the window takes from the system, which a test may give instead: the file-system calls
+// of its joins, the folder its trace goes to and how its file dialogs are shown.
+struct WindowServices {
+    DiskAccess Disk;
+    std::string TraceDirectory = TraceFolder();
+    FileChooser Files = DesktopFileChooser();
+};
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // CreateControls: builds the window and creates the process-wide objects. `preferences` is the
-    // program's one value, read into at the first showing, changed by the Preferences command and
-    // stored when the window closes; it must outlive the window. `arguments` are the WAV files
-    // named on the command line, opened at the first showing. `chooser` shows the Open, Save All
-    // and Split a File dialogs.
+    // CreateControls: builds the window and the objects it owns (help, devices). `preferences` is
+    // the program's one value, read into at the first showing, changed by the Preferences command
+    // and stored when the window closes; it must outlive the window. `arguments` are the WAV files
+    // named on the command line, opened at the first showing.
     explicit MainWindow(Preferences& preferences, std::vector<std::string> arguments = {},
-                        FileChooser chooser = DesktopFileChooser(), QWidget* parent = nullptr);
+                        WindowServices services = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Shows the track list anew after a change made through Tracks().
@@ -170,6 +179,7 @@ private:
     QFileDialog* dlgOpenData = nullptr; // made at its first use
     std::unique_ptr<PlaybackDevices> OutputDevices;
     std::unique_ptr<TraceFile> Trace; // "BrindleTrace.txt"
+    Help* Pages = nullptr;            // the help pages and F1, a child of the window
     bool Shown = false;
     bool HandPointer = false; // our override of the application's pointer is in place
     // The event hooks on the window and its view. Members, so that they go before the widgets do

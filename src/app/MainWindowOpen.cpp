@@ -4,8 +4,10 @@
 #include "app/EventHook.h"
 #include "app/MainWindow.h"
 #include "app/TrackView.h"
+#include "gui/ErrorBox.h"
+#include "gui/Help.h"
+#include "gui/SettingsStore.h"
 #include "join/OpenWave.h"
-#include "platform/ErrorBox.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -79,7 +81,8 @@ bool MainWindow::DropFiles(QDropEvent* event) {
     // Opened once the drop has finished, so that an error box does not hold up the file
     // manager's drag.
     QMetaObject::invokeMethod(
-        this, [this, names = std::move(names)] { Guarded([&] { OpenFiles(names); }); },
+        this,
+        [this, names = std::move(names)] { Guarded([&] { OpenFiles(names); }, HelpTopic::Open); },
         Qt::QueuedConnection);
     return true;
 }
@@ -149,7 +152,7 @@ QFileDialog* MainWindow::OpenDialog() {
         return dlgOpenData;
     dlgOpenData = new QFileDialog(this, tr("Open File"));
     dlgOpenData->setObjectName(QStringLiteral("dlgOpenData"));
-    dlgOpenData->setProperty("HelpContext", 31);
+    SetHelpTopic(dlgOpenData, HelpTopic::Open);
     dlgOpenData->setAcceptMode(QFileDialog::AcceptOpen);
     dlgOpenData->setFileMode(QFileDialog::ExistingFiles);
     dlgOpenData->setNameFilters({tr("WAV files (*.wav)"), tr("All Files (*)")});

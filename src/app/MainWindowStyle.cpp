@@ -6,9 +6,9 @@
 #include "app/StatusPanels.h"
 #include "app/TrackView.h"
 #include "gui/ColorMaps.h"
+#include "gui/ErrorBox.h"
 #include "gui/PreferencesDialog.h"
 #include "gui/SettingsStore.h"
-#include "platform/ErrorBox.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -7,9 +7,10 @@
 #include "app/StatusPanels.h"
 #include "app/TrackView.h"
 #include "gui/CommandIcon.h"
+#include "gui/ErrorBox.h"
+#include "gui/Help.h"
 #include "join/OpenWave.h"
 #include "platform/Checked.h"
-#include "platform/ErrorBox.h"
 #include "support/TimeUtils.h"
 
 #include <QAbstractItemView>

@@ -2,12 +2,13 @@
 
 #include "app/SaveCommand.h"
 
+#include "gui/ErrorBox.h"
+#include "gui/Help.h"
 #include "gui/JoinProgressDialog.h"
 #include "gui/SplitDialog.h"
 #include "join/CueSheet.h"
 #include "join/SaveRules.h"
 #include "platform/Checked.h"
-#include "platform/ErrorBox.h"
 #include "settings/Preferences.h"
 #include "support/TimeUtils.h"
 
@@ -58,9 +59,9 @@ private:
 } // namespace
 
 SaveCommand::SaveCommand(QMainWindow& window, const Preferences& preferences,
-                         const TrackList& tracks, const FileChooser& chooser)
+                         const TrackList& tracks, const FileChooser& chooser, DiskAccess disk)
     : QObject(&window), Window(window), Prefs(preferences), Tracks(tracks), Chooser(chooser),
-      CopyDialog(std::make_unique<JoinProgressDialog>()) {
+      CopyDialog(std::make_unique<JoinProgressDialog>(std::move(disk))) {
     setObjectName(QStringLiteral("SaveCommand"));
     CopyDialog->setObjectName(QStringLiteral("CopyDialog"));
 }
@@ -97,7 +98,7 @@ QFileDialog* SaveCommand::SaveFileDialog() {
     if (!dlgSaveData) {
         dlgSaveData = new QFileDialog(&Window);
         dlgSaveData->setObjectName(QStringLiteral("dlgSaveData"));
-        dlgSaveData->setProperty("HelpContext", 32);
+        SetHelpTopic(dlgSaveData, HelpTopic::SaveTracks);
         dlgSaveData->setAcceptMode(QFileDialog::AcceptSave);
         dlgSaveData->setFileMode(QFileDialog::AnyFile);
         dlgSaveData->setDefaultSuffix(QStringLiteral("wav"));
@@ -171,15 +172,18 @@ void SaveCommand::SaveAll() {
                             QString::fromStdString(ErrorBoxText(e.Message())) + QLatin1Char('\n') +
                                 left,
                             QMessageBox::Ok, &Window);
-            box.setProperty("HelpContext", 32);
+            SetHelpTopic(&box, HelpTopic::SaveTracks);
             box.exec();
         }
     }
     // Once the join has ended: the sources kept although deleting was asked for, and those that
     // held more audio than their headers declare.
-    if (!ReportLines(report).empty())
-        QMessageBox::warning(&Window, QStringLiteral("Brindle"),
-                             QString::fromStdString(KeptSourcesText(report)));
+    if (!ReportLines(report).empty()) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Brindle"),
+                        QString::fromStdString(KeptSourcesText(report)), QMessageBox::Ok, &Window);
+        SetHelpTopic(&box, HelpTopic::SaveTracks);
+        box.exec();
+    }
 }
 
 QFileDialog* SaveCommand::SplitFileDialog() {
@@ -211,7 +215,7 @@ void SaveCommand::SplitFile() {
     target.SetFullName(chosen);
     const std::string folder =
         Prefs.TargetDir.Dir.empty() || Prefs.SameAsWaveDir ? target.Dir : Prefs.TargetDir.Dir;
-    SplitDialog dialog(chosen, folder, &Window);
+    SplitDialog dialog(chosen, folder, CopyDialog->Engine().Disk(), &Window);
     if (dialog.exec() != QDialog::Accepted || CloseAsked)
         return;
 

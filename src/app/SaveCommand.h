@@ -4,6 +4,7 @@
 // a modal dialog), so that a close of the window reaches it and cancels the work.
 
 #include "app/FileChooser.h"
+#include "platform/DiskAccess.h"
 #include "platform/FileUtils.h"
 
 #include <QCoreApplication>
@@ -23,9 +24,9 @@ class SaveCommand : public QObject {
     Q_DECLARE_TR_FUNCTIONS(MainWindow)
 public:
     // `preferences` and `tracks` are the window's, read at each run; `chooser` shows the file
-    // dialogs. All must outlive the command.
+    // dialogs. All must outlive the command. The joins and splits reach the disk through `disk`.
     SaveCommand(QMainWindow& window, const Preferences& preferences, const TrackList& tracks,
-                const FileChooser& chooser);
+                const FileChooser& chooser, DiskAccess disk = {});
     ~SaveCommand() override;
 
     // Asks for the output name, then joins every track into it.

@@ -4,7 +4,6 @@
 #include "app/ProgramArguments.h"
 #include "gui/Languages.h"
 #include "gui/TermSignal.h"
-#include "platform/ErrorBox.h"
 #include "settings/Preferences.h"
 #include "support/CommandLine.h"
 
@@ -42,8 +41,6 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/brindle.svg")));
     UseUserLanguage(app);
 
-    SetErrorBoxHook(ShowErrorDialog);
-
     std::vector<std::string> files(argv + 1, argv + toolkitArgc);
     files.insert(files.end(), arguments.FilesAfterEnd.begin(), arguments.FilesAfterEnd.end());
 
@@ -51,7 +48,7 @@ int main(int argc, char* argv[]) {
     Preferences preferences;
     auto mainWindow = std::make_unique<MainWindow>(preferences, std::move(files));
 
-    OnTermSignal([window = mainWindow.get()] { window->EndSession(); });
+    const TermSignalWatch termSignals([window = mainWindow.get()] { window->EndSession(); });
 
     mainWindow->show();
     const int result = QApplication::exec();

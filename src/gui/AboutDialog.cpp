@@ -1,7 +1,8 @@
 #include "gui/AboutDialog.h"
 
+#include "gui/ErrorBox.h"
+#include "gui/Help.h"
 #include "gui/ShellOpen.h"
-#include "platform/ErrorBox.h"
 #include "support/Maker.h"
 #include "support/VersionInfo.h"
 
@@ -67,7 +68,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("About Brindle"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setProperty("HelpContext", 2);
+    SetHelpTopic(this, HelpTopic::Overview);
     setFixedSize(227, 228);
     // The window's small design font, so that the addresses fit the fixed width.
     QFont dialogFont = font();
@@ -114,7 +115,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     btnOK = new QPushButton(tr("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
-    btnOK->setProperty("HelpContext", 2);
+    SetHelpTopic(btnOK, HelpTopic::Overview);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* titles = new QVBoxLayout;

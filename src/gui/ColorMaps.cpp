@@ -1,7 +1,7 @@
 #include "gui/ColorMaps.h"
 
+#include "gui/ErrorBox.h"
 #include "platform/Checked.h"
-#include "platform/ErrorBox.h"
 
 #include <QApplication>
 #include <QEvent>

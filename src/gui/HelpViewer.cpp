@@ -1,7 +1,7 @@
 #include "gui/HelpViewer.h"
 
+#include "gui/ErrorBox.h"
 #include "gui/SettingsStore.h"
-#include "platform/ErrorBox.h"
 #include "support/HelpMap.h"
 
 #include <QAction>
@@ -109,7 +109,7 @@ void HelpWindow::DisplayContents(const std::string& helpFile) {
     // The contents stand in their own pane; the page beside them opens on the overview rather
     // than on a second copy of the contents.
     LoadContents(helpFile);
-    ShowPage(QUrl::fromLocalFile(Local(HelpPageFile(TopicAddress(helpFile, HelpTopicName(0))))));
+    ShowPage(QUrl::fromLocalFile(Local(HelpPageFile(TopicAddress(helpFile, "Overview")))));
     ShowWindow();
 }
 
@@ -153,12 +153,22 @@ void HelpWindow::ShowPage(const QUrl& page) {
                           .arg(page.toLocalFile().toHtmlEscaped()));
 }
 
+bool HelpWindow::OwnsWindow(const QWidget* window) const {
+    // Across windows, which isAncestorOf does not look through.
+    for (const QWidget* widget = window; widget; widget = widget->parentWidget())
+        if (widget == this)
+            return true;
+    return false;
+}
+
 void HelpWindow::ShowWindow() {
     // A window that is not a child of the modal dialog showing would be blocked by it: the
     // viewer stands by the dialog while it is open and goes back to being a window of its own
     // when the dialog hides.
+    // A dialog of its own (one opened over the help window) it cannot stand by: that would make
+    // each the other's parent.
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal != this && parentWidget() != modal) {
+    if (modal && parentWidget() != modal && !OwnsWindow(modal)) {
         if (parentWidget())
             parentWidget()->removeEventFilter(this);
         setParent(modal, Qt::Window);

@@ -36,6 +36,8 @@ private:
     void ShowPage(const QUrl& page);
     void LoadContents(const std::string& helpFile);
     void ShowWindow();
+    // Whether `window` is this window or one opened over it (its parents lead here).
+    bool OwnsWindow(const QWidget* window) const;
 
     std::string ContentsFile;
     std::string PageFile;

@@ -1,6 +1,7 @@
 #include "gui/JoinProgressDialog.h"
 
-#include "platform/ErrorBox.h"
+#include "gui/ErrorBox.h"
+#include "gui/Help.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -32,12 +33,13 @@ void SetEmptyBar(QProgressBar* bar, int32_t maximum) {
 
 } // namespace
 
-JoinProgressDialog::JoinProgressDialog(QWidget* parent) : QDialog(parent) {
+JoinProgressDialog::JoinProgressDialog(DiskAccess disk, QWidget* parent)
+    : QDialog(parent), engine_(*this, std::move(disk)) {
     setWindowTitle(tr(InitialCaption));
     // Fixed dialog border without border icons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(313, 101);
-    setProperty("HelpContext", 32);
+    SetHelpTopic(this, HelpTopic::SaveTracks);
 
     ProgressBox = new QFrame(this);
     ProgressBox->setObjectName(QStringLiteral("ProgressBox"));
@@ -60,7 +62,7 @@ JoinProgressDialog::JoinProgressDialog(QWidget* parent) : QDialog(parent) {
     btnCancel = new QPushButton(tr("Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setGeometry(119, 68, 75, 25);
-    btnCancel->setProperty("HelpContext", 32);
+    SetHelpTopic(btnCancel, HelpTopic::SaveTracks);
     connect(btnCancel, &QPushButton::clicked, this, Guard([this] { CancelJoin(); }));
 
     ProgressTimer = new QTimer(this);

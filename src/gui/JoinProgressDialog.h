@@ -26,7 +26,8 @@ class QTimer;
 class JoinProgressDialog : public QDialog, private IJoinProgress {
     Q_OBJECT
 public:
-    explicit JoinProgressDialog(QWidget* parent = nullptr);
+    // disk: the file-system calls of the joins it runs (the real ones unless a test gives its own).
+    explicit JoinProgressDialog(DiskAccess disk = {}, QWidget* parent = nullptr);
     // Waits for a join still running (none does once RunJoin has returned).
     ~JoinProgressDialog() override;
 
@@ -73,7 +74,7 @@ private:
     QPushButton* btnCancel = nullptr;
     QLabel* lblTrackCount = nullptr;
 
-    JoinEngine engine_{*this};
+    JoinEngine engine_;
     std::thread Worker;
     std::exception_ptr JoinError;
     bool Running = false;

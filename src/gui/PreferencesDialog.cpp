@@ -1,10 +1,11 @@
 #include "gui/PreferencesDialog.h"
 
 #include "gui/Directories.h"
+#include "gui/ErrorBox.h"
+#include "gui/Help.h"
 #include "gui/SettingsStore.h"
 #include "gui/WidgetHints.h"
 #include "platform/Checked.h"
-#include "platform/ErrorBox.h"
 #include "platform/Exception.h"
 #include "playback/SoundOutput.h"
 
@@ -31,7 +32,9 @@
 namespace {
 
 // Help contexts of the pages, by page index.
-constexpr int PageHelpContext[] = {44, 43, 49};
+constexpr const char* PageHelpTopic[] = {HelpTopic::PreferencesDirectories,
+                                         HelpTopic::PreferencesSettings,
+                                         HelpTopic::PreferencesOptions};
 
 // Each on/off preference and the check box that shows it.
 struct SwitchBox {
@@ -76,8 +79,10 @@ std::string Text(const QLineEdit* edit) {
 } // namespace
 
 PreferencesDialog::PreferencesDialog(const Preferences& preferences, PlaybackDevices& devices,
-                                     SettingsStore& settings, QWidget* parent)
-    : QDialog(parent), Values(preferences), Devices(devices), Settings(settings) {
+                                     SettingsStore& settings, QWidget* parent,
+                                     FolderChooser chooseFolder)
+    : QDialog(parent), Values(preferences), Devices(devices), Settings(settings),
+      ChooseFolder(std::move(chooseFolder)) {
     setObjectName(QStringLiteral("PreferencesDialog"));
     setWindowTitle(tr("Preferences"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -127,7 +132,7 @@ PreferencesDialog::~PreferencesDialog() = default;
 
 QWidget* PreferencesDialog::CreateDirectoriesPage() {
     tabDirectories = Named(new QWidget, "tabDirectories");
-    tabDirectories->setProperty("HelpContext", PageHelpContext[0]);
+    SetHelpTopic(tabDirectories, PageHelpTopic[0]);
 
     grpWave = Named(new QGroupBox(tr("Wave Directory"), tabDirectories), "grpWave");
     radLastUsed =
@@ -137,7 +142,7 @@ QWidget* PreferencesDialog::CreateDirectoriesPage() {
         MakeButton<QRadioButton>(grpWave, tr("Directory:"), "radWaveDirectory",
                                  tr("|Look for the recordings in a specific directory"));
     edtWaveDirectory = Named(new QLineEdit(grpWave), "edtWaveDirectory");
-    edtWaveDirectory->setProperty("HelpContext", 44);
+    SetHelpTopic(edtWaveDirectory, HelpTopic::PreferencesDirectories);
     SetHint(edtWaveDirectory, tr("|The directory where the original recording is stored"));
     btnBrowseWave = BrowseButton(grpWave, "btnBrowseWave");
 
@@ -148,7 +153,7 @@ QWidget* PreferencesDialog::CreateDirectoriesPage() {
     radTargetDirectory = MakeButton<QRadioButton>(grpTarget, tr("Directory:"), "radTargetDirectory",
                                                   tr("|Save the files in a specific directory"));
     edtTargetDirectory = Named(new QLineEdit(grpTarget), "edtTargetDirectory");
-    edtTargetDirectory->setProperty("HelpContext", 44);
+    SetHelpTopic(edtTargetDirectory, HelpTopic::PreferencesDirectories);
     SetHint(edtTargetDirectory, tr("|The directory where the track files will be saved"));
     btnBrowseTarget = BrowseButton(grpTarget, "btnBrowseTarget");
 
@@ -175,7 +180,7 @@ QWidget* PreferencesDialog::CreateDirectoriesPage() {
 
 QWidget* PreferencesDialog::CreateSettingsPage() {
     tabSettings = Named(new QWidget, "tabSettings");
-    tabSettings->setProperty("HelpContext", PageHelpContext[1]);
+    SetHelpTopic(tabSettings, PageHelpTopic[1]);
 
     lblPlaybackDevice = Named(new QLabel(tr("Playback Device:"), tabSettings), "lblPlaybackDevice");
     cboPlaybackDevice = Named(new QComboBox(tabSettings), "cboPlaybackDevice");
@@ -224,7 +229,7 @@ QWidget* PreferencesDialog::CreateSettingsPage() {
 
 QWidget* PreferencesDialog::CreateOptionsPage() {
     tabOptions = Named(new QWidget, "tabOptions");
-    tabOptions->setProperty("HelpContext", PageHelpContext[2]);
+    SetHelpTopic(tabOptions, PageHelpTopic[2]);
 
     chkXPStyles = MakeButton<QCheckBox>(tabOptions, tr("Use &XP style menus"), "chkXPStyles",
                                         tr("|Windows XP look and feel for menus and toolbars"));
@@ -313,7 +318,7 @@ void PreferencesDialog::OnShow() {
     if (Values.PreferenceTab < 0 || Values.PreferenceTab >= PageControl->count())
         RaiseListIndexError(Values.PreferenceTab);
     PageControl->setCurrentIndex(Values.PreferenceTab);
-    setProperty("HelpContext", PageHelpContext[PageControl->currentIndex()]);
+    SetHelpTopic(this, PageHelpTopic[PageControl->currentIndex()]);
 }
 
 void PreferencesDialog::OnClose(int result) {
@@ -360,13 +365,13 @@ void PreferencesDialog::StoreDevice() {
 void PreferencesDialog::BrowseWaveFolder() {
     // Starts at the directory held in memory, not at what is typed in the box.
     std::string directory = Values.WaveDir.Dir;
-    if (BrowseForDirectory(tr("Default Wave Directory").toStdString(), "", directory))
+    if (BrowseForDirectory(tr("Default Wave Directory").toStdString(), "", directory, ChooseFolder))
         edtWaveDirectory->setText(QString::fromStdString(directory));
 }
 
 void PreferencesDialog::BrowseTargetFolder() {
     std::string directory = Values.TargetDir.Dir;
-    if (BrowseForDirectory(tr("Target Directory").toStdString(), "", directory))
+    if (BrowseForDirectory(tr("Target Directory").toStdString(), "", directory, ChooseFolder))
         edtTargetDirectory->setText(QString::fromStdString(directory));
 }
 
@@ -378,7 +383,7 @@ void PreferencesDialog::GapLengthEdited() {
 void PreferencesDialog::PageControlChange() {
     const int page = PageControl->currentIndex();
     if (page >= 0)
-        setProperty("HelpContext", PageHelpContext[page]);
+        SetHelpTopic(this, PageHelpTopic[page]);
 }
 
 void PreferencesDialog::LastUsedChosen() {

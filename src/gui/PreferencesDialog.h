@@ -3,6 +3,7 @@
 // it was given in its controls and takes them back only when closed with OK; whoever showed it then
 // applies Chosen().
 
+#include "gui/Directories.h"
 #include "settings/Preferences.h"
 
 #include <QDialog>
@@ -35,9 +36,10 @@ class PreferencesDialog : public QDialog {
     Q_OBJECT
 public:
     // The device box lists `devices`; the dialog keeps its place in `settings`. Both must outlive
-    // the dialog.
+    // the dialog. The folder buttons ask chooseFolder, the folder browser when it is empty.
     PreferencesDialog(const Preferences& preferences, PlaybackDevices& devices,
-                      SettingsStore& settings, QWidget* parent = nullptr);
+                      SettingsStore& settings, QWidget* parent = nullptr,
+                      FolderChooser chooseFolder = {});
     ~PreferencesDialog() override;
 
     // OnShow, then the dialog modally; OnClose runs as it closes. An error of OnShow
@@ -109,4 +111,5 @@ private:
     Preferences Values;
     PlaybackDevices& Devices;
     SettingsStore& Settings;
+    FolderChooser ChooseFolder;
 };

@@ -1,11 +1,12 @@
 #include "gui/PreviewDialog.h"
 
 #include "gui/CommandIcon.h"
+#include "gui/ErrorBox.h"
+#include "gui/Help.h"
 #include "gui/SettingsStore.h"
 #include "gui/TrackTitle.h"
 #include "gui/WidgetHints.h"
 #include "platform/Checked.h"
-#include "platform/ErrorBox.h"
 #include "platform/Exception.h"
 #include "platform/Translation.h"
 
@@ -93,7 +94,7 @@ PreviewDialog::PreviewDialog(const Preferences& preferences, SettingsStore& sett
     setWindowTitle(tr("Preview Tracks"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setProperty("HelpContext", 32);
+    SetHelpTopic(this, HelpTopic::SaveTracks);
     // The font the positions and sizes below were laid out for, as in the main window.
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSize(8);
@@ -104,7 +105,7 @@ PreviewDialog::PreviewDialog(const Preferences& preferences, SettingsStore& sett
     // Long paths give way in the middle of the folder, so the file's own name shows.
     cboTrack = Named(new TrackTitleBox(this), "cboTrack");
     cboTrack->setEditable(false);
-    cboTrack->setProperty("HelpContext", 35);
+    SetHelpTopic(cboTrack, HelpTopic::PreviewTracks);
     SetHint(cboTrack, tr("|Select a track to listen to"));
     // After the hint: the box's tool tip is the full path of the track shown.
     for (const PreviewTrack& track : Tracks)
@@ -157,7 +158,7 @@ PreviewDialog::PreviewDialog(const Preferences& preferences, SettingsStore& sett
 
     btnOK = Named(new QPushButton(tr("OK"), this), "btnOK");
     btnOK->setDefault(true);
-    btnOK->setProperty("HelpContext", 35);
+    SetHelpTopic(btnOK, HelpTopic::PreviewTracks);
 
     LayOut();
     // Space plays and pauses, as in a player, wherever it presses no button.
@@ -169,15 +170,22 @@ PreviewDialog::PreviewDialog(const Preferences& preferences, SettingsStore& sett
     ProgressTimer->setObjectName(QStringLiteral("ProgressTimer"));
     ProgressTimer->setInterval(ProgressIntervalMs);
 
-    connect(cboTrack, &QComboBox::activated, this, Guard([this] { TrackChosen(); }));
-    connect(TrackBarPlay, &QSlider::valueChanged, this, Guard([this] { TrackBarPlayChange(); }));
+    connect(cboTrack, &QComboBox::activated, this,
+            Guard([this] { TrackChosen(); }, HelpTopic::PreviewTracks));
+    connect(TrackBarPlay, &QSlider::valueChanged, this,
+            Guard([this] { TrackBarPlayChange(); }, HelpTopic::PreviewTracks));
     connect(ProgressTimer, &QTimer::timeout, this, Guard([this] { ShowPlayingProgress(); }));
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ActionPlay, &QAction::triggered, this, Guard([this] { PlayTrack(); }));
-    connect(ActionStop, &QAction::triggered, this, Guard([this] { StopTrack(); }));
-    connect(ActionPause, &QAction::triggered, this, Guard([this] { PauseTrack(); }));
-    connect(ActionNext, &QAction::triggered, this, Guard([this] { NextTrack(); }));
-    connect(ActionPrevious, &QAction::triggered, this, Guard([this] { PreviousTrack(); }));
+    connect(ActionPlay, &QAction::triggered, this,
+            Guard([this] { PlayTrack(); }, HelpTopic::PreviewTracks));
+    connect(ActionStop, &QAction::triggered, this,
+            Guard([this] { StopTrack(); }, HelpTopic::PreviewTracks));
+    connect(ActionPause, &QAction::triggered, this,
+            Guard([this] { PauseTrack(); }, HelpTopic::PreviewTracks));
+    connect(ActionNext, &QAction::triggered, this,
+            Guard([this] { NextTrack(); }, HelpTopic::PreviewTracks));
+    connect(ActionPrevious, &QAction::triggered, this,
+            Guard([this] { PreviousTrack(); }, HelpTopic::PreviewTracks));
 
     XpColors = new PaletteColorMap(this);
     // New desktop colours: the tool bar is drawn again with whichever map it uses.
@@ -255,6 +263,9 @@ void PreviewDialog::OnShow() {
     player->OnRunOut = [this] {
         PlaybackRanOut();
     };
+    player->OnFailure = [](const std::exception_ptr& failure) {
+        Guarded([&] { std::rethrow_exception(failure); }, HelpTopic::PreviewTracks);
+    };
     SelectTrack(cboTrack->currentIndex());
     // The enabled states follow the engine whenever the GUI is about to wait for input, as an
     // action list updates while its application is idle.
@@ -303,7 +314,7 @@ bool PreviewDialog::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && player &&
             !qobject_cast<QAbstractButton*>(QApplication::focusWidget())) {
-            Guarded([this] { PauseTrack(); });
+            Guarded([this] { PauseTrack(); }, HelpTopic::PreviewTracks);
             return true;
         }
     }
@@ -463,6 +474,6 @@ void PreviewDialog::PassCtrlP() {
 
 void PreviewDialog::ShowMessage(const QString& message) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Brindle"), message, QMessageBox::Ok, this);
-    box.setProperty("HelpContext", 35);
+    SetHelpTopic(&box, HelpTopic::PreviewTracks);
     box.exec();
 }

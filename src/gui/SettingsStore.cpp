@@ -1,7 +1,7 @@
 #include "gui/SettingsStore.h"
 
+#include "gui/ErrorBox.h"
 #include "platform/Checked.h"
-#include "platform/ErrorBox.h"
 #include "platform/Exception.h"
 #include "platform/Translation.h"
 #include "support/Tracer.h"
@@ -10,7 +10,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
-#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QToolTip>
@@ -340,11 +339,14 @@ void SettingsStore::WriteSetting(const std::string& ident, int32_t value) {
 }
 
 void ApplyToolTips(bool on) {
-    static QPointer<ToolTipFilter> filter;
+    if (!qApp)
+        return;
+    // The application's one filter, owned by the application object.
+    auto* filter = static_cast<ToolTipFilter*>(
+        qApp->findChild<QObject*>(QStringLiteral("ToolTipFilter"), Qt::FindDirectChildrenOnly));
     if (!filter) {
-        if (!qApp)
-            return;
         filter = new ToolTipFilter(qApp);
+        filter->setObjectName(QStringLiteral("ToolTipFilter"));
         qApp->installEventFilter(filter);
     }
     filter->On = on;

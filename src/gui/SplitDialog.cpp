@@ -1,11 +1,11 @@
 #include "gui/SplitDialog.h"
 
 #include "gui/Directories.h"
-#include "gui/HelpSystem.h"
+#include "gui/ErrorBox.h"
+#include "gui/Help.h"
 #include "gui/SplitPiecesModel.h"
 #include "gui/WidgetHints.h"
 #include "join/CueSheet.h"
-#include "platform/ErrorBox.h"
 #include "platform/Exception.h"
 #include "platform/PosixFile.h"
 
@@ -38,12 +38,12 @@ QString FromUtf8(const std::string& text) {
 } // namespace
 
 SplitDialog::SplitDialog(const std::string& fileName, const std::string& targetFolder,
-                         QWidget* parent)
+                         DiskAccess disk, QWidget* parent)
     : QDialog(parent), File(std::make_shared<SplitSource>(fileName)),
-      CueSheetName(CueSheetBeside(fileName)) {
+      CueSheetName(CueSheetBeside(fileName)), Disk(std::move(disk)) {
     setObjectName(QStringLiteral("SplitDialog"));
     setWindowTitle(tr("Split a File"));
-    setProperty("HelpContext", SplitHelpContext);
+    SetHelpTopic(this, HelpTopic::Split);
 
     auto* layout = new QVBoxLayout(this);
     auto* lblFile = Named(new QLabel(this), "lblFile");
@@ -118,8 +118,7 @@ SplitDialog::SplitDialog(const std::string& fileName, const std::string& targetF
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &SplitDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &SplitDialog::reject);
-    connect(btnHelp, &QPushButton::clicked, this,
-            [] { ApplicationHelpCommand(HelpContext, SplitHelpContext); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { RequestHelp(this); });
     connect(btnBrowseTarget, &QToolButton::clicked, this, Guard([this] { BrowseTarget(); }));
 
     radMarkers->setEnabled(!File->Markers().Cues.empty());
@@ -181,7 +180,7 @@ void SplitDialog::accept() {
         const std::string folder = edtTargetDirectory->text().toStdString();
         NamePieces(pieces, DefaultNameTemplate(pieces), folder, File->FileName());
         CheckPiecePlaces(pieces, File->FileName(), false);
-        CheckPiecesFit(*File, pieces);
+        CheckPiecesFit(*File, pieces, Disk);
         Chosen = std::move(pieces);
         QDialog::accept();
     });

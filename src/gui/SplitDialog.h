@@ -21,16 +21,13 @@ class QTableView;
 class QToolButton;
 class SplitPiecesModel;
 
-// The help context of the split's page.
-constexpr int SplitHelpContext = 37;
-
 class SplitDialog : public QDialog {
     Q_OBJECT
 public:
     // Opens fileName (the errors of SplitSource) and shows its pieces: at its markers when it
     // has some, else at the CUE sheet beside it, else every ten minutes. targetFolder is where
-    // the pieces go unless the user picks another.
-    SplitDialog(const std::string& fileName, const std::string& targetFolder,
+    // the pieces go unless the user picks another; disk tells the free space they need.
+    SplitDialog(const std::string& fileName, const std::string& targetFolder, DiskAccess disk,
                 QWidget* parent = nullptr);
     ~SplitDialog() override;
 
@@ -62,5 +59,6 @@ private:
 
     std::shared_ptr<SplitSource> File;
     std::string CueSheetName;
+    DiskAccess Disk;
     std::vector<SplitPiece> Chosen;
 };

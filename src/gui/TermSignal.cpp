@@ -1,6 +1,5 @@
 #include "gui/TermSignal.h"
 
-#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -8,10 +7,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace {
 
+constexpr int WatchedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// A signal handler can reach nothing but what the whole process shares: the one pipe it wakes
+// the event loop through, made once and kept for the rest of the run.
 int SignalPipe[2] = {-1, -1};
-std::function<void()> OnSignal;
 
 // Only async-signal-safe calls here: one byte into the pipe wakes the event loop.
 void NoteSignal(int) {
@@ -21,28 +25,33 @@ void NoteSignal(int) {
     errno = savedErrno;
 }
 
+void SetAction(void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : WatchedSignals)
+        sigaction(signal, &action, nullptr);
+}
+
 } // namespace
 
-void OnTermSignal(std::function<void()> onSignal) {
-    OnSignal = std::move(onSignal);
-    if (SignalPipe[0] >= 0)
-        return; // already listening
-    if (pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+TermSignalWatch::TermSignalWatch(std::function<void()> onSignal, QObject* parent)
+    : QObject(parent), OnSignal(std::move(onSignal)) {
+    if (SignalPipe[0] < 0 && pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return; // without the pipe the signals keep their default action
-    auto* notifier =
-        new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+    Notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, this);
+    connect(Notifier, &QSocketNotifier::activated, this, [this] {
         char bytes[16];
         while (read(SignalPipe[0], bytes, sizeof bytes) > 0) {
         }
         if (OnSignal)
             OnSignal();
     });
-    struct sigaction action {};
-    action.sa_handler = NoteSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
+    SetAction(NoteSignal);
+}
+
+TermSignalWatch::~TermSignalWatch() {
+    if (Notifier)
+        SetAction(SIG_DFL);
 }

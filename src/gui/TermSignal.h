@@ -4,8 +4,24 @@
 // GUI thread, so that the program can end as if its window had been closed: a join under way is
 // cancelled and its output left valid, settings and trace are written.
 
+#include <QObject>
+
 #include <functional>
 
-// Calls onSignal from the event loop each time SIGINT, SIGTERM or SIGHUP arrives, once the
-// application object exists. A later call replaces the earlier onSignal.
-void OnTermSignal(std::function<void()> onSignal);
+class QSocketNotifier;
+
+class TermSignalWatch : public QObject {
+    Q_OBJECT
+public:
+    // From here until the watch goes, onSignal is called from the event loop each time SIGINT,
+    // SIGTERM or SIGHUP arrives (once the application object exists). One watch at a time.
+    explicit TermSignalWatch(std::function<void()> onSignal, QObject* parent = nullptr);
+    // The signals take their default action again.
+    ~TermSignalWatch() override;
+    TermSignalWatch(const TermSignalWatch&) = delete;
+    TermSignalWatch& operator=(const TermSignalWatch&) = delete;
+
+private:
+    std::function<void()> OnSignal;
+    QSocketNotifier* Notifier = nullptr;
+};

@@ -214,6 +214,7 @@ void JoinEngine::CreateOutStream(int fd, const std::string& fileName) {
 void JoinEngine::AdoptOutFile(std::unique_ptr<WaveFile> file, const std::string& target,
                               const std::string& tempName) {
     OutFile = std::move(file);
+    OutFile->UseCopyRange(Access.CopyRange);
     // A stream has no name to repair or cut back through.
     OutFileName = OutFile->Sequential() ? std::string() : target;
     TempFileName = tempName;

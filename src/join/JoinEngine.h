@@ -5,6 +5,7 @@
 // the track list: the caller passes names, the total and the gap.
 
 #include "join/CarriedChunks.h"
+#include "platform/DiskAccess.h"
 #include "platform/SafeFile.h"
 #include "wave/WaveLib.h"
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <stop_token>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the engine needs from whoever shows the join: the dialog of the program or the terminal
@@ -72,8 +74,10 @@ std::string OutputGoneMessage(const std::string& outputName);
 
 class JoinEngine {
 public:
-    // progress must outlive the engine.
-    explicit JoinEngine(IJoinProgress& progress) : Progress(progress) {}
+    // progress must outlive the engine. disk: the free-space query and the kernel copy the
+    // join and its checks use (the real ones unless a test gives its own).
+    explicit JoinEngine(IJoinProgress& progress, DiskAccess disk = {})
+        : Progress(progress), Access(std::move(disk)) {}
     ~JoinEngine();
     JoinEngine(const JoinEngine&) = delete;
     JoinEngine& operator=(const JoinEngine&) = delete;
@@ -105,6 +109,8 @@ public:
     // Shows a caption of the caller's on the progress view (a split: "Writing NAME...").
     void SetCaption(const std::string& caption) { Progress.SetCaption(caption); }
     bool StopRequested() const { return Stop.stop_requested(); }
+    // The file-system calls this engine makes.
+    const DiskAccess& Disk() const { return Access; }
     // Raises JoinCancelled "Copying Cancelled" when the join was asked to stop: for the checks
     // before the copy, so that they end as soon as the copy would.
     void CheckStop() const {
@@ -207,6 +213,7 @@ private:
     void SetJoiningCaption(const std::string& fileName);
 
     IJoinProgress& Progress;
+    DiskAccess Access;
     std::unique_ptr<WaveFile> OutFile;
     std::stop_token Stop;
     std::string OutFileName;  // where the output goes: the path given, its symlinks followed

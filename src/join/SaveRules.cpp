@@ -22,11 +22,6 @@
 
 namespace {
 
-FreeSpaceHook& Hook() {
-    static FreeSpaceHook hook;
-    return hook;
-}
-
 // The title without leading and trailing blanks and control characters.
 std::string Trimmed(const std::string& text) {
     const auto isBlank = [](char c) {
@@ -332,13 +327,9 @@ bool EnoughDiskSpace(uint64_t needed, int64_t freeSpace) {
     return RangeChecked<int64_t>(needed) < CheckedSub(freeSpace, FreeSpaceReserve);
 }
 
-void SetFreeSpaceHook(FreeSpaceHook hook) {
-    Hook() = std::move(hook);
-}
-
-int64_t FreeSpaceOf(const std::string& drive) {
-    if (Hook())
-        return Hook()(drive);
+int64_t FreeSpaceOf(const DiskAccess& disk, const std::string& drive) {
+    if (disk.FreeSpace)
+        return disk.FreeSpace(drive);
     FilePath path;
     path.Drive = drive;
     return path.FreeSpace();
@@ -460,7 +451,8 @@ void SaveTracks(JoinEngine& engine, const TrackList& tracks, const SaveJob& job,
         makesRoom ? DeletingSpaceNeeded(tracks, job.GapLength, bytesPerSec, frameBytes, freesRoom)
                   : dataLength,
         besidesAudio);
-    if (!stream && !EnoughDiskSpace(needed, FreeSpaceOf(OutputDriveOf(job.OutputName))))
+    if (!stream &&
+        !EnoughDiskSpace(needed, FreeSpaceOf(engine.Disk(), OutputDriveOf(job.OutputName))))
         throw WaveError(Translated("There is not enough free disk space to save the file."));
 
     engine.CheckStop();

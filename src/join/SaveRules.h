@@ -99,11 +99,9 @@ uint64_t DeletingSpaceNeeded(const TrackList& tracks, int32_t gapLength, uint32_
 // needed < freeSpace - 2,000,000; an unknown free space (-1) is never enough.
 bool EnoughDiskSpace(uint64_t needed, int64_t freeSpace);
 
-// Free bytes on the file system mounted at `drive`, -1 when it cannot be told. Tests replace
-// it; an empty hook restores the real query.
-using FreeSpaceHook = std::function<int64_t(const std::string& drive)>;
-void SetFreeSpaceHook(FreeSpaceHook hook);
-int64_t FreeSpaceOf(const std::string& drive);
+// Free bytes on the file system mounted at `drive`, -1 when it cannot be told: disk's query,
+// else the file system's.
+int64_t FreeSpaceOf(const DiskAccess& disk, const std::string& drive);
 
 // Raises WaveError "The output file cannot be one of the tracks being joined." when
 // outputName names the same file as a track (also through another path or a link).

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <set>
 
 #include <poll.h>
@@ -23,9 +22,9 @@ namespace {
 // ALSA reports its own failures on stderr; ours reach the user as result codes instead.
 void SilentAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
 
+// alsa-lib keeps the handler for the process; setting the same one again changes nothing.
 void InstallErrorHandler() {
-    static std::once_flag once;
-    std::call_once(once, [] { snd_lib_error_set_handler(SilentAlsaErrors); });
+    snd_lib_error_set_handler(SilentAlsaErrors);
 }
 
 // Room for the caller's pauses between writes (it feeds the device from its event loop).

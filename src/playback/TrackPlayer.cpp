@@ -1,7 +1,6 @@
 #include "playback/TrackPlayer.h"
 
 #include "platform/Checked.h"
-#include "platform/ErrorBox.h"
 #include "playback/PlaybackHeader.h"
 
 #include <QTimer>
@@ -41,15 +40,14 @@ TrackPlayer::TrackPlayer(std::string deviceName, FormatPolicy policy)
       policy(policy), pumpTimer(std::make_unique<QTimer>()) {
     pumpTimer->setInterval(PumpIntervalMs);
     QObject::connect(pumpTimer.get(), &QTimer::timeout, [this] {
-        Guarded([this] {
-            try {
-                Pump();
-            } catch (...) {
-                // The playback ends with the failure, so that it is reported once.
-                Stop();
-                throw;
-            }
-        });
+        try {
+            Pump();
+        } catch (...) {
+            // The playback ends with the failure, so that it is reported once.
+            Stop();
+            if (OnFailure)
+                OnFailure(std::current_exception());
+        }
     });
 }
 

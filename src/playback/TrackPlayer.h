@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +60,9 @@ public:
     // Called when a playback has ended by itself, its last frame played (the output is closed
     // by then), not when it is stopped.
     std::function<void()> OnRunOut;
+    // Called when feeding the output failed while playing, with the error; the playback has
+    // ended (the output is closed). Without it the error goes unreported.
+    std::function<void(std::exception_ptr failure)> OnFailure;
 
 private:
     // Hands the output what it takes and ends a playback whose last frame has played. Run by

@@ -78,7 +78,8 @@ uint64_t SplitSource::PieceFileBytes(const SplitPiece& piece) const {
                       static_cast<uint64_t>(PieceMarkers(piece).size()));
 }
 
-void CheckPiecesFit(const SplitSource& source, const std::vector<SplitPiece>& pieces) {
+void CheckPiecesFit(const SplitSource& source, const std::vector<SplitPiece>& pieces,
+                    const DiskAccess& disk) {
     if (pieces.empty())
         return;
     uint64_t needed = 0;
@@ -88,7 +89,7 @@ void CheckPiecesFit(const SplitSource& source, const std::vector<SplitPiece>& pi
         std::filesystem::path(pieces.front().FileName).parent_path().string();
     std::error_code error;
     const auto absolute = std::filesystem::absolute(folder.empty() ? "." : folder, error);
-    if (!EnoughDiskSpace(needed, FreeSpaceOf(MountPointOf(absolute.string()))))
+    if (!EnoughDiskSpace(needed, FreeSpaceOf(disk, MountPointOf(absolute.string()))))
         throw WaveError(Translated("There is not enough free disk space to save the file."));
 }
 

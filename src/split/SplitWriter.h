@@ -46,8 +46,9 @@ private:
 };
 
 // Raises WaveError "There is not enough free disk space to save the file." when the pieces do not
-// fit on the disk of their folder with the join's reserve to spare.
-void CheckPiecesFit(const SplitSource& source, const std::vector<SplitPiece>& pieces);
+// fit on the disk of their folder (as disk tells its free space) with the join's reserve to spare.
+void CheckPiecesFit(const SplitSource& source, const std::vector<SplitPiece>& pieces,
+                    const DiskAccess& disk);
 
 // Writes the pieces in order through engine (whose stop token cancels: JoinCancelled "Copying
 // Cancelled"; its progress shows "Writing NAME..." for each), each under a temporary name,

@@ -9,46 +9,6 @@ constexpr const char* AddressSeparator = "::/";
 
 } // namespace
 
-std::string HelpTopicName(uint32_t context) {
-    switch (context) {
-    case 0:
-    case 2:
-        return "Overview";
-    case 1:
-        return "GettingStarted";
-    case 6:
-        return "Configuration";
-    case 7:
-        return "Toolbar";
-    case 8:
-        return "PopupMenu";
-    case 9:
-        return "Requirements";
-    case 30:
-        return "New";
-    case 31:
-        return "Open";
-    case 32:
-        return "SaveTracks";
-    case 34:
-        return "Exit";
-    case 35:
-        return "PreviewTracks";
-    case 36:
-        return "Edit";
-    case 37:
-        return "Split";
-    case 43:
-        return "PreferencesSettings";
-    case 44:
-        return "PreferencesDirectories";
-    case 49:
-        return "PreferencesOptions";
-    default:
-        return "Unknown";
-    }
-}
-
 std::string TopicAddress(const std::string& helpFile, const std::string& topic) {
     return helpFile + "::/html/" + topic + ".htm";
 }

@@ -1,12 +1,8 @@
 #pragma once
-// Help contexts and topics: which page of the help a context number opens, how a topic is
-// addressed inside the help "file" (the folder of help pages), and where that folder lives.
+// Help topics: how a topic's page is addressed inside the help "file" (the folder of help
+// pages), and where that folder lives.
 
-#include <cstdint>
 #include <string>
-
-// The topic page of a help context; "Unknown" for a context without a topic of its own.
-std::string HelpTopicName(uint32_t context);
 
 // The address of a topic: helpFile + "::/html/" + topic + ".htm".
 std::string TopicAddress(const std::string& helpFile, const std::string& topic);

@@ -13,11 +13,6 @@
 
 namespace {
 
-std::string& TraceFolderOverride() {
-    static std::string folder;
-    return folder;
-}
-
 std::string WithSlash(const std::string& folder) {
     return !folder.empty() && folder.back() == '/' ? folder : folder + "/";
 }
@@ -37,7 +32,8 @@ std::string AbsoluteEnv(const char* name) {
 
 } // namespace
 
-TraceFile::TraceFile(std::string traceName) : TraceName(std::move(traceName)) {}
+TraceFile::TraceFile(std::string traceName, std::string folder)
+    : TraceName(std::move(traceName)), Folder(WithSlash(folder)) {}
 
 TraceFile::~TraceFile() {
     try {
@@ -57,8 +53,7 @@ void TraceFile::Close() {
         text += "\r\n";
     }
     const std::string fallback = FallbackTraceFolder();
-    const std::string folder = TraceFolder();
-    if (folder != fallback && WriteFileSafely(folder + TraceName, text, 0644).Error == 0)
+    if (Folder != fallback && WriteFileSafely(Folder + TraceName, text, 0644).Error == 0)
         return;
     MakeFolders(fallback);
     const std::string fallbackName = fallback + TraceName;
@@ -104,16 +99,9 @@ bool InBuildTree(const std::string& programFolder) {
 }
 
 std::string TraceFolder() {
-    const std::string& folder = TraceFolderOverride();
-    if (!folder.empty())
-        return folder;
     // An installed program's folder belongs to the package manager, whoever runs it.
     const std::string program = ProgramFolder();
     return InBuildTree(program) ? program : FallbackTraceFolder();
-}
-
-void SetTraceFolder(const std::string& folder) {
-    TraceFolderOverride() = folder.empty() ? folder : WithSlash(folder);
 }
 
 std::string FallbackTraceFolder() {

@@ -7,17 +7,30 @@
 #include <string>
 #include <vector>
 
+// The folder of the running program file (/proc/self/exe), with a trailing '/'.
+std::string ProgramFolder();
+
+// Whether the program runs from a build tree: a CMakeCache.txt in the folder above its own.
+bool InBuildTree(const std::string& programFolder);
+// Where the trace file goes: ProgramFolder() in a build tree, else (an installed program, run
+// by anyone, root too) FallbackTraceFolder().
+std::string TraceFolder();
+
+// $XDG_STATE_HOME/Brindle/ (default ~/.local/state/Brindle/), with a trailing '/'.
+std::string FallbackTraceFolder();
+
 class TraceFile {
 public:
-    // Nothing is written to disk until the object is closed or released.
-    explicit TraceFile(std::string traceName);
+    // Nothing is written to disk until the object is closed or released; the file goes to
+    // `folder` (TraceFolder() unless a test gives its own).
+    explicit TraceFile(std::string traceName, std::string folder = TraceFolder());
     // Writes the file unless Close already did; an error is swallowed here (a destructor must
     // not raise), so callers that want to hear of it call Close first.
     ~TraceFile();
     TraceFile(const TraceFile&) = delete;
     TraceFile& operator=(const TraceFile&) = delete;
 
-    // Writes Lines, each ended by CR LF, to TraceFolder() + TraceName, replacing any file there.
+    // Writes Lines, each ended by CR LF, to the folder's TraceName, replacing any file there.
     // When that file cannot be written (a build tree's folder made read-only), the lines go to
     // FallbackTraceFolder() instead, which is made when missing. Text still pending in Line is not
     // written. Raises "Cannot create file ..." only when neither place can be written. Later calls
@@ -40,19 +53,6 @@ public:
     std::vector<std::string> Lines;
 
 private:
+    std::string Folder;
     bool Closed = false;
 };
-
-// The folder of the running program file (/proc/self/exe), with a trailing '/'.
-std::string ProgramFolder();
-
-// Whether the program runs from a build tree: a CMakeCache.txt in the folder above its own.
-bool InBuildTree(const std::string& programFolder);
-// Where the trace file goes: ProgramFolder() in a build tree, else (an installed program, run
-// by anyone, root too) FallbackTraceFolder(); unless a test has pointed it elsewhere.
-std::string TraceFolder();
-// Points the trace at another folder (tests); an empty text restores the program folder.
-void SetTraceFolder(const std::string& folder);
-
-// $XDG_STATE_HOME/Brindle/ (default ~/.local/state/Brindle/), with a trailing '/'.
-std::string FallbackTraceFolder();

@@ -20,15 +20,6 @@
 
 namespace {
 
-CopyRangeFn& CopyRangeHook() {
-    static CopyRangeFn hook = nullptr;
-    return hook;
-}
-
-CopyRangeFn CopyRange() {
-    return CopyRangeHook() ? CopyRangeHook() : &::copy_file_range;
-}
-
 FileStamp StampOf(const struct stat& st) {
     FileStamp stamp;
     stamp.Device = st.st_dev;
@@ -39,10 +30,6 @@ FileStamp StampOf(const struct stat& st) {
 }
 
 } // namespace
-
-void SetCopyRangeHook(CopyRangeFn hook) {
-    CopyRangeHook() = hook;
-}
 
 bool StampOfPath(const std::string& name, FileStamp& stamp) {
     struct stat st {};
@@ -258,10 +245,9 @@ void DataFile::CopyStream(DataFile& source, uint32_t n) {
     // Whole blocks that lie at the same place within a block in both files are shared where
     // the file system clones (XFS with reflink, btrfs): nothing moves, and the copy is as fast
     // as the file system's bookkeeping. Only the edges are copied.
-    // A copy hook stands for the kernel's copy: every byte goes through it. A pipe takes no
-    // clones.
+    // A copy given in place of the kernel's takes every byte. A pipe takes no clones.
     if (!CloneBlock_)
-        CloneBlock_ = CopyRangeHook() || Sequential_ ? 0 : FileSystemBlockBytes(fd_.Get());
+        CloneBlock_ = CopyRange_ || Sequential_ ? 0 : FileSystemBlockBytes(fd_.Get());
     const uint64_t block = *CloneBlock_;
     if (block != 0 && !source.CloneRefused_ && source.Position_ % block == Position_ % block) {
         const auto head = static_cast<uint32_t>((block - Position_ % block) % block);
@@ -305,7 +291,7 @@ void DataFile::CopyBytes(DataFile& source, uint32_t n) {
     // (XFS, btrfs) than large reads and writes; at the same place it is the faster one.
     static const auto pageBytes = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
     bool inKernel =
-        Sequential_ || CopyRangeHook() || source.Position_ % pageBytes == Position_ % pageBytes;
+        Sequential_ || CopyRange_ || source.Position_ % pageBytes == Position_ % pageBytes;
     std::vector<uint8_t> block;
     while (n > 0) {
         off_t in = source.Position_;
@@ -320,7 +306,8 @@ void DataFile::CopyBytes(DataFile& source, uint32_t n) {
             const ssize_t copied =
                 Sequential_
                     ? ::splice(source.fd_.Get(), &in, fd_.Get(), nullptr, want, SPLICE_F_MOVE)
-                    : CopyRange()(source.fd_.Get(), &in, fd_.Get(), &out, want, 0);
+                : CopyRange_ ? CopyRange_(source.fd_.Get(), &in, fd_.Get(), &out, want, 0)
+                             : ::copy_file_range(source.fd_.Get(), &in, fd_.Get(), &out, want, 0);
             if (copied < 0 && errno == EINTR)
                 continue;
             if (copied < 0) {

@@ -5,6 +5,7 @@
 // final partial flush); the bulk operations keep exactly that pattern.
 
 #include "platform/Checked.h"
+#include "platform/DiskAccess.h"
 #include "platform/Exception.h"
 #include "platform/UniqueFd.h"
 
@@ -15,13 +16,6 @@
 #include <utility>
 
 #include <sys/types.h>
-
-// The kernel copy between two descriptors (copy_file_range's signature). Tests replace it to
-// see the fallback taken when the kernel refuses (EXDEV between file systems); an empty hook
-// restores the real call. While a hook is set nothing is cloned: every byte goes through it.
-using CopyRangeFn = ssize_t (*)(int fdIn, off_t* offIn, int fdOut, off_t* offOut, size_t length,
-                                unsigned flags);
-void SetCopyRangeHook(CopyRangeFn hook);
 
 // Which file on disk (device and inode) and how it stood: its size and last modification.
 struct FileStamp {
@@ -146,6 +140,9 @@ public:
     // (copy_file_range where they lie at the same place within their pages on both sides, large
     // reads and writes where they do not or where the kernel refuses).
     void CopyFrom(DataFile& source, uint32_t n);
+    // Writing side: the kernel copy CopyFrom uses instead of copy_file_range (DiskAccess); an
+    // empty one restores the real call.
+    void UseCopyRange(CopyRangeFn copyRange) { CopyRange_ = std::move(copyRange); }
     // Writing side: cuts the file back to `position` (at most Position), dropping every byte
     // after it, pending or written; the next write goes there. FileError "Error writing
     // file" when the stream refuses.
@@ -227,4 +224,5 @@ private:
     // Reading side: cloning from this file was refused; it is copied from then on.
     bool CloneRefused_ = false;
     bool Sequential_ = false;
+    CopyRangeFn CopyRange_;
 };

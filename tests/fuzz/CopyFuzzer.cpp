@@ -55,7 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KernelMode = in.ConsumeIntegralInRange<int>(0, 3);
     KernelCalls = 0;
     KernelStep = in.ConsumeIntegralInRange<size_t>(1, 3 * DataFile::BufferSize);
-    SetCopyRangeHook(KernelMode == 0 ? nullptr : &FuzzedCopyRange);
 
     const uint32_t length = in.ConsumeIntegralInRange<uint32_t>(0, MaxSource);
     Bytes contents(length);
@@ -67,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     source.OpenForRead(sourceMem.Path());
     DataFile target;
     target.CreateForWrite(targetMem.Path());
+    target.UseCopyRange(KernelMode == 0 ? CopyRangeFn{} : CopyRangeFn{FuzzedCopyRange});
     uint32_t sourcePos = 0;
     Bytes model;
     const auto take = [&](uint32_t n) {
@@ -124,6 +124,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     target.Close();
     Require(targetMem.Contents() == model, "written file");
-    SetCopyRangeHook(nullptr);
     return 0;
 }

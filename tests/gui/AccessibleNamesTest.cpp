@@ -1,6 +1,7 @@
 // Every control of every window has a name a screen reader can say: the accessibility tree that
 // the desktop's assistive technologies read, walked for each window as the program makes it.
 
+#include "GuiTestSupport.h"
 #include "app/MainWindow.h"
 #include "gui/AboutDialog.h"
 #include "gui/JoinProgressDialog.h"
@@ -81,7 +82,8 @@ std::vector<std::string> Unnamed(QWidget* window) {
 
 TEST(AccessibleNames, EveryControlOfEveryWindowHasAName) {
     Preferences prefs;
-    auto window = std::make_unique<MainWindow>(prefs);
+    auto window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{},
+                                               testing_support::TestServices());
     // A track, so that the list has cells to read.
     window->Tracks().AddTrack("/home/ann/Music/take 1.wav", 1'764, 176'400);
     window->ShowTracks();
@@ -122,7 +124,8 @@ TEST(AccessibleNames, EveryControlOfEveryWindowHasAName) {
 // track box to each button of its tool bar, in order, then on to the start bar.
 TEST(AccessibleNames, ToolBarsAreNamedAndTabReachesThePreviewButtons) {
     Preferences prefs;
-    auto window = std::make_unique<MainWindow>(prefs);
+    auto window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{},
+                                               testing_support::TestServices());
     const auto name = [](QWidget* widget) {
         return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
     };

@@ -1,42 +1,49 @@
-// Context help from the user's side: F1 on controls, windows and highlighted menu commands, the
-// contents command, and the help pages themselves.
+// Context help from the user's side: F1 on controls, windows, highlighted menu commands and
+// boxes, the contents command, the help window, and the help pages themselves.
 
+#include "gui/Help.h"
 #include "app/MainWindow.h"
 #include "app/TrackView.h"
-#include "gui/HelpKeys.h"
-#include "gui/HelpSystem.h"
+#include "gui/ErrorBox.h"
 #include "gui/HelpViewer.h"
-#include "gui/HtmlHlp.h"
 #include "gui/PreferencesDialog.h"
 #include "gui/SettingsStore.h"
+#include "gui/SplitDialog.h"
+#include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "support/HelpMap.h"
 
 #include "GuiTestSupport.h"
+#include "TestFiles.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTextBrowser>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -49,9 +56,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The topic the viewer shows, from its page file; empty when nothing is shown.
-std::string ShownTopic() {
-    HelpWindow* viewer = HtmlHelpViewer();
+// The topic a help window shows, from its page file; empty when nothing is shown.
+std::string ShownTopic(const HelpWindow* viewer) {
     if (!viewer || !viewer->isVisible())
         return {};
     return fs::path(viewer->CurrentPage()).stem().string();
@@ -67,23 +73,28 @@ class HelpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testing_support::ClearErrors();
-        ResetHtmlHelp();
         // Not shown: F1 is routed by the receiving widget, and the first showing's steps need
         // the settings and devices that this test does not set up.
-        Window = std::make_unique<MainWindow>(prefs);
-        HelpFolder = HTMLHelp().HelpFile;
+        Window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{},
+                                              testing_support::TestServices(answers.Chooser()));
     }
     void TearDown() override {
-        ResetHtmlHelp();
-        HTMLHelp().HelpFile = HelpFolder;
         Window.reset();
         EXPECT_TRUE(testing_support::CapturedErrors().empty());
     }
 
-    Preferences prefs;
+    // The window's help.
+    Help& Pages() const { return *Window->findChild<Help*>(); }
+    std::string ShownTopic() const { return ::ShownTopic(Pages().Window()); }
+    // Closes the help window, so that the next F1 shows it afresh.
+    void CloseHelp() const {
+        if (HelpWindow* viewer = Pages().Window())
+            viewer->close();
+    }
 
+    Preferences prefs;
+    testing_support::FileAnswers answers;
     std::unique_ptr<MainWindow> Window;
-    std::string HelpFolder;
 };
 
 } // namespace
@@ -91,23 +102,16 @@ protected:
 TEST_F(HelpTest, F1OnTheTrackListShowsTheOverview) {
     PressF1(Child<TrackView>(*Window, "lstTracks"));
     EXPECT_EQ(ShownTopic(), "Overview");
-    EXPECT_EQ(HtmlHelpViewer()->CurrentPage(),
-              (fs::path(HTMLHelp().HelpFile) / "html" / "Overview.htm").string());
+    EXPECT_EQ(Pages().Window()->CurrentPage(),
+              (fs::path(LocateHelpFolder(QCoreApplication::applicationDirPath().toStdString())) /
+               "html" / "Overview.htm")
+                  .string());
 }
 
 TEST_F(HelpTest, ContentsCommandShowsTheTableOfContentsOnce) {
     Child<QAction>(*Window, "ActionContents")->trigger();
-    EXPECT_EQ(HtmlHelpViewer()->ContentsPane->source().fileName(), "toc.htm");
+    EXPECT_EQ(Pages().Window()->ContentsPane->source().fileName(), "toc.htm");
     EXPECT_EQ(ShownTopic(), "Overview") << "not the contents a second time";
-}
-
-TEST_F(HelpTest, ContextsZeroAndTwoShowTheOverviewOthersTheirTopicOrUnknown) {
-    const std::map<int, std::string> expected = {
-        {0, "Overview"}, {2, "Overview"}, {31, "Open"}, {3, "Unknown"}, {-1, "Unknown"}};
-    for (const auto& [context, topic] : expected) {
-        ApplicationHelpCommand(HelpContext, context);
-        EXPECT_EQ(ShownTopic(), topic) << "context " << context;
-    }
 }
 
 TEST_F(HelpTest, F1OnAHighlightedMenuCommandShowsItsTopicOrTheWindows) {
@@ -126,7 +130,7 @@ TEST_F(HelpTest, F1OnAHighlightedMenuCommandShowsItsTopicOrTheWindows) {
         {Child<QAction>(*Window, "ActionHomePage"), "Overview"},
     };
     for (const Case& c : cases) {
-        ResetHtmlHelp();
+        CloseHelp();
         QMenu* menu = nullptr;
         for (QAction* top : Window->menuBar()->actions())
             if (top->menu() && top->menu()->actions().contains(c.Action))
@@ -151,7 +155,7 @@ TEST_F(HelpTest, F1OnADisabledMenuCommandUnderThePointerShowsItsTopic) {
     };
     QMenu* file = Window->menuBar()->actions().first()->menu();
     for (const auto& [action, topic] : cases) {
-        ResetHtmlHelp();
+        CloseHelp();
         file->popup(Window->mapToGlobal(QPoint(10, 10)));
         const QPoint at = file->actionGeometry(action).center();
         QMouseEvent move(QEvent::MouseMove, at, file->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
@@ -177,7 +181,7 @@ TEST_F(HelpTest, F1InThePreferencesDialogShowsThePageShowingWhereverTheFocusIs) 
             for (QWidget* target :
                  {static_cast<QWidget*>(dialog.btnOK), static_cast<QWidget*>(dialog.btnCancel),
                   controls[page], static_cast<QWidget*>(dialog.PageControl->tabBar())}) {
-                ResetHtmlHelp();
+                CloseHelp();
                 PressF1(target);
                 shown.push_back(ShownTopic());
             }
@@ -195,31 +199,282 @@ TEST_F(HelpTest, F1InThePreferencesDialogShowsThePageShowingWhereverTheFocusIs) 
     Window->Settings().Ini.reset();
 }
 
-TEST_F(HelpTest, F1WhereNoWindowHasAContextDoesNothing) {
+TEST_F(HelpTest, F1WhereNoWindowHasATopicDoesNothing) {
     QDialog plain;
     auto* button = new QPushButton(&plain);
     plain.show();
     PressF1(button);
-    EXPECT_EQ(HtmlHelpLoadAttempts(), 0);
-    EXPECT_EQ(HelpContextOf(button), 0);
-    // The search stops at the window: a dialog does not borrow its owner's context, but the
+    EXPECT_EQ(Pages().Window(), nullptr);
+    EXPECT_TRUE(HelpTopicOf(button).isEmpty());
+    // The search stops at the window: a dialog does not borrow its owner's topic, but the
     // pop-up list of a control is part of the control.
     QDialog owned(Window.get());
-    EXPECT_EQ(HelpContextOf(&owned), 0);
+    EXPECT_TRUE(HelpTopicOf(&owned).isEmpty());
     auto* popup = new QWidget(Child<TrackView>(*Window, "lstTracks"), Qt::Popup);
-    EXPECT_EQ(HelpContextOf(popup), 2);
+    EXPECT_EQ(HelpTopicOf(popup), "Overview");
 }
 
-TEST_F(HelpTest, WithTheHelpFolderMissingRepeatedF1TriesToLoadOnce) {
-    HTMLHelp().HelpFile = (fs::path(testing_support::TestHome()) / "no-help").string();
-    for (int i = 0; i < 3; ++i)
-        PressF1(Child<TrackView>(*Window, "lstTracks"));
-    Child<QAction>(*Window, "ActionContents")->trigger();
-    EXPECT_EQ(HtmlHelpLoadAttempts(), 1);
-    EXPECT_EQ(HtmlHelpViewer(), nullptr);
+// F1 on a box, pressed as a user does once it shows: the error box of a file the open refuses,
+// of a join that fails, and the save dialog each open the page of the command they belong to,
+// whatever the words of the message.
+TEST_F(HelpTest, F1OnABoxOpensThePageOfWhatItIsAbout) {
+    testing_support::TempDir dir;
+    const std::string good = dir.File("good.wav");
+    testing_support::WriteWav(good, {}, 17640);
+    const std::string notWav = dir.File("notes.wav");
+    testing_support::WriteFileBytes(notWav, testing_support::Bytes(100, 'x'));
+    struct Case {
+        const char* what;
+        std::function<void()> command;
+        const char* box;     // the class of the box F1 is pressed on
+        const char* message; // how its text begins
+        const char* page;
+    } cases[] = {
+        {"the open refusing a file",
+         [&] {
+             answers.Open = [&](QFileDialog&) {
+                 return std::vector<std::string>{notWav};
+             };
+             Child<QAction>(*Window, "ActionOpen")->trigger();
+         },
+         "QMessageBox", "WAV Header error", "Open"},
+        // The same words from another command: its own page.
+        {"the split refusing a file",
+         [&] {
+             answers.Split = [&](QFileDialog&) {
+                 return notWav;
+             };
+             Child<QAction>(*Window, "ActionSplitFile")->trigger();
+         },
+         "QMessageBox", "WAV Header error", "Split"},
+        {"a join that cannot create its file",
+         [&] {
+             Window->OpenFiles({good});
+             Child<QAction>(*Window, "ActionSaveTracks")
+                 ->setEnabled(true); // as the idle update does
+             answers.Save = [&](QFileDialog&) {
+                 return dir.File("no-folder/out.wav");
+             };
+             Child<QAction>(*Window, "ActionSaveTracks")->trigger();
+         },
+         "QMessageBox", "Cannot create file", "SaveTracks"},
+        {"the save dialog",
+         [&] {
+             answers.Save = {};
+             Child<QAction>(*Window, "ActionSaveTracks")->trigger();
+         },
+         "QFileDialog", "", "SaveTracks"},
+    };
+    const testing_support::ErrorBoxes realBoxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string boxKind;
+        std::string boxText;
+        std::string shown;
+        // Called from the event loop of the box's exec(), once it shows; the join's own dialog,
+        // modal while it runs, is passed over.
+        testing_support::OnNextModal(
+            [&](QWidget* box) {
+                boxKind = box->metaObject()->className();
+                if (auto* message = qobject_cast<QMessageBox*>(box))
+                    boxText = message->text().toStdString();
+                QWidget* focused = box->focusWidget() ? box->focusWidget() : box;
+                QTest::keyClick(focused, Qt::Key_F1);
+                shown = ShownTopic();
+                CloseHelp();
+                if (auto* dialog = qobject_cast<QDialog*>(box))
+                    dialog->reject();
+            },
+            10000,
+            [](QWidget* modal) {
+                return modal->inherits("QMessageBox") || modal->inherits("QFileDialog");
+            });
+        c.command();
+        EXPECT_EQ(boxKind, c.box);
+        EXPECT_EQ(boxText.substr(0, std::strlen(c.message)), c.message);
+        EXPECT_EQ(shown, c.page);
+    }
 }
 
-// The pages of the help: every topic of the context table has its page, every page is reached
+// An error that comes while the reader is in the help window: its box stands over no help window
+// (each would be the other's parent once F1 on the box brought the help window to it).
+TEST_F(HelpTest, AnErrorWhileTheHelpWindowIsActiveGetsABoxOfItsOwn) {
+    PressF1(Child<TrackView>(*Window, "lstTracks"));
+    HelpWindow* viewer = Pages().Window();
+    ASSERT_NE(viewer, nullptr);
+    viewer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    const testing_support::ErrorBoxes realBoxes;
+    bool overHelp = true;
+    std::string shown;
+    testing_support::OnNextModal([&](QWidget* box) {
+        overHelp = qobject_cast<HelpWindow*>(box->parentWidget()) != nullptr;
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_F1);
+        shown = ShownTopic();
+        qobject_cast<QDialog*>(box)->reject();
+    });
+    Guarded([] { throw WaveError("Error writing file"); }, HelpTopic::SaveTracks);
+    EXPECT_FALSE(overHelp);
+    EXPECT_EQ(shown, "SaveTracks");
+}
+
+TEST_F(HelpTest, TheSplitDialogsHelpButtonOpensTheSplitPage) {
+    testing_support::TempDir dir;
+    testing_support::WriteWav(dir.File("long.wav"), {}, 176400);
+    SplitDialog dialog(dir.File("long.wav"), dir.Path().string(), DiskAccess{}, Window.get());
+    dialog.btnHelp->click();
+    EXPECT_EQ(ShownTopic(), "Split");
+}
+
+TEST_F(HelpTest, WithTheHelpFolderMissingNothingIsShown) {
+    Help missing((fs::path(testing_support::TestHome()) / "no-help").string());
+    missing.ShowTopic(QStringLiteral("Open"));
+    missing.ShowContents();
+    EXPECT_EQ(missing.Window(), nullptr);
+}
+
+namespace {
+
+void WritePage(const fs::path& file, const std::string& body) {
+    std::ofstream(file) << "<html><head><title>t</title></head><body>" << body << "</body></html>";
+}
+
+// A help folder of three pages and a table of contents, and a Help object over it.
+class HelpFolderTest : public ::testing::Test {
+protected:
+    HelpFolderTest() {
+        fs::create_directories(fs::path(Folder) / "html");
+        WritePage(Html("toc.htm"), "<a href=\"Overview.htm\">Overview</a>");
+        WritePage(Html("Overview.htm"), "<a href=\"Open.htm#rules\">rules</a>");
+        WritePage(Html("Open.htm"), "<h2 id=\"rules\">Rules</h2>");
+    }
+
+    std::string Html(const std::string& page) const {
+        return (fs::path(Folder) / "html" / page).string();
+    }
+
+    testing_support::TempDir Dir;
+    std::string Folder = (Dir.Path() / "help").string();
+    Help Pages{Folder};
+};
+
+} // namespace
+
+TEST_F(HelpFolderTest, TheWindowIsMadeOnFirstUseAndShowsTopicsAndContents) {
+    EXPECT_EQ(Pages.Window(), nullptr);
+    Pages.ShowTopic(QStringLiteral("Open"));
+    HelpWindow* viewer = Pages.Window();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->CurrentPage(), Html("Open.htm"));
+    EXPECT_EQ(viewer->ContentsPane->source(),
+              QUrl::fromLocalFile(QString::fromStdString(Html("toc.htm"))));
+
+    // The contents show once, in their pane; the page pane holds the overview.
+    Pages.ShowContents();
+    EXPECT_EQ(viewer->CurrentPage(), Html("Overview.htm"));
+    EXPECT_EQ(viewer->ContentsPane->source(),
+              QUrl::fromLocalFile(QString::fromStdString(Html("toc.htm"))));
+
+    viewer->close();
+    // Closed, not released: the same window shows the next request.
+    Pages.ShowTopic(QStringLiteral("Overview"));
+    EXPECT_EQ(Pages.Window(), viewer);
+    EXPECT_TRUE(viewer->isVisible());
+}
+
+TEST_F(HelpFolderTest, AMissingPageShowsANoticeInTheWindow) {
+    Pages.ShowTopic(QStringLiteral("Unknown"));
+    HelpWindow* viewer = Pages.Window();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->CurrentPage(), Html("Unknown.htm"));
+    EXPECT_TRUE(viewer->PagePane->toPlainText().contains("Page not found"));
+    // The notice gives way to the page shown before it.
+    Pages.ShowTopic(QStringLiteral("Open"));
+    Pages.ShowTopic(QStringLiteral("Unknown"));
+    Pages.ShowTopic(QStringLiteral("Open"));
+    EXPECT_EQ(viewer->CurrentPage(), Html("Open.htm"));
+    EXPECT_TRUE(viewer->PagePane->toPlainText().contains("Rules"));
+}
+
+TEST_F(HelpFolderTest, LinksOfBothPanesOpenInThePagePane) {
+    Pages.ShowContents();
+    HelpWindow* viewer = Pages.Window();
+    ASSERT_NE(viewer, nullptr);
+    emit viewer->ContentsPane->anchorClicked(QUrl("Overview.htm"));
+    EXPECT_EQ(viewer->CurrentPage(), Html("Overview.htm"));
+    emit viewer->PagePane->anchorClicked(QUrl("Open.htm#rules"));
+    EXPECT_EQ(viewer->CurrentPage(), Html("Open.htm"));
+    EXPECT_EQ(viewer->PagePane->source().fragment(), "rules");
+    EXPECT_TRUE(viewer->PagePane->isBackwardAvailable());
+}
+
+TEST_F(HelpFolderTest, TheWindowStandsByAModalDialogAndOutlivesIt) {
+    // A window outside an application-modal dialog would take no input while it is open.
+    auto* dialog = new QDialog;
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    ASSERT_EQ(QApplication::activeModalWidget(), dialog);
+
+    Pages.ShowTopic(QStringLiteral("Open"));
+    HelpWindow* viewer = Pages.Window();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->parentWidget(), dialog);
+    EXPECT_TRUE(viewer->isWindow());
+    EXPECT_TRUE(viewer->isVisible());
+
+    dialog->hide();
+    EXPECT_EQ(viewer->parentWidget(), nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    delete dialog;
+    ASSERT_EQ(Pages.Window(), viewer);
+
+    // A dialog destroyed while the window stands by it takes the window along; the next request
+    // makes a new one.
+    auto* second = new QDialog;
+    second->setWindowModality(Qt::ApplicationModal);
+    second->show();
+    Pages.ShowTopic(QStringLiteral("Overview"));
+    delete second;
+    Pages.ShowTopic(QStringLiteral("Open"));
+    ASSERT_NE(Pages.Window(), nullptr);
+    EXPECT_EQ(Pages.Window()->CurrentPage(), Html("Open.htm"));
+}
+
+// A box opened over the help window: F1 on it shows the page in the window it stands over.
+TEST_F(HelpFolderTest, ABoxOverTheHelpWindowLeavesTheWindowWhereItIs) {
+    Pages.ShowTopic(QStringLiteral("Open"));
+    HelpWindow* viewer = Pages.Window();
+    ASSERT_NE(viewer, nullptr);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Brindle"), QStringLiteral("Failed"),
+                    QMessageBox::Ok, viewer);
+    SetHelpTopic(&box, HelpTopic::Overview);
+    std::string shown;
+    testing_support::OnNextModal([&](QWidget* modal) {
+        QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_F1);
+        shown = ShownTopic(viewer);
+        box.reject();
+    });
+    box.exec();
+    EXPECT_EQ(shown, "Overview");
+    EXPECT_EQ(viewer->parentWidget(), nullptr);
+}
+
+// The help goes with its owner: no window stays behind, and F1 asks it no more.
+TEST_F(HelpTest, TheHelpWindowAndF1GoWithTheMainWindow) {
+    PressF1(Child<TrackView>(*Window, "lstTracks"));
+    const QPointer<HelpWindow> viewer = Pages().Window();
+    ASSERT_NE(viewer, nullptr);
+    Window.reset();
+    EXPECT_TRUE(viewer.isNull());
+    QDialog dialog;
+    SetHelpTopic(&dialog, HelpTopic::Open);
+    PressF1(&dialog); // nothing left to answer it
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<HelpWindow*>(widget), nullptr);
+}
+
+// The pages of the help: every topic has its page, every page is reached
 // from the table of contents, and every link between pages (and its anchor) resolves.
 TEST(HelpPages, EveryTopicHasAPageAndEveryLinkResolves) {
     const fs::path html =

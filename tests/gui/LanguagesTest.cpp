@@ -2,6 +2,7 @@
 // "&") leads to one control only among what shows at once: the menu bar's menus, each menu's
 // commands, the preferences' page tabs, each page's controls, the other dialogs' controls.
 
+#include "GuiTestSupport.h"
 #include "app/MainWindow.h"
 #include "gui/AboutDialog.h"
 #include "gui/HelpViewer.h"
@@ -74,7 +75,8 @@ QStringList TextsUnder(const QWidget* root) {
 std::vector<std::string> Clashes() {
     std::vector<std::string> clashes;
     Preferences prefs;
-    auto window = std::make_unique<MainWindow>(prefs);
+    auto window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{},
+                                               testing_support::TestServices());
     QStringList menus;
     for (const QAction* menu : window->menuBar()->actions()) {
         menus << menu->text();

@@ -3,7 +3,7 @@
 // stored device is known by its ALSA name, and a name stored by an earlier version is read.
 
 #include "app/MainWindow.h"
-#include "platform/ErrorBox.h"
+#include "gui/ErrorBox.h"
 #include "platform/IniFile.h"
 #include "playback/SoundOutput.h"
 
@@ -47,7 +47,8 @@ protected:
 
     // Creates the window with the WAV file on its command line and lets its first showing run.
     void Start() {
-        window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{wavFile});
+        window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{wavFile},
+                                              testing_support::TestServices());
         window->show();
         QElapsedTimer timer;
         timer.start();
@@ -94,13 +95,14 @@ TEST_F(MainWindowDeviceTest, StartUpProblemsAreReportedOnceAndTheFilesAreStillOp
             WriteFileText(SettingsFileName(), row.store);
         // What the window shows when the error box comes up.
         std::vector<std::string> shownWithError;
-        SetErrorBoxHook([&](const std::string& text) {
-            CapturedErrors().push_back(text);
-            shownWithError.push_back(std::to_string(window->Tracks().Count()) + " track(s), " +
-                                     StatusPlayback()->text().toStdString());
-        });
-        Start();
-        SetErrorBoxHook([](const std::string& text) { CapturedErrors().push_back(text); });
+        {
+            const ErrorBoxes boxes([&](const std::string& text, const std::string&) {
+                CapturedErrors().push_back(text);
+                shownWithError.push_back(std::to_string(window->Tracks().Count()) + " track(s), " +
+                                         StatusPlayback()->text().toStdString());
+            });
+            Start();
+        }
         EXPECT_EQ(CapturedErrors(), row.errors);
         EXPECT_EQ(window->Tracks().Count(), 1) << "the command-line file was not opened";
         const bool silent = row.devices.empty();

@@ -56,15 +56,15 @@ void Click(QWidget* widget) {
 
 TEST(MainWindowRun, LeavesItsSettingsAndTraceAndShowsTheAboutBox) {
     testing_support::TempDir programFolder;
-    const std::string ownTraceFolder = TraceFolder();
-    SetTraceFolder(programFolder.Path().string());
     std::filesystem::remove_all(IniName());
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "Open");
 
     Preferences prefs;
-    auto window = std::make_unique<MainWindow>(prefs);
+    WindowServices services;
+    services.TraceDirectory = programFolder.Path().string();
+    auto window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{}, services);
     window->show();
     QElapsedTimer waited;
     waited.start();
@@ -129,7 +129,6 @@ TEST(MainWindowRun, LeavesItsSettingsAndTraceAndShowsTheAboutBox) {
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
     window.reset();
-    SetTraceFolder(ownTraceFolder);
 }
 
 #include "MainWindowRunTest.moc"

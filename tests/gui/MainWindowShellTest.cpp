@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/StatusHintPanel.h"
 #include "app/TrackView.h"
+#include "gui/Help.h"
 #include "gui/PreferencesDialog.h"
 
 #include "GuiTestSupport.h"
@@ -32,7 +33,8 @@ struct MainWindowFixture : ::testing::Test {
     MainWindowFixture() {
         // A desktop's sound output: the status bar has no note of a missing one.
         testing_support::UseTestSoundCard();
-        window = std::make_unique<MainWindow>(prefs);
+        window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{},
+                                              testing_support::TestServices());
     }
     ~MainWindowFixture() override { window.reset(); }
     Preferences prefs;
@@ -48,15 +50,15 @@ QStringList Texts(const QList<QAction*>& actions) {
 
 } // namespace
 
-TEST_F(MainWindowFixture, CaptionSizeAndHelpContext) {
+TEST_F(MainWindowFixture, CaptionSizeAndHelpTopic) {
     EXPECT_EQ(window->windowTitle(), "Brindle");
     EXPECT_EQ(window->size(), QSize(462, 290));
     // The design's size is also the least the window can be made.
     window->show();
     window->resize(70, 146);
     EXPECT_EQ(window->size(), QSize(462, 290));
-    EXPECT_EQ(window->property("HelpContext").toInt(), 2);
-    EXPECT_EQ(Child<TrackView>(*window, "lstTracks")->property("HelpContext").toInt(), 2);
+    EXPECT_EQ(OwnHelpTopic(window.get()), "Overview");
+    EXPECT_EQ(OwnHelpTopic(Child<TrackView>(*window, "lstTracks")), "Overview");
 }
 
 TEST_F(MainWindowFixture, MenusHoldTheCommandsInOrder) {
@@ -82,46 +84,48 @@ TEST_F(MainWindowFixture, ToolBarOrder) {
     EXPECT_FALSE(Child<QToolBar>(*window, "ActionToolBar")->toggleViewAction()->isVisible());
 }
 
-TEST_F(MainWindowFixture, ActionsCarryTheirShortcutsHintsAndHelpContexts) {
+TEST_F(MainWindowFixture, ActionsCarryTheirShortcutsHintsAndHelpTopics) {
     struct Row {
         QAction* action;
         const char* shortcut;
         const char* toolTip;
         const char* statusTip;
-        int helpContext;
+        const char* helpTopic;
         bool hasIcon;
     } rows[] = {
-        {Child<QAction>(*window, "ActionNew"), "", "New", "Clear the list of WAV files", 30, true},
-        {Child<QAction>(*window, "ActionOpen"), "Ctrl+O", "Open", "Open the WAV file(s)", 31, true},
-        {Child<QAction>(*window, "ActionPreviewTracks"), "",
-         "Preview Tracks: opens the player to listen to each track", "Listen to each track", 35,
+        {Child<QAction>(*window, "ActionNew"), "", "New", "Clear the list of WAV files", "New",
          true},
+        {Child<QAction>(*window, "ActionOpen"), "Ctrl+O", "Open", "Open the WAV file(s)", "Open",
+         true},
+        {Child<QAction>(*window, "ActionPreviewTracks"), "",
+         "Preview Tracks: opens the player to listen to each track", "Listen to each track",
+         "PreviewTracks", true},
         {Child<QAction>(*window, "ActionSaveTracks"), "Ctrl+S", "Save All",
-         "Save the joined WAV files", 32, true},
-        {Child<QAction>(*window, "ActionExit"), "", "Exit", "Terminate Brindle", 34, false},
+         "Save the joined WAV files", "SaveTracks", true},
+        {Child<QAction>(*window, "ActionExit"), "", "Exit", "Terminate Brindle", "Exit", false},
         {Child<QAction>(*window, "ActionMoveUp"), "Ctrl+Up", "Move Up",
-         "Move selected file up the list", 36, true},
+         "Move selected file up the list", "Edit", true},
         {Child<QAction>(*window, "ActionMoveDown"), "Ctrl+Down", "Move Down",
-         "Move the selected file down the list", 36, true},
+         "Move the selected file down the list", "Edit", true},
         {Child<QAction>(*window, "ActionDelete"), "Del", "Remove",
-         "Remove the selected file from the list", 36, true},
+         "Remove the selected file from the list", "Edit", true},
         {Child<QAction>(*window, "ActionSortByName"), "", "Sort by Name",
-         "Sort the files by name, take2 before take10", 36, false},
+         "Sort the files by name, take2 before take10", "Edit", false},
         {Child<QAction>(*window, "ActionSortByTime"), "", "Sort by Recording Time",
-         "Sort the files by the time they were recorded", 36, false},
+         "Sort the files by the time they were recorded", "Edit", false},
         {Child<QAction>(*window, "ActionPreferences"), "", "Preferences", "Set preferred options",
-         44, true},
+         "PreferencesDirectories", true},
         {Child<QAction>(*window, "ActionContents"), "", "Help Contents", "Display the on-line help",
-         0, true},
+         "", true},
         {Child<QAction>(*window, "ActionAbout"), "", "About",
-         "Brindle Version number, web site etc.", 2, true},
+         "Brindle Version number, web site etc.", "Overview", true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.action->text().toStdString());
         EXPECT_EQ(r.action->shortcut().toString(), r.shortcut);
         EXPECT_EQ(r.action->toolTip(), r.toolTip);
         EXPECT_EQ(r.action->statusTip(), r.statusTip);
-        EXPECT_EQ(r.action->property("HelpContext").toInt(), r.helpContext);
+        EXPECT_EQ(OwnHelpTopic(r.action), r.helpTopic);
         EXPECT_EQ(!r.action->icon().isNull(), r.hasIcon);
     }
     EXPECT_EQ(Child<QAction>(*window, "ActionHomePage")->statusTip(), "");

@@ -30,7 +30,8 @@ namespace {
 
 struct MenuStyleFixture : ::testing::Test {
     MenuStyleFixture() {
-        window = std::make_unique<MainWindow>(prefs);
+        window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{},
+                                              testing_support::TestServices());
         window->resize(600, 290);
         window->layout()->activate();
     }

@@ -33,6 +33,7 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 using namespace testing_support;
@@ -46,22 +47,23 @@ struct SaveAllTest : ::testing::Test {
     SaveAllTest() {
         MakeWindow();
         ClearErrors();
-        SetFreeSpaceHook([this](const std::string&) {
+    }
+    ~SaveAllTest() override { window.reset(); }
+
+    // A new window, in the place of the one there was, whose joins copy through the test's
+    // SlowDisk while one lives.
+    void MakeWindow() {
+        DiskAccess disk;
+        disk.FreeSpace = [this](const std::string&) {
             // What the user sees while the join runs.
             windowEnabledDuringJoin = window->isEnabled();
             joinDialogShown = joinDialog->isVisible();
             return int64_t{1} << 40;
-        });
-    }
-    ~SaveAllTest() override {
-        SetFreeSpaceHook({});
-        window.reset();
-    }
-
-    // A new window, in the place of the one there was.
-    void MakeWindow() {
-        window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{}, answers.Chooser());
-        // Found once here: the free space hook runs on the join's thread.
+        };
+        disk.CopyRange = CopyThroughSlowDisk;
+        window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{},
+                                              TestServices(answers.Chooser(), std::move(disk)));
+        // Found once here: the free space query runs on the join's thread.
         joinDialog = JoinDialog();
     }
 
@@ -427,7 +429,7 @@ void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
     answers.Save = [&](QFileDialog&) {
         return dir.File("out.wav");
     };
-    const std::string trace = TraceFolder() + "BrindleTrace.txt";
+    const std::string trace = TestServices().TraceDirectory + "/BrindleTrace.txt";
     const std::string settings = SettingsFileName();
     fs::remove(trace);
     fs::remove(settings);
@@ -483,7 +485,8 @@ TEST_F(SaveAllTest, ATerminationSignalDuringAJoinEndsItAsClosingTheWindowDoes) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         bool handled = false;
-        OnTermSignal([&] {
+        std::optional<TermSignalWatch> watch;
+        watch.emplace([&] {
             handled = true;
             window->EndSession();
         });
@@ -495,7 +498,7 @@ TEST_F(SaveAllTest, ATerminationSignalDuringAJoinEndsItAsClosingTheWindowDoes) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             EXPECT_TRUE(handled);
         });
-        OnTermSignal({});
+        watch.reset();
         if (HasFailure())
             return;
         for (const auto& entry : fs::directory_iterator(dir.Path()))
@@ -507,7 +510,8 @@ TEST_F(SaveAllTest, ATerminationSignalDuringAJoinEndsItAsClosingTheWindowDoes) {
 
 // Without a join, the open dialogs are closed first, then the window, which writes the settings.
 TEST_F(SaveAllTest, ATerminationSignalClosesTheOpenDialogsAndThenTheWindow) {
-    OnTermSignal([&] { window->EndSession(); });
+    std::optional<TermSignalWatch> watch;
+    watch.emplace([&] { window->EndSession(); });
     const std::string settings = SettingsFileName();
     fs::remove(settings);
     window->Settings().Ini = std::make_unique<RegistryIniFile>();
@@ -526,7 +530,7 @@ TEST_F(SaveAllTest, ATerminationSignalClosesTheOpenDialogsAndThenTheWindow) {
     waited.start();
     while (window->isVisible() && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    OnTermSignal({});
+    watch.reset();
     EXPECT_FALSE(window->isVisible());
     EXPECT_NE(FileText(settings).find("[Preferences]"), std::string::npos);
 }

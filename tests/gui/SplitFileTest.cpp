@@ -63,14 +63,16 @@ Bytes Markers(const std::vector<std::pair<uint32_t, std::string>>& labels,
 
 struct SplitFileTest : ::testing::Test {
     SplitFileTest() {
-        window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{}, answers.Chooser());
+        DiskAccess disk;
+        disk.FreeSpace = [](const std::string&) {
+            return int64_t{1} << 40;
+        };
+        disk.CopyRange = CopyThroughSlowDisk;
+        window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{},
+                                              TestServices(answers.Chooser(), std::move(disk)));
         ClearErrors();
-        SetFreeSpaceHook([](const std::string&) { return int64_t{1} << 40; });
     }
-    ~SplitFileTest() override {
-        SetFreeSpaceHook({});
-        window.reset();
-    }
+    ~SplitFileTest() override { window.reset(); }
 
     // Shows the window (which reads the stored settings into the preferences) and starts with no
     // error seen.

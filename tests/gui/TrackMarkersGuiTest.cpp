@@ -41,7 +41,6 @@ struct TrackMarkersGui : ::testing::Test {
     }
     ~TrackMarkersGui() override {
         window.reset();
-        SetFreeSpaceHook({});
         fs::remove(SettingsFileName());
     }
 
@@ -105,7 +104,8 @@ TEST_F(TrackMarkersGui, TwoSwitchesBelowTheGapOffAtFirstStoredOnlyByOk) {
 }
 
 TEST_F(TrackMarkersGui, StoredInPreferencesButNotTraced) {
-    window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{}, answers.Chooser());
+    window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{},
+                                          testing_support::TestServices(answers.Chooser()));
     window->LoadStoredSettings();
     EXPECT_FALSE(prefs.TrackMarkers);
     EXPECT_FALSE(prefs.CueSheet);
@@ -128,8 +128,13 @@ TEST_F(TrackMarkersGui, StoredInPreferencesButNotTraced) {
 }
 
 TEST_F(TrackMarkersGui, SaveAllMarksTheTracksAndWritesTheSheetBeside) {
-    window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{}, answers.Chooser());
-    SetFreeSpaceHook([](const std::string&) { return int64_t{1} << 40; });
+    DiskAccess disk;
+    disk.FreeSpace = [](const std::string&) {
+        return int64_t{1} << 40;
+    };
+    window = std::make_unique<MainWindow>(
+        prefs, std::vector<std::string>{},
+        testing_support::TestServices(answers.Chooser(), std::move(disk)));
     std::vector<Bytes> audio;
     for (const char* name : {"one.wav", "two.wav"}) {
         audio.push_back(

@@ -24,7 +24,8 @@ protected:
     static constexpr uint32_t StereoSecond = 176'400; // bytes of 16-bit stereo 44.1 kHz audio
 
     explicit TrackViewTest(std::vector<std::string> arguments = {})
-        : window(std::make_unique<MainWindow>(prefs, std::move(arguments), answers.Chooser())) {
+        : window(std::make_unique<MainWindow>(prefs, std::move(arguments),
+                                              testing_support::TestServices(answers.Chooser()))) {
         testing_support::ClearErrors();
         // The first showing finds a playback device, so that it goes on to the command line.
         testing_support::UseTestSoundCard();

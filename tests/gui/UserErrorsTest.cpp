@@ -113,14 +113,15 @@ protected:
         std::ofstream(TestHome() + "/asound.conf", std::ios::app)
             << "pcm.brokencard { type file; slave.pcm \"nosuchpcm\"; file \"/dev/null\"; "
                "hint { show on; description \"Broken Card\" } }\n";
-        window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{}, answers.Chooser());
+        DiskAccess disk;
+        disk.FreeSpace = [this](const std::string&) {
+            return freeSpace;
+        };
+        window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{},
+                                              TestServices(answers.Chooser(), std::move(disk)));
         ClearErrors();
-        SetFreeSpaceHook([this](const std::string&) { return freeSpace; });
     }
-    ~UserErrorsTest() override {
-        SetFreeSpaceHook({});
-        window.reset();
-    }
+    ~UserErrorsTest() override { window.reset(); }
 
     std::string Wav(const std::string& name, uint32_t bytes, uint32_t seed) {
         WriteWav(dir.File(name), {}, bytes, seed);

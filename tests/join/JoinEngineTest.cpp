@@ -298,18 +298,20 @@ TEST_F(JoinEngineTest, ACancelInALaterCopyRunCutsBackToItsStep) {
 // On a slow disk a step of 2 s is several copies long; a cancel from another thread is noticed
 // once the run in hand is done, and the output is cut back to the last step made.
 TEST_F(JoinEngineTest, ACancelOnASlowDiskStopsAfterTheRunInHandAtTheLastStep) {
-    const Bytes audio = WriteWav(dir.File("long.wav"), {}, 20 * B);
-    engine.CreateOutFile(dir.File("out.wav"));
-    engine.WriteHeader(dir.File("long.wav"), 20 * B);
-    engine.PlaceOutFile();
     SlowDisk disk;
+    JoinEngine slow(progress, DiskAccess{{}, disk.Copy()});
+    slow.SetStopToken(stop.get_token());
+    const Bytes audio = WriteWav(dir.File("long.wav"), {}, 20 * B);
+    slow.CreateOutFile(dir.File("out.wav"));
+    slow.WriteHeader(dir.File("long.wav"), 20 * B);
+    slow.PlaceOutFile();
     constexpr int CancelCall = 24; // past the first runs, which grow from a small one
     disk.OnCall = [&](int call) {
         if (call == CancelCall)
             stop.request_stop();
     };
-    EXPECT_THROW(engine.AppendFile(dir.File("long.wav")), JoinCancelled);
-    engine.AbandonOutFile();
+    EXPECT_THROW(slow.AppendFile(dir.File("long.wav")), JoinCancelled);
+    slow.AbandonOutFile();
 
     // A run takes about 25 ms: here at most three copies of 10 ms each.
     EXPECT_LE(disk.Calls() - CancelCall, 3);
@@ -356,12 +358,14 @@ TEST_F(JoinEngineTest, ACancelBetweenSourcesOrInAGapWritesNothingMore) {
 // with a run of fixed length: on a slow disk a cancel at a source's start waits for no more
 // than a run of about 25 ms.
 TEST_F(JoinEngineTest, EverySourceStartsWithARunSizedByTheSpeedSoFar) {
+    SlowDisk disk; // 64 KB a copy, 10 ms each
+    JoinEngine slow(progress, DiskAccess{{}, disk.Copy()});
+    slow.SetStopToken(stop.get_token());
     WriteWav(dir.File("a.wav"), {}, 4 * B, 1);
     WriteWav(dir.File("b.wav"), {}, 4 * B, 2);
-    engine.CreateOutFile(dir.File("out.wav"));
-    engine.WriteHeader(dir.File("a.wav"), 8 * B);
-    engine.PlaceOutFile();
-    SlowDisk disk; // 64 KB a copy, 10 ms each
+    slow.CreateOutFile(dir.File("out.wav"));
+    slow.WriteHeader(dir.File("a.wav"), 8 * B);
+    slow.PlaceOutFile();
     int cancelCall = 0;
     disk.OnCall = [&](int call) {
         if (cancelCall == 0 && progress.Captions.size() == 2) {
@@ -369,10 +373,10 @@ TEST_F(JoinEngineTest, EverySourceStartsWithARunSizedByTheSpeedSoFar) {
             stop.request_stop();
         }
     };
-    engine.AppendFile(dir.File("a.wav"));
+    slow.AppendFile(dir.File("a.wav"));
     const int firstSourceCalls = disk.Calls();
-    EXPECT_THROW(engine.AppendFile(dir.File("b.wav")), JoinCancelled);
-    engine.AbandonOutFile();
+    EXPECT_THROW(slow.AppendFile(dir.File("b.wav")), JoinCancelled);
+    slow.AbandonOutFile();
     ASSERT_GT(cancelCall, firstSourceCalls);
     EXPECT_LE(disk.Calls() - cancelCall, 3) << "the first run of the second source";
     EXPECT_EQ(std::filesystem::file_size(dir.File("out.wav")), 44 + 4 * B);
@@ -387,30 +391,20 @@ ssize_t RecordKernelCopy(int fdIn, off_t* offIn, int fdOut, off_t* offOut, size_
     return ::copy_file_range(fdIn, offIn, fdOut, offOut, length, flags);
 }
 
-class RecordKernelCopies {
-public:
-    RecordKernelCopies() {
-        KernelCopies.clear();
-        SetCopyRangeHook(&RecordKernelCopy);
-    }
-    ~RecordKernelCopies() { SetCopyRangeHook(nullptr); }
-};
-
 // The kernel copies in pieces of 64 KiB, and the output's page cache takes a piece in one folio
 // only when it lies on a 64 KiB multiple: every long copy starts on one, and the runs end on one,
 // so that a source needs at most one short copy up to a multiple.
 TEST_F(JoinEngineTest, KernelCopiesStartOn64KiBMultiplesOfTheOutput) {
     const Bytes first = WriteWav(dir.File("a.wav"), {}, 17 * B, 1);
     const Bytes second = WriteWav(dir.File("b.wav"), {}, 23 * B, 2);
-    {
-        const RecordKernelCopies record;
-        engine.CreateOutFile(dir.File("out.wav"));
-        engine.WriteHeader(dir.File("a.wav"), 41 * B);
-        engine.AppendFile(dir.File("a.wav"));
-        engine.WriteSilence(1);
-        engine.AppendFile(dir.File("b.wav"));
-        engine.CloseFile();
-    }
+    KernelCopies.clear();
+    JoinEngine recorded(progress, DiskAccess{{}, RecordKernelCopy});
+    recorded.CreateOutFile(dir.File("out.wav"));
+    recorded.WriteHeader(dir.File("a.wav"), 41 * B);
+    recorded.AppendFile(dir.File("a.wav"));
+    recorded.WriteSilence(1);
+    recorded.AppendFile(dir.File("b.wav"));
+    recorded.CloseFile();
 
     Bytes audio = first;
     audio.resize(18 * B);

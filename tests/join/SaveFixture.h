@@ -74,14 +74,7 @@ class SaveFixture : public ::testing::Test {
 protected:
     static constexpr int64_t Plenty = int64_t{1} << 40;
 
-    void SetUp() override {
-        engine.SetStopToken(stop.get_token());
-        SetFreeSpaceHook([this](const std::string& drive) {
-            Drives.push_back(drive);
-            return FreeSpace;
-        });
-    }
-    void TearDown() override { SetFreeSpaceHook({}); }
+    void SetUp() override { engine.SetStopToken(stop.get_token()); }
 
     void Save(const std::string& output) {
         job.OutputName = output;
@@ -90,10 +83,17 @@ protected:
 
     testing_support::TempDir dir;
     Steps steps;
-    JoinEngine engine{steps};
-    std::stop_source stop; // the user's cancel
     TrackList list;
     SaveJob job;
     int64_t FreeSpace = Plenty;
+    // The disk's own free space instead of FreeSpace.
+    bool RealFreeSpace = false;
     std::vector<std::string> Drives; // the drives whose free space was asked for
+    JoinEngine engine{steps, DiskAccess{[this](const std::string& drive) {
+                                            Drives.push_back(drive);
+                                            return RealFreeSpace ? FreeSpaceOf({}, drive)
+                                                                 : FreeSpace;
+                                        },
+                                        {}}};
+    std::stop_source stop; // the user's cancel
 };

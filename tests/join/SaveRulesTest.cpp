@@ -744,7 +744,7 @@ TEST_F(SaveTracksTest, OnlySourcesOnTheOutputsDiskMakeRoomWhenDeleted) {
     const std::string small = dir.File("small");
     if (!MountSmallDisk(small, "6m"))
         GTEST_SKIP() << "cannot mount a small file system here (no mount or user namespace)";
-    SetFreeSpaceHook({}); // the disk's own figure
+    RealFreeSpace = true; // the disk's own figure
     std::vector<Bytes> audio;
     for (const auto& [name, seconds] :
          {std::pair{Track(1), 17u}, std::pair{Track(2), 17u}, std::pair{small + "/s3.wav", 1u}}) {

@@ -1,4 +1,4 @@
-#include "platform/ErrorBox.h"
+#include "gui/ErrorBox.h"
 #include "GuiTestSupport.h"
 #include "platform/Exception.h"
 
@@ -70,7 +70,7 @@ TEST(ErrorBox, RealBoxHasCaptionIconAndOk) {
         buttons = static_cast<int>(box->buttons().size());
         box->accept();
     });
-    ShowErrorDialog(ErrorBoxText("Error writing file"));
+    ShowErrorDialog(ErrorBoxText("Error writing file"), QString(), nullptr);
     EXPECT_EQ(caption, "Brindle");
     EXPECT_EQ(text, "Error writing file.");
     EXPECT_EQ(icon, QMessageBox::Critical);

@@ -55,7 +55,8 @@ protected:
     PreviewTest() {
         ClearErrors();
         UseAlsaConfig(dir.File("asound.conf"), {{"testcard", "Test Card", cardFile}}, defaultFile);
-        window = std::make_unique<MainWindow>(prefs);
+        window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{},
+                                              testing_support::TestServices());
         prefs.PlaybackName = "testcard";
         MakeDialog();
     }

@@ -80,7 +80,8 @@ protected:
         } else {
             UseAlsaConfig(dir.File("asound.conf"), {{"testcard", "Test Card", cardFile}});
         }
-        window = std::make_unique<MainWindow>(prefs);
+        window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{},
+                                              testing_support::TestServices());
         prefs.PlaybackName = GetParam().pulse ? "pulse" : "testcard";
     }
 
@@ -178,7 +179,7 @@ TEST(PreviewTimeTest, TheTimeShownIsTheTimeThePlayerHasPlayed) {
     WriteWav(track, {}, 10 * 176'400);
     Preferences prefs;
     prefs.PlaybackName = "pulse";
-    MainWindow window(prefs);
+    MainWindow window(prefs, {}, testing_support::TestServices());
     PreviewDialog dialog(prefs, window.Settings(), {{track, 100}}, 0);
     dialog.show();
     const auto shown = [&] {

@@ -6,6 +6,7 @@
 #include "GuiTestSupport.h"
 #include "TestFiles.h"
 #include "gui/Directories.h"
+#include "gui/Help.h"
 #include "gui/SettingsStore.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
@@ -61,13 +62,16 @@ struct PrefsFixture : ::testing::Test {
         settings.Ini = std::make_unique<RegistryIniFile>();
         Reopen();
     }
-    ~PrefsFixture() override {
-        dialog.reset();
-        SetBrowseHook({});
-    }
+    ~PrefsFixture() override { dialog.reset(); }
 
     // A new dialog for prefs, as the Preferences command makes for each showing.
-    void Reopen() { dialog = std::make_unique<PreferencesDialog>(prefs, mixer, settings); }
+    void Reopen() {
+        dialog = std::make_unique<PreferencesDialog>(
+            prefs, mixer, settings, nullptr,
+            [this](const std::string& title, std::string& directory) {
+                return ChooseFolder && ChooseFolder(title, directory);
+            });
+    }
 
     // Shows a new dialog modally, runs act while it shows, then closes it with `result`; prefs
     // then holds what the dialog returns.
@@ -100,6 +104,8 @@ struct PrefsFixture : ::testing::Test {
     SettingsStore settings;
     Preferences prefs;
     std::unique_ptr<PreferencesDialog> dialog;
+    // Answers the dialog's folder buttons in place of the folder browser.
+    FolderChooser ChooseFolder;
 };
 
 } // namespace
@@ -109,7 +115,7 @@ TEST_F(PrefsFixture, FirstShowingAfterAFirstRun) {
         EXPECT_EQ(d.windowTitle(), "Preferences");
         EXPECT_EQ(d.size(), QSize(406, 265));
         EXPECT_EQ(d.PageControl->currentWidget(), d.tabDirectories);
-        EXPECT_EQ(d.property("HelpContext").toInt(), 44);
+        EXPECT_EQ(OwnHelpTopic(&d), "PreferencesDirectories");
         EXPECT_TRUE(d.radLastUsed->isChecked());
         EXPECT_FALSE(d.radWaveDirectory->isChecked());
         EXPECT_TRUE(d.radSameAsWave->isChecked());
@@ -149,8 +155,8 @@ TEST_F(PrefsFixture, PagesControlsAndHints) {
     EXPECT_EQ(dialog->btnOK->text(), "OK");
     EXPECT_TRUE(dialog->btnOK->isDefault());
     EXPECT_EQ(dialog->btnCancel->text(), "Cancel");
-    EXPECT_EQ(dialog->edtWaveDirectory->property("HelpContext").toInt(), 44);
-    EXPECT_EQ(dialog->edtTargetDirectory->property("HelpContext").toInt(), 44);
+    EXPECT_EQ(OwnHelpTopic(dialog->edtWaveDirectory), "PreferencesDirectories");
+    EXPECT_EQ(OwnHelpTopic(dialog->edtTargetDirectory), "PreferencesDirectories");
 
     struct Hint {
         QWidget* widget;
@@ -294,7 +300,7 @@ TEST_F(PrefsFixture, OkStoresEveryValue) {
     Show(QDialog::Rejected, [&](PreferencesDialog& d) {
         EXPECT_EQ(d.edtWaveDirectory->text().toStdString(), wave.Path().string());
         EXPECT_EQ(d.PageControl->currentWidget(), d.tabOptions);
-        EXPECT_EQ(d.property("HelpContext").toInt(), 49);
+        EXPECT_EQ(OwnHelpTopic(&d), "PreferencesOptions");
         EXPECT_EQ(d.cboPlaybackDevice->currentText(), "Test Card B");
         EXPECT_EQ(d.udGapLength->value(), 7);
         EXPECT_TRUE(d.radWaveDirectory->isChecked());
@@ -332,7 +338,7 @@ TEST_F(PrefsFixture, CancelKeepsEverythingButThePosition) {
     Show(QDialog::Rejected, [](PreferencesDialog& d) { d.PageControl->setCurrentIndex(2); });
     Show(QDialog::Rejected, [](PreferencesDialog& d) {
         EXPECT_EQ(d.PageControl->currentWidget(), d.tabSettings);
-        EXPECT_EQ(d.property("HelpContext").toInt(), 43);
+        EXPECT_EQ(OwnHelpTopic(&d), "PreferencesSettings");
     });
 }
 
@@ -403,13 +409,13 @@ TEST_F(PrefsFixture, BrowseStartsAtTheDirectoryHeldNotTheTypedText) {
     for (const Case& c : cases) {
         std::string seenTitle, seenStart;
         bool choose = true;
-        SetBrowseHook([&](const std::string& title, std::string& directory) {
+        ChooseFolder = [&](const std::string& title, std::string& directory) {
             seenTitle = title;
             seenStart = directory;
             if (choose)
                 directory = chosen.Path().string();
             return choose;
-        });
+        };
         Show(QDialog::Rejected, [&](PreferencesDialog& d) {
             (d.*c.edit)->setText(QString::fromStdString(typed.Path().string()));
             (d.*c.button)->click();
@@ -428,12 +434,13 @@ TEST_F(PrefsFixture, BrowseStartsAtTheDirectoryHeldNotTheTypedText) {
     EXPECT_EQ(prefs.TargetDir.Dir, held.Path().string());
 }
 
-TEST_F(PrefsFixture, HelpContextFollowsThePageAndTheGapBoxShowsThePosition) {
+TEST_F(PrefsFixture, HelpTopicFollowsThePageAndTheGapBoxShowsThePosition) {
     Show(QDialog::Rejected, [](PreferencesDialog& d) {
-        const int contexts[] = {44, 43, 49};
+        const char* topics[] = {"PreferencesDirectories", "PreferencesSettings",
+                                "PreferencesOptions"};
         for (int page : {1, 2, 0}) {
             d.PageControl->setCurrentIndex(page);
-            EXPECT_EQ(d.property("HelpContext").toInt(), contexts[page]) << page;
+            EXPECT_EQ(OwnHelpTopic(&d), topics[page]) << page;
         }
         d.udGapLength->setValue(4);
         d.edtGapLength->setText(QString());

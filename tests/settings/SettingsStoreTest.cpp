@@ -3,8 +3,8 @@
 #include "gui/SettingsStore.h"
 #include "app/MainWindow.h"
 #include "app/TrackView.h"
+#include "gui/ErrorBox.h"
 #include "gui/PreferencesDialog.h"
-#include "platform/ErrorBox.h"
 #include "platform/Exception.h"
 #include "support/Tracer.h"
 
@@ -91,19 +91,18 @@ void AskForToolTip(QWidget& widget) {
 struct SettingsStoreTest : ::testing::Test {
     SettingsStoreTest() {
         std::filesystem::remove_all(IniName());
-        SetTraceFolder(traceDir.Path().string());
         StartRun();
     }
     ~SettingsStoreTest() override {
         EndRun();
-        SetTraceFolder("");
         std::filesystem::remove_all(IniName());
     }
     void StartRun() {
         // A new run starts from the first run's values.
         prefs = Preferences();
         ApplyToolTips(true);
-        window = std::make_unique<MainWindow>(prefs);
+        window = std::make_unique<MainWindow>(prefs, std::vector<std::string>{},
+                                              testing_support::TestServices());
     }
     void EndRun() {
         window.reset();
@@ -114,7 +113,6 @@ struct SettingsStoreTest : ::testing::Test {
         StartRun();
     }
 
-    testing_support::TempDir traceDir;
     Preferences prefs;
     std::unique_ptr<MainWindow> window;
 };
@@ -248,12 +246,14 @@ TEST_F(SettingsStoreTest, AWindowOpenedWhileAnotherIsOpenComesDownAndRightOfItsP
     window->LoadStoredSettings();
     EXPECT_EQ(window->pos(), QPoint(40, 30));
 
-    auto second = std::make_unique<MainWindow>(prefs);
+    auto second = std::make_unique<MainWindow>(prefs, std::vector<std::string>{},
+                                               testing_support::TestServices());
     second->LoadStoredSettings();
     EXPECT_EQ(second->pos(), QPoint(72, 62));
 
     window.reset();
-    auto third = std::make_unique<MainWindow>(prefs);
+    auto third = std::make_unique<MainWindow>(prefs, std::vector<std::string>{},
+                                              testing_support::TestServices());
     third->LoadStoredSettings();
     EXPECT_EQ(third->pos(), QPoint(40, 30)) << "the first place is free again";
 }

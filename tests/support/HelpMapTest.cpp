@@ -4,45 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace fs = std::filesystem;
 using testing_support::TempDir;
-
-TEST(HelpMap, EveryContextHasItsTopicAndOthersAreUnknown) {
-    const std::vector<std::pair<uint32_t, std::string>> table = {
-        {0, "Overview"},
-        {1, "GettingStarted"},
-        {2, "Overview"},
-        {6, "Configuration"},
-        {7, "Toolbar"},
-        {8, "PopupMenu"},
-        {9, "Requirements"},
-        {30, "New"},
-        {31, "Open"},
-        {32, "SaveTracks"},
-        {34, "Exit"},
-        {35, "PreviewTracks"},
-        {36, "Edit"},
-        {37, "Split"},
-        {43, "PreferencesSettings"},
-        {44, "PreferencesDirectories"},
-        {49, "PreferencesOptions"},
-        // Gaps in the table and numbers that are negative when taken as signed.
-        {3, "Unknown"},
-        {33, "Unknown"},
-        {45, "Unknown"},
-        {50, "Unknown"},
-        {0xFFFFFFFEu, "Unknown"},
-        {0xFFFFFFFFu, "Unknown"},
-    };
-    for (const auto& [context, topic] : table)
-        EXPECT_EQ(HelpTopicName(context), topic) << "context " << context;
-}
 
 TEST(HelpMap, TopicAddressesNamePagesInsideTheHelpFolder) {
     const std::string address = TopicAddress("/opt/brindle/help", "Open");

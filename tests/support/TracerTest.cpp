@@ -16,23 +16,22 @@ using testing_support::FileText;
 
 namespace {
 
-// Points the trace and its fallback at folders of the test; restores both at the end.
+// A program folder and a fallback of the test's own; the fallback restored at the end.
 struct TraceFolders : ::testing::Test {
     TraceFolders() {
         const char* state = std::getenv("XDG_STATE_HOME");
         savedState = state ? state : "";
         hadState = state != nullptr;
-        SetTraceFolder(program.Path().string());
         setenv("XDG_STATE_HOME", (state_.Path() / "state").c_str(), 1);
     }
     ~TraceFolders() override {
-        SetTraceFolder("");
         if (hadState)
             setenv("XDG_STATE_HOME", savedState.c_str(), 1);
         else
             unsetenv("XDG_STATE_HOME");
     }
     std::string TraceName() const { return program.File("BrindleTrace.txt"); }
+    std::string Folder() const { return program.Path().string(); }
     std::string FallbackName() const {
         return (state_.Path() / "state" / "Brindle" / "BrindleTrace.txt").string();
     }
@@ -47,7 +46,7 @@ struct TraceFolders : ::testing::Test {
 
 TEST_F(TraceFolders, LinesEndInCrLfValuesKeepATrailingBlankAndPendingTextIsDropped) {
     {
-        TraceFile trace("BrindleTrace.txt");
+        TraceFile trace("BrindleTrace.txt", Folder());
         trace.Write("a");
         trace.Write("b");
         trace.NewLine();
@@ -71,37 +70,36 @@ TEST_F(TraceFolders, LinesEndInCrLfValuesKeepATrailingBlankAndPendingTextIsDropp
 }
 
 TEST_F(TraceFolders, NothingWrittenGivesAnEmptyFileAndEachRunReplacesTheLast) {
-    { TraceFile first("BrindleTrace.txt"); }
+    { TraceFile first("BrindleTrace.txt", Folder()); }
     ASSERT_TRUE(std::filesystem::exists(TraceName()));
     EXPECT_EQ(FileText(TraceName()), "");
     {
-        TraceFile first("BrindleTrace.txt");
+        TraceFile first("BrindleTrace.txt", Folder());
         first.WriteLn("first run, a much longer line than the second run writes");
         first.WriteLn("first run again");
     }
     {
-        TraceFile second("BrindleTrace.txt");
+        TraceFile second("BrindleTrace.txt", Folder());
         second.WriteLn("second");
     }
     EXPECT_EQ(FileText(TraceName()), "second\r\n");
 }
 
 TEST_F(TraceFolders, AnUnwritableProgramFolderSendsTheTraceToTheStateFolder) {
-    SetTraceFolder(program.File("no-such-folder"));
-    TraceFile trace("BrindleTrace.txt");
+    TraceFile trace("BrindleTrace.txt", program.File("no-such-folder"));
     trace.WriteLn("Brindle");
     trace.Close();
     EXPECT_EQ(FileText(FallbackName()), "Brindle\r\n");
 }
 
 TEST_F(TraceFolders, NoWritablePlaceRaisesFromCloseButNotFromTheDestructor) {
-    SetTraceFolder(program.File("no-such-folder"));
+    const std::string missing = program.File("no-such-folder");
     // A file where the state folder should be: no folder can be made under it, even by root.
     testing_support::WriteFileBytes(state_.File("blocked"), {});
     setenv("XDG_STATE_HOME", state_.File("blocked").c_str(), 1);
     const std::string expected = state_.File("blocked") + "/Brindle/BrindleTrace.txt";
     {
-        TraceFile trace("BrindleTrace.txt");
+        TraceFile trace("BrindleTrace.txt", missing);
         trace.WriteLn("lost");
         try {
             trace.Close();
@@ -111,13 +109,12 @@ TEST_F(TraceFolders, NoWritablePlaceRaisesFromCloseButNotFromTheDestructor) {
         }
         trace.Close(); // spent: does nothing
     }
-    TraceFile unclosed("BrindleTrace.txt");
+    TraceFile unclosed("BrindleTrace.txt", missing);
     unclosed.WriteLn("lost too");
     // Leaving scope must not raise.
 }
 
 TEST(TraceFolder, DefaultsToTheProgramFolderAndFallsBackUnderTheHome) {
-    SetTraceFolder("");
     const std::string folder = TraceFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.back(), '/');

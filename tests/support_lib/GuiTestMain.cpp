@@ -1,10 +1,10 @@
 #include "GuiTestSupport.h"
 #include "TestFiles.h"
 
+#include "app/MainWindow.h"
+#include "gui/ErrorBox.h"
 #include "gui/JoinProgressDialog.h"
-#include "platform/ErrorBox.h"
 #include "platform/IniFile.h"
-#include "support/Tracer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 namespace testing_support {
 
@@ -94,6 +95,35 @@ void OnNextModal(std::function<void(QWidget*)> act, int timeoutMs,
     });
 }
 
+WindowServices TestServices(FileChooser files, DiskAccess disk) {
+    WindowServices services;
+    services.Disk = std::move(disk);
+    services.TraceDirectory = (std::filesystem::path(TestHome()) / "program").string();
+    services.Files = std::move(files);
+    return services;
+}
+
+ErrorBoxes::ErrorBoxes(std::function<void(const std::string&, const std::string&)> report) {
+    if (report) {
+        presenter = new ErrorPresenter(
+            [report = std::move(report)](const std::string& text, const QString& topic) {
+                report(text, topic.toStdString());
+            });
+        return;
+    }
+    for (ErrorPresenter* existing :
+         qApp->findChildren<ErrorPresenter*>(QString(), Qt::FindDirectChildrenOnly)) {
+        existing->setParent(nullptr);
+        setAside.push_back(existing);
+    }
+}
+
+ErrorBoxes::~ErrorBoxes() {
+    delete presenter;
+    for (QObject* existing : setAside)
+        existing->setParent(qApp);
+}
+
 } // namespace testing_support
 
 int main(int argc, char** argv) {
@@ -103,14 +133,15 @@ int main(int argc, char** argv) {
     testing_support::Home() = home.Path().string();
     testing_support::UsePrivateHome(home.Path());
     // The trace goes beside the program, which every test program shares with the others in
-    // the build's bin folder: each process gets a program folder of its own instead.
+    // the build's bin folder: each process gets a program folder of its own (TestServices).
     fs::create_directories(home.Path() / "program");
-    SetTraceFolder((home.Path() / "program").string());
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
     QApplication app(argc, argv);
-    SetErrorBoxHook(
-        [](const std::string& text) { testing_support::CapturedErrors().push_back(text); });
+    // Every test's error boxes are captured, not shown.
+    new ErrorPresenter([](const std::string& text, const QString&) {
+        testing_support::CapturedErrors().push_back(text);
+    });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -3,6 +3,7 @@
 // and runtime folders (so settings never touch the user's), and captures the error box.
 
 #include "app/FileChooser.h"
+#include "platform/DiskAccess.h"
 
 #include <QApplication>
 #include <QObject>
@@ -14,6 +15,7 @@
 #include <vector>
 
 class JoinProgressDialog;
+struct WindowServices;
 
 namespace testing_support {
 
@@ -68,6 +70,26 @@ struct FileAnswers {
     // A chooser that hands every dialog to these answers as they are at that moment; the
     // answers must outlive the window.
     FileChooser Chooser();
+};
+
+// A main window's services in a test: its trace in a program folder of this process's own
+// (the test programs share the build's bin folder), its file dialogs shown by `files`, its
+// joins' disk calls `disk`.
+WindowServices TestServices(FileChooser files = DesktopFileChooser(), DiskAccess disk = {});
+
+// While it lives, the error box's texts and help topics go to `report` instead of
+// CapturedErrors(); without a `report`, the real box shows (modal: answer it with OnNextModal).
+class ErrorBoxes {
+public:
+    explicit ErrorBoxes(
+        std::function<void(const std::string& text, const std::string& topic)> report = {});
+    ~ErrorBoxes();
+    ErrorBoxes(const ErrorBoxes&) = delete;
+    ErrorBoxes& operator=(const ErrorBoxes&) = delete;
+
+private:
+    QObject* presenter = nullptr;
+    std::vector<QObject*> setAside;
 };
 
 } // namespace testing_support

@@ -1,7 +1,5 @@
 #include "SlowDisk.h"
 
-#include "wave/DataFile.h"
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,12 +35,21 @@ struct SlowDiskAccess {
 
 SlowDisk::SlowDisk(std::chrono::milliseconds delay) : delay_(delay) {
     Active = this;
-    SetCopyRangeHook(&SlowDiskAccess::Copy);
 }
 
 SlowDisk::~SlowDisk() {
-    SetCopyRangeHook(nullptr);
     Active = nullptr;
+}
+
+CopyRangeFn SlowDisk::Copy() {
+    return &SlowDiskAccess::Copy;
+}
+
+ssize_t CopyThroughSlowDisk(int fdIn, off_t* offIn, int fdOut, off_t* offOut, size_t length,
+                            unsigned flags) {
+    if (Active)
+        return SlowDiskAccess::Copy(fdIn, offIn, fdOut, offOut, length, flags);
+    return ::copy_file_range(fdIn, offIn, fdOut, offOut, length, flags);
 }
 
 void SlowDisk::Hold() {

@@ -3,6 +3,8 @@
 // kernel copy moves at most 64 KB and takes at least `delay`. Tests can act at a given copy
 // (on the copying thread), for instance to hold the copy until the GUI has done something.
 
+#include "platform/DiskAccess.h"
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -13,7 +15,7 @@ class SlowDisk {
 public:
     static constexpr size_t BytesPerCall = 64 << 10;
 
-    // Installed for the life of the object; only one at a time.
+    // Takes the copies of CopyThroughSlowDisk for the life of the object; one at a time.
     explicit SlowDisk(std::chrono::milliseconds delay = std::chrono::milliseconds(10));
     ~SlowDisk();
     SlowDisk(const SlowDisk&) = delete;
@@ -30,11 +32,19 @@ public:
     void Hold();
     void Release() { released_ = true; }
 
+    // The slow copy, for a DiskAccess.
+    CopyRangeFn Copy();
+
 private:
     friend struct SlowDiskAccess;
     std::chrono::milliseconds delay_;
     std::atomic<int> calls_ = 0;
     std::atomic<bool> released_ = false;
 };
+
+// The kernel copy of a test's join: the living SlowDisk's, else copy_file_range. For a window or
+// engine made before the test knows whether its disk is slow.
+ssize_t CopyThroughSlowDisk(int fdIn, off_t* offIn, int fdOut, off_t* offOut, size_t length,
+                            unsigned flags);
 
 } // namespace testing_support

@@ -25,9 +25,10 @@ struct Copy {
     uint32_t copied;      // bytes copied
 };
 
-// Runs the copy either way and returns the output file and both positions.
+// Runs the copy either way (the bulk one through `kernel` in place of copy_file_range when
+// given) and returns the output file and both positions.
 std::string CopyWays(const std::filesystem::path& folder, const Copy& c, bool bulk,
-                     uint32_t& sourcePos, uint32_t& outPos) {
+                     uint32_t& sourcePos, uint32_t& outPos, const CopyRangeFn& kernel = {}) {
     const std::string out = (folder / (bulk ? "bulk.bin" : "bytes.bin")).string();
     DataFile source;
     source.OpenForRead((folder / "source.bin").string());
@@ -35,6 +36,7 @@ std::string CopyWays(const std::filesystem::path& folder, const Copy& c, bool bu
         source.ReadByte();
     DataFile target;
     target.CreateForWrite(out);
+    target.UseCopyRange(kernel);
     for (uint32_t i = 0; i < c.pending; ++i)
         target.WriteByte(static_cast<uint8_t>(0xA0 + i % 7));
     if (bulk) {
@@ -66,12 +68,6 @@ ssize_t CopyOnceThenRefuse(int fdIn, off_t* offIn, int fdOut, off_t* offOut, siz
     return ::copy_file_range(fdIn, offIn, fdOut, offOut, std::min<size_t>(length, 12'345), flags);
 }
 
-class CopyHook {
-public:
-    explicit CopyHook(CopyRangeFn hook) { SetCopyRangeHook(hook); }
-    ~CopyHook() { SetCopyRangeHook(nullptr); }
-};
-
 TEST(DataFileCopy, SameBytesAndPositionsAsCopyingByteByByte) {
     const Copy cases[] = {
         {100'000, 44, 44, 90'000},        // the usual: after a header, into a file after one
@@ -81,15 +77,15 @@ TEST(DataFileCopy, SameBytesAndPositionsAsCopyingByteByByte) {
         {5'000, 44, 3, 3'000'000},        // far beyond the end of a short file
         {3'000'000, 17, 8'191, 2'999'000} // more than one large block
     };
-    for (const CopyRangeFn hook : {CopyRangeFn{nullptr}, &RefuseCopy, &CopyOnceThenRefuse})
+    for (const CopyRangeFn& kernel :
+         {CopyRangeFn{}, CopyRangeFn{RefuseCopy}, CopyRangeFn{CopyOnceThenRefuse}})
         for (const Copy& c : cases) {
-            SCOPED_TRACE(hook == nullptr ? "kernel copy" : "kernel refusing");
-            const CopyHook kernel(hook);
+            SCOPED_TRACE(kernel ? "kernel refusing" : "kernel copy");
             TempDir dir;
             WriteFileBytes(dir.File("source.bin"), PatternAudio(c.sourceBytes, c.skipped + 1));
             uint32_t byteSource = 0, byteOut = 0, bulkSource = 0, bulkOut = 0;
             const std::string bytes = CopyWays(dir.Path(), c, false, byteSource, byteOut);
-            const std::string bulk = CopyWays(dir.Path(), c, true, bulkSource, bulkOut);
+            const std::string bulk = CopyWays(dir.Path(), c, true, bulkSource, bulkOut, kernel);
             EXPECT_EQ(ReadFileBytes(bulk), ReadFileBytes(bytes)) << c.copied;
             EXPECT_EQ(bulkSource, byteSource) << c.copied;
             EXPECT_EQ(bulkOut, byteOut) << c.copied;
