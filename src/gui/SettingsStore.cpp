@@ -439,8 +439,8 @@ void SettingsStore::WriteMainWindow(const MainWindowLayout& window) {
 }
 
 void SettingsStore::Load(Preferences& preferences, MainWindowLayout& window) {
-    Ini = std::make_unique<RegistryIniFile>();
-    const RegistryIniFile& ini = *Ini;
+    Ini = std::make_unique<SettingsIniFile>();
+    const SettingsIniFile& ini = *Ini;
     std::vector<WriteRefusal> refusals;
     Refusals = &refusals;
     struct EndLoad {
@@ -490,7 +490,7 @@ void SettingsStore::Load(Preferences& preferences, MainWindowLayout& window) {
 
 // Every setting, in the store's order.
 void SettingsStore::WriteAll(const Preferences& p, const MainWindowLayout& window) {
-    RegistryIniFile& ini = *Ini;
+    SettingsIniFile& ini = *Ini;
     const auto write = [&](const StoredPreference& stored) {
         const std::string& section = stored.Section;
         const char* key = stored.Key;
@@ -527,7 +527,7 @@ void SettingsStore::Save(const Preferences& preferences, const MainWindowLayout&
     {
         // The file is released on every way out, a failed write included.
         struct ReleaseAtExit {
-            std::unique_ptr<RegistryIniFile>& File;
+            std::unique_ptr<SettingsIniFile>& File;
             ~ReleaseAtExit() { File.reset(); }
         } release{Ini};
         Commit(preferences, window);

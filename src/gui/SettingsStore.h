@@ -75,7 +75,7 @@ public:
     // The open settings file: made by Load, released by Save. While there is none, reads give
     // their defaults and writes are dropped, so that a dialog shown outside the main window's
     // life still opens centred.
-    std::unique_ptr<RegistryIniFile> Ini;
+    std::unique_ptr<SettingsIniFile> Ini;
 
 private:
     struct WriteRefusal {

@@ -56,7 +56,7 @@ BRINDLE_EXCEPTION_KIND(FileCreateError);     // "Cannot create file ..."
 BRINDLE_EXCEPTION_KIND(InOutError);          // a failed read or seek of an open file
 BRINDLE_EXCEPTION_KIND(ListIndexError);      // "List index out of bounds (%d)"
 BRINDLE_EXCEPTION_KIND(ConvertError);        // a value of the wrong stored type
-BRINDLE_EXCEPTION_KIND(RegistryError);       // the settings store could not write
+BRINDLE_EXCEPTION_KIND(SettingsWriteError);  // the settings store could not write
 
 #undef BRINDLE_EXCEPTION_KIND
 

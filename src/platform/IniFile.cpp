@@ -289,7 +289,7 @@ bool ParseNumber(const std::string& text, int32_t& number) {
             return false;
         bits = bits * 16 + static_cast<uint32_t>(digit);
     }
-    number = static_cast<int32_t>(bits); // the registry keeps the two's-complement bits
+    number = static_cast<int32_t>(bits); // a number is kept as its two's-complement bits
     return true;
 }
 
@@ -349,7 +349,7 @@ bool ParseDecimal(const std::string& text, int32_t& value) {
 
 [[noreturn]] void RaiseWriteError(const std::string& fileName, const std::string& section,
                                   int errnoValue) {
-    RegistryError error("Failed to create key " + section);
+    SettingsWriteError error("Failed to create key " + section);
     error.SetFile(fileName, SystemErrorText(errnoValue));
     throw error;
 }
@@ -371,9 +371,9 @@ std::string UserSettingsFileName() {
     return config + "/Harrowgate/Brindle.ini";
 }
 
-RegistryIniFile::RegistryIniFile() : RegistryIniFile(UserSettingsFileName()) {}
+SettingsIniFile::SettingsIniFile() : SettingsIniFile(UserSettingsFileName()) {}
 
-RegistryIniFile::RegistryIniFile(std::string fileName) : File(std::move(fileName)) {
+SettingsIniFile::SettingsIniFile(std::string fileName) : File(std::move(fileName)) {
     // The key is created when missing; a folder that cannot be made shows up at the first write.
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(File).parent_path(), ec);
@@ -381,15 +381,15 @@ RegistryIniFile::RegistryIniFile(std::string fileName) : File(std::move(fileName
     ReadError = ReadLines(File, Lines);
 }
 
-RegistryIniFile::~RegistryIniFile() = default;
+SettingsIniFile::~SettingsIniFile() = default;
 
-const std::vector<IniLine>& RegistryIniFile::ReadableLines() const {
+const std::vector<IniLine>& SettingsIniFile::ReadableLines() const {
     if (ReadError != 0)
         RaiseFileOpenError(File, ReadError);
     return Lines;
 }
 
-std::string RegistryIniFile::ReadString(const std::string& section, const std::string& ident,
+std::string SettingsIniFile::ReadString(const std::string& section, const std::string& ident,
                                         const std::string& def) const {
     const StoredValue stored = Stored(ReadableLines(), section, ident);
     switch (stored.Kind) {
@@ -402,7 +402,7 @@ std::string RegistryIniFile::ReadString(const std::string& section, const std::s
     }
 }
 
-int32_t RegistryIniFile::ReadInteger(const std::string& section, const std::string& ident,
+int32_t SettingsIniFile::ReadInteger(const std::string& section, const std::string& ident,
                                      int32_t def) const {
     const StoredValue stored = Stored(ReadableLines(), section, ident);
     switch (stored.Kind) {
@@ -419,13 +419,13 @@ int32_t RegistryIniFile::ReadInteger(const std::string& section, const std::stri
     }
 }
 
-bool RegistryIniFile::ReadBool(const std::string& section, const std::string& ident,
+bool SettingsIniFile::ReadBool(const std::string& section, const std::string& ident,
                                bool def) const {
     // A flag is a byte: 256 is off, 257 is on.
     return (ReadInteger(section, ident, def ? 1 : 0) & 0xFF) != 0;
 }
 
-void RegistryIniFile::WriteString(const std::string& section, const std::string& ident,
+void SettingsIniFile::WriteString(const std::string& section, const std::string& ident,
                                   const std::string& value) {
     std::string text = value;
     if (text.starts_with(NumberTag) || text.starts_with(TextTag))
@@ -435,7 +435,7 @@ void RegistryIniFile::WriteString(const std::string& section, const std::string&
     Put(section, ident, EscapedValue(text));
 }
 
-void RegistryIniFile::WriteInteger(const std::string& section, const std::string& ident,
+void SettingsIniFile::WriteInteger(const std::string& section, const std::string& ident,
                                    int32_t value) {
     if (Stored(ReadableLines(), section, ident).Kind == ValueKind::Text) {
         WriteString(section, ident, std::to_string(value));
@@ -446,11 +446,11 @@ void RegistryIniFile::WriteInteger(const std::string& section, const std::string
     Put(section, ident, NumberTag + text);
 }
 
-void RegistryIniFile::WriteBool(const std::string& section, const std::string& ident, bool value) {
+void SettingsIniFile::WriteBool(const std::string& section, const std::string& ident, bool value) {
     WriteInteger(section, ident, value ? 1 : 0);
 }
 
-void RegistryIniFile::Put(const std::string& section, const std::string& ident,
+void SettingsIniFile::Put(const std::string& section, const std::string& ident,
                           const std::string& text) {
     ReadableLines();
     std::vector<IniLine>& lines = Lines;
@@ -492,12 +492,12 @@ void RegistryIniFile::Put(const std::string& section, const std::string& ident,
     }
 }
 
-void RegistryIniFile::MarkChanged(const std::string& section) {
+void SettingsIniFile::MarkChanged(const std::string& section) {
     if (ChangedSection.empty())
         ChangedSection = section;
 }
 
-void RegistryIniFile::Flush() {
+void SettingsIniFile::Flush() {
     if (ChangedSection.empty())
         return;
     ReadableLines();

@@ -1,12 +1,13 @@
 #pragma once
-// RegistryIniFile: the settings key of the current user, kept as an INI file
+// SettingsIniFile: the user's settings, kept as an INI file
 // ($XDG_CONFIG_HOME/Harrowgate/Brindle.ini). Sections are INI groups, identifiers are keys.
 //
-// The file keeps the typed values of a registry, in the form earlier versions wrote it:
+// Values are typed (numbers and texts), in the form earlier versions wrote them, which stored
+// files hold and must keep reading:
 // - names are written with every character but letters, digits, "_", "-" and "." as %XX
 //   ("Wave%20Directory"), and read back the same way;
-// - a number value is written as "dword:" and eight hexadecimal digits, as in an exported
-//   registry file ("Width=dword:000001ce");
+// - a number value is written as "dword:" and eight hexadecimal digits
+//   ("Width=dword:000001ce");
 // - a text value is written as the text itself, quoted and escaped where INI needs it
 //   ("Wave%20Directory=\"/home/pat/Music, live\""); a text that begins with "dword:" or "sz:"
 //   is written with "sz:" before it, so it is never taken for a number, and one that begins
@@ -32,18 +33,18 @@ struct IniLine {
     std::string Text;    // the whole line as written
 };
 
-class RegistryIniFile {
+class SettingsIniFile {
 public:
     // Opens the key of organisation "Harrowgate", application "Brindle", creating the empty file
     // when it is missing, and reads it. Never reports an error: one that kept the file from being
     // read is raised by every later read, write and Flush.
-    RegistryIniFile();
+    SettingsIniFile();
     // The same over another file (tests).
-    explicit RegistryIniFile(std::string fileName);
+    explicit SettingsIniFile(std::string fileName);
     // Changes not flushed are dropped.
-    ~RegistryIniFile();
-    RegistryIniFile(const RegistryIniFile&) = delete;
-    RegistryIniFile& operator=(const RegistryIniFile&) = delete;
+    ~SettingsIniFile();
+    SettingsIniFile(const SettingsIniFile&) = delete;
+    SettingsIniFile& operator=(const SettingsIniFile&) = delete;
 
     // Set once a failed write of this store has been told to the user, who hears of it once.
     bool WriteFailureReported = false;
@@ -74,7 +75,7 @@ public:
 
     // Errors: a file that exists but cannot be read raises "Cannot open file "NAME". REASON"
     // at every read, write and Flush (nothing is written over what could not be read); a Flush
-    // that cannot replace the file raises RegistryError "Failed to create key SECTION" (the
+    // that cannot replace the file raises SettingsWriteError "Failed to create key SECTION" (the
     // first section changed) naming the file and the system's reason. Every error names the
     // file.
 

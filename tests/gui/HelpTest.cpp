@@ -169,7 +169,7 @@ TEST_F(HelpTest, F1OnADisabledMenuCommandUnderThePointerShowsItsTopic) {
 }
 
 TEST_F(HelpTest, F1InThePreferencesDialogShowsThePageShowingWhereverTheFocusIs) {
-    Window->Settings().Ini = std::make_unique<RegistryIniFile>();
+    Window->Settings().Ini = std::make_unique<SettingsIniFile>();
     const char* topics[] = {"PreferencesDirectories", "PreferencesSettings", "PreferencesOptions"};
     for (int page = 0; page < 3; ++page) {
         prefs.PreferenceTab = page;

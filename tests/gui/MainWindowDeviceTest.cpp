@@ -35,7 +35,7 @@ protected:
 
     void StoreDeviceName(const std::string& name) {
         std::filesystem::remove(SettingsFileName());
-        RegistryIniFile settings;
+        SettingsIniFile settings;
         settings.WriteString("Preferences", "Playback Name", name);
         settings.Flush();
     }
@@ -146,7 +146,7 @@ TEST_F(MainWindowDeviceTest, StoredDeviceIsKeptByItsAlsaName) {
         EXPECT_EQ(prefs.PlaybackName, row.device);
         EXPECT_EQ(window->Tracks().Count(), 1);
         window->close();
-        EXPECT_EQ(RegistryIniFile().ReadString("Preferences", "Playback Name", "?"), row.device);
+        EXPECT_EQ(SettingsIniFile().ReadString("Preferences", "Playback Name", "?"), row.device);
     }
 }
 

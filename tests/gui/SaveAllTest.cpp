@@ -433,7 +433,7 @@ void SaveAllTest::EndDuringJoin(const std::function<void()>& end) {
     const std::string settings = SettingsFileName();
     fs::remove(trace);
     fs::remove(settings);
-    window->Settings().Ini = std::make_unique<RegistryIniFile>(); // as the first showing leaves it
+    window->Settings().Ini = std::make_unique<SettingsIniFile>(); // as the first showing leaves it
     SlowDisk disk;
     bool joinEndedFirst = false;
     bool settingsAndTrace = false;
@@ -514,7 +514,7 @@ TEST_F(SaveAllTest, ATerminationSignalClosesTheOpenDialogsAndThenTheWindow) {
     watch.emplace([&] { window->EndSession(); });
     const std::string settings = SettingsFileName();
     fs::remove(settings);
-    window->Settings().Ini = std::make_unique<RegistryIniFile>();
+    window->Settings().Ini = std::make_unique<SettingsIniFile>();
     window->show();
     QMessageBox box(QMessageBox::Information, "Brindle", "Shown when the signal comes",
                     QMessageBox::Ok, window.get());

@@ -47,7 +47,7 @@ struct TrackMarkersGui : ::testing::Test {
     // Shows the preferences dialog, runs act on it while it shows, then closes it with result.
     void ShowPrefs(int result, const std::function<void(PreferencesDialog&)>& act) {
         SettingsStore settings;
-        settings.Ini = std::make_unique<RegistryIniFile>();
+        settings.Ini = std::make_unique<SettingsIniFile>();
         PreferencesDialog dialog(prefs, mixer, settings);
         OnNextModal([&](QWidget*) {
             act(dialog);
@@ -112,7 +112,7 @@ TEST_F(TrackMarkersGui, StoredInPreferencesButNotTraced) {
     prefs.TrackMarkers = true;
     window->StoreSettings();
     {
-        const RegistryIniFile ini;
+        const SettingsIniFile ini;
         EXPECT_TRUE(ini.ReadBool("Preferences", "Track Markers", false));
         EXPECT_EQ(ini.ReadInteger("Preferences", "Cue Sheet", -1), 0);
     }

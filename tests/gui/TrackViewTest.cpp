@@ -106,7 +106,7 @@ TEST_F(TrackViewTest, TitleColumnTakesTheRoomTheOthersLeaveAndKeepsItsOwnWidthSt
     window->resize(900, 300);
     QApplication::processEvents();
     ASSERT_GT(view->columnWidth(0), 120);
-    window->Settings().Ini = std::make_unique<RegistryIniFile>();
+    window->Settings().Ini = std::make_unique<SettingsIniFile>();
     window->Settings().WriteMainWindow(window->Layout());
     EXPECT_EQ(window->Settings().Ini->ReadInteger("Setting", "TrackTitle", -99), 120);
     EXPECT_EQ(window->Settings().Ini->ReadInteger("Setting", "TrackSize", -99), 300);

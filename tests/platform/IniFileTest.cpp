@@ -39,7 +39,7 @@ struct IniFileTest : ::testing::Test {
 
 TEST_F(IniFileTest, OpeningCreatesTheKeyAndValuesRoundTripWithTheirTypes) {
     {
-        RegistryIniFile ini;
+        SettingsIniFile ini;
         EXPECT_EQ(ini.FileName(), IniName());
         EXPECT_TRUE(std::filesystem::exists(IniName()));
         EXPECT_EQ(ini.ReadString("Preferences", "Wave Directory", "none"), "none");
@@ -64,7 +64,7 @@ TEST_F(IniFileTest, OpeningCreatesTheKeyAndValuesRoundTripWithTheirTypes) {
     EXPECT_NE(text.find("Width=dword:000001ce"), std::string::npos);
     EXPECT_NE(text.find("Tool%20Tips=dword:00000000"), std::string::npos);
 
-    RegistryIniFile ini;
+    SettingsIniFile ini;
     EXPECT_EQ(ini.ReadString("Preferences", "Wave Directory", ""), "/home/pat/a, b=c; \"d\"");
     // A text that looks like a number stays text.
     EXPECT_EQ(ini.ReadString("Preferences", "Playback Name", ""), "dword:00000001");
@@ -79,7 +79,7 @@ TEST_F(IniFileTest, TextIsReadAsDecimalAndFlagsByTheirLowestByte) {
     WriteByHand("[Setting]\n"
                 "A=12\nB=-7\nC=+3\nD=abc\nE=\nF=12x\nG=\" 4\"\nH=2147483648\nI=-2147483648\n"
                 "J=dword:00000100\nK=dword:00000101\nL=1\nM=256\nN=dword:12\nO=+-1\n");
-    RegistryIniFile ini;
+    SettingsIniFile ini;
     struct Row {
         const char* ident;
         int32_t integer; // read with default 99
@@ -100,7 +100,7 @@ TEST_F(IniFileTest, TextIsReadAsDecimalAndFlagsByTheirLowestByte) {
 
 TEST_F(IniFileTest, ValuesOfAnotherTypeAreRefusedByNameAndFile) {
     WriteByHand("[Setting]\nBlob=@ByteArray(abc)\nSize=@Size(1 2)\nTop=dword:00000005\n");
-    RegistryIniFile ini;
+    SettingsIniFile ini;
     struct Row {
         std::function<void()> read;
         const char* message;
@@ -136,7 +136,7 @@ TEST_F(IniFileTest, HandEditedTextIsReadWholeAndStrayLinesNeverBlockAWrite) {
                 "[Setting]\r\n"
                 "Width=462\r\n");
     {
-        RegistryIniFile ini;
+        SettingsIniFile ini;
         struct Row {
             const char* ident;
             const char* text;
@@ -159,7 +159,7 @@ TEST_F(IniFileTest, HandEditedTextIsReadWholeAndStrayLinesNeverBlockAWrite) {
                              "Wave%20Directory=\"/home/pat/Music, live\"\n", "Gap%20Length=7\n",
                              "Top=dword:0000000a\n"})
         EXPECT_NE(text.find(kept), std::string::npos) << kept << " in\n" << text;
-    RegistryIniFile ini;
+    SettingsIniFile ini;
     EXPECT_EQ(ini.ReadString("Preferences", "Wave Directory", ""), "/home/pat/Music, live");
     EXPECT_EQ(ini.ReadString("Preferences", "Target Directory", ""), "/srv/a; b=c, d ");
     EXPECT_EQ(ini.ReadInteger("Setting", "Top", 0), 10);
@@ -179,7 +179,7 @@ TEST_F(IniFileTest, TheStoredFormatIsKept) {
                         QString::fromStdString(texts[i]));
     }
     {
-        RegistryIniFile ini;
+        SettingsIniFile ini;
         for (size_t i = 0; i < texts.size(); ++i) {
             const std::string ident = "Text " + std::to_string(i);
             EXPECT_EQ(ini.ReadString("Preferences", ident, "absent"), texts[i]) << i;
@@ -197,7 +197,7 @@ TEST_F(IniFileTest, TheStoredFormatIsKept) {
 TEST_F(IniFileTest, AnIntegerOverAnExistingTextValueIsWrittenAsText) {
     WriteByHand("[Preferences]\nGap%20Length=3\n");
     {
-        RegistryIniFile ini;
+        SettingsIniFile ini;
         ini.WriteInteger("Preferences", "Gap Length", 5);
         ini.WriteInteger("Preferences", "Delete Files", 1);
         ini.Flush();
@@ -231,7 +231,7 @@ TEST_F(IniFileTest, SettingsFileErrorsNameTheFileAndTheReason) {
         SCOPED_TRACE(row.what);
         fs::remove_all(folder);
         row.prepare();
-        RegistryIniFile ini;
+        SettingsIniFile ini;
         try {
             ini.WriteInteger("Setting", "Top", 1);
             ini.Flush();

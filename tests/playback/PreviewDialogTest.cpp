@@ -521,7 +521,7 @@ TEST_F(PreviewTest, MovingTheBarDuringPlaybackStopsItAndReturnsTheBarToZero) {
 }
 
 TEST_F(PreviewTest, ClosingDuringPlaybackStopsTheSoundAndStoresThePosition) {
-    window->Settings().Ini = std::make_unique<RegistryIniFile>();
+    window->Settings().Ini = std::make_unique<SettingsIniFile>();
     // More than the device takes at once.
     const Bytes audio = AddTrack("track.wav", 60 * Second);
     ShowDialog();

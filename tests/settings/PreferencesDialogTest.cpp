@@ -58,8 +58,8 @@ void DefineTestDevices() {
 struct PrefsFixture : ::testing::Test {
     PrefsFixture() {
         DefineTestDevices();
-        fs::remove(RegistryIniFile().FileName());
-        settings.Ini = std::make_unique<RegistryIniFile>();
+        fs::remove(SettingsIniFile().FileName());
+        settings.Ini = std::make_unique<SettingsIniFile>();
         Reopen();
     }
     ~PrefsFixture() override { dialog.reset(); }

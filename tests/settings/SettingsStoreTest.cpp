@@ -66,7 +66,7 @@ std::vector<int> OwnWidths(const MainWindow& window) {
 
 // A value as stored now, read through a store of its own.
 int32_t Stored(const std::string& ident, int32_t def = -12345) {
-    return RegistryIniFile().ReadInteger("Setting", ident, def);
+    return SettingsIniFile().ReadInteger("Setting", ident, def);
 }
 
 // Counts the tool-tip requests that reach it.
