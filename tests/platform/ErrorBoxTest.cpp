@@ -7,6 +7,11 @@
 #include <QMessageBox>
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 using testing_support::CapturedErrors;
 using testing_support::ClearErrors;
 
@@ -33,6 +38,18 @@ TEST(ErrorBox, GuardShowsTheErrorAndGoesOn) {
     ASSERT_EQ(CapturedErrors().size(), 2u);
     EXPECT_EQ(CapturedErrors()[0], "Copying Cancelled.");
     EXPECT_EQ(CapturedErrors()[1], "Range check error.");
+}
+
+// What is not one of the program's own errors still reaches the user in words, never as a
+// bare library name ("std::bad_alloc").
+TEST(ErrorBox, OtherFailuresAreToldInWords) {
+    ClearErrors();
+    Guarded([] { throw std::bad_alloc(); });
+    Guarded([] { throw std::runtime_error("Disk quota exceeded"); });
+    Guarded([] { throw 42; });
+    EXPECT_EQ(CapturedErrors(),
+              (std::vector<std::string>{"There is not enough memory to do this.",
+                                        "Disk quota exceeded.", "Unknown error."}));
 }
 
 // A message that names no file keeps its text; the file and the system's reason go on a second
