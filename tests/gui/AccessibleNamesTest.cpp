@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -101,7 +102,7 @@ TEST(AccessibleNames, EveryControlOfEveryWindowHasAName) {
         EXPECT_EQ(Unnamed(widget), std::vector<std::string>{}) << name;
     // Every page of the preferences.
     for (int page = 1; page < 3; ++page) {
-        dialog.PageControl->setCurrentIndex(page);
+        Child<QTabWidget>(dialog, "PageControl")->setCurrentIndex(page);
         EXPECT_EQ(Unnamed(&dialog), std::vector<std::string>{}) << "preferences page " << page;
     }
 

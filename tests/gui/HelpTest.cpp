@@ -174,20 +174,22 @@ TEST_F(HelpTest, F1InThePreferencesDialogShowsThePageShowingWhereverTheFocusIs) 
     for (int page = 0; page < 3; ++page) {
         prefs.PreferenceTab = page;
         PreferencesDialog dialog(prefs, *Window->Devices(), Window->Settings(), Window.get());
-        const std::vector<QWidget*> controls = {dialog.radLastUsed, dialog.edtGapLength,
-                                                dialog.chkDeleteFiles};
+        const std::vector<QWidget*> controls = {Child<QRadioButton>(dialog, "radLastUsed"),
+                                                Child<QLineEdit>(dialog, "edtGapLength"),
+                                                Child<QCheckBox>(dialog, "chkDeleteFiles")};
         std::vector<std::string> shown;
         testing_support::OnNextModal([&](QWidget*) {
             for (QWidget* target :
-                 {static_cast<QWidget*>(dialog.btnOK), static_cast<QWidget*>(dialog.btnCancel),
-                  controls[page], static_cast<QWidget*>(dialog.PageControl->tabBar())}) {
+                 {static_cast<QWidget*>(Child<QPushButton>(dialog, "btnOK")),
+                  static_cast<QWidget*>(Child<QPushButton>(dialog, "btnCancel")), controls[page],
+                  static_cast<QWidget*>(Child<QTabWidget>(dialog, "PageControl")->tabBar())}) {
                 CloseHelp();
                 PressF1(target);
                 shown.push_back(ShownTopic());
             }
             // Turning the page while the dialog shows moves the help with it.
-            dialog.PageControl->setCurrentIndex((page + 1) % 3);
-            PressF1(dialog.btnOK);
+            Child<QTabWidget>(dialog, "PageControl")->setCurrentIndex((page + 1) % 3);
+            PressF1(Child<QPushButton>(dialog, "btnOK"));
             shown.push_back(ShownTopic());
             dialog.reject();
         });
@@ -600,8 +602,9 @@ TEST_F(HelpTest, EveryMenuCommandAndPreferenceIsNamedInTheHelp) {
     for (QLabel* label : dialog.findChildren<QLabel*>())
         if (label->buddy())
             named.push_back({"preference", shown(label->text())});
-    for (int page = 0; page < dialog.PageControl->count(); ++page)
-        named.push_back({"preferences page", shown(dialog.PageControl->tabText(page))});
+    for (int page = 0; page < Child<QTabWidget>(dialog, "PageControl")->count(); ++page)
+        named.push_back(
+            {"preferences page", shown(Child<QTabWidget>(dialog, "PageControl")->tabText(page))});
     ASSERT_GT(named.size(), 20u);
     for (const auto& [what, words] : named)
         if (words != "OK" && words != "Cancel") {

@@ -232,7 +232,7 @@ TEST_F(TrackViewTest, StartAndEndCountTheGapsAndFollowTheGapSetInThePreferences)
         // The gap confirmed with OK changes the list as the dialog closes.
         testing_support::OnNextModal([&](QWidget* modal) {
             auto& dialog = dynamic_cast<PreferencesDialog&>(*modal);
-            dialog.udGapLength->setValue(c.gap);
+            Child<UpDown>(dialog, "udGapLength")->setValue(c.gap);
             dialog.done(QDialog::Accepted);
         });
         Child<QAction>(*window, "ActionPreferences")->trigger();
