@@ -324,7 +324,7 @@ TEST_F(HelpTest, TheSplitDialogsHelpButtonOpensTheSplitPage) {
     testing_support::TempDir dir;
     testing_support::WriteWav(dir.File("long.wav"), {}, 176400);
     SplitDialog dialog(dir.File("long.wav"), dir.Path().string(), DiskAccess{}, Window.get());
-    dialog.btnHelp->click();
+    Child<QPushButton>(dialog, "btnHelp")->click();
     EXPECT_EQ(ShownTopic(), "Split");
 }
 
