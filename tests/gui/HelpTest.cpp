@@ -110,7 +110,8 @@ TEST_F(HelpTest, F1OnTheTrackListShowsTheOverview) {
 
 TEST_F(HelpTest, ContentsCommandShowsTheTableOfContentsOnce) {
     Child<QAction>(*Window, "ActionContents")->trigger();
-    EXPECT_EQ(Pages().Window()->ContentsPane->source().fileName(), "toc.htm");
+    EXPECT_EQ(Child<QTextBrowser>(*Pages().Window(), "ContentsPane")->source().fileName(),
+              "toc.htm");
     EXPECT_EQ(ShownTopic(), "Overview") << "not the contents a second time";
 }
 
@@ -369,13 +370,13 @@ TEST_F(HelpFolderTest, TheWindowIsMadeOnFirstUseAndShowsTopicsAndContents) {
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_EQ(viewer->CurrentPage(), Html("Open.htm"));
-    EXPECT_EQ(viewer->ContentsPane->source(),
+    EXPECT_EQ(Child<QTextBrowser>(*viewer, "ContentsPane")->source(),
               QUrl::fromLocalFile(QString::fromStdString(Html("toc.htm"))));
 
     // The contents show once, in their pane; the page pane holds the overview.
     Pages.ShowContents();
     EXPECT_EQ(viewer->CurrentPage(), Html("Overview.htm"));
-    EXPECT_EQ(viewer->ContentsPane->source(),
+    EXPECT_EQ(Child<QTextBrowser>(*viewer, "ContentsPane")->source(),
               QUrl::fromLocalFile(QString::fromStdString(Html("toc.htm"))));
 
     viewer->close();
@@ -390,25 +391,25 @@ TEST_F(HelpFolderTest, AMissingPageShowsANoticeInTheWindow) {
     HelpWindow* viewer = Pages.Window();
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->CurrentPage(), Html("Unknown.htm"));
-    EXPECT_TRUE(viewer->PagePane->toPlainText().contains("Page not found"));
+    EXPECT_TRUE(Child<QTextBrowser>(*viewer, "PagePane")->toPlainText().contains("Page not found"));
     // The notice gives way to the page shown before it.
     Pages.ShowTopic(QStringLiteral("Open"));
     Pages.ShowTopic(QStringLiteral("Unknown"));
     Pages.ShowTopic(QStringLiteral("Open"));
     EXPECT_EQ(viewer->CurrentPage(), Html("Open.htm"));
-    EXPECT_TRUE(viewer->PagePane->toPlainText().contains("Rules"));
+    EXPECT_TRUE(Child<QTextBrowser>(*viewer, "PagePane")->toPlainText().contains("Rules"));
 }
 
 TEST_F(HelpFolderTest, LinksOfBothPanesOpenInThePagePane) {
     Pages.ShowContents();
     HelpWindow* viewer = Pages.Window();
     ASSERT_NE(viewer, nullptr);
-    emit viewer->ContentsPane->anchorClicked(QUrl("Overview.htm"));
+    emit Child<QTextBrowser>(*viewer, "ContentsPane")->anchorClicked(QUrl("Overview.htm"));
     EXPECT_EQ(viewer->CurrentPage(), Html("Overview.htm"));
-    emit viewer->PagePane->anchorClicked(QUrl("Open.htm#rules"));
+    emit Child<QTextBrowser>(*viewer, "PagePane")->anchorClicked(QUrl("Open.htm#rules"));
     EXPECT_EQ(viewer->CurrentPage(), Html("Open.htm"));
-    EXPECT_EQ(viewer->PagePane->source().fragment(), "rules");
-    EXPECT_TRUE(viewer->PagePane->isBackwardAvailable());
+    EXPECT_EQ(Child<QTextBrowser>(*viewer, "PagePane")->source().fragment(), "rules");
+    EXPECT_TRUE(Child<QTextBrowser>(*viewer, "PagePane")->isBackwardAvailable());
 }
 
 TEST_F(HelpFolderTest, TheWindowStandsByAModalDialogAndOutlivesIt) {
