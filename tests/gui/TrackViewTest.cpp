@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -70,7 +71,7 @@ TEST_F(TrackViewTest, TitleCellsHoldTheFullPathAsTextTipAndAccessibleText) {
 
     // The preview's track box: its tip is the full path of the track shown.
     PreviewDialog preview(prefs, window->Settings(), window->PreviewTracks(), 0);
-    EXPECT_EQ(preview.cboTrack->toolTip().toStdString(), file);
+    EXPECT_EQ(Child<QComboBox>(preview, "cboTrack")->toolTip().toStdString(), file);
 }
 
 TEST_F(TrackViewTest, TitleColumnTakesTheRoomTheOthersLeaveAndKeepsItsOwnWidthStored) {
