@@ -30,6 +30,14 @@ public:
     // Hands address to the desktop on behalf of this box.
     void OpenLink(const std::string& address);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void OnShow();
+    void OpenWebSite();
+    void WriteEmail();
+
     QLabel* ProgramIcon = nullptr;
     QLabel* ProductName = nullptr;
     QLabel* Version = nullptr;
@@ -39,14 +47,6 @@ public:
     QLabel* lblMail = nullptr;
     LinkLabel* lblEmail = nullptr;
     QPushButton* btnOK = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void OnShow();
-    void OpenWebSite();
-    void WriteEmail();
 };
 
 // The program's icon drawn at size x size pixels.

@@ -25,9 +25,6 @@ public:
     // The local file of the page showing; empty before the first page.
     std::string CurrentPage() const;
 
-    QTextBrowser* ContentsPane = nullptr;
-    QTextBrowser* PagePane = nullptr;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -41,4 +38,7 @@ private:
 
     std::string ContentsFile;
     std::string PageFile;
+
+    QTextBrowser* ContentsPane = nullptr;
+    QTextBrowser* PagePane = nullptr;
 };

@@ -36,21 +36,6 @@ constexpr const char* PageHelpTopic[] = {HelpTopic::PreferencesDirectories,
                                          HelpTopic::PreferencesSettings,
                                          HelpTopic::PreferencesOptions};
 
-// Each on/off preference and the check box that shows it.
-struct SwitchBox {
-    QCheckBox* PreferencesDialog::*Box;
-    bool Preferences::*Value;
-};
-constexpr SwitchBox Switches[] = {
-    {&PreferencesDialog::chkToolTips, &Preferences::ToolTips},
-    {&PreferencesDialog::chkStatusTips, &Preferences::StatusTips},
-    {&PreferencesDialog::chkXPStyles, &Preferences::XPStyles},
-    {&PreferencesDialog::chkDeleteFiles, &Preferences::DeleteFiles},
-    {&PreferencesDialog::chkTrackMarkers, &Preferences::TrackMarkers},
-    {&PreferencesDialog::chkCueSheet, &Preferences::CueSheet},
-    {&PreferencesDialog::chkAllFormats, &Preferences::AllFormats},
-};
-
 // A check box or radio button on parent, with its object name and its hint "short|long".
 template <typename Button>
 Button* MakeButton(QWidget* parent, const QString& text, const char* name, const QString& hint) {
@@ -129,6 +114,16 @@ PreferencesDialog::PreferencesDialog(const Preferences& preferences, PlaybackDev
 }
 
 PreferencesDialog::~PreferencesDialog() = default;
+
+std::array<PreferencesDialog::SwitchBox, 7> PreferencesDialog::Switches() const {
+    return {{{chkToolTips, &Preferences::ToolTips},
+             {chkStatusTips, &Preferences::StatusTips},
+             {chkXPStyles, &Preferences::XPStyles},
+             {chkDeleteFiles, &Preferences::DeleteFiles},
+             {chkTrackMarkers, &Preferences::TrackMarkers},
+             {chkCueSheet, &Preferences::CueSheet},
+             {chkAllFormats, &Preferences::AllFormats}}};
+}
 
 QWidget* PreferencesDialog::CreateDirectoriesPage() {
     tabDirectories = Named(new QWidget, "tabDirectories");
@@ -307,8 +302,8 @@ void PreferencesDialog::OnShow() {
     edtWaveDirectory->setText(QString::fromStdString(Values.WaveDir.Dir));
     edtTargetDirectory->setText(QString::fromStdString(Values.TargetDir.Dir));
     udGapLength->setValue(RangeChecked<int16_t>(Values.GapLength));
-    for (const SwitchBox& s : Switches)
-        (this->*s.Box)->setChecked(Values.*s.Value);
+    for (const SwitchBox& s : Switches())
+        s.Box->setChecked(Values.*s.Value);
     radLastUsed->setChecked(Values.LastUsedDir);
     radWaveDirectory->setChecked(!Values.LastUsedDir);
     EnableWaveDir(radWaveDirectory->isChecked());
@@ -328,8 +323,8 @@ void PreferencesDialog::OnClose(int result) {
         Values.WaveDir.SetDir(Text(edtWaveDirectory));
         Values.TargetDir.SetDir(Text(edtTargetDirectory));
         Values.GapLength = RangeChecked<int16_t>(udGapLength->value());
-        for (const SwitchBox& s : Switches)
-            Values.*s.Value = (this->*s.Box)->isChecked();
+        for (const SwitchBox& s : Switches())
+            Values.*s.Value = s.Box->isChecked();
         Values.LastUsedDir = radLastUsed->isChecked();
         Values.SameAsWaveDir = radSameAsWave->isChecked();
         Values.PreferenceTab = PageControl->currentIndex();

@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QSpinBox>
 
+#include <array>
+
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
@@ -48,36 +50,6 @@ public:
     // The values the dialog was given, as the user confirmed them with OK since.
     const Preferences& Chosen() const { return Values; }
 
-    QPushButton* btnOK = nullptr;
-    QPushButton* btnCancel = nullptr;
-    QTabWidget* PageControl = nullptr;
-    QWidget* tabDirectories = nullptr;
-    QGroupBox* grpWave = nullptr;
-    QRadioButton* radLastUsed = nullptr;
-    QRadioButton* radWaveDirectory = nullptr;
-    QLineEdit* edtWaveDirectory = nullptr;
-    QToolButton* btnBrowseWave = nullptr;
-    QGroupBox* grpTarget = nullptr;
-    QRadioButton* radSameAsWave = nullptr;
-    QRadioButton* radTargetDirectory = nullptr;
-    QLineEdit* edtTargetDirectory = nullptr;
-    QToolButton* btnBrowseTarget = nullptr;
-    QWidget* tabSettings = nullptr;
-    QLabel* lblPlaybackDevice = nullptr;
-    QComboBox* cboPlaybackDevice = nullptr;
-    QLabel* lblSilence = nullptr;
-    QLineEdit* edtGapLength = nullptr;
-    UpDown* udGapLength = nullptr;
-    QLabel* lblSeconds = nullptr;
-    QCheckBox* chkTrackMarkers = nullptr;
-    QCheckBox* chkCueSheet = nullptr;
-    QCheckBox* chkAllFormats = nullptr;
-    QWidget* tabOptions = nullptr;
-    QCheckBox* chkXPStyles = nullptr;
-    QCheckBox* chkDeleteFiles = nullptr;
-    QCheckBox* chkToolTips = nullptr;
-    QCheckBox* chkStatusTips = nullptr;
-
 public slots:
     void done(int result) override;
 
@@ -112,4 +84,41 @@ private:
     PlaybackDevices& Devices;
     SettingsStore& Settings;
     FolderChooser ChooseFolder;
+
+    // Each on/off preference and the check box that shows it.
+    struct SwitchBox {
+        QCheckBox* Box;
+        bool Preferences::*Value;
+    };
+    std::array<SwitchBox, 7> Switches() const;
+
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QTabWidget* PageControl = nullptr;
+    QWidget* tabDirectories = nullptr;
+    QGroupBox* grpWave = nullptr;
+    QRadioButton* radLastUsed = nullptr;
+    QRadioButton* radWaveDirectory = nullptr;
+    QLineEdit* edtWaveDirectory = nullptr;
+    QToolButton* btnBrowseWave = nullptr;
+    QGroupBox* grpTarget = nullptr;
+    QRadioButton* radSameAsWave = nullptr;
+    QRadioButton* radTargetDirectory = nullptr;
+    QLineEdit* edtTargetDirectory = nullptr;
+    QToolButton* btnBrowseTarget = nullptr;
+    QWidget* tabSettings = nullptr;
+    QLabel* lblPlaybackDevice = nullptr;
+    QComboBox* cboPlaybackDevice = nullptr;
+    QLabel* lblSilence = nullptr;
+    QLineEdit* edtGapLength = nullptr;
+    UpDown* udGapLength = nullptr;
+    QLabel* lblSeconds = nullptr;
+    QCheckBox* chkTrackMarkers = nullptr;
+    QCheckBox* chkCueSheet = nullptr;
+    QCheckBox* chkAllFormats = nullptr;
+    QWidget* tabOptions = nullptr;
+    QCheckBox* chkXPStyles = nullptr;
+    QCheckBox* chkDeleteFiles = nullptr;
+    QCheckBox* chkToolTips = nullptr;
+    QCheckBox* chkStatusTips = nullptr;
 };

@@ -188,6 +188,7 @@ PreviewDialog::PreviewDialog(const Preferences& preferences, SettingsStore& sett
             Guard([this] { PreviousTrack(); }, HelpTopic::PreviewTracks));
 
     XpColors = new PaletteColorMap(this);
+    XpColors->setObjectName(QStringLiteral("XpColors"));
     // New desktop colours: the tool bar is drawn again with whichever map it uses.
     connect(XpColors, &PaletteColorMap::Changed, this, Guard([this] { ApplyToolBarStyle(); }));
 }

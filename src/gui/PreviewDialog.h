@@ -78,29 +78,6 @@ public:
     // The track shown.
     int CurrentTrack() const { return current; }
 
-    QLabel* lblTrack = nullptr;
-    QComboBox* cboTrack = nullptr;
-    QToolBar* ActionToolBar = nullptr;
-    QSlider* TrackBarPlay = nullptr;
-    QGroupBox* grpTime = nullptr;
-    QLabel* lblPlayed = nullptr;
-    QLabel* lblRemaining = nullptr;
-    QLabel* lblTimePlayed = nullptr;
-    QLabel* lblTimeRemaining = nullptr;
-    QPushButton* btnOK = nullptr;
-    // Moves the display on while playing.
-    QTimer* ProgressTimer = nullptr;
-
-    // In list order; the order decides which one the shared Ctrl+P reaches.
-    QAction* ActionPlay = nullptr;
-    QAction* ActionStop = nullptr;
-    QAction* ActionPause = nullptr;
-    QAction* ActionNext = nullptr;
-    QAction* ActionPrevious = nullptr;
-
-    PaletteColorMap* XpColors = nullptr; // owned by the dialog
-    ColorMap StandardColorMap = MakeStandardColorMap();
-
 public slots:
     // Every way of closing ends here: OnClose, then the dialog closes.
     void done(int result) override;
@@ -131,4 +108,27 @@ private:
     std::unique_ptr<TrackPlayer> player; // per showing
     std::unique_ptr<PlayingTime> PlayTime;
     QMetaObject::Connection IdleHook; // UpdateCommands whenever the GUI goes idle
+
+    QLabel* lblTrack = nullptr;
+    QComboBox* cboTrack = nullptr;
+    QToolBar* ActionToolBar = nullptr;
+    QSlider* TrackBarPlay = nullptr;
+    QGroupBox* grpTime = nullptr;
+    QLabel* lblPlayed = nullptr;
+    QLabel* lblRemaining = nullptr;
+    QLabel* lblTimePlayed = nullptr;
+    QLabel* lblTimeRemaining = nullptr;
+    QPushButton* btnOK = nullptr;
+    // Moves the display on while playing.
+    QTimer* ProgressTimer = nullptr;
+
+    // In list order; the order decides which one the shared Ctrl+P reaches.
+    QAction* ActionPlay = nullptr;
+    QAction* ActionStop = nullptr;
+    QAction* ActionPause = nullptr;
+    QAction* ActionNext = nullptr;
+    QAction* ActionPrevious = nullptr;
+
+    PaletteColorMap* XpColors = nullptr; // owned by the dialog
+    ColorMap StandardColorMap = MakeStandardColorMap();
 };

@@ -35,19 +35,6 @@ public:
     std::shared_ptr<SplitSource> Source() const { return File; }
     const std::vector<SplitPiece>& Pieces() const { return Chosen; }
 
-    QRadioButton* radMarkers = nullptr;
-    QRadioButton* radCueSheet = nullptr;
-    QRadioButton* radEvery = nullptr;
-    QSpinBox* spnMinutes = nullptr;
-    QTableView* tblPieces = nullptr;
-    QLabel* lblProblem = nullptr;
-    QLineEdit* edtTargetDirectory = nullptr;
-    QToolButton* btnBrowseTarget = nullptr;
-    QPushButton* btnSplit = nullptr;
-    QPushButton* btnCancel = nullptr;
-    QPushButton* btnHelp = nullptr;
-    SplitPiecesModel* PiecesModel = nullptr;
-
 public slots:
     // Names the pieces and checks their places and the disk space (an error box and the dialog
     // stays when one fails), then closes with Accepted.
@@ -61,4 +48,17 @@ private:
     std::string CueSheetName;
     DiskAccess Disk;
     std::vector<SplitPiece> Chosen;
+
+    QRadioButton* radMarkers = nullptr;
+    QRadioButton* radCueSheet = nullptr;
+    QRadioButton* radEvery = nullptr;
+    QSpinBox* spnMinutes = nullptr;
+    QTableView* tblPieces = nullptr;
+    QLabel* lblProblem = nullptr;
+    QLineEdit* edtTargetDirectory = nullptr;
+    QToolButton* btnBrowseTarget = nullptr;
+    QPushButton* btnSplit = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QPushButton* btnHelp = nullptr;
+    SplitPiecesModel* PiecesModel = nullptr;
 };

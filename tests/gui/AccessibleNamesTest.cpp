@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -101,7 +102,7 @@ TEST(AccessibleNames, EveryControlOfEveryWindowHasAName) {
         EXPECT_EQ(Unnamed(widget), std::vector<std::string>{}) << name;
     // Every page of the preferences.
     for (int page = 1; page < 3; ++page) {
-        dialog.PageControl->setCurrentIndex(page);
+        Child<QTabWidget>(dialog, "PageControl")->setCurrentIndex(page);
         EXPECT_EQ(Unnamed(&dialog), std::vector<std::string>{}) << "preferences page " << page;
     }
 
@@ -132,19 +133,21 @@ TEST(AccessibleNames, ToolBarsAreNamedAndTabReachesThePreviewButtons) {
     EXPECT_EQ(name(Child<QToolBar>(*window, "ActionToolBar")), "Tool bar");
 
     PreviewDialog& preview = *new PreviewDialog(prefs, window->Settings(), {}, 0, window.get());
-    EXPECT_EQ(name(preview.ActionToolBar), "Playback");
-    EXPECT_EQ(preview.lblTrack->buddy(), preview.cboTrack) << "the box is labelled Track";
-    EXPECT_EQ(preview.lblTrack->text(), "Track");
+    EXPECT_EQ(name(Child<QToolBar>(preview, "ActionToolBar")), "Playback");
+    EXPECT_EQ(Child<QLabel>(preview, "lblTrack")->buddy(), Child<QComboBox>(preview, "cboTrack"))
+        << "the box is labelled Track";
+    EXPECT_EQ(Child<QLabel>(preview, "lblTrack")->text(), "Track");
 
     // The Tab chain as Qt walks it: every enabled control that takes the focus by Tab.
     QStringList chain;
-    for (QWidget* next = preview.cboTrack->nextInFocusChain(); next != preview.cboTrack;
-         next = next->nextInFocusChain())
+    for (QWidget* next = Child<QComboBox>(preview, "cboTrack")->nextInFocusChain();
+         next != Child<QComboBox>(preview, "cboTrack"); next = next->nextInFocusChain())
         // Not shown, so the tool bar has not laid out (shown) its buttons yet; Qt's own parts
         // (the tool bar's extension button) are left out.
         if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() &&
             next->window() == &preview && !next->objectName().startsWith("qt_") &&
-            (next->isVisibleTo(&preview) || next->parentWidget() == preview.ActionToolBar))
+            (next->isVisibleTo(&preview) ||
+             next->parentWidget() == Child<QToolBar>(preview, "ActionToolBar")))
             chain << (next->objectName().isEmpty() ? name(next) : next->objectName());
     EXPECT_EQ(chain.mid(0, 6),
               (QStringList{"Play", "Stop", "Pause", "Next", "Previous", "TrackBarPlay"}))

@@ -110,7 +110,8 @@ TEST_F(HelpTest, F1OnTheTrackListShowsTheOverview) {
 
 TEST_F(HelpTest, ContentsCommandShowsTheTableOfContentsOnce) {
     Child<QAction>(*Window, "ActionContents")->trigger();
-    EXPECT_EQ(Pages().Window()->ContentsPane->source().fileName(), "toc.htm");
+    EXPECT_EQ(Child<QTextBrowser>(*Pages().Window(), "ContentsPane")->source().fileName(),
+              "toc.htm");
     EXPECT_EQ(ShownTopic(), "Overview") << "not the contents a second time";
 }
 
@@ -174,20 +175,22 @@ TEST_F(HelpTest, F1InThePreferencesDialogShowsThePageShowingWhereverTheFocusIs) 
     for (int page = 0; page < 3; ++page) {
         prefs.PreferenceTab = page;
         PreferencesDialog dialog(prefs, *Window->Devices(), Window->Settings(), Window.get());
-        const std::vector<QWidget*> controls = {dialog.radLastUsed, dialog.edtGapLength,
-                                                dialog.chkDeleteFiles};
+        const std::vector<QWidget*> controls = {Child<QRadioButton>(dialog, "radLastUsed"),
+                                                Child<QLineEdit>(dialog, "edtGapLength"),
+                                                Child<QCheckBox>(dialog, "chkDeleteFiles")};
         std::vector<std::string> shown;
         testing_support::OnNextModal([&](QWidget*) {
             for (QWidget* target :
-                 {static_cast<QWidget*>(dialog.btnOK), static_cast<QWidget*>(dialog.btnCancel),
-                  controls[page], static_cast<QWidget*>(dialog.PageControl->tabBar())}) {
+                 {static_cast<QWidget*>(Child<QPushButton>(dialog, "btnOK")),
+                  static_cast<QWidget*>(Child<QPushButton>(dialog, "btnCancel")), controls[page],
+                  static_cast<QWidget*>(Child<QTabWidget>(dialog, "PageControl")->tabBar())}) {
                 CloseHelp();
                 PressF1(target);
                 shown.push_back(ShownTopic());
             }
             // Turning the page while the dialog shows moves the help with it.
-            dialog.PageControl->setCurrentIndex((page + 1) % 3);
-            PressF1(dialog.btnOK);
+            Child<QTabWidget>(dialog, "PageControl")->setCurrentIndex((page + 1) % 3);
+            PressF1(Child<QPushButton>(dialog, "btnOK"));
             shown.push_back(ShownTopic());
             dialog.reject();
         });
@@ -322,7 +325,7 @@ TEST_F(HelpTest, TheSplitDialogsHelpButtonOpensTheSplitPage) {
     testing_support::TempDir dir;
     testing_support::WriteWav(dir.File("long.wav"), {}, 176400);
     SplitDialog dialog(dir.File("long.wav"), dir.Path().string(), DiskAccess{}, Window.get());
-    dialog.btnHelp->click();
+    Child<QPushButton>(dialog, "btnHelp")->click();
     EXPECT_EQ(ShownTopic(), "Split");
 }
 
@@ -367,13 +370,13 @@ TEST_F(HelpFolderTest, TheWindowIsMadeOnFirstUseAndShowsTopicsAndContents) {
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_EQ(viewer->CurrentPage(), Html("Open.htm"));
-    EXPECT_EQ(viewer->ContentsPane->source(),
+    EXPECT_EQ(Child<QTextBrowser>(*viewer, "ContentsPane")->source(),
               QUrl::fromLocalFile(QString::fromStdString(Html("toc.htm"))));
 
     // The contents show once, in their pane; the page pane holds the overview.
     Pages.ShowContents();
     EXPECT_EQ(viewer->CurrentPage(), Html("Overview.htm"));
-    EXPECT_EQ(viewer->ContentsPane->source(),
+    EXPECT_EQ(Child<QTextBrowser>(*viewer, "ContentsPane")->source(),
               QUrl::fromLocalFile(QString::fromStdString(Html("toc.htm"))));
 
     viewer->close();
@@ -388,25 +391,25 @@ TEST_F(HelpFolderTest, AMissingPageShowsANoticeInTheWindow) {
     HelpWindow* viewer = Pages.Window();
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->CurrentPage(), Html("Unknown.htm"));
-    EXPECT_TRUE(viewer->PagePane->toPlainText().contains("Page not found"));
+    EXPECT_TRUE(Child<QTextBrowser>(*viewer, "PagePane")->toPlainText().contains("Page not found"));
     // The notice gives way to the page shown before it.
     Pages.ShowTopic(QStringLiteral("Open"));
     Pages.ShowTopic(QStringLiteral("Unknown"));
     Pages.ShowTopic(QStringLiteral("Open"));
     EXPECT_EQ(viewer->CurrentPage(), Html("Open.htm"));
-    EXPECT_TRUE(viewer->PagePane->toPlainText().contains("Rules"));
+    EXPECT_TRUE(Child<QTextBrowser>(*viewer, "PagePane")->toPlainText().contains("Rules"));
 }
 
 TEST_F(HelpFolderTest, LinksOfBothPanesOpenInThePagePane) {
     Pages.ShowContents();
     HelpWindow* viewer = Pages.Window();
     ASSERT_NE(viewer, nullptr);
-    emit viewer->ContentsPane->anchorClicked(QUrl("Overview.htm"));
+    emit Child<QTextBrowser>(*viewer, "ContentsPane")->anchorClicked(QUrl("Overview.htm"));
     EXPECT_EQ(viewer->CurrentPage(), Html("Overview.htm"));
-    emit viewer->PagePane->anchorClicked(QUrl("Open.htm#rules"));
+    emit Child<QTextBrowser>(*viewer, "PagePane")->anchorClicked(QUrl("Open.htm#rules"));
     EXPECT_EQ(viewer->CurrentPage(), Html("Open.htm"));
-    EXPECT_EQ(viewer->PagePane->source().fragment(), "rules");
-    EXPECT_TRUE(viewer->PagePane->isBackwardAvailable());
+    EXPECT_EQ(Child<QTextBrowser>(*viewer, "PagePane")->source().fragment(), "rules");
+    EXPECT_TRUE(Child<QTextBrowser>(*viewer, "PagePane")->isBackwardAvailable());
 }
 
 TEST_F(HelpFolderTest, TheWindowStandsByAModalDialogAndOutlivesIt) {
@@ -600,8 +603,9 @@ TEST_F(HelpTest, EveryMenuCommandAndPreferenceIsNamedInTheHelp) {
     for (QLabel* label : dialog.findChildren<QLabel*>())
         if (label->buddy())
             named.push_back({"preference", shown(label->text())});
-    for (int page = 0; page < dialog.PageControl->count(); ++page)
-        named.push_back({"preferences page", shown(dialog.PageControl->tabText(page))});
+    for (int page = 0; page < Child<QTabWidget>(dialog, "PageControl")->count(); ++page)
+        named.push_back(
+            {"preferences page", shown(Child<QTabWidget>(dialog, "PageControl")->tabText(page))});
     ASSERT_GT(named.size(), 20u);
     for (const auto& [what, words] : named)
         if (words != "OK" && words != "Cancel") {

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+using testing_support::Child;
+
 namespace {
 
 // The mnemonic of a text, lower case ("&&" is a plain "&"); none: 0.
@@ -90,7 +92,7 @@ std::vector<std::string> Clashes() {
 
     auto* prefsDialog =
         new PreferencesDialog(prefs, *window->Devices(), window->Settings(), window.get());
-    QTabWidget* pages = prefsDialog->PageControl;
+    QTabWidget* pages = Child<QTabWidget>(*prefsDialog, "PageControl");
     QStringList tabs;
     for (int page = 0; page < pages->count(); ++page) {
         tabs << pages->tabText(page);

@@ -78,15 +78,17 @@ TEST(MainWindowRun, LeavesItsSettingsAndTraceAndShowsTheAboutBox) {
         auto* box = dynamic_cast<AboutDialog*>(modal);
         ASSERT_NE(box, nullptr);
         caption = box->windowTitle();
-        version = box->Version->text();
-        product = box->ProductName->text();
-        webText = box->lblWebSite->text();
-        linkLooksLikeALink = box->lblEmail->font().underline() &&
-                             box->lblEmail->cursor().shape() == Qt::PointingHandCursor &&
-                             box->lblEmail->palette().color(QPalette::WindowText) == Qt::blue;
-        Click(box->lblWebSite);
-        Click(box->lblEmail);
-        box->btnOK->click();
+        version = Child<QLabel>(*box, "Version")->text();
+        product = Child<QLabel>(*box, "ProductName")->text();
+        auto* web = Child<LinkLabel>(*box, "lblWebSite");
+        auto* email = Child<LinkLabel>(*box, "lblEmail");
+        webText = web->text();
+        linkLooksLikeALink = email->font().underline() &&
+                             email->cursor().shape() == Qt::PointingHandCursor &&
+                             email->palette().color(QPalette::WindowText) == Qt::blue;
+        Click(web);
+        Click(email);
+        Child<QPushButton>(*box, "btnOK")->click();
     });
     Child<QAction>(*window, "ActionAbout")->trigger();
     EXPECT_EQ(caption, "About Brindle");

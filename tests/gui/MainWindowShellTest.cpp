@@ -259,10 +259,10 @@ TEST_F(MainWindowFixture, DialogHintsGoWithTheDialogAndNoneShowWhileStatusHelpIs
         std::string inDialog;
         testing_support::OnNextModal([&](QWidget* modal) {
             auto& dialog = dynamic_cast<PreferencesDialog&>(*modal);
-            QStatusTipEvent tip(dialog.chkDeleteFiles->statusTip());
-            QApplication::sendEvent(dialog.chkDeleteFiles, &tip);
+            QStatusTipEvent tip(Child<QCheckBox>(dialog, "chkDeleteFiles")->statusTip());
+            QApplication::sendEvent(Child<QCheckBox>(dialog, "chkDeleteFiles"), &tip);
             inDialog = Child<StatusHintPanel>(*window, "StatusHint")->text().toStdString();
-            dialog.chkStatusTips->setChecked(c.statusHelpAfter);
+            Child<QCheckBox>(dialog, "chkStatusTips")->setChecked(c.statusHelpAfter);
             dialog.done(QDialog::Accepted);
         });
         Child<QAction>(*window, "ActionPreferences")->trigger();

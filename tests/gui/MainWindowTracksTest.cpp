@@ -387,10 +387,11 @@ TEST_F(TrackViewTest, PreviewOpensOnTheTracksAndTheSelectedTrack) {
             auto* preview = qobject_cast<PreviewDialog*>(modal);
             ASSERT_NE(preview, nullptr);
             ++shown;
-            ASSERT_EQ(preview->cboTrack->count(), std::ssize(files));
+            ASSERT_EQ(Child<QComboBox>(*preview, "cboTrack")->count(), std::ssize(files));
             for (size_t i = 0; i < files.size(); ++i)
-                EXPECT_EQ(preview->cboTrack->itemText(int(i)).toStdString(), files[i]);
-            EXPECT_EQ(preview->cboTrack->currentIndex(), track);
+                EXPECT_EQ(Child<QComboBox>(*preview, "cboTrack")->itemText(int(i)).toStdString(),
+                          files[i]);
+            EXPECT_EQ(Child<QComboBox>(*preview, "cboTrack")->currentIndex(), track);
             preview->close();
         });
     };

@@ -77,20 +77,23 @@ TEST_F(MenuStyleFixture, BarsSwitchStyleWhenThePreferencesClose) {
     EXPECT_EQ(ToolBarBackground(), XPUnused());
     const QString xpMenuBar = window->menuBar()->styleSheet();
 
-    RunPreferencesDialog(QDialog::Accepted,
-                         [](PreferencesDialog& d) { d.chkXPStyles->setChecked(false); });
+    RunPreferencesDialog(QDialog::Accepted, [](PreferencesDialog& d) {
+        Child<QCheckBox>(d, "chkXPStyles")->setChecked(false);
+    });
     EXPECT_FALSE(window->CurrentPreferences().XPStyles);
     EXPECT_EQ(ToolBarBackground(), StandardUnused);
     EXPECT_NE(window->menuBar()->styleSheet(), xpMenuBar);
 
-    RunPreferencesDialog(QDialog::Accepted,
-                         [](PreferencesDialog& d) { d.chkXPStyles->setChecked(true); });
+    RunPreferencesDialog(QDialog::Accepted, [](PreferencesDialog& d) {
+        Child<QCheckBox>(d, "chkXPStyles")->setChecked(true);
+    });
     EXPECT_EQ(ToolBarBackground(), XPUnused());
 
     // Cancel re-applies the style of the value in memory, changed or not.
     prefs.XPStyles = false;
-    RunPreferencesDialog(QDialog::Rejected,
-                         [](PreferencesDialog& d) { d.chkXPStyles->setChecked(true); });
+    RunPreferencesDialog(QDialog::Rejected, [](PreferencesDialog& d) {
+        Child<QCheckBox>(d, "chkXPStyles")->setChecked(true);
+    });
     EXPECT_FALSE(window->CurrentPreferences().XPStyles);
     EXPECT_EQ(ToolBarBackground(), StandardUnused);
 }
@@ -119,18 +122,20 @@ TEST_F(MenuStyleFixture, StatusTipsOffStopsTheStatusBarHints) {
     };
     // The dialog's hints show in the main window's status bar.
     PreferencesDialog dialog(prefs, *window->Devices(), window->Settings(), window.get());
-    EXPECT_EQ(hint(dialog.chkXPStyles, "from the dialog"), "from the dialog");
+    EXPECT_EQ(hint(Child<QCheckBox>(dialog, "chkXPStyles"), "from the dialog"), "from the dialog");
     EXPECT_EQ(hint(window.get(), "on"), "on");
 
-    RunPreferencesDialog(QDialog::Accepted,
-                         [](PreferencesDialog& d) { d.chkStatusTips->setChecked(false); });
+    RunPreferencesDialog(QDialog::Accepted, [](PreferencesDialog& d) {
+        Child<QCheckBox>(d, "chkStatusTips")->setChecked(false);
+    });
     EXPECT_FALSE(window->CurrentPreferences().StatusTips);
     // The panel stays empty: the last hint before the switch went with the dialog.
     EXPECT_EQ(hint(window.get(), "off"), "");
-    EXPECT_EQ(hint(dialog.chkXPStyles, "off"), "");
+    EXPECT_EQ(hint(Child<QCheckBox>(dialog, "chkXPStyles"), "off"), "");
 
-    RunPreferencesDialog(QDialog::Accepted,
-                         [](PreferencesDialog& d) { d.chkStatusTips->setChecked(true); });
+    RunPreferencesDialog(QDialog::Accepted, [](PreferencesDialog& d) {
+        Child<QCheckBox>(d, "chkStatusTips")->setChecked(true);
+    });
     EXPECT_EQ(hint(window.get(), "back"), "back");
 }
 
@@ -147,13 +152,15 @@ TEST_F(MenuStyleFixture, ToolTipsOffSuppressesToolTips) {
     };
     EXPECT_EQ(tipShown(), "Open");
 
-    RunPreferencesDialog(QDialog::Accepted,
-                         [](PreferencesDialog& d) { d.chkToolTips->setChecked(false); });
+    RunPreferencesDialog(QDialog::Accepted, [](PreferencesDialog& d) {
+        Child<QCheckBox>(d, "chkToolTips")->setChecked(false);
+    });
     EXPECT_FALSE(window->CurrentPreferences().ToolTips);
     EXPECT_EQ(tipShown(), "");
 
-    RunPreferencesDialog(QDialog::Accepted,
-                         [](PreferencesDialog& d) { d.chkToolTips->setChecked(true); });
+    RunPreferencesDialog(QDialog::Accepted, [](PreferencesDialog& d) {
+        Child<QCheckBox>(d, "chkToolTips")->setChecked(true);
+    });
     EXPECT_EQ(tipShown(), "Open");
     QToolTip::hideText();
 }

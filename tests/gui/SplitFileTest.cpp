@@ -127,20 +127,23 @@ TEST_F(SplitFileTest, SplitsAtTheMarkersWithATitleEditedInTheTable) {
             dialog->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
             EXPECT_EQ(dialog->windowTitle(), "Split a File");
-            EXPECT_TRUE(dialog->radMarkers->isChecked());
-            EXPECT_FALSE(dialog->radCueSheet->isEnabled()) << "no sheet beside the file";
-            EXPECT_EQ(dialog->edtTargetDirectory->text().toStdString(), dir.File("pieces"));
-            const QAbstractItemModel* model = dialog->tblPieces->model();
+            EXPECT_TRUE(Child<QRadioButton>(*dialog, "radMarkers")->isChecked());
+            EXPECT_FALSE(Child<QRadioButton>(*dialog, "radCueSheet")->isEnabled())
+                << "no sheet beside the file";
+            EXPECT_EQ(Child<QLineEdit>(*dialog, "edtTargetDirectory")->text().toStdString(),
+                      dir.File("pieces"));
+            auto* table = Child<QTableView>(*dialog, "tblPieces");
+            const QAbstractItemModel* model = table->model();
             ASSERT_EQ(model->rowCount(), 3);
             EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Title");
             EXPECT_EQ(model->index(1, SplitPiecesModel::Start).data().toString(), "0:00:01.000");
             EXPECT_EQ(model->index(2, SplitPiecesModel::Length).data().toString(), "0:00:00.999");
-            EXPECT_EQ(dialog->tblPieces->accessibleName(), "Pieces");
+            EXPECT_EQ(table->accessibleName(), "Pieces");
             // The second title, edited from the keyboard: F2, the new text, Enter.
             QWindow* keys = dialog->windowHandle();
-            dialog->tblPieces->setFocus();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->tblPieces->hasFocus(); }));
-            dialog->tblPieces->setCurrentIndex(model->index(1, SplitPiecesModel::Title));
+            table->setFocus();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return table->hasFocus(); }));
+            table->setCurrentIndex(model->index(1, SplitPiecesModel::Title));
             QTest::keyClick(keys, Qt::Key_F2);
             EXPECT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()))
                 << "F2 opens the title's editor";
@@ -190,19 +193,21 @@ TEST_F(SplitFileTest, TheSheetBesideEveryFewMinutesAndATakenNameRefused) {
             auto* dialog = static_cast<SplitDialog*>(modal);
             dialog->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-            EXPECT_FALSE(dialog->radMarkers->isEnabled()) << "the file has no markers";
-            EXPECT_TRUE(dialog->radCueSheet->isChecked());
-            EXPECT_EQ(dialog->tblPieces->model()->rowCount(), 2);
+            EXPECT_FALSE(Child<QRadioButton>(*dialog, "radMarkers")->isEnabled())
+                << "the file has no markers";
+            EXPECT_TRUE(Child<QRadioButton>(*dialog, "radCueSheet")->isChecked());
+            EXPECT_EQ(Child<QTableView>(*dialog, "tblPieces")->model()->rowCount(), 2);
             // Alt+E: every so many minutes; one minute gives three pieces.
             QWindow* keys = dialog->windowHandle();
             QTest::keyClick(keys, Qt::Key_E, Qt::AltModifier);
             // A mnemonic clicks its button as a short animation.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->radEvery->isChecked(); }));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return Child<QRadioButton>(*dialog, "radEvery")->isChecked(); }));
             QTest::keyClick(keys, Qt::Key_Tab);
-            EXPECT_TRUE(dialog->spnMinutes->hasFocus());
+            EXPECT_TRUE(Child<QSpinBox>(*dialog, "spnMinutes")->hasFocus());
             QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(keys, Qt::Key_1);
-            EXPECT_EQ(dialog->tblPieces->model()->rowCount(), 3);
+            EXPECT_EQ(Child<QTableView>(*dialog, "tblPieces")->model()->rowCount(), 3);
             // Split: night-1.wav exists, so the dialog says so and stays.
             QTest::keyClick(keys, Qt::Key_Return);
             EXPECT_TRUE(dialog->isVisible());

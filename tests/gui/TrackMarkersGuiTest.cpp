@@ -67,37 +67,43 @@ struct TrackMarkersGui : ::testing::Test {
 
 TEST_F(TrackMarkersGui, TwoSwitchesBelowTheGapOffAtFirstStoredOnlyByOk) {
     ShowPrefs(QDialog::Rejected, [](PreferencesDialog& d) {
-        EXPECT_EQ(d.PageControl->currentWidget(), d.tabSettings);
-        for (QCheckBox* box : {d.chkTrackMarkers, d.chkCueSheet}) {
-            EXPECT_EQ(box->parentWidget(), d.tabSettings);
+        EXPECT_EQ(Child<QTabWidget>(d, "PageControl")->currentWidget(),
+                  Child<QWidget>(d, "tabSettings"));
+        for (QCheckBox* box :
+             {Child<QCheckBox>(d, "chkTrackMarkers"), Child<QCheckBox>(d, "chkCueSheet")}) {
+            EXPECT_EQ(box->parentWidget(), Child<QWidget>(d, "tabSettings"));
             EXPECT_TRUE(box->isVisible());
             EXPECT_FALSE(box->isChecked());
-            EXPECT_GT(box->geometry().top(), d.udGapLength->geometry().bottom());
+            EXPECT_GT(box->geometry().top(), Child<UpDown>(d, "udGapLength")->geometry().bottom());
         }
-        EXPECT_GT(d.chkCueSheet->geometry().top(), d.chkTrackMarkers->geometry().bottom());
-        EXPECT_EQ(d.chkTrackMarkers->text(), "Mark each track in the joined file");
-        EXPECT_EQ(d.chkCueSheet->text(), "Write a CUE sheet beside the joined file");
-        EXPECT_EQ(d.chkTrackMarkers->toolTip(), "Track markers");
-        EXPECT_EQ(d.chkTrackMarkers->statusTip(),
+        EXPECT_GT(Child<QCheckBox>(d, "chkCueSheet")->geometry().top(),
+                  Child<QCheckBox>(d, "chkTrackMarkers")->geometry().bottom());
+        EXPECT_EQ(Child<QCheckBox>(d, "chkTrackMarkers")->text(),
+                  "Mark each track in the joined file");
+        EXPECT_EQ(Child<QCheckBox>(d, "chkCueSheet")->text(),
+                  "Write a CUE sheet beside the joined file");
+        EXPECT_EQ(Child<QCheckBox>(d, "chkTrackMarkers")->toolTip(), "Track markers");
+        EXPECT_EQ(Child<QCheckBox>(d, "chkTrackMarkers")->statusTip(),
                   "Mark where each track starts in the joined file, for audio editors");
-        EXPECT_EQ(d.chkCueSheet->toolTip(), "CUE sheet");
-        EXPECT_EQ(d.chkCueSheet->statusTip(),
+        EXPECT_EQ(Child<QCheckBox>(d, "chkCueSheet")->toolTip(), "CUE sheet");
+        EXPECT_EQ(Child<QCheckBox>(d, "chkCueSheet")->statusTip(),
                   "Write the tracks into a CUE sheet beside the joined file, for CD burning and "
                   "players");
-        d.chkTrackMarkers->setChecked(true);
-        d.chkCueSheet->setChecked(true);
+        Child<QCheckBox>(d, "chkTrackMarkers")->setChecked(true);
+        Child<QCheckBox>(d, "chkCueSheet")->setChecked(true);
     });
     EXPECT_FALSE(prefs.TrackMarkers);
     EXPECT_FALSE(prefs.CueSheet);
 
-    ShowPrefs(QDialog::Accepted, [](PreferencesDialog& d) { d.chkCueSheet->click(); });
+    ShowPrefs(QDialog::Accepted,
+              [](PreferencesDialog& d) { Child<QCheckBox>(d, "chkCueSheet")->click(); });
     EXPECT_FALSE(prefs.TrackMarkers);
     EXPECT_TRUE(prefs.CueSheet);
     prefs.TrackMarkers = true;
     ShowPrefs(QDialog::Accepted, [](PreferencesDialog& d) {
-        EXPECT_TRUE(d.chkTrackMarkers->isChecked());
-        EXPECT_TRUE(d.chkCueSheet->isChecked());
-        d.chkCueSheet->click();
+        EXPECT_TRUE(Child<QCheckBox>(d, "chkTrackMarkers")->isChecked());
+        EXPECT_TRUE(Child<QCheckBox>(d, "chkCueSheet")->isChecked());
+        Child<QCheckBox>(d, "chkCueSheet")->click();
     });
     EXPECT_TRUE(prefs.TrackMarkers);
     EXPECT_FALSE(prefs.CueSheet);

@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -70,7 +71,7 @@ TEST_F(TrackViewTest, TitleCellsHoldTheFullPathAsTextTipAndAccessibleText) {
 
     // The preview's track box: its tip is the full path of the track shown.
     PreviewDialog preview(prefs, window->Settings(), window->PreviewTracks(), 0);
-    EXPECT_EQ(preview.cboTrack->toolTip().toStdString(), file);
+    EXPECT_EQ(Child<QComboBox>(preview, "cboTrack")->toolTip().toStdString(), file);
 }
 
 TEST_F(TrackViewTest, TitleColumnTakesTheRoomTheOthersLeaveAndKeepsItsOwnWidthStored) {
@@ -232,7 +233,7 @@ TEST_F(TrackViewTest, StartAndEndCountTheGapsAndFollowTheGapSetInThePreferences)
         // The gap confirmed with OK changes the list as the dialog closes.
         testing_support::OnNextModal([&](QWidget* modal) {
             auto& dialog = dynamic_cast<PreferencesDialog&>(*modal);
-            dialog.udGapLength->setValue(c.gap);
+            Child<UpDown>(dialog, "udGapLength")->setValue(c.gap);
             dialog.done(QDialog::Accepted);
         });
         Child<QAction>(*window, "ActionPreferences")->trigger();

@@ -183,7 +183,7 @@ protected:
             auto* preview = qobject_cast<PreviewDialog*>(modal);
             ASSERT_NE(preview, nullptr);
             shown = true;
-            preview->ActionPlay->trigger();
+            Child<QAction>(*preview, "ActionPlay")->trigger();
             then(*preview);
             preview->close();
         });
@@ -476,7 +476,8 @@ TEST_F(UserErrorsTest, PreviewReportsUnreadableTracksAndDeviceFailures) {
         PreviewAndPlay("Test Card", [&](PreviewDialog& preview) {
             EXPECT_EQ(CapturedErrors(), std::vector<std::string>{c.Message});
             EXPECT_FALSE(preview.Player()->IsPlaying());
-            EXPECT_TRUE(preview.ActionPlay->isEnabled()) << "the user can try again";
+            EXPECT_TRUE(Child<QAction>(preview, "ActionPlay")->isEnabled())
+                << "the user can try again";
         });
         if (c.Content && c.What != std::string("over 2 GB")) {
             EXPECT_EQ(ReadFileBytes(track), *c.Content) << "previewing only reads";

@@ -96,7 +96,7 @@ protected:
                 box->button(QMessageBox::Ok)->click();
             }
         });
-        dialog->ActionPlay->trigger();
+        Child<QAction>(*dialog, "ActionPlay")->trigger();
         return message;
     }
 
@@ -113,20 +113,24 @@ protected:
         return std::filesystem::exists(file) ? ReadFileBytes(file) : Bytes{};
     }
 
-    std::string Played() const { return dialog->lblTimePlayed->text().toStdString(); }
-    std::string Remaining() const { return dialog->lblTimeRemaining->text().toStdString(); }
+    std::string Played() const {
+        return Child<QLabel>(*dialog, "lblTimePlayed")->text().toStdString();
+    }
+    std::string Remaining() const {
+        return Child<QLabel>(*dialog, "lblTimeRemaining")->text().toStdString();
+    }
 
     // The display of an idle dialog: bar at 0, timer off, the whole track left to play.
     void ExpectIdle(const std::string& remaining) {
         EXPECT_FALSE(dialog->Player()->IsPlaying());
         EXPECT_FALSE(dialog->Player()->Output().isOpen());
-        EXPECT_FALSE(dialog->ProgressTimer->isActive());
-        EXPECT_EQ(dialog->TrackBarPlay->value(), 0);
+        EXPECT_FALSE(Child<QTimer>(*dialog, "ProgressTimer")->isActive());
+        EXPECT_EQ(Child<QSlider>(*dialog, "TrackBarPlay")->value(), 0);
         EXPECT_EQ(Played(), "00h 00m 00s");
         EXPECT_EQ(Remaining(), remaining);
-        EXPECT_TRUE(dialog->ActionPlay->isEnabled());
-        EXPECT_EQ(dialog->ActionPlay->shortcut(), CtrlP);
-        EXPECT_TRUE(dialog->ActionPause->shortcut().isEmpty());
+        EXPECT_TRUE(Child<QAction>(*dialog, "ActionPlay")->isEnabled());
+        EXPECT_EQ(Child<QAction>(*dialog, "ActionPlay")->shortcut(), CtrlP);
+        EXPECT_TRUE(Child<QAction>(*dialog, "ActionPause")->shortcut().isEmpty());
     }
 
     TempDir dir;
@@ -148,15 +152,17 @@ TEST_F(PreviewTest, LabelsAndTimesNeverRunTogetherAtTheDesignFontOrOneAndAHalfTi
         QCoreApplication::processEvents();
         const std::string at = "at " + std::to_string(scale) + " times the font";
         // Each text has its room, and a label stands clear of the time or box beside it.
-        for (QLabel* label : {dialog->lblTrack, dialog->lblPlayed, dialog->lblRemaining,
-                              dialog->lblTimePlayed, dialog->lblTimeRemaining})
+        for (QLabel* label :
+             {Child<QLabel>(*dialog, "lblTrack"), Child<QLabel>(*dialog, "lblPlayed"),
+              Child<QLabel>(*dialog, "lblRemaining"), Child<QLabel>(*dialog, "lblTimePlayed"),
+              Child<QLabel>(*dialog, "lblTimeRemaining")})
             EXPECT_GE(label->contentsRect().width(),
                       label->fontMetrics().horizontalAdvance(label->text()))
                 << label->objectName().toStdString() << " " << at;
         const std::pair<QLabel*, QWidget*> pairs[] = {
-            {dialog->lblTrack, dialog->cboTrack},
-            {dialog->lblPlayed, dialog->lblTimePlayed},
-            {dialog->lblRemaining, dialog->lblTimeRemaining}};
+            {Child<QLabel>(*dialog, "lblTrack"), Child<QComboBox>(*dialog, "cboTrack")},
+            {Child<QLabel>(*dialog, "lblPlayed"), Child<QLabel>(*dialog, "lblTimePlayed")},
+            {Child<QLabel>(*dialog, "lblRemaining"), Child<QLabel>(*dialog, "lblTimeRemaining")}};
         for (const auto& [label, beside] : pairs) {
             const int textEnd = label->x() + label->fontMetrics().horizontalAdvance(label->text());
             int besideStart = beside->x();
@@ -171,9 +177,10 @@ TEST_F(PreviewTest, LabelsAndTimesNeverRunTogetherAtTheDesignFontOrOneAndAHalfTi
                 EXPECT_TRUE(dialog->rect().contains(control->geometry()))
                     << control->objectName().toStdString() << " " << at;
             }
-        for (QWidget* time : {static_cast<QWidget*>(dialog->lblTimePlayed),
-                              static_cast<QWidget*>(dialog->lblTimeRemaining)})
-            EXPECT_TRUE(dialog->grpTime->contentsRect().contains(time->geometry()))
+        for (QWidget* time : {static_cast<QWidget*>(Child<QLabel>(*dialog, "lblTimePlayed")),
+                              static_cast<QWidget*>(Child<QLabel>(*dialog, "lblTimeRemaining"))})
+            EXPECT_TRUE(
+                Child<QGroupBox>(*dialog, "grpTime")->contentsRect().contains(time->geometry()))
                 << time->objectName().toStdString() << " " << at;
         if (scale == 1.0) {
             EXPECT_EQ(dialog->size(), QSize(306, 272)) << "the design's size at its font";
@@ -185,13 +192,15 @@ TEST_F(PreviewTest, LabelsAndTimesNeverRunTogetherAtTheDesignFontOrOneAndAHalfTi
 
 TEST_F(PreviewTest, ToolBarTakesTheStyleChosenInThePreferences) {
     AddTrack("track.wav", Second);
+    const ColorMap standardColors = MakeStandardColorMap();
     for (bool xp : {true, false}) {
         SCOPED_TRACE(xp);
         prefs.XPStyles = xp;
         ShowDialog();
         const ColorMap& map =
-            xp ? static_cast<const ColorMap&>(*dialog->XpColors) : dialog->StandardColorMap;
-        EXPECT_EQ(dialog->ActionToolBar->styleSheet(),
+            xp ? static_cast<const ColorMap&>(*Child<PaletteColorMap>(*dialog, "XpColors"))
+               : standardColors;
+        EXPECT_EQ(Child<QToolBar>(*dialog, "ActionToolBar")->styleSheet(),
                   ColorMapStyleSheet(map, xp, QApplication::palette()));
         dialog->close();
     }
@@ -216,15 +225,16 @@ TEST_F(PreviewTest, OpensOnTheSelectedTrackOrTheFirst) {
             auto* shown = qobject_cast<PreviewDialog*>(modal);
             ASSERT_NE(shown, nullptr);
             seen = true;
-            ASSERT_EQ(shown->cboTrack->count(), 3);
+            ASSERT_EQ(Child<QComboBox>(*shown, "cboTrack")->count(), 3);
             for (int i = 0; i < 3; ++i)
-                EXPECT_EQ(shown->cboTrack->itemText(i).toStdString(), dir.File(names[size_t(i)]));
-            EXPECT_EQ(shown->cboTrack->currentIndex(), c.track);
+                EXPECT_EQ(Child<QComboBox>(*shown, "cboTrack")->itemText(i).toStdString(),
+                          dir.File(names[size_t(i)]));
+            EXPECT_EQ(Child<QComboBox>(*shown, "cboTrack")->currentIndex(), c.track);
             EXPECT_EQ(shown->CurrentTrack(), c.track);
-            EXPECT_EQ(shown->lblTimeRemaining->text().toStdString(), c.remaining);
-            EXPECT_EQ(shown->ActionPrevious->isEnabled(), c.track > 0);
-            EXPECT_EQ(shown->ActionNext->isEnabled(), c.track < 2);
-            shown->btnOK->click();
+            EXPECT_EQ(Child<QLabel>(*shown, "lblTimeRemaining")->text().toStdString(), c.remaining);
+            EXPECT_EQ(Child<QAction>(*shown, "ActionPrevious")->isEnabled(), c.track > 0);
+            EXPECT_EQ(Child<QAction>(*shown, "ActionNext")->isEnabled(), c.track < 2);
+            Child<QPushButton>(*shown, "btnOK")->click();
         });
         Child<QAction>(*window, "ActionPreviewTracks")->trigger();
         EXPECT_TRUE(seen);
@@ -242,16 +252,16 @@ TEST_F(PreviewTest, PlaysFromTheStartSetOnTheBarThroughTheChosenDevice) {
         SCOPED_TRACE(c.device);
         prefs.PlaybackName = c.device;
         ShowDialog();
-        dialog->TrackBarPlay->setValue(250); // half of 4 s: the start is 2 s in
+        Child<QSlider>(*dialog, "TrackBarPlay")->setValue(250); // half of 4 s: the start is 2 s in
         EXPECT_EQ(Played(), "00h 00m 02s");
         EXPECT_EQ(Remaining(), "00h 00m 02s");
 
-        dialog->ActionPlay->trigger();
+        Child<QAction>(*dialog, "ActionPlay")->trigger();
         EXPECT_TRUE(dialog->Player()->IsPlaying());
-        EXPECT_TRUE(dialog->ProgressTimer->isActive());
-        EXPECT_FALSE(dialog->ActionPlay->isEnabled());
-        EXPECT_TRUE(dialog->ActionPlay->shortcut().isEmpty());
-        EXPECT_EQ(dialog->ActionPause->shortcut(), CtrlP);
+        EXPECT_TRUE(Child<QTimer>(*dialog, "ProgressTimer")->isActive());
+        EXPECT_FALSE(Child<QAction>(*dialog, "ActionPlay")->isEnabled());
+        EXPECT_TRUE(Child<QAction>(*dialog, "ActionPlay")->shortcut().isEmpty());
+        EXPECT_EQ(Child<QAction>(*dialog, "ActionPause")->shortcut(), CtrlP);
 
         PlayOut();
         // Ran out: the device is closed and the display rewound at once.
@@ -265,17 +275,18 @@ TEST_F(PreviewTest, PlaysFromTheStartSetOnTheBarThroughTheChosenDevice) {
 TEST_F(PreviewTest, PauseOnAnIdleDialogPlaysAndThenPauses) {
     AddTrack("track.wav", 10 * Second);
     ShowDialog();
-    dialog->ActionPause->trigger();
+    Child<QAction>(*dialog, "ActionPause")->trigger();
     EXPECT_TRUE(dialog->Player()->IsPlaying());
     EXPECT_FALSE(dialog->Player()->IsPaused());
 
-    dialog->ActionPause->trigger();
+    Child<QAction>(*dialog, "ActionPause")->trigger();
     EXPECT_TRUE(dialog->Player()->IsPaused());
-    EXPECT_FALSE(dialog->ActionPlay->isEnabled()) << "a paused playback is still playing";
-    dialog->ActionPause->trigger();
+    EXPECT_FALSE(Child<QAction>(*dialog, "ActionPlay")->isEnabled())
+        << "a paused playback is still playing";
+    Child<QAction>(*dialog, "ActionPause")->trigger();
     EXPECT_FALSE(dialog->Player()->IsPaused());
 
-    dialog->ActionStop->trigger();
+    Child<QAction>(*dialog, "ActionStop")->trigger();
     ExpectIdle("00h 00m 10s");
     EXPECT_TRUE(CapturedErrors().empty());
 }
@@ -289,7 +300,7 @@ TEST_F(PreviewTest, KeysPlayPauseStepAndStop) {
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     const auto press = [this](Qt::Key key) {
-        QTest::keyClick(dialog->cboTrack, key, Qt::ControlModifier);
+        QTest::keyClick(Child<QComboBox>(*dialog, "cboTrack"), key, Qt::ControlModifier);
     };
 
     press(Qt::Key_P);
@@ -320,7 +331,7 @@ TEST_F(PreviewTest, NextAndPreviousStopAtTheEndsAndPlayOnWithTheNewTrack) {
     AddTrack("two.wav", 2 * Second);
     AddTrack("three.wav", 3 * Second);
     ShowDialog();
-    dialog->ActionPlay->trigger();
+    Child<QAction>(*dialog, "ActionPlay")->trigger();
     ASSERT_TRUE(dialog->Player()->IsPlaying());
 
     struct Step {
@@ -329,22 +340,22 @@ TEST_F(PreviewTest, NextAndPreviousStopAtTheEndsAndPlayOnWithTheNewTrack) {
         const char* remaining;
     };
     const Step steps[] = {
-        {[&] { dialog->ActionNext->trigger(); }, 1, "00h 00m 02s"},
-        {[&] { dialog->ActionNext->trigger(); }, 2, "00h 00m 03s"},
+        {[&] { Child<QAction>(*dialog, "ActionNext")->trigger(); }, 1, "00h 00m 02s"},
+        {[&] { Child<QAction>(*dialog, "ActionNext")->trigger(); }, 2, "00h 00m 03s"},
         {[&] { dialog->NextTrack(); }, 2, "00h 00m 03s"},
-        {[&] { dialog->ActionPrevious->trigger(); }, 1, "00h 00m 02s"},
-        {[&] { dialog->ActionPrevious->trigger(); }, 0, "00h 00m 10s"},
+        {[&] { Child<QAction>(*dialog, "ActionPrevious")->trigger(); }, 1, "00h 00m 02s"},
+        {[&] { Child<QAction>(*dialog, "ActionPrevious")->trigger(); }, 0, "00h 00m 10s"},
         {[&] { dialog->PreviousTrack(); }, 0, "00h 00m 10s"},
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         SCOPED_TRACE(i);
         steps[i].act();
-        EXPECT_EQ(dialog->cboTrack->currentIndex(), steps[i].track);
+        EXPECT_EQ(Child<QComboBox>(*dialog, "cboTrack")->currentIndex(), steps[i].track);
         EXPECT_EQ(dialog->CurrentTrack(), steps[i].track);
         EXPECT_TRUE(dialog->Player()->IsPlaying()) << "a player's Next plays on";
         EXPECT_EQ(Remaining(), steps[i].remaining);
-        EXPECT_EQ(dialog->ActionPrevious->isEnabled(), steps[i].track > 0);
-        EXPECT_EQ(dialog->ActionNext->isEnabled(), steps[i].track < 2);
+        EXPECT_EQ(Child<QAction>(*dialog, "ActionPrevious")->isEnabled(), steps[i].track > 0);
+        EXPECT_EQ(Child<QAction>(*dialog, "ActionNext")->isEnabled(), steps[i].track < 2);
     }
     EXPECT_TRUE(CapturedErrors().empty());
 }
@@ -358,7 +369,8 @@ TEST_F(PreviewTest, SpacePlaysAndPausesAndNextAndPreviousGoOnPlaying) {
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     auto* pauseButton =
-        qobject_cast<QToolButton*>(dialog->ActionToolBar->widgetForAction(dialog->ActionPause));
+        qobject_cast<QToolButton*>(Child<QToolBar>(*dialog, "ActionToolBar")
+                                       ->widgetForAction(Child<QAction>(*dialog, "ActionPause")));
     ASSERT_NE(pauseButton, nullptr);
     struct Step {
         const char* what;
@@ -373,13 +385,14 @@ TEST_F(PreviewTest, SpacePlaysAndPausesAndNextAndPreviousGoOnPlaying) {
         };
     };
     const Step steps[] = {
-        {"Space on the track box", space(dialog->cboTrack), true, false, 0},
-        {"Space on the start bar", space(dialog->TrackBarPlay), true, true, 0},
-        {"Space again", space(dialog->cboTrack), true, false, 0},
-        {"Next", [&] { dialog->ActionNext->trigger(); }, true, false, 1},
-        {"Previous", [&] { dialog->ActionPrevious->trigger(); }, true, false, 0},
-        {"Space", space(dialog->cboTrack), true, true, 0},
-        {"Next while paused", [&] { dialog->ActionNext->trigger(); }, false, false, 1},
+        {"Space on the track box", space(Child<QComboBox>(*dialog, "cboTrack")), true, false, 0},
+        {"Space on the start bar", space(Child<QSlider>(*dialog, "TrackBarPlay")), true, true, 0},
+        {"Space again", space(Child<QComboBox>(*dialog, "cboTrack")), true, false, 0},
+        {"Next", [&] { Child<QAction>(*dialog, "ActionNext")->trigger(); }, true, false, 1},
+        {"Previous", [&] { Child<QAction>(*dialog, "ActionPrevious")->trigger(); }, true, false, 0},
+        {"Space", space(Child<QComboBox>(*dialog, "cboTrack")), true, true, 0},
+        {"Next while paused", [&] { Child<QAction>(*dialog, "ActionNext")->trigger(); }, false,
+         false, 1},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -388,7 +401,7 @@ TEST_F(PreviewTest, SpacePlaysAndPausesAndNextAndPreviousGoOnPlaying) {
         EXPECT_EQ(dialog->Player()->IsPaused(), step.paused);
         EXPECT_EQ(pauseButton->isChecked(), step.paused) << "Pause is down exactly while paused";
         EXPECT_EQ(dialog->CurrentTrack(), step.track);
-        EXPECT_EQ(dialog->cboTrack->currentIndex(), step.track);
+        EXPECT_EQ(Child<QComboBox>(*dialog, "cboTrack")->currentIndex(), step.track);
     }
     EXPECT_TRUE(CapturedErrors().empty());
 }
@@ -414,21 +427,24 @@ TEST_F(PreviewTest, CommandsWaitingDuringAStopAreCarriedOutAfterIt) {
     };
     const Case cases[] = {
         {"close", 0, [&] { dialog->close(); }, closed},
-        {"OK", 0, [&] { dialog->btnOK->click(); }, closed},
+        {"OK", 0, [&] { Child<QPushButton>(*dialog, "btnOK")->click(); }, closed},
         {"Esc", 0, [&] { QTest::keyClick(dialog.get(), Qt::Key_Escape); }, closed},
-        {"Play", 0, [&] { dialog->ActionPlay->trigger(); }, playing},
-        {"Pause", 0, [&] { dialog->ActionPause->trigger(); }, playing},
-        {"Ctrl+P", 0, [&] { QTest::keyClick(dialog->cboTrack, Qt::Key_P, Qt::ControlModifier); },
+        {"Play", 0, [&] { Child<QAction>(*dialog, "ActionPlay")->trigger(); }, playing},
+        {"Pause", 0, [&] { Child<QAction>(*dialog, "ActionPause")->trigger(); }, playing},
+        {"Ctrl+P", 0,
+         [&] {
+             QTest::keyClick(Child<QComboBox>(*dialog, "cboTrack"), Qt::Key_P, Qt::ControlModifier);
+         },
          playing},
-        {"Next", 0, [&] { dialog->ActionNext->trigger(); },
+        {"Next", 0, [&] { Child<QAction>(*dialog, "ActionNext")->trigger(); },
          [&] {
              EXPECT_EQ(dialog->CurrentTrack(), 1);
          }},
-        {"Previous", 1, [&] { dialog->ActionPrevious->trigger(); },
+        {"Previous", 1, [&] { Child<QAction>(*dialog, "ActionPrevious")->trigger(); },
          [&] {
              EXPECT_EQ(dialog->CurrentTrack(), 0);
          }},
-        {"bar", 0, [&] { dialog->TrackBarPlay->setValue(250); },
+        {"bar", 0, [&] { Child<QSlider>(*dialog, "TrackBarPlay")->setValue(250); },
          [&] {
              EXPECT_EQ(Remaining(), "00h 00m 05s");
          }},
@@ -438,9 +454,9 @@ TEST_F(PreviewTest, CommandsWaitingDuringAStopAreCarriedOutAfterIt) {
         ShowDialog();
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
-        dialog->cboTrack->setCurrentIndex(c.track);
+        Child<QComboBox>(*dialog, "cboTrack")->setCurrentIndex(c.track);
         dialog->TrackChosen();
-        dialog->ActionPlay->trigger();
+        Child<QAction>(*dialog, "ActionPlay")->trigger();
         ASSERT_TRUE(dialog->Player()->IsPlaying());
 
         bool stopping = true;
@@ -454,7 +470,7 @@ TEST_F(PreviewTest, CommandsWaitingDuringAStopAreCarriedOutAfterIt) {
                     c.command();
             },
             Qt::QueuedConnection);
-        dialog->ActionStop->trigger();
+        Child<QAction>(*dialog, "ActionStop")->trigger();
         stopping = false;
         EXPECT_FALSE(ranInsideTheStop);
         EXPECT_FALSE(dialog->Player()->IsPlaying());
@@ -471,7 +487,7 @@ TEST_F(PreviewTest, CommandsWaitingDuringAStopAreCarriedOutAfterIt) {
 TEST_F(PreviewTest, APauseAfterTheLastSampleLeavesTheDeviceClosed) {
     const Bytes audio = AddTrack("short.wav", Second / 2);
     ShowDialog();
-    dialog->ActionPlay->trigger();
+    Child<QAction>(*dialog, "ActionPlay")->trigger();
     // Every frame written and played by the output; the player's timer has not looked yet.
     const uint64_t frames = Second / 2 / 2;
     const auto played = [&] {
@@ -484,14 +500,14 @@ TEST_F(PreviewTest, APauseAfterTheLastSampleLeavesTheDeviceClosed) {
         QThread::msleep(5);
     ASSERT_TRUE(played());
     ASSERT_TRUE(dialog->Player()->IsPlaying());
-    dialog->ActionPause->trigger();
+    Child<QAction>(*dialog, "ActionPause")->trigger();
     ASSERT_TRUE(dialog->Player()->IsPaused());
 
     PlayOut(); // the device closes and the display rewinds as the end is noticed
     ExpectIdle("00h 00m 00s");
     ASSERT_EQ(Recorded(cardFile), audio);
 
-    dialog->ActionPlay->trigger();
+    Child<QAction>(*dialog, "ActionPlay")->trigger();
     PlayOut();
     const Bytes again = Recorded(cardFile);
     ASSERT_GE(again.size(), audio.size());
@@ -502,15 +518,15 @@ TEST_F(PreviewTest, APauseAfterTheLastSampleLeavesTheDeviceClosed) {
 TEST_F(PreviewTest, MovingTheBarDuringPlaybackStopsItAndReturnsTheBarToZero) {
     const Bytes audio = AddTrack("track.wav", 4 * Second);
     ShowDialog();
-    dialog->TrackBarPlay->setValue(125);
-    dialog->ActionPlay->trigger();
+    Child<QSlider>(*dialog, "TrackBarPlay")->setValue(125);
+    Child<QAction>(*dialog, "ActionPlay")->trigger();
     ASSERT_TRUE(dialog->Player()->IsPlaying());
 
-    dialog->TrackBarPlay->setValue(300); // the user's move
+    Child<QSlider>(*dialog, "TrackBarPlay")->setValue(300); // the user's move
     ExpectIdle("00h 00m 04s");
 
     // The next playback starts at the beginning.
-    dialog->ActionPlay->trigger();
+    Child<QAction>(*dialog, "ActionPlay")->trigger();
     PlayOut();
     dialog->close();
     const Bytes recorded = Recorded(cardFile);
@@ -526,13 +542,13 @@ TEST_F(PreviewTest, ClosingDuringPlaybackStopsTheSoundAndStoresThePosition) {
     const Bytes audio = AddTrack("track.wav", 60 * Second);
     ShowDialog();
     dialog->move(40, 30);
-    dialog->ActionPlay->trigger();
+    Child<QAction>(*dialog, "ActionPlay")->trigger();
     ASSERT_TRUE(dialog->Player()->IsPlaying());
     const QPoint position = dialog->pos();
 
     dialog->close();
     EXPECT_EQ(dialog->Player(), nullptr);
-    EXPECT_FALSE(dialog->ProgressTimer->isActive());
+    EXPECT_FALSE(Child<QTimer>(*dialog, "ProgressTimer")->isActive());
     // Only what Play handed over reached the device, from the start of the track.
     const Bytes recorded = Recorded(cardFile);
     EXPECT_LT(recorded.size(), audio.size());
@@ -547,7 +563,7 @@ TEST_F(PreviewTest, TrackShorterThanOneSecondPlaysWhole) {
     const Bytes audio = AddTrack("short.wav", Second / 2);
     ShowDialog();
     ExpectIdle("00h 00m 00s");
-    dialog->ActionPlay->trigger();
+    Child<QAction>(*dialog, "ActionPlay")->trigger();
     PlayOut();
     ExpectIdle("00h 00m 00s");
     EXPECT_EQ(Recorded(cardFile), audio);
@@ -559,9 +575,9 @@ TEST_F(PreviewTest, TrackShorterThanOneSecondPlaysWhole) {
 TEST_F(PreviewTest, BarAtTheEndPlaysNothingAndEndsAtOnce) {
     AddTrack("track.wav", 2 * Second);
     ShowDialog();
-    dialog->TrackBarPlay->setValue(500);
+    Child<QSlider>(*dialog, "TrackBarPlay")->setValue(500);
     EXPECT_EQ(Remaining(), "00h 00m 00s");
-    dialog->ActionPlay->trigger();
+    Child<QAction>(*dialog, "ActionPlay")->trigger();
     PlayOut();
     ExpectIdle("00h 00m 02s");
     EXPECT_TRUE(Recorded(cardFile).empty());
@@ -573,7 +589,7 @@ TEST_F(PreviewTest, OpenErrorsGoToTheErrorBoxAndDeviceErrorsToAPlainMessage) {
     ShowDialog();
 
     std::filesystem::remove(dir.File("track.wav"));
-    dialog->ActionPlay->trigger();
+    Child<QAction>(*dialog, "ActionPlay")->trigger();
     ASSERT_EQ(CapturedErrors().size(), 1u);
     EXPECT_EQ(CapturedErrors()[0].rfind("Cannot open file", 0), 0u) << CapturedErrors()[0];
     EXPECT_FALSE(dialog->Player()->IsOpen());
@@ -648,7 +664,7 @@ TEST_F(PreviewTest, PlaysWhatTheMainWindowOpens) {
         window->OpenFiles({dir.File(c.name)});
         ASSERT_TRUE(CapturedErrors().empty()) << CapturedErrors()[0];
         ShowDialog();
-        dialog->ActionPlay->trigger();
+        Child<QAction>(*dialog, "ActionPlay")->trigger();
         if (c.error.empty()) {
             PlayOut();
             EXPECT_EQ(Recorded(cardFile), audio);
@@ -680,7 +696,7 @@ TEST_F(PreviewTest, PlaysOnTheChosenDeviceWhateverTheListDidSince) {
                                            {"testcard", "Test Card", cardFile},
                                            {"second", "Second Card", secondFile}});
     ShowDialog();
-    dialog->ActionPlay->trigger();
+    Child<QAction>(*dialog, "ActionPlay")->trigger();
     PlayOut();
     EXPECT_EQ(Recorded(secondFile), audio);
     EXPECT_TRUE(Recorded(cardFile).empty());

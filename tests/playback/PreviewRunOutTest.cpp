@@ -127,9 +127,9 @@ TEST_P(PreviewRunOutTest, ATrackPlayedToItsEndRewindsEnablesPlayAndClosesTheOutp
         SCOPED_TRACE(round); // the second Play after the first ran out
         QElapsedTimer clock;
         clock.start();
-        dialog->ActionPlay->trigger();
+        Child<QAction>(*dialog, "ActionPlay")->trigger();
         ASSERT_TRUE(dialog->Player()->IsPlaying());
-        EXPECT_FALSE(dialog->ActionPlay->isEnabled());
+        EXPECT_FALSE(Child<QAction>(*dialog, "ActionPlay")->isEnabled());
         if (server) {
             QElapsedTimer wait;
             wait.start();
@@ -149,11 +149,11 @@ TEST_P(PreviewRunOutTest, ATrackPlayedToItsEndRewindsEnablesPlayAndClosesTheOutp
         EXPECT_GE(endedMs, GetParam().earliestEndMs) << "ended before its last sample";
         EXPECT_LE(endedMs, lastSampleMs + 250) << "ended late";
         EXPECT_FALSE(dialog->Player()->Output().isOpen()) << "the output is closed at once";
-        EXPECT_TRUE(dialog->ActionPlay->isEnabled());
-        EXPECT_EQ(dialog->lblTimePlayed->text(), "00h 00m 00s");
-        EXPECT_EQ(dialog->lblTimeRemaining->text(), "00h 00m 02s");
-        EXPECT_EQ(dialog->TrackBarPlay->value(), 0);
-        EXPECT_FALSE(dialog->ProgressTimer->isActive());
+        EXPECT_TRUE(Child<QAction>(*dialog, "ActionPlay")->isEnabled());
+        EXPECT_EQ(Child<QLabel>(*dialog, "lblTimePlayed")->text(), "00h 00m 00s");
+        EXPECT_EQ(Child<QLabel>(*dialog, "lblTimeRemaining")->text(), "00h 00m 02s");
+        EXPECT_EQ(Child<QSlider>(*dialog, "TrackBarPlay")->value(), 0);
+        EXPECT_FALSE(Child<QTimer>(*dialog, "ProgressTimer")->isActive());
         if (server) {
             EXPECT_EQ(SinkInputs(), 0) << "the stream stays open";
         } else if (round == 0) {
@@ -183,7 +183,7 @@ TEST(PreviewTimeTest, TheTimeShownIsTheTimeThePlayerHasPlayed) {
     PreviewDialog dialog(prefs, window.Settings(), {{track, 100}}, 0);
     dialog.show();
     const auto shown = [&] {
-        return dialog.lblTimePlayed->text().toStdString();
+        return Child<QLabel>(dialog, "lblTimePlayed")->text().toStdString();
     };
     const auto waitFor = [](const std::function<bool()>& done, int ms) {
         QElapsedTimer wait;
@@ -193,15 +193,15 @@ TEST(PreviewTimeTest, TheTimeShownIsTheTimeThePlayerHasPlayed) {
         return done();
     };
 
-    dialog.ActionPlay->trigger();
+    Child<QAction>(dialog, "ActionPlay")->trigger();
     ASSERT_TRUE(dialog.Player()->IsPlaying());
     EXPECT_EQ(shown(), "00h 00m 00s");
     // Shown as soon as played: the second the player counts is the one the labels show.
     ASSERT_TRUE(waitFor([&] { return dialog.Player()->PlayedMs() >= 2000; }, 20000));
     EXPECT_TRUE(waitFor([&] { return shown() >= "00h 00m 02s"; }, 2000)) << shown();
-    EXPECT_GT(dialog.TrackBarPlay->value(), 0);
+    EXPECT_GT(Child<QSlider>(dialog, "TrackBarPlay")->value(), 0);
 
-    dialog.ActionPause->trigger();
+    Child<QAction>(dialog, "ActionPause")->trigger();
     ASSERT_TRUE(dialog.Player()->IsPaused());
     waitFor([] { return false; }, 300); // the display catches up with the pause
     const std::string held = shown();
@@ -209,10 +209,10 @@ TEST(PreviewTimeTest, TheTimeShownIsTheTimeThePlayerHasPlayed) {
     waitFor([] { return false; }, 1500);
     EXPECT_EQ(shown(), held) << "the time ran on while paused";
     EXPECT_EQ(dialog.Player()->PlayedMs(), heldMs);
-    EXPECT_EQ(dialog.lblTimeRemaining->text().toStdString(),
+    EXPECT_EQ(Child<QLabel>(dialog, "lblTimeRemaining")->text().toStdString(),
               "00h 00m 0" + std::to_string(10 - heldMs / 1000) + "s");
 
-    dialog.ActionPause->trigger();
+    Child<QAction>(dialog, "ActionPause")->trigger();
     EXPECT_TRUE(waitFor([&] { return dialog.Player()->PlayedMs() >= heldMs + 1000; }, 20000));
     EXPECT_TRUE(waitFor([&] { return shown() > held; }, 2000)) << "the time did not go on";
     dialog.close();

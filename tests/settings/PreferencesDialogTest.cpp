@@ -32,6 +32,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Child;
 
 // Three playback PCMs that play into nothing: two with a control device and one without (every
 // listed output counts as having a mixer). Written before the process first asks ALSA for
@@ -95,8 +96,9 @@ struct PrefsFixture : ::testing::Test {
 
     std::vector<std::string> Offered() const {
         std::vector<std::string> names;
-        for (int i = 0; i < dialog->cboPlaybackDevice->count(); ++i)
-            names.push_back(dialog->cboPlaybackDevice->itemText(i).toStdString());
+        for (int i = 0; i < Child<QComboBox>(*dialog, "cboPlaybackDevice")->count(); ++i)
+            names.push_back(
+                Child<QComboBox>(*dialog, "cboPlaybackDevice")->itemText(i).toStdString());
         return names;
     }
 
@@ -114,70 +116,86 @@ TEST_F(PrefsFixture, FirstShowingAfterAFirstRun) {
     Show(QDialog::Rejected, [](PreferencesDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Preferences");
         EXPECT_EQ(d.size(), QSize(406, 265));
-        EXPECT_EQ(d.PageControl->currentWidget(), d.tabDirectories);
+        EXPECT_EQ(Child<QTabWidget>(d, "PageControl")->currentWidget(),
+                  Child<QWidget>(d, "tabDirectories"));
         EXPECT_EQ(OwnHelpTopic(&d), "PreferencesDirectories");
-        EXPECT_TRUE(d.radLastUsed->isChecked());
-        EXPECT_FALSE(d.radWaveDirectory->isChecked());
-        EXPECT_TRUE(d.radSameAsWave->isChecked());
-        EXPECT_FALSE(d.radTargetDirectory->isChecked());
-        for (QWidget* w : std::initializer_list<QWidget*>{d.edtWaveDirectory, d.btnBrowseWave,
-                                                          d.edtTargetDirectory, d.btnBrowseTarget})
+        EXPECT_TRUE(Child<QRadioButton>(d, "radLastUsed")->isChecked());
+        EXPECT_FALSE(Child<QRadioButton>(d, "radWaveDirectory")->isChecked());
+        EXPECT_TRUE(Child<QRadioButton>(d, "radSameAsWave")->isChecked());
+        EXPECT_FALSE(Child<QRadioButton>(d, "radTargetDirectory")->isChecked());
+        for (QWidget* w : std::initializer_list<QWidget*>{Child<QLineEdit>(d, "edtWaveDirectory"),
+                                                          Child<QToolButton>(d, "btnBrowseWave"),
+                                                          Child<QLineEdit>(d, "edtTargetDirectory"),
+                                                          Child<QToolButton>(d, "btnBrowseTarget")})
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-        EXPECT_EQ(d.edtGapLength->text(), "0");
-        EXPECT_EQ(d.udGapLength->value(), 0);
-        EXPECT_TRUE(d.chkXPStyles->isChecked());
-        EXPECT_TRUE(d.chkToolTips->isChecked());
-        EXPECT_TRUE(d.chkStatusTips->isChecked());
-        EXPECT_FALSE(d.chkDeleteFiles->isChecked());
-        EXPECT_EQ(d.chkDeleteFiles->text(), "&Delete files progressively");
+        EXPECT_EQ(Child<QLineEdit>(d, "edtGapLength")->text(), "0");
+        EXPECT_EQ(Child<UpDown>(d, "udGapLength")->value(), 0);
+        EXPECT_TRUE(Child<QCheckBox>(d, "chkXPStyles")->isChecked());
+        EXPECT_TRUE(Child<QCheckBox>(d, "chkToolTips")->isChecked());
+        EXPECT_TRUE(Child<QCheckBox>(d, "chkStatusTips")->isChecked());
+        EXPECT_FALSE(Child<QCheckBox>(d, "chkDeleteFiles")->isChecked());
+        EXPECT_EQ(Child<QCheckBox>(d, "chkDeleteFiles")->text(), "&Delete files progressively");
     });
 }
 
 TEST_F(PrefsFixture, PagesControlsAndHints) {
-    ASSERT_EQ(dialog->PageControl->count(), 3);
-    EXPECT_EQ(dialog->PageControl->tabText(0), "&Directories");
-    EXPECT_EQ(dialog->PageControl->tabText(1), "&Settings");
-    EXPECT_EQ(dialog->PageControl->tabText(2), "&Options");
-    EXPECT_EQ(dialog->grpWave->title(), "Wave Directory");
-    EXPECT_EQ(dialog->grpTarget->title(), "Target Directory");
-    EXPECT_EQ(dialog->radLastUsed->text(), "The wave directory last used");
-    EXPECT_EQ(dialog->radSameAsWave->text(), "Same as the wave directory");
-    EXPECT_EQ(dialog->radWaveDirectory->text(), "Directory:");
-    EXPECT_EQ(dialog->radTargetDirectory->text(), "Directory:");
-    EXPECT_EQ(dialog->lblPlaybackDevice->text(), "Playback Device:");
-    EXPECT_EQ(dialog->lblSilence->text(), "Gap between tracks:");
-    EXPECT_EQ(dialog->lblSeconds->text(), "Seconds");
-    EXPECT_EQ(dialog->udGapLength->minimum(), 0);
-    EXPECT_EQ(dialog->udGapLength->maximum(), 10);
-    EXPECT_EQ(dialog->chkXPStyles->text(), "Use &XP style menus");
-    EXPECT_EQ(dialog->chkToolTips->text(), "Show &tool tips");
-    EXPECT_EQ(dialog->chkStatusTips->text(), "Show &status bar help");
-    EXPECT_EQ(dialog->btnOK->text(), "OK");
-    EXPECT_TRUE(dialog->btnOK->isDefault());
-    EXPECT_EQ(dialog->btnCancel->text(), "Cancel");
-    EXPECT_EQ(OwnHelpTopic(dialog->edtWaveDirectory), "PreferencesDirectories");
-    EXPECT_EQ(OwnHelpTopic(dialog->edtTargetDirectory), "PreferencesDirectories");
+    ASSERT_EQ(Child<QTabWidget>(*dialog, "PageControl")->count(), 3);
+    EXPECT_EQ(Child<QTabWidget>(*dialog, "PageControl")->tabText(0), "&Directories");
+    EXPECT_EQ(Child<QTabWidget>(*dialog, "PageControl")->tabText(1), "&Settings");
+    EXPECT_EQ(Child<QTabWidget>(*dialog, "PageControl")->tabText(2), "&Options");
+    EXPECT_EQ(Child<QGroupBox>(*dialog, "grpWave")->title(), "Wave Directory");
+    EXPECT_EQ(Child<QGroupBox>(*dialog, "grpTarget")->title(), "Target Directory");
+    EXPECT_EQ(Child<QRadioButton>(*dialog, "radLastUsed")->text(), "The wave directory last used");
+    EXPECT_EQ(Child<QRadioButton>(*dialog, "radSameAsWave")->text(), "Same as the wave directory");
+    EXPECT_EQ(Child<QRadioButton>(*dialog, "radWaveDirectory")->text(), "Directory:");
+    EXPECT_EQ(Child<QRadioButton>(*dialog, "radTargetDirectory")->text(), "Directory:");
+    EXPECT_EQ(Child<QLabel>(*dialog, "lblPlaybackDevice")->text(), "Playback Device:");
+    EXPECT_EQ(Child<QLabel>(*dialog, "lblSilence")->text(), "Gap between tracks:");
+    EXPECT_EQ(Child<QLabel>(*dialog, "lblSeconds")->text(), "Seconds");
+    EXPECT_EQ(Child<UpDown>(*dialog, "udGapLength")->minimum(), 0);
+    EXPECT_EQ(Child<UpDown>(*dialog, "udGapLength")->maximum(), 10);
+    EXPECT_EQ(Child<QCheckBox>(*dialog, "chkXPStyles")->text(), "Use &XP style menus");
+    EXPECT_EQ(Child<QCheckBox>(*dialog, "chkToolTips")->text(), "Show &tool tips");
+    EXPECT_EQ(Child<QCheckBox>(*dialog, "chkStatusTips")->text(), "Show &status bar help");
+    EXPECT_EQ(Child<QPushButton>(*dialog, "btnOK")->text(), "OK");
+    EXPECT_TRUE(Child<QPushButton>(*dialog, "btnOK")->isDefault());
+    EXPECT_EQ(Child<QPushButton>(*dialog, "btnCancel")->text(), "Cancel");
+    EXPECT_EQ(OwnHelpTopic(Child<QLineEdit>(*dialog, "edtWaveDirectory")),
+              "PreferencesDirectories");
+    EXPECT_EQ(OwnHelpTopic(Child<QLineEdit>(*dialog, "edtTargetDirectory")),
+              "PreferencesDirectories");
 
     struct Hint {
         QWidget* widget;
         const char* toolTip;
         const char* statusTip;
     } hints[] = {
-        {dialog->radLastUsed, "", "Look for the recordings in the same directory as before"},
-        {dialog->radWaveDirectory, "", "Look for the recordings in a specific directory"},
-        {dialog->edtWaveDirectory, "", "The directory where the original recording is stored"},
-        {dialog->btnBrowseWave, "Browse Directories", "Select the directory from a list"},
-        {dialog->btnBrowseTarget, "Browse Directories", "Select the directory from a list"},
-        {dialog->radSameAsWave, "",
+        {Child<QRadioButton>(*dialog, "radLastUsed"), "",
+         "Look for the recordings in the same directory as before"},
+        {Child<QRadioButton>(*dialog, "radWaveDirectory"), "",
+         "Look for the recordings in a specific directory"},
+        {Child<QLineEdit>(*dialog, "edtWaveDirectory"), "",
+         "The directory where the original recording is stored"},
+        {Child<QToolButton>(*dialog, "btnBrowseWave"), "Browse Directories",
+         "Select the directory from a list"},
+        {Child<QToolButton>(*dialog, "btnBrowseTarget"), "Browse Directories",
+         "Select the directory from a list"},
+        {Child<QRadioButton>(*dialog, "radSameAsWave"), "",
          "Save the files in the same directory as the original recording"},
-        {dialog->radTargetDirectory, "", "Save the files in a specific directory"},
-        {dialog->edtTargetDirectory, "", "The directory where the track files will be saved"},
-        {dialog->cboPlaybackDevice, "", "Select the audio device to use for playback"},
-        {dialog->edtGapLength, "", "Add extra silence at the start of each track"},
-        {dialog->chkXPStyles, "", "Windows XP look and feel for menus and toolbars"},
-        {dialog->chkDeleteFiles, "", "Delete the original files as they are saved"},
-        {dialog->chkToolTips, "", "Display short hints for buttons"},
-        {dialog->chkStatusTips, "", "Display usage help in the status bar "},
+        {Child<QRadioButton>(*dialog, "radTargetDirectory"), "",
+         "Save the files in a specific directory"},
+        {Child<QLineEdit>(*dialog, "edtTargetDirectory"), "",
+         "The directory where the track files will be saved"},
+        {Child<QComboBox>(*dialog, "cboPlaybackDevice"), "",
+         "Select the audio device to use for playback"},
+        {Child<QLineEdit>(*dialog, "edtGapLength"), "",
+         "Add extra silence at the start of each track"},
+        {Child<QCheckBox>(*dialog, "chkXPStyles"), "",
+         "Windows XP look and feel for menus and toolbars"},
+        {Child<QCheckBox>(*dialog, "chkDeleteFiles"), "",
+         "Delete the original files as they are saved"},
+        {Child<QCheckBox>(*dialog, "chkToolTips"), "", "Display short hints for buttons"},
+        {Child<QCheckBox>(*dialog, "chkStatusTips"), "", "Display usage help in the status bar "},
     };
     for (const Hint& h : hints) {
         EXPECT_EQ(h.widget->toolTip(), h.toolTip) << h.widget->objectName().toStdString();
@@ -190,31 +208,33 @@ TEST_F(PrefsFixture, PagesControlsAndHints) {
 TEST_F(PrefsFixture, AllFormatsCheckBoxRoundTrip) {
     prefs.PreferenceTab = 1;
     Show(QDialog::Accepted, [](PreferencesDialog& d) {
-        QCheckBox* box = d.chkAllFormats;
-        EXPECT_EQ(d.PageControl->currentWidget(), d.tabSettings);
-        EXPECT_EQ(box->parentWidget(), d.tabSettings);
+        QCheckBox* box = Child<QCheckBox>(d, "chkAllFormats");
+        EXPECT_EQ(Child<QTabWidget>(d, "PageControl")->currentWidget(),
+                  Child<QWidget>(d, "tabSettings"));
+        EXPECT_EQ(box->parentWidget(), Child<QWidget>(d, "tabSettings"));
         EXPECT_TRUE(box->isVisible());
         EXPECT_EQ(box->text(), "Join every uncompressed WAV format");
         EXPECT_EQ(box->accessibleName(), "Join every uncompressed WAV format");
         EXPECT_EQ(box->toolTip(), "All formats");
         EXPECT_EQ(box->statusTip(), "Also join 24-bit, 32-bit, float, many-channel and RF64 WAV "
                                     "files, not only 16-bit PCM");
-        EXPECT_GT(box->geometry().top(), d.chkCueSheet->geometry().bottom());
-        EXPECT_LE(box->geometry().bottom(), d.tabSettings->rect().bottom()) << "not cut off";
+        EXPECT_GT(box->geometry().top(), Child<QCheckBox>(d, "chkCueSheet")->geometry().bottom());
+        EXPECT_LE(box->geometry().bottom(), Child<QWidget>(d, "tabSettings")->rect().bottom())
+            << "not cut off";
         EXPECT_FALSE(box->isChecked());
         QTest::mouseClick(box, Qt::LeftButton);
     });
     EXPECT_TRUE(prefs.AllFormats);
 
     Show(QDialog::Rejected, [](PreferencesDialog& d) {
-        EXPECT_TRUE(d.chkAllFormats->isChecked());
-        QTest::mouseClick(d.chkAllFormats, Qt::LeftButton);
+        EXPECT_TRUE(Child<QCheckBox>(d, "chkAllFormats")->isChecked());
+        QTest::mouseClick(Child<QCheckBox>(d, "chkAllFormats"), Qt::LeftButton);
     });
     EXPECT_TRUE(prefs.AllFormats) << "Cancel keeps it";
 
     Show(QDialog::Accepted, [](PreferencesDialog& d) {
-        EXPECT_TRUE(d.chkAllFormats->isChecked());
-        QTest::mouseClick(d.chkAllFormats, Qt::LeftButton);
+        EXPECT_TRUE(Child<QCheckBox>(d, "chkAllFormats")->isChecked());
+        QTest::mouseClick(Child<QCheckBox>(d, "chkAllFormats"), Qt::LeftButton);
     });
     EXPECT_FALSE(prefs.AllFormats);
 }
@@ -237,46 +257,48 @@ TEST_F(PrefsFixture, AltLetterOfAPageShowsItAndNeverSwitchesABoxOfTheSameLetter)
         d.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
         for (const Press& press : presses) {
-            d.PageControl->setCurrentIndex(press.page);
+            Child<QTabWidget>(d, "PageControl")->setCurrentIndex(press.page);
             QTest::keyClick(d.windowHandle(), press.letter, Qt::AltModifier);
             std::string boxes;
-            for (const auto& [box, name] : {std::pair{d.chkXPStyles, "XP"},
-                                            {d.chkDeleteFiles, "Delete"},
-                                            {d.chkToolTips, "Tips"},
-                                            {d.chkStatusTips, "Status"}})
+            for (const auto& [box, name] : {std::pair{Child<QCheckBox>(d, "chkXPStyles"), "XP"},
+                                            {Child<QCheckBox>(d, "chkDeleteFiles"), "Delete"},
+                                            {Child<QCheckBox>(d, "chkToolTips"), "Tips"},
+                                            {Child<QCheckBox>(d, "chkStatusTips"), "Status"}})
                 if (box->isChecked())
                     boxes += (boxes.empty() ? "" : " ") + std::string(name);
             const std::string what = "Alt+" + QKeySequence(press.letter).toString().toStdString() +
                                      " on page " + std::to_string(press.page);
-            EXPECT_EQ(d.PageControl->currentIndex(), press.pageAfter) << what;
+            EXPECT_EQ(Child<QTabWidget>(d, "PageControl")->currentIndex(), press.pageAfter) << what;
             EXPECT_EQ(boxes, press.boxes) << what;
         }
         // Space on it is the key that switches it.
-        d.PageControl->setCurrentIndex(2);
-        d.chkDeleteFiles->setFocus();
+        Child<QTabWidget>(d, "PageControl")->setCurrentIndex(2);
+        Child<QCheckBox>(d, "chkDeleteFiles")->setFocus();
         QTest::keyClick(d.windowHandle(), Qt::Key_Space);
-        EXPECT_TRUE(d.chkDeleteFiles->isChecked());
+        EXPECT_TRUE(Child<QCheckBox>(d, "chkDeleteFiles")->isChecked());
     });
 }
 
 TEST_F(PrefsFixture, OkStoresEveryValue) {
     const testing_support::TempDir wave, target;
     const int result = Show(QDialog::Accepted, [&](PreferencesDialog& d) {
-        d.radWaveDirectory->click();
-        EXPECT_TRUE(d.edtWaveDirectory->isEnabled());
-        EXPECT_TRUE(d.btnBrowseWave->isEnabled());
-        d.edtWaveDirectory->setText(QString::fromStdString(wave.Path().string() + "/"));
-        d.radTargetDirectory->click();
-        EXPECT_TRUE(d.edtTargetDirectory->isEnabled());
-        EXPECT_TRUE(d.btnBrowseTarget->isEnabled());
-        d.edtTargetDirectory->setText(QString::fromStdString(target.Path().string()));
-        d.cboPlaybackDevice->setCurrentIndex(1);
-        d.udGapLength->setValue(7);
-        d.chkXPStyles->setChecked(false);
-        d.chkDeleteFiles->setChecked(true);
-        d.chkToolTips->setChecked(false);
-        d.chkStatusTips->setChecked(false);
-        d.PageControl->setCurrentIndex(2);
+        Child<QRadioButton>(d, "radWaveDirectory")->click();
+        EXPECT_TRUE(Child<QLineEdit>(d, "edtWaveDirectory")->isEnabled());
+        EXPECT_TRUE(Child<QToolButton>(d, "btnBrowseWave")->isEnabled());
+        Child<QLineEdit>(d, "edtWaveDirectory")
+            ->setText(QString::fromStdString(wave.Path().string() + "/"));
+        Child<QRadioButton>(d, "radTargetDirectory")->click();
+        EXPECT_TRUE(Child<QLineEdit>(d, "edtTargetDirectory")->isEnabled());
+        EXPECT_TRUE(Child<QToolButton>(d, "btnBrowseTarget")->isEnabled());
+        Child<QLineEdit>(d, "edtTargetDirectory")
+            ->setText(QString::fromStdString(target.Path().string()));
+        Child<QComboBox>(d, "cboPlaybackDevice")->setCurrentIndex(1);
+        Child<UpDown>(d, "udGapLength")->setValue(7);
+        Child<QCheckBox>(d, "chkXPStyles")->setChecked(false);
+        Child<QCheckBox>(d, "chkDeleteFiles")->setChecked(true);
+        Child<QCheckBox>(d, "chkToolTips")->setChecked(false);
+        Child<QCheckBox>(d, "chkStatusTips")->setChecked(false);
+        Child<QTabWidget>(d, "PageControl")->setCurrentIndex(2);
     });
     EXPECT_EQ(result, QDialog::Accepted);
     // The trailing '/' is not kept.
@@ -298,27 +320,29 @@ TEST_F(PrefsFixture, OkStoresEveryValue) {
 
     // Shown again: the directories come back without the '/', on the page confirmed last.
     Show(QDialog::Rejected, [&](PreferencesDialog& d) {
-        EXPECT_EQ(d.edtWaveDirectory->text().toStdString(), wave.Path().string());
-        EXPECT_EQ(d.PageControl->currentWidget(), d.tabOptions);
+        EXPECT_EQ(Child<QLineEdit>(d, "edtWaveDirectory")->text().toStdString(),
+                  wave.Path().string());
+        EXPECT_EQ(Child<QTabWidget>(d, "PageControl")->currentWidget(),
+                  Child<QWidget>(d, "tabOptions"));
         EXPECT_EQ(OwnHelpTopic(&d), "PreferencesOptions");
-        EXPECT_EQ(d.cboPlaybackDevice->currentText(), "Test Card B");
-        EXPECT_EQ(d.udGapLength->value(), 7);
-        EXPECT_TRUE(d.radWaveDirectory->isChecked());
-        EXPECT_TRUE(d.edtTargetDirectory->isEnabled());
+        EXPECT_EQ(Child<QComboBox>(d, "cboPlaybackDevice")->currentText(), "Test Card B");
+        EXPECT_EQ(Child<UpDown>(d, "udGapLength")->value(), 7);
+        EXPECT_TRUE(Child<QRadioButton>(d, "radWaveDirectory")->isChecked());
+        EXPECT_TRUE(Child<QLineEdit>(d, "edtTargetDirectory")->isEnabled());
     });
 }
 
 TEST_F(PrefsFixture, CancelKeepsEverythingButThePosition) {
     prefs.PlaybackName = "gonecard";
     const int result = Show(QDialog::Rejected, [](PreferencesDialog& d) {
-        d.radWaveDirectory->click();
-        d.edtWaveDirectory->setText(QStringLiteral("/tmp"));
-        d.radTargetDirectory->click();
-        d.cboPlaybackDevice->setCurrentIndex(1);
-        d.udGapLength->setValue(3);
-        d.chkXPStyles->setChecked(false);
-        d.chkDeleteFiles->setChecked(true);
-        d.PageControl->setCurrentIndex(2);
+        Child<QRadioButton>(d, "radWaveDirectory")->click();
+        Child<QLineEdit>(d, "edtWaveDirectory")->setText(QStringLiteral("/tmp"));
+        Child<QRadioButton>(d, "radTargetDirectory")->click();
+        Child<QComboBox>(d, "cboPlaybackDevice")->setCurrentIndex(1);
+        Child<UpDown>(d, "udGapLength")->setValue(3);
+        Child<QCheckBox>(d, "chkXPStyles")->setChecked(false);
+        Child<QCheckBox>(d, "chkDeleteFiles")->setChecked(true);
+        Child<QTabWidget>(d, "PageControl")->setCurrentIndex(2);
     });
     EXPECT_EQ(result, QDialog::Rejected);
     // The stored device is not present, and stays the chosen one all the same.
@@ -334,10 +358,13 @@ TEST_F(PrefsFixture, CancelKeepsEverythingButThePosition) {
     EXPECT_EQ(StoredSetting("PrefLeft"), dialog->x());
 
     // The next showing opens on the page confirmed last, not on the one left showing.
-    Show(QDialog::Accepted, [](PreferencesDialog& d) { d.PageControl->setCurrentIndex(1); });
-    Show(QDialog::Rejected, [](PreferencesDialog& d) { d.PageControl->setCurrentIndex(2); });
+    Show(QDialog::Accepted,
+         [](PreferencesDialog& d) { Child<QTabWidget>(d, "PageControl")->setCurrentIndex(1); });
+    Show(QDialog::Rejected,
+         [](PreferencesDialog& d) { Child<QTabWidget>(d, "PageControl")->setCurrentIndex(2); });
     Show(QDialog::Rejected, [](PreferencesDialog& d) {
-        EXPECT_EQ(d.PageControl->currentWidget(), d.tabSettings);
+        EXPECT_EQ(Child<QTabWidget>(d, "PageControl")->currentWidget(),
+                  Child<QWidget>(d, "tabSettings"));
         EXPECT_EQ(OwnHelpTopic(&d), "PreferencesSettings");
     });
 }
@@ -368,7 +395,9 @@ TEST_F(PrefsFixture, DeviceBoxOffersEveryListedOutputAndKeepsTheStoredOne) {
             if (c.offeredByName)
                 offered.push_back(c.stored);
             EXPECT_EQ(Offered(), offered);
-            EXPECT_EQ(d.cboPlaybackDevice->currentText().toStdString(), c.selected) << c.stored;
+            EXPECT_EQ(Child<QComboBox>(d, "cboPlaybackDevice")->currentText().toStdString(),
+                      c.selected)
+                << c.stored;
         });
         // Cancel never changes the choice.
         EXPECT_EQ(prefs.PlaybackName, c.stored);
@@ -386,7 +415,9 @@ TEST_F(PrefsFixture, DeviceBoxOffersEveryListedOutputAndKeepsTheStoredOne) {
     }
     // Choosing another entry stores that entry's ALSA name, not the text it shows.
     prefs.PlaybackName = "carda";
-    Show(QDialog::Accepted, [](PreferencesDialog& d) { d.cboPlaybackDevice->setCurrentIndex(2); });
+    Show(QDialog::Accepted, [](PreferencesDialog& d) {
+        Child<QComboBox>(d, "cboPlaybackDevice")->setCurrentIndex(2);
+    });
     EXPECT_EQ(prefs.PlaybackName, "nomixer");
 }
 
@@ -397,14 +428,12 @@ TEST_F(PrefsFixture, BrowseStartsAtTheDirectoryHeldNotTheTypedText) {
     prefs.LastUsedDir = false;
     prefs.SameAsWaveDir = false;
     struct Case {
-        QLineEdit* PreferencesDialog::*edit;
-        QToolButton* PreferencesDialog::*button;
+        const char* edit;   // the box's object name
+        const char* button; // its browse button's
         const char* title;
     } cases[] = {
-        {&PreferencesDialog::edtWaveDirectory, &PreferencesDialog::btnBrowseWave,
-         "Default Wave Directory"},
-        {&PreferencesDialog::edtTargetDirectory, &PreferencesDialog::btnBrowseTarget,
-         "Target Directory"},
+        {"edtWaveDirectory", "btnBrowseWave", "Default Wave Directory"},
+        {"edtTargetDirectory", "btnBrowseTarget", "Target Directory"},
     };
     for (const Case& c : cases) {
         std::string seenTitle, seenStart;
@@ -417,16 +446,16 @@ TEST_F(PrefsFixture, BrowseStartsAtTheDirectoryHeldNotTheTypedText) {
             return choose;
         };
         Show(QDialog::Rejected, [&](PreferencesDialog& d) {
-            (d.*c.edit)->setText(QString::fromStdString(typed.Path().string()));
-            (d.*c.button)->click();
+            Child<QLineEdit>(d, c.edit)->setText(QString::fromStdString(typed.Path().string()));
+            Child<QToolButton>(d, c.button)->click();
             EXPECT_EQ(seenTitle, c.title);
             EXPECT_EQ(seenStart, held.Path().string());
-            EXPECT_EQ((d.*c.edit)->text().toStdString(), chosen.Path().string());
+            EXPECT_EQ(Child<QLineEdit>(d, c.edit)->text().toStdString(), chosen.Path().string());
             // Cancelled browsing leaves the box alone.
             choose = false;
-            (d.*c.edit)->setText(QStringLiteral("typed"));
-            (d.*c.button)->click();
-            EXPECT_EQ((d.*c.edit)->text(), "typed");
+            Child<QLineEdit>(d, c.edit)->setText(QStringLiteral("typed"));
+            Child<QToolButton>(d, c.button)->click();
+            EXPECT_EQ(Child<QLineEdit>(d, c.edit)->text(), "typed");
         });
     }
     // Nothing was stored without OK.
@@ -439,13 +468,13 @@ TEST_F(PrefsFixture, HelpTopicFollowsThePageAndTheGapBoxShowsThePosition) {
         const char* topics[] = {"PreferencesDirectories", "PreferencesSettings",
                                 "PreferencesOptions"};
         for (int page : {1, 2, 0}) {
-            d.PageControl->setCurrentIndex(page);
+            Child<QTabWidget>(d, "PageControl")->setCurrentIndex(page);
             EXPECT_EQ(OwnHelpTopic(&d), topics[page]) << page;
         }
-        d.udGapLength->setValue(4);
-        d.edtGapLength->setText(QString());
-        emit d.udGapLength->editingFinished();
-        EXPECT_EQ(d.edtGapLength->text(), "4");
+        Child<UpDown>(d, "udGapLength")->setValue(4);
+        Child<QLineEdit>(d, "edtGapLength")->setText(QString());
+        emit Child<UpDown>(d, "udGapLength")->editingFinished();
+        EXPECT_EQ(Child<QLineEdit>(d, "edtGapLength")->text(), "4");
     });
 }
 

@@ -329,9 +329,10 @@ TEST_F(SettingsStoreTest, AllFormatsIsStoredAsAFlagOffAtFirst) {
     window->LoadStoredSettings();
     testing_support::OnNextModal([](QWidget* modal) {
         auto& dialog = dynamic_cast<PreferencesDialog&>(*modal);
-        dialog.PageControl->setCurrentWidget(dialog.tabSettings);
-        dialog.chkAllFormats->click();
-        dialog.btnOK->click();
+        Child<QTabWidget>(dialog, "PageControl")
+            ->setCurrentWidget(Child<QWidget>(dialog, "tabSettings"));
+        Child<QCheckBox>(dialog, "chkAllFormats")->click();
+        Child<QPushButton>(dialog, "btnOK")->click();
     });
     Child<QAction>(*window, "ActionPreferences")->trigger();
     EXPECT_TRUE(window->CurrentPreferences().AllFormats);
