@@ -9,6 +9,7 @@ its settings file, and reads its message boxes through the accessibility bus (AT
   leaves no hidden file beside it; the box says the file was left as it was;
 - when the output is renamed away in the middle of a join, no further source is deleted and an
   error box names the output;
+- F1 on the box after the cancel opens the help on the page of Save All;
 - a file whose header declares more audio than it holds (ffmpeg writing to a pipe: sizes of
   0xFFFFFFFF) is joined as the audio it holds, and a box says so, naming it.
 Exits 77 (skipped) when an X display, xdotool, xprop, openbox, ffmpeg or the AT-SPI bindings are
@@ -66,6 +67,40 @@ def boxes():
         if not menus:
             texts.append("\n".join(name for name in labels if name))
     return texts
+
+
+def help_page_text():
+    """The text of the page the help window shows, or None while it shows none."""
+    app = desktop.application()
+    for window in (list(app) if app else []):
+        if window is None or window.name != "Brindle Help":
+            continue
+        panes = []
+        walk(window, lambda n: panes.append(n) if n.name == "Help page" else None)
+        for pane in panes:
+            try:
+                text = pane.queryText()
+                return text.getText(0, text.characterCount)
+            except NotImplementedError:
+                continue
+    return None
+
+
+def f1_on_the_box_opens(words):
+    """F1 on the box standing over the main window shows the help window on the page that says
+    `words`; Esc closes it again."""
+    windows = desktop.x_windows("Brindle")
+    if windows:
+        focus(windows[-1])
+    key("F1")
+    page = wait_for("the help window", lambda: help_page_text())
+    if page is not None and words not in page:
+        fail("F1 on the box shows a help page without %r: %r" % (words, page[:200]))
+    helps = desktop.x_windows("Brindle Help")
+    if helps:
+        focus(helps[0])
+        key("Escape")
+        wait_for("the help window to close", lambda: not desktop.x_windows("Brindle Help") or None)
 
 
 def close_box():
@@ -142,6 +177,8 @@ def cancel_before_the_first_audio(program, env, work):
                 said = wait_for("the box after the cancel", boxes, 30)
                 if said and said[0] != "Copying Cancelled.\n%s was left as it was." % old:
                     fail("after Esc before the first audio the box says %r" % said)
+                # F1 on the box: the page of Save All, whatever the words of the message.
+                f1_on_the_box_opens("joins every track of the list")
                 close_box()
             else:
                 brindle.send_signal(signal.SIGTERM)
