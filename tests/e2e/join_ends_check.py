@@ -18,6 +18,7 @@ missing.
 Usage: join_ends_check.py PROGRAM SLOW_COPY_LIBRARY
 """
 
+import contextlib
 import os
 import shutil
 import signal
@@ -144,9 +145,22 @@ def save_as(window, name):
     return True
 
 
-def start(program, env, args, work):
-    return subprocess.Popen([program] + args, env=env, stdout=subprocess.DEVNULL,
-                            stderr=open(os.path.join(work, "brindle.log"), "a"))
+@contextlib.contextmanager
+def running(program, env, args, work):
+    """The program started on `args`; ended (SIGTERM, then SIGKILL after 30 s) when the block is
+    left, if it still runs."""
+    brindle = subprocess.Popen([program] + args, env=env, stdout=subprocess.DEVNULL,
+                               stderr=open(os.path.join(work, "brindle.log"), "a"))
+    try:
+        yield brindle
+    finally:
+        if brindle.poll() is None:
+            brindle.terminate()
+            try:
+                brindle.wait(30)
+            except subprocess.TimeoutExpired:
+                brindle.kill()
+                brindle.wait()
 
 
 def cancel_before_the_first_audio(program, env, work):
@@ -159,8 +173,7 @@ def cancel_before_the_first_audio(program, env, work):
     write_pattern_wav(tracks[1], 1, 2)
     # 40 KB a second: the first two seconds of audio, after which the join would replace the
     # old file, take about nine.
-    brindle = start(program, dict(env, BRINDLE_SLOW_COPY_RATE="40000"), tracks, work)
-    try:
+    with running(program, dict(env, BRINDLE_SLOW_COPY_RATE="40000"), tracks, work) as brindle:
         window = desktop.check_caption("Brindle")
         if not window:
             return
@@ -193,10 +206,6 @@ def cancel_before_the_first_audio(program, env, work):
                     fail("%s before the first audio deleted %s" % (way, track))
             if hidden_files(music):
                 fail("%s before the first audio left %s" % (way, hidden_files(music)))
-    finally:
-        if brindle.poll() is None:
-            brindle.kill()
-            brindle.wait()
 
 
 def output_renamed_away(program, env, work):
@@ -207,8 +216,7 @@ def output_renamed_away(program, env, work):
         write_pattern_wav(track, seconds, seed)
     output = os.path.join(music, "out.wav")
     moved = os.path.join(music, "moved.wav")
-    brindle = start(program, env, tracks, work)
-    try:
+    with running(program, env, tracks, work) as brindle:
         window = desktop.check_caption("Brindle")
         if not window:
             return
@@ -227,13 +235,6 @@ def output_renamed_away(program, env, work):
             if not os.path.exists(track):
                 fail("%s was deleted after the output had gone" % track)
         close_box()
-    finally:
-        brindle.terminate()
-        try:
-            brindle.wait(30)
-        except subprocess.TimeoutExpired:
-            brindle.kill()
-            brindle.wait()
 
 
 def shorter_than_its_header(program, env, work):
@@ -252,8 +253,7 @@ def shorter_than_its_header(program, env, work):
     held = held[:len(held) // FRAME * FRAME]
     plain = os.path.join(music, "plain.wav")
     plain_audio = write_pattern_wav(plain, 1, 3)
-    brindle = start(program, dict(env, LD_PRELOAD=""), [piped, plain], work)
-    try:
+    with running(program, dict(env, LD_PRELOAD=""), [piped, plain], work) as brindle:
         window = desktop.check_caption("Brindle")
         if not window:
             return
@@ -276,13 +276,6 @@ def shorter_than_its_header(program, env, work):
         if joined[44:] != audio or struct.unpack_from("<I", joined, 40)[0] != len(audio):
             fail("the joined file is %d bytes declaring %d of audio, not the %d bytes held"
                  % (len(joined), struct.unpack_from("<I", joined, 40)[0], len(audio)))
-    finally:
-        brindle.terminate()
-        try:
-            brindle.wait(30)
-        except subprocess.TimeoutExpired:
-            brindle.kill()
-            brindle.wait()
 
 
 def main():
@@ -297,13 +290,8 @@ def main():
     program, slow_copy = sys.argv[1], sys.argv[2]
     work = tempfile.mkdtemp(prefix="brindle-ends-")
     env = desktop.program_environment(work)
-    env["LD_PRELOAD"] = slow_copy
-    env["ASAN_OPTIONS"] = ":".join(
-        filter(None, [env.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
-    with open(env["ALSA_CONFIG_PATH"], "w") as conf:
-        conf.write('pcm.speakers { type file; slave.pcm { type null }; file "/dev/null"; '
-                   'format "raw"; hint { show on; description "Speakers" } }\n'
-                   'ctl.speakers { type hw; card 0 }\n')
+    desktop.preload(env, slow_copy)
+    desktop.speakers_into_nothing(env)
     os.makedirs(os.path.join(work, "Music"))
     settings_with_deletion(work)
     window_manager = desktop.start_window_manager(env)

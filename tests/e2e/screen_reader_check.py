@@ -342,6 +342,22 @@ def program_environment(work):
     return env
 
 
+def preload(env, library):
+    """Preloads `library` into the program; a sanitized program takes it before its sanitizer
+    runtime."""
+    env["LD_PRELOAD"] = library
+    env["ASAN_OPTIONS"] = ":".join(
+        filter(None, [env.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
+
+
+def speakers_into_nothing(env):
+    """An ALSA configuration whose one output, "Speakers", plays into nothing."""
+    with open(env["ALSA_CONFIG_PATH"], "w") as conf:
+        conf.write('pcm.speakers { type file; slave.pcm { type null }; file "/dev/null"; '
+                   'format "raw"; hint { show on; description "Speakers" } }\n'
+                   'ctl.speakers { type hw; card 0 }\n')
+
+
 def start_window_manager(env):
     """A desktop's window manager, title bars and borders around every window: openbox, once it
     has taken the screen."""
@@ -385,14 +401,8 @@ def main():
     env = program_environment(work)
     slow_copy = sys.argv[2] if len(sys.argv) == 3 else None
     if slow_copy:
-        env["LD_PRELOAD"] = slow_copy
-        # A sanitized program takes a preloaded library before its sanitizer runtime.
-        env["ASAN_OPTIONS"] = ":".join(
-            filter(None, [env.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
-    with open(env["ALSA_CONFIG_PATH"], "w") as conf:
-        conf.write('pcm.speakers { type file; slave.pcm { type null }; file "/dev/null"; '
-                   'format "raw"; hint { show on; description "Speakers" } }\n'
-                   'ctl.speakers { type hw; card 0 }\n')
+        preload(env, slow_copy)
+    speakers_into_nothing(env)
     music = os.path.join(work, "Music")
     os.makedirs(music)
     tracks = [os.path.join(music, name) for name in ("one.wav", "two.wav")]
